@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+
+// The one settings store of the program: the INI file whose path start-up
+// sets. Every read goes to the file and every write replaces the file at
+// once, so nothing is cached and nothing is written at exit. While the path
+// is empty every read returns its default and every write does nothing.
+//
+// Text is UTF-8 both ways; a file written by the older Windows terminal in
+// GBK is read as GBK and stays GBK on writes.
+//
+// The section and key names and their defaults are in app/IniKeys.h.
+class ConfigStore {
+public:
+    static ConfigStore& Instance();
+
+    void SetPath(const std::string& path);
+    const std::string& Path() const;
+
+    // The value text, or def when the key is missing. A key present with an
+    // empty value gives empty, not def.
+    std::string GetString(const std::string& section, const std::string& key,
+                          const std::string& def = "") const;
+    // The leading decimal digits of the value (0 when it starts with
+    // anything else), or def when the key is missing.
+    int GetInt(const std::string& section, const std::string& key, int def) const;
+    // GetInt with the default 1 or 0; true when the result is not 0.
+    bool GetBool(const std::string& section, const std::string& key, bool def) const;
+
+    // Each returns true when the file was written. False when the path is
+    // empty, the value holds a line break, or the file could not be replaced;
+    // the old file is then left as it was.
+    bool SetString(const std::string& section, const std::string& key, const std::string& value);
+    bool SetInt(const std::string& section, const std::string& key, int value);
+    bool SetBool(const std::string& section, const std::string& key, bool value);
+
+private:
+    ConfigStore() = default;
+
+    std::string m_path;
+};

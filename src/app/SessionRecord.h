@@ -1,0 +1,58 @@
+#pragma once
+
+#include <string>
+
+// The counter base URL used wherever none is configured or one is cleared.
+// Set at build time (VELMORA_DEFAULT_API_BASE).
+const std::string& DefaultApiBase();
+
+// The one record of who is logged in to the counter and where the counter
+// and the quote engine are. Each field is loaded from the INI key of the
+// same name in section "VelmoraStockAgent". The login dialog assigns
+// Account and Token directly; the settings page uses the setters. Nothing
+// here writes the INI file except StoreToken.
+class SessionRecord {
+public:
+    static SessionRecord& Instance();
+
+    std::string Account;
+    std::string Token;
+    std::string EngineHost = "127.0.0.1";
+    int QuotePort = 9730;
+    std::string ApiBase = DefaultApiBase();
+
+    // Fills every field from the INI file; called once by start-up.
+    void LoadFromConfig();
+
+    // An empty base gives DefaultApiBase; trailing slashes are removed (a
+    // base of slashes alone leaves ApiBase empty).
+    void SetApiBase(const std::string& base);
+    // An empty host gives "127.0.0.1"; a port outside 1..65535 gives 9730.
+    void SetEngineAddress(const std::string& host, int port);
+
+    // Account is neither empty nor "guest", and Token is not empty.
+    bool HasCounterLogin() const;
+    // Account equals text byte for byte.
+    bool AccountIs(const std::string& text) const;
+
+    // Writes Token to the INI key "Token" in its protected form (never in
+    // the clear); only the same user can read it back. The login dialog
+    // calls it where it stores the token. True when the file was written.
+    bool StoreToken() const;
+
+    // port when it lies in 1..65535, else 9730.
+    static int PortOrDefault(int port);
+
+    // Counter requests: ApiBase joined with the path (net/).
+    bool CounterGet(const std::string& pathAndQuery, int timeoutMs, std::string& body,
+                    std::string& error) const;
+    bool CounterPost(const std::string& path, const std::string& formBody, int timeoutMs,
+                     std::string& body, std::string& error) const;
+    // Quote engine requests: "http://EngineHost:QuotePort" (net/).
+    std::string EngineBaseUrl() const;
+    bool EngineGet(const std::string& pathAndQuery, int timeoutMs, std::string& body,
+                   std::string& error) const;
+
+private:
+    SessionRecord() = default;
+};
