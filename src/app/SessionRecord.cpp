@@ -1,0 +1,82 @@
+#include "app/SessionRecord.h"
+
+#include "app/ConfigStore.h"
+#include "app/IniKeys.h"
+#include "platform/core/TokenVault.h"
+
+namespace {
+
+void StripTrailingSlashes(std::string& text)
+{
+    while (!text.empty() && text.back() == '/')
+        text.pop_back();
+}
+
+} // namespace
+
+const std::string& DefaultApiBase()
+{
+    static const std::string base = VELMORA_DEFAULT_API_BASE;
+    return base;
+}
+
+SessionRecord& SessionRecord::Instance()
+{
+    static SessionRecord record;
+    return record;
+}
+
+// The load reads stored values the way the setters would have left them:
+// an address saved by hand with a trailing slash or an empty host works
+// at once instead of after the next settings save.
+void SessionRecord::LoadFromConfig()
+{
+    using namespace IniKeys;
+    const ConfigStore& config = ConfigStore::Instance();
+    EngineHost = config.GetString(kSessionSection, kEngineHost, kEngineHostDefault);
+    if (EngineHost.empty())
+        EngineHost = kEngineHostDefault;
+    QuotePort = config.GetInt(kSessionSection, kQuotePort, kQuotePortDefault);
+    ApiBase = config.GetString(kSessionSection, kApiBase, DefaultApiBase());
+    StripTrailingSlashes(ApiBase);
+    if (ApiBase.empty())
+        ApiBase = DefaultApiBase();
+    Account = config.GetString(kSessionSection, kAccount, kAccountDefault);
+    Token = TokenVault::Instance().Unprotect(config.GetString(kSessionSection, kToken, kTokenDefault));
+    QuotePort = PortOrDefault(QuotePort);
+}
+
+void SessionRecord::SetApiBase(const std::string& base)
+{
+    ApiBase = base.empty() ? DefaultApiBase() : base;
+    StripTrailingSlashes(ApiBase);
+}
+
+void SessionRecord::SetEngineAddress(const std::string& host, int port)
+{
+    EngineHost = host.empty() ? IniKeys::kEngineHostDefault : host;
+    QuotePort = PortOrDefault(port);
+}
+
+bool SessionRecord::HasCounterLogin() const
+{
+    return !Account.empty() && !AccountIs(IniKeys::kGuestAccount) && !Token.empty();
+}
+
+bool SessionRecord::AccountIs(const std::string& text) const
+{
+    return Account == text;
+}
+
+bool SessionRecord::StoreToken() const
+{
+    std::string sealed;
+    if (!TokenVault::Instance().Protect(Token, sealed))
+        return false;
+    return ConfigStore::Instance().SetString(IniKeys::kSessionSection, IniKeys::kToken, sealed);
+}
+
+int SessionRecord::PortOrDefault(int port)
+{
+    return (port >= 1 && port <= 65535) ? port : IniKeys::kQuotePortDefault;
+}

@@ -1,0 +1,224 @@
+#include "platform/core/IniFile.h"
+
+#include "platform/core/AtomicFile.h"
+#include "platform/core/TextCodec.h"
+
+#include <climits>
+#include <vector>
+
+namespace {
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+
+std::string_view Trim(std::string_view s)
+{
+    while (!s.empty() && IsBlank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && IsBlank(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+char AsciiLower(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool SameName(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (AsciiLower(a[i]) != AsciiLower(b[i]))
+            return false;
+    return true;
+}
+
+bool HasLineBreak(std::string_view s)
+{
+    return s.find_first_of("\r\n") != std::string_view::npos;
+}
+
+// One line of the file as stored (its own bytes and line end) and as read
+// (the same text in UTF-8, for parsing).
+struct Line {
+    std::string raw;
+    std::string text;
+};
+
+enum class Kind { Other, Section, Key };
+
+struct Parsed {
+    Kind kind = Kind::Other;
+    std::string_view name;
+    std::string_view value;
+};
+
+Parsed Parse(std::string_view text)
+{
+    std::string_view t = Trim(text);
+    if (t.empty() || t.front() == ';' || t.front() == '#')
+        return {};
+    if (t.front() == '[') {
+        std::string_view inner = t.substr(1);
+        size_t close = inner.find(']');
+        if (close != std::string_view::npos)
+            inner = inner.substr(0, close);
+        return {Kind::Section, Trim(inner), {}};
+    }
+    size_t eq = t.find('=');
+    if (eq == std::string_view::npos)
+        return {};
+    std::string_view value = Trim(t.substr(eq + 1));
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'')
+        && value.back() == value.front())
+        value = value.substr(1, value.size() - 2);
+    return {Kind::Key, Trim(t.substr(0, eq)), value};
+}
+
+struct Document {
+    bool gbk = false;
+    std::vector<Line> lines;
+};
+
+// False when the file exists but cannot be read; a missing file is empty.
+bool Load(const std::string& path, Document& doc)
+{
+    std::string bytes;
+    bool missing = false;
+    if (!AtomicFile::Read(path, bytes, missing))
+        return missing;
+    doc.gbk = !TextCodec::IsValidUtf8(bytes);
+    size_t start = 0;
+    while (start < bytes.size()) {
+        size_t nl = bytes.find('\n', start);
+        size_t end = nl == std::string::npos ? bytes.size() : nl + 1;
+        Line line;
+        line.raw = bytes.substr(start, end - start);
+        line.text = doc.gbk ? TextCodec::GbkToUtf8(line.raw) : line.raw;
+        doc.lines.push_back(std::move(line));
+        start = end;
+    }
+    return true;
+}
+
+// Where a key is: its line when found; otherwise the line after which a
+// new key goes (the last key of the first section of that name, or its
+// header), or -1 when there is no such section.
+struct Position {
+    long index = -1;
+    bool found = false;
+};
+
+Position Find(const Document& doc, std::string_view section, std::string_view key)
+{
+    Position insertAfter;
+    bool inSection = false;
+    bool inFirstSection = false;
+    for (size_t i = 0; i < doc.lines.size(); ++i) {
+        Parsed p = Parse(doc.lines[i].text);
+        if (p.kind == Kind::Section) {
+            inSection = SameName(p.name, section);
+            inFirstSection = inSection && insertAfter.index < 0;
+            if (inFirstSection)
+                insertAfter.index = static_cast<long>(i);
+            continue;
+        }
+        if (!inSection || p.kind != Kind::Key)
+            continue;
+        if (SameName(p.name, key))
+            return {static_cast<long>(i), true};
+        if (inFirstSection)
+            insertAfter.index = static_cast<long>(i);
+    }
+    return insertAfter;
+}
+
+std::string LineEnd(const Document& doc)
+{
+    if (!doc.lines.empty() && doc.lines.front().raw.ends_with("\r\n"))
+        return "\r\n";
+    return "\n";
+}
+
+std::string Encoded(const Document& doc, const std::string& utf8)
+{
+    return doc.gbk ? TextCodec::Utf8ToGbk(utf8) : utf8;
+}
+
+void EnsureLineEnd(Line& line, const std::string& eol)
+{
+    if (!line.raw.empty() && line.raw.back() != '\n')
+        line.raw += eol;
+}
+
+} // namespace
+
+namespace IniFile {
+
+bool Read(const std::string& path, std::string_view section, std::string_view key,
+          std::string& value)
+{
+    Document doc;
+    if (path.empty() || !Load(path, doc))
+        return false;
+    Position pos = Find(doc, section, key);
+    if (!pos.found)
+        return false;
+    value = std::string(Parse(doc.lines[static_cast<size_t>(pos.index)].text).value);
+    return true;
+}
+
+bool Write(const std::string& path, std::string_view section, std::string_view key,
+           std::string_view value)
+{
+    if (path.empty() || HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value))
+        return false;
+    Document doc;
+    if (!Load(path, doc))
+        return false;
+    const std::string eol = LineEnd(doc);
+    Position pos = Find(doc, section, key);
+    if (pos.found) {
+        Line& line = doc.lines[static_cast<size_t>(pos.index)];
+        std::string name(Parse(line.text).name);
+        bool hadEnd = line.raw.ends_with("\n");
+        std::string end = line.raw.ends_with("\r\n") ? "\r\n" : "\n";
+        line.raw = Encoded(doc, name + "=" + std::string(value)) + (hadEnd ? end : "");
+    } else if (pos.index >= 0) {
+        EnsureLineEnd(doc.lines[static_cast<size_t>(pos.index)], eol);
+        Line line;
+        line.raw = Encoded(doc, std::string(key) + "=" + std::string(value)) + eol;
+        doc.lines.insert(doc.lines.begin() + pos.index + 1, std::move(line));
+    } else {
+        if (!doc.lines.empty())
+            EnsureLineEnd(doc.lines.back(), eol);
+        std::string added = doc.lines.empty() ? "" : eol;
+        added += "[" + std::string(section) + "]" + eol + std::string(key) + "=" + std::string(value) + eol;
+        Line line;
+        line.raw = Encoded(doc, added);
+        doc.lines.push_back(std::move(line));
+    }
+    std::string bytes;
+    for (const Line& line : doc.lines)
+        bytes += line.raw;
+    return AtomicFile::Replace(path, bytes);
+}
+
+int LeadingInt(std::string_view value)
+{
+    long long n = 0;
+    for (char c : value) {
+        if (c < '0' || c > '9')
+            break;
+        n = n * 10 + (c - '0');
+        if (n > INT_MAX)
+            return INT_MAX;
+    }
+    return static_cast<int>(n);
+}
+
+} // namespace IniFile
