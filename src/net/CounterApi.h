@@ -1,0 +1,125 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+class SessionRecord;
+
+// The four requests of the counter (柜台) and the reading of their replies.
+// Windows and pages call these; they never build a counter URL or body or
+// parse a counter reply themselves. Values are passed as the caller holds
+// them (already trimmed), in UTF-8; every user or session value is
+// percent-encoded here, numbers are written in the "C" locale.
+namespace CounterApi {
+
+enum class Request { Login, PlaceOrder, Account, Orders };
+
+inline constexpr char kLoginPath[] = "/api/login.php";
+inline constexpr char kOrderPath[] = "/api/order.php";
+inline constexpr int kLoginTimeoutMs = 9000;
+inline constexpr int kOrderTimeoutMs = 9000;
+inline constexpr int kAccountTimeoutMs = 6000;
+inline constexpr int kOrdersTimeoutMs = 6000;
+
+// What the order entry page sends.
+struct OrderTicket {
+    std::string code;
+    bool sell = false;   // "sell", else "buy"
+    bool market = false; // "market", else "limit"
+    double price = 0;    // sent with three decimals, for market orders too
+    int qty = 0;
+};
+
+// "action=login&user=…&pass=…"
+std::string LoginBody(const std::string& user, const std::string& pass);
+// "action=place&user=…&token=…&code=…&side=…&price_type=…&price=%.3f&qty=%d"
+std::string PlaceOrderBody(const std::string& account, const std::string& token, const OrderTicket& ticket);
+// "/api/account.php?user=…&token=…"
+std::string AccountPath(const std::string& account, const std::string& token);
+// "/api/orders.php?user=…&token=…"
+std::string OrdersPath(const std::string& account, const std::string& token);
+
+// The typed price as the C library's string-to-double reads it in the "C"
+// locale; 0 when the text holds no number.
+double PriceFromText(std::string_view text);
+// The typed quantity as the C library's string-to-integer reads it; 0 when
+// the text holds no number, clamped to the 32-bit range.
+int QuantityFromText(std::string_view text);
+
+// One counter reply, classified.
+struct CounterReply {
+    enum Kind { Unreachable, Refused, Accepted };
+    Kind kind = Unreachable;
+    // Unreachable: the HTTP client's error text. Refused and Accepted: the
+    // reply's msg (UTF-8), or DefaultMessage when it has none.
+    std::string message;
+    // The reply as received; read it with the readers below.
+    std::string body;
+};
+
+// The msg shown when a reply has none: login "账号或密码错误"; place order
+// "已受理" when accepted, else "柜台返回失败"; account and orders "未知错误".
+std::string DefaultMessage(Request request, bool accepted);
+
+// Unreachable when the transport failed (the body is not looked at, even
+// for a JSON error body with a non-2xx status); Refused unless ok is true
+// or 1; Accepted otherwise.
+CounterReply Classify(Request request, bool transportOk, const std::string& body, const std::string& error);
+
+// Send one request through the session's counter address and classify it.
+CounterReply Login(const SessionRecord& session, const std::string& user, const std::string& pass);
+CounterReply PlaceOrder(const SessionRecord& session, const OrderTicket& ticket);
+CounterReply QueryAccount(const SessionRecord& session);
+CounterReply QueryOrders(const SessionRecord& session);
+
+// Readers of accepted replies. They take the body as received and return
+// UTF-8 (a body that is not valid UTF-8 is read as GBK). Absent or
+// unreadable fields take the defaults shown.
+
+// Login: the session token; empty (no login) when absent.
+std::string ReadToken(const std::string& body);
+// Place order: order_id, "-" when absent.
+std::string ReadOrderId(const std::string& body);
+
+struct Position {
+    std::string code;
+    std::string name;
+    double qty = 0;
+    double avail = 0;
+    double cost = 0;
+    double price = 0;
+    double market_value = 0;
+    double pnl = 0;
+};
+
+struct AccountSummary {
+    double total_asset = 0;
+    double cash = 0;
+    double market_value = 0;
+    double pnl = 0;
+    std::vector<Position> positions; // in reply order; none without the key
+};
+
+// Account: the summary from the reply's top level, each position from its
+// own object.
+AccountSummary ReadAccount(const std::string& body);
+
+struct OrderRecord {
+    std::string time;
+    std::string code;
+    std::string side;                 // "sell" is a sale, anything else a purchase
+    std::string price_type = "limit"; // "market" is a market order, anything else limit
+    double price = 0;
+    std::string qty = "0";            // shown exactly as received
+    double amount = 0;
+    std::string status;
+
+    bool IsSell() const { return side == "sell"; }
+    bool IsMarket() const { return price_type == "market"; }
+};
+
+// Order history: one record per object of orders, in reply order.
+std::vector<OrderRecord> ReadOrders(const std::string& body);
+
+} // namespace CounterApi

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+class SessionRecord;
+
+// The four read-only requests of the quote engine (行情引擎) and the reading
+// of their replies. Pages and windows call these; they never build an
+// engine path or parse an engine reply themselves. Codes are sent as the
+// caller holds them (trimmed, UTF-8), percent-encoded here.
+namespace EngineApi {
+
+inline constexpr char kStatusPath[] = "/api/status";
+inline constexpr int kQuoteTimeoutMs = 2000;
+inline constexpr int kKLineTimeoutMs = 10000;
+inline constexpr int kMinuteTimeoutMs = 8000;
+inline constexpr int kStatusTimeoutMs = 600;
+
+// "/api/quote?codes=" + the codes joined by "," and encoded as one value.
+std::string QuotePath(const std::vector<std::string>& codes);
+// "/api/kline?code=%s&period=%d&count=%d", built whole however long.
+std::string KLinePath(const std::string& code, int period, int count);
+// "/api/minute?code=" + the encoded code.
+std::string MinutePath(const std::string& code);
+
+// Send one request to the session's engine address with its time limit.
+// The result, body and error are those of the HTTP client; a body that
+// comes with a failure is not to be read.
+bool RequestQuotes(const SessionRecord& session, const std::vector<std::string>& codes,
+                   std::string& body, std::string& error);
+bool RequestKLine(const SessionRecord& session, const std::string& code, int period, int count,
+                  std::string& body, std::string& error);
+bool RequestMinute(const SessionRecord& session, const std::string& code,
+                   std::string& body, std::string& error);
+bool RequestStatus(const SessionRecord& session, std::string& body, std::string& error);
+
+// Readers. They take the body as received and return UTF-8 (a body that
+// is not valid UTF-8 is read as GBK). Absent or unreadable fields read as
+// empty text, 0 or false.
+
+struct QuoteItem {
+    std::string code;
+    double last = 0;
+    double pre_close = 0;
+    double open = 0;
+    double high = 0;
+    double low = 0;
+    double change = 0;
+    double change_pct = 0;
+    double volume = 0;
+    double bid1 = 0;
+    double ask1 = 0;
+};
+
+// The objects of items, in reply order. False when the reply has no items
+// array (the page then changes nothing); true with an empty list for [].
+bool ReadQuoteItems(const std::string& body, std::vector<QuoteItem>& items);
+
+struct KLineBar {
+    std::string date;
+    double open = 0;
+    double high = 0;
+    double low = 0;
+    double close = 0;
+    double volume = 0;
+};
+
+// The objects of bars, in reply order; none when absent.
+std::vector<KLineBar> ReadBars(const std::string& body);
+
+struct MinutePoint {
+    std::string time;
+    double price = 0;
+    double avg = 0;
+    int volume = 0;
+};
+
+// The objects of points, in reply order; none when absent.
+std::vector<MinutePoint> ReadPoints(const std::string& body);
+
+// The reply's error text (K-line and intraday), empty when absent.
+std::string ReadError(const std::string& body);
+
+struct EngineStatus {
+    bool logged_in = false;
+    int sub_count = 0;
+};
+
+EngineStatus ReadStatus(const std::string& body);
+
+} // namespace EngineApi

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The terminal's one blocking HTTP operation. Each call opens, uses and
+// closes its own connection: nothing (connection, cookie, cache) is kept
+// from one call to the next.
+//
+// Result: true only when a response arrived whole and its status lies in
+// 200..299. Both outputs are emptied first. `body` holds the response body
+// as received (also for a non-2xx status); `error` is empty on success and
+// otherwise one of:
+//   "empty url", "bad url", "winhttp open failed", "connect failed",
+//   "open request failed", "send/recv failed", "http <status>".
+// "send/recv failed" covers every failure to reach the server, to finish
+// the TLS handshake, to get the response within the time-out, or to get
+// the whole body; its `body` is then empty.
+//
+// `timeoutMs` bounds each phase on its own: name resolution and connecting,
+// waiting for the response headers once the request is sent, and any
+// stretch of the body in which no byte arrives.
+bool HttpRequest(const std::string& url, bool isPost, const std::string& requestBody,
+                 int timeoutMs, std::string& body, std::string& error);
+
+// HttpRequest as a GET without a body.
+bool HttpGet(const std::string& url, int timeoutMs, std::string& body, std::string& error);
+
+// HttpRequest as a POST of a form body
+// ("Content-Type: application/x-www-form-urlencoded; charset=utf-8").
+bool HttpPost(const std::string& url, const std::string& formBody, int timeoutMs,
+              std::string& body, std::string& error);
+
+// Percent-encodes every byte except A-Z a-z 0-9 - . _ ~ as %XX (upper-case
+// hex). Callers pass UTF-8, which is what the POST header declares.
+std::string UrlEncode(std::string_view bytes);
+
+// Whether a redirect from `fromUrl` to the absolute `toUrl` is followed:
+// only to http or https, and never from https down to plain http.
+bool HttpRedirectAllowed(const std::string& fromUrl, const std::string& toUrl);

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Lookups over a raw JSON reply, without building a tree. A key is looked
+// up among the members of the outermost object of the text given (string
+// values and nested objects or arrays are skipped over); the first such
+// member wins. A row of an object array is a text of its own, searched the
+// same way. Nothing fails loudly: text that is truncated or not JSON reads
+// as far as it can, and whatever cannot be read is absent.
+
+// Position of the first character of the key's value, or none.
+std::optional<size_t> JsonFindValue(std::string_view text, std::string_view key);
+
+// The raw value: the decoded content of a string (\u escapes become UTF-8,
+// a surrogate pair one four-byte sequence, a lone surrogate U+FFFD), or
+// the bare token up to white space , } ] or the end. `value` is emptied
+// first. False when the key is absent or its bare token is empty.
+bool JsonGetRaw(std::string_view text, std::string_view key, std::string& value);
+
+// The raw value, or `def` when the key is absent. An empty string value
+// gives the empty text, not the default.
+std::string JsonGetString(std::string_view text, std::string_view key, std::string_view def = {});
+
+// The value read as a number ("C" locale, digits in a string too) and
+// truncated toward zero, or `def` when absent or not numeric. Values
+// beyond the 32-bit range are clamped to it.
+int JsonGetInt(std::string_view text, std::string_view key, int def);
+
+// True and `value` set when the value reads as a number; false with
+// `value` untouched otherwise.
+bool JsonGetDouble(std::string_view text, std::string_view key, double& value);
+
+// True and `value` set when the raw value is exactly true, 1, false or 0;
+// false with `value` untouched otherwise.
+bool JsonGetBool(std::string_view text, std::string_view key, bool& value);
+
+// The texts of the objects of the array under `key`, in order, each from
+// its opening to its matching closing brace. True when the array's
+// opening bracket was found (the list may still be empty). A truncated
+// array yields its complete objects. `objects` is emptied first.
+bool JsonGetObjectArray(std::string_view text, std::string_view key, std::vector<std::string>& objects);
