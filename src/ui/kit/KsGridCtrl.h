@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QFont>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class QTreeWidget;
+class QWidget;
+
+// The table of the terminal, attached to a list view built from a page
+// template (a QTreeWidget in report form: one top-level item per row, no
+// tree decoration). It draws the rows, the column header and the hint of an
+// empty table in the theme colours; cells hold plain text and the grid does
+// not sort, edit or colour single cells. Rows and columns count from 0.
+//
+// A grid is a child of its view and dies with it; it is entered in the
+// process-wide registry while it lives, so FromWindow finds it from the view.
+class KsGridCtrl : public QObject {
+    Q_OBJECT
+public:
+    // Wraps view once: a view that is already wrapped returns its existing
+    // grid. The new grid is in the registry; call Setup before use.
+    static KsGridCtrl* Attach(QTreeWidget* view);
+    // The grid wrapping window, or null when window is not wrapped.
+    static KsGridCtrl* FromWindow(const QWidget* window);
+
+    ~KsGridCtrl() override;
+
+    // Stores the empty-table hint, turns on full-row single selection and
+    // gives the rows a 13-pixel font and the header a 12-pixel font. May be
+    // called again to replace the hint.
+    void Setup(const QString& emptyText);
+
+    // Inserts a column before index (appends when index is past the end),
+    // with its heading, text alignment (Qt::AlignLeft or Qt::AlignRight)
+    // and width in pixels. Returns the column's index.
+    int InsertColumn(int index, const QString& heading, Qt::Alignment alignment, int width);
+    // Appends a row: column 0 gets cells[0] (empty when cells is empty),
+    // column i gets cells[i]. Returns the new row's index.
+    int AddRow(const QStringList& cells);
+    // Sets one cell; ignored unless 0 <= row < RowCount() and 0 <= column.
+    // An unchanged text leaves the cell alone, so nothing is repainted.
+    void SetCellText(int row, int column, const QString& text);
+    // Deletes all rows; the columns stay.
+    void Clear();
+
+    int RowCount() const;
+    int ColumnCount() const;
+    // The cell's text, empty outside the table.
+    QString CellText(int row, int column) const;
+    // The selected row, or -1 when none is selected.
+    int SelectedRow() const;
+    const QString& EmptyText() const;
+
+    QTreeWidget* View() const;
+    const QFont& RowFont() const;
+    const QFont& HeaderFont() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    explicit KsGridCtrl(QTreeWidget* view);
+
+    void PaintViewport(QEvent* event);
+    void PaintHeader();
+
+    QTreeWidget* m_view;
+    QFont m_rowFont;
+    QFont m_headerFont;
+    QString m_emptyText;
+    bool m_inViewportPaint = false;
+};
