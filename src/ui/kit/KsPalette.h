@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QColor>
+
+// The 40 colours of one theme, in their fixed order. Two constant instances
+// exist (dark and light); KsTheme::Palette() returns the current one. Widgets
+// read it while painting and never keep a copy, so a theme switch only needs
+// a redraw.
+struct KsPalette {
+    QColor Background;
+    QColor Surface;
+    QColor CardBackground;
+    QColor Text;
+    QColor TextSecondary;
+    QColor Border;
+    QColor HeaderBackground;
+    QColor HeaderText;
+    QColor HeaderTextSecondary;
+    QColor HeaderDivider;
+    QColor Accent;
+    QColor ButtonBackground;
+    QColor ButtonHoverBackground;
+    QColor ButtonPressedBackground;
+    QColor ButtonText;
+    QColor ButtonBorder;
+    QColor DisabledBackground;
+    QColor DisabledBorder;
+    QColor DisabledText;
+    QColor PrimaryBackground;
+    QColor PrimaryPressed;
+    QColor PrimaryText;
+    QColor EditBackground;
+    QColor EditText;
+    QColor CheckBorder;
+    QColor Reserved1;
+    QColor HintText;
+    QColor GridHeaderBackground;
+    QColor GridHeaderText;
+    QColor GridRowBackground;
+    QColor GridAltRowBackground;
+    QColor Reserved2;
+    QColor GridSelectedBackground;
+    QColor GridText;
+    QColor Reserved3;
+    QColor Rise;
+    QColor Fall;
+    QColor StatusBackground;
+    QColor StatusText;
+    QColor StatusRightText;
+
+    static const KsPalette& Dark();
+    static const KsPalette& Light();
+};

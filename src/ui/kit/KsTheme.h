@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QBrush>
+#include <QColor>
+#include <QFont>
+
+#include "ui/kit/KsPalette.h"
+
+class QWidget;
+
+// The one source of the terminal's look: the process-wide dark flag, the two
+// palettes, the shared page and edit brushes and the shared font cache. All
+// members are static; everything runs on the user-interface thread.
+class KsTheme {
+public:
+    KsTheme() = delete;
+
+    // True = dark. Starts dark until the start-up sets it from UiTheme.
+    static bool IsDark();
+    // Stores the flag and drops both shared brushes; redraws nothing.
+    static void SetDark(bool dark);
+
+    static const KsPalette& Palette();
+
+    // Solid brushes of Background and EditBackground, created on first request
+    // after each SetDark. A reference obtained before a SetDark is stale: ask
+    // again while painting.
+    static const QBrush& PageBrush();
+    static const QBrush& EditBrush();
+
+    // Per-channel (a * (100 - percent) + b * percent) / 100, percent clamped to
+    // 0..100, remainder dropped.
+    static QColor Blend(const QColor& a, const QColor& b, int percent);
+
+    // The shared font of a pixel height and weight, created once per
+    // height * 10 + bold and kept for the life of the process.
+    static const QFont& Font(int height, bool bold);
+
+    // A new font of the house face: "Microsoft YaHei UI" first, then the CJK
+    // faces found on Linux desktops. Controls that own fonts make them with
+    // this once, at construction, never while painting.
+    static QFont MakeFont(int height, bool bold);
+
+    // Re-applies the parents' colour answers to every descendant of window
+    // and repaints the whole tree before returning. A null window does nothing.
+    static void RedrawTree(QWidget* window);
+
+    // The Fusion style for the whole application, so the palettes set on
+    // widgets are honoured the same on every desktop. Call once at start-up.
+    static void ApplyApplicationStyle();
+};
