@@ -35,6 +35,10 @@ int JsonGetInt(std::string_view text, std::string_view key, int def);
 // `value` untouched otherwise.
 bool JsonGetDouble(std::string_view text, std::string_view key, double& value);
 
+// The value read as a number, 0 when absent or not numeric: the readers'
+// preset-to-zero convention in one call.
+double JsonGetNumber(std::string_view text, std::string_view key);
+
 // True and `value` set when the raw value is exactly true, 1, false or 0;
 // false with `value` untouched otherwise.
 bool JsonGetBool(std::string_view text, std::string_view key, bool& value);

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+// Numbers as the services write and read them: the C library's
+// conversions in the "C" locale, whatever locale the process runs in (Qt
+// sets the user's locale, whose decimal separator may be a comma).
+namespace CNumber {
+
+// strtod in the "C" locale. True and `value` set when at least one
+// character was consumed; trailing characters are ignored.
+bool ToDouble(const std::string& text, double& value);
+
+// strtol in the "C" locale, clamped to the 32-bit range; 0 when the text
+// holds no number.
+int ToInt(const std::string& text);
+
+// printf "%.<decimals>f" in the "C" locale.
+std::string Fixed(double value, int decimals);
+
+} // namespace CNumber

@@ -1,0 +1,174 @@
+#include "net/CounterApi.h"
+
+#include "app/SessionRecord.h"
+#include "net/CNumber.h"
+#include "net/HttpClient.h"
+#include "net/JsonReader.h"
+#include "platform/core/TextCodec.h"
+
+namespace CounterApi {
+
+namespace {
+
+std::string UserTokenQuery(const char* path, const std::string& account, const std::string& token)
+{
+    return std::string(path) + "?user=" + UrlEncode(account) + "&token=" + UrlEncode(token);
+}
+
+std::vector<std::string> ReadRows(std::string_view text, std::string_view key)
+{
+    std::vector<std::string> rows;
+    JsonGetObjectArray(text, key, rows);
+    return rows;
+}
+
+} // namespace
+
+std::string LoginBody(const std::string& user, const std::string& pass)
+{
+    return "action=login&user=" + UrlEncode(user) + "&pass=" + UrlEncode(pass);
+}
+
+std::string PlaceOrderBody(const std::string& account, const std::string& token, const OrderTicket& ticket)
+{
+    return "action=place&user=" + UrlEncode(account) + "&token=" + UrlEncode(token)
+           + "&code=" + UrlEncode(ticket.code) + "&side=" + (ticket.sell ? "sell" : "buy")
+           + "&price_type=" + (ticket.market ? "market" : "limit")
+           + "&price=" + CNumber::Fixed(ticket.price, 3) + "&qty=" + std::to_string(ticket.qty);
+}
+
+std::string AccountPath(const std::string& account, const std::string& token)
+{
+    return UserTokenQuery("/api/account.php", account, token);
+}
+
+std::string OrdersPath(const std::string& account, const std::string& token)
+{
+    return UserTokenQuery("/api/orders.php", account, token);
+}
+
+double PriceFromText(std::string_view text)
+{
+    double price = 0;
+    CNumber::ToDouble(std::string(text), price);
+    return price;
+}
+
+int QuantityFromText(std::string_view text)
+{
+    return CNumber::ToInt(std::string(text));
+}
+
+std::string DefaultMessage(Request request, bool accepted)
+{
+    switch (request) {
+    case Request::Login:
+        return "账号或密码错误";
+    case Request::PlaceOrder:
+        return accepted ? "已受理" : "柜台返回失败";
+    case Request::Account:
+    case Request::Orders:
+        break;
+    }
+    return "未知错误";
+}
+
+CounterReply Classify(Request request, bool transportOk, const std::string& body, const std::string& error)
+{
+    CounterReply reply;
+    reply.body = body;
+    if (!transportOk) {
+        reply.kind = CounterReply::Unreachable;
+        reply.message = error;
+        return reply;
+    }
+    std::string text = TextCodec::ToUtf8(body);
+    bool ok = false;
+    JsonGetBool(text, "ok", ok);
+    reply.kind = ok ? CounterReply::Accepted : CounterReply::Refused;
+    reply.message = JsonGetString(text, "msg", DefaultMessage(request, ok));
+    return reply;
+}
+
+CounterReply Login(const SessionRecord& session, const std::string& user, const std::string& pass)
+{
+    std::string body, error;
+    bool ok = session.CounterPost(kLoginPath, LoginBody(user, pass), kLoginTimeoutMs, body, error);
+    return Classify(Request::Login, ok, body, error);
+}
+
+CounterReply PlaceOrder(const SessionRecord& session, const OrderTicket& ticket)
+{
+    std::string body, error;
+    bool ok = session.CounterPost(kOrderPath, PlaceOrderBody(session.Account, session.Token, ticket),
+                                  kOrderTimeoutMs, body, error);
+    return Classify(Request::PlaceOrder, ok, body, error);
+}
+
+CounterReply QueryAccount(const SessionRecord& session)
+{
+    std::string body, error;
+    bool ok = session.CounterGet(AccountPath(session.Account, session.Token), kAccountTimeoutMs, body, error);
+    return Classify(Request::Account, ok, body, error);
+}
+
+CounterReply QueryOrders(const SessionRecord& session)
+{
+    std::string body, error;
+    bool ok = session.CounterGet(OrdersPath(session.Account, session.Token), kOrdersTimeoutMs, body, error);
+    return Classify(Request::Orders, ok, body, error);
+}
+
+std::string ReadToken(const std::string& body)
+{
+    return JsonGetString(TextCodec::ToUtf8(body), "token");
+}
+
+std::string ReadOrderId(const std::string& body)
+{
+    return JsonGetString(TextCodec::ToUtf8(body), "order_id", "-");
+}
+
+AccountSummary ReadAccount(const std::string& body)
+{
+    std::string text = TextCodec::ToUtf8(body);
+    AccountSummary summary;
+    summary.total_asset = JsonGetNumber(text, "total_asset");
+    summary.cash = JsonGetNumber(text, "cash");
+    summary.market_value = JsonGetNumber(text, "market_value");
+    summary.pnl = JsonGetNumber(text, "pnl");
+    for (const std::string& row : ReadRows(text, "positions")) {
+        Position p;
+        p.code = JsonGetString(row, "code");
+        p.name = JsonGetString(row, "name");
+        p.qty = JsonGetNumber(row, "qty");
+        p.avail = JsonGetNumber(row, "avail");
+        p.cost = JsonGetNumber(row, "cost");
+        p.price = JsonGetNumber(row, "price");
+        p.market_value = JsonGetNumber(row, "market_value");
+        p.pnl = JsonGetNumber(row, "pnl");
+        summary.positions.push_back(std::move(p));
+    }
+    return summary;
+}
+
+std::vector<OrderRecord> ReadOrders(const std::string& body)
+{
+    std::string text = TextCodec::ToUtf8(body);
+    std::vector<OrderRecord> orders;
+    for (const std::string& row : ReadRows(text, "orders")) {
+        OrderRecord o;
+        o.time = JsonGetString(row, "time");
+        o.code = JsonGetString(row, "code");
+        o.side = JsonGetString(row, "side");
+        o.price_type = JsonGetString(row, "price_type", "limit");
+        o.price = JsonGetNumber(row, "price");
+        o.qty = JsonGetString(row, "qty", "0");
+        o.amount = JsonGetNumber(row, "amount");
+        o.status = JsonGetString(row, "status");
+        orders.push_back(std::move(o));
+    }
+    return orders;
+}
+
+} // namespace CounterApi

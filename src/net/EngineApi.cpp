@@ -1,0 +1,130 @@
+#include "net/EngineApi.h"
+
+#include "app/SessionRecord.h"
+#include "net/HttpClient.h"
+#include "net/JsonReader.h"
+#include "platform/core/TextCodec.h"
+
+namespace EngineApi {
+
+std::string QuotePath(const std::vector<std::string>& codes)
+{
+    std::string joined;
+    for (size_t i = 0; i < codes.size(); ++i) {
+        if (i > 0)
+            joined += ',';
+        joined += codes[i];
+    }
+    return "/api/quote?codes=" + UrlEncode(joined);
+}
+
+std::string KLinePath(const std::string& code, int period, int count)
+{
+    return "/api/kline?code=" + UrlEncode(code) + "&period=" + std::to_string(period)
+           + "&count=" + std::to_string(count);
+}
+
+std::string MinutePath(const std::string& code)
+{
+    return "/api/minute?code=" + UrlEncode(code);
+}
+
+bool RequestQuotes(const SessionRecord& session, const std::vector<std::string>& codes,
+                   std::string& body, std::string& error)
+{
+    return session.EngineGet(QuotePath(codes), kQuoteTimeoutMs, body, error);
+}
+
+bool RequestKLine(const SessionRecord& session, const std::string& code, int period, int count,
+                  std::string& body, std::string& error)
+{
+    return session.EngineGet(KLinePath(code, period, count), kKLineTimeoutMs, body, error);
+}
+
+bool RequestMinute(const SessionRecord& session, const std::string& code,
+                   std::string& body, std::string& error)
+{
+    return session.EngineGet(MinutePath(code), kMinuteTimeoutMs, body, error);
+}
+
+bool RequestStatus(const SessionRecord& session, std::string& body, std::string& error)
+{
+    return session.EngineGet(kStatusPath, kStatusTimeoutMs, body, error);
+}
+
+bool ReadQuoteItems(const std::string& body, std::vector<QuoteItem>& items)
+{
+    items.clear();
+    std::vector<std::string> rows;
+    if (!JsonGetObjectArray(TextCodec::ToUtf8(body), "items", rows))
+        return false;
+    items.reserve(rows.size());
+    for (const std::string& row : rows) {
+        QuoteItem q;
+        q.code = JsonGetString(row, "code");
+        q.last = JsonGetNumber(row, "last");
+        q.pre_close = JsonGetNumber(row, "pre_close");
+        q.open = JsonGetNumber(row, "open");
+        q.high = JsonGetNumber(row, "high");
+        q.low = JsonGetNumber(row, "low");
+        q.change = JsonGetNumber(row, "change");
+        q.change_pct = JsonGetNumber(row, "change_pct");
+        q.volume = JsonGetNumber(row, "volume");
+        q.bid1 = JsonGetNumber(row, "bid1");
+        q.ask1 = JsonGetNumber(row, "ask1");
+        items.push_back(std::move(q));
+    }
+    return true;
+}
+
+std::vector<KLineBar> ReadBars(const std::string& body)
+{
+    std::vector<std::string> rows;
+    JsonGetObjectArray(TextCodec::ToUtf8(body), "bars", rows);
+    std::vector<KLineBar> bars;
+    bars.reserve(rows.size());
+    for (const std::string& row : rows) {
+        KLineBar b;
+        b.date = JsonGetString(row, "date");
+        b.open = JsonGetNumber(row, "open");
+        b.high = JsonGetNumber(row, "high");
+        b.low = JsonGetNumber(row, "low");
+        b.close = JsonGetNumber(row, "close");
+        b.volume = JsonGetNumber(row, "volume");
+        bars.push_back(std::move(b));
+    }
+    return bars;
+}
+
+std::vector<MinutePoint> ReadPoints(const std::string& body)
+{
+    std::vector<std::string> rows;
+    JsonGetObjectArray(TextCodec::ToUtf8(body), "points", rows);
+    std::vector<MinutePoint> points;
+    points.reserve(rows.size());
+    for (const std::string& row : rows) {
+        MinutePoint p;
+        p.time = JsonGetString(row, "time");
+        p.price = JsonGetNumber(row, "price");
+        p.avg = JsonGetNumber(row, "avg");
+        p.volume = JsonGetInt(row, "volume", 0);
+        points.push_back(std::move(p));
+    }
+    return points;
+}
+
+std::string ReadError(const std::string& body)
+{
+    return JsonGetString(TextCodec::ToUtf8(body), "error");
+}
+
+EngineStatus ReadStatus(const std::string& body)
+{
+    std::string text = TextCodec::ToUtf8(body);
+    EngineStatus status;
+    JsonGetBool(text, "logged_in", status.logged_in);
+    status.sub_count = JsonGetInt(text, "sub_count", 0);
+    return status;
+}
+
+} // namespace EngineApi

@@ -1,0 +1,328 @@
+#include "net/HttpClient.h"
+
+#include <curl/curl.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string_view>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr char kUserAgent[] = "KestrinVelmora/1.0";
+constexpr char kFormContentType[] = "Content-Type: application/x-www-form-urlencoded; charset=utf-8";
+constexpr size_t kMaxHostLength = 255;
+constexpr int kMaxRedirects = 10;
+// Loopback is always reached directly, whatever proxy the environment names.
+constexpr char kLoopbackHosts[] = "localhost,127.0.0.0/8,::1";
+
+constexpr char kSendRecvFailed[] = "send/recv failed";
+
+void InitCurlOnce()
+{
+    static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    (void)ready;
+}
+
+// The lower-case scheme of an absolute http or https URL whose host fits
+// its limit; empty when the URL does not qualify.
+std::string UrlScheme(const std::string& url)
+{
+    CURLU* parts = curl_url();
+    if (!parts)
+        return {};
+    std::string scheme;
+    char* value = nullptr;
+    if (curl_url_set(parts, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK
+        && curl_url_get(parts, CURLUPART_SCHEME, &value, 0) == CURLUE_OK) {
+        std::string candidate = value;
+        curl_free(value);
+        value = nullptr;
+        if ((candidate == "http" || candidate == "https")
+            && curl_url_get(parts, CURLUPART_HOST, &value, 0) == CURLUE_OK) {
+            if (std::string_view(value).size() <= kMaxHostLength)
+                scheme = candidate;
+            curl_free(value);
+        }
+    }
+    curl_url_cleanup(parts);
+    return scheme;
+}
+
+// The no-proxy list of the environment, with loopback added.
+std::string NoProxyList()
+{
+    const char* env = std::getenv("no_proxy");
+    if (!env || !*env)
+        env = std::getenv("NO_PROXY");
+    std::string list = env ? env : "";
+    if (list == "*")
+        return list;
+    if (!list.empty())
+        list += ',';
+    return list + kLoopbackHosts;
+}
+
+bool IsRedirectStatus(long status)
+{
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+// The state of one request on the wire. Once the request is about to be
+// sent, every sign of progress (a header or body byte received, a body
+// byte sent) restarts the idle clock; the request fails when the clock
+// runs past the time-out. Before that, libcurl's connect time-out bounds
+// name resolution, connecting and the TLS handshake.
+struct Exchange {
+    std::string body;
+    bool requestStarted = false;
+    Clock::time_point lastProgress;
+
+    void Progress() { lastProgress = Clock::now(); }
+};
+
+size_t OnBody(char* data, size_t size, size_t count, void* user)
+{
+    auto* exchange = static_cast<Exchange*>(user);
+    exchange->body.append(data, size * count);
+    exchange->Progress();
+    return size * count;
+}
+
+size_t OnHeader(char*, size_t size, size_t count, void* user)
+{
+    static_cast<Exchange*>(user)->Progress();
+    return size * count;
+}
+
+int OnRequestStart(void* user, char*, char*, int, int)
+{
+    auto* exchange = static_cast<Exchange*>(user);
+    exchange->requestStarted = true;
+    exchange->Progress();
+    return CURL_PREREQFUNC_OK;
+}
+
+// One response of one hop.
+struct Hop {
+    long status = 0;
+    std::string body;
+    std::string location; // absolute target of a redirect, if any
+};
+
+class CurlRequest {
+public:
+    CurlRequest() : m_easy(curl_easy_init()), m_multi(curl_multi_init()) {}
+    ~CurlRequest()
+    {
+        if (m_multi && m_easy && m_added)
+            curl_multi_remove_handle(m_multi, m_easy);
+        if (m_easy)
+            curl_easy_cleanup(m_easy);
+        if (m_multi)
+            curl_multi_cleanup(m_multi);
+        curl_slist_free_all(m_headers);
+    }
+    CurlRequest(const CurlRequest&) = delete;
+    CurlRequest& operator=(const CurlRequest&) = delete;
+
+    bool Opened() const { return m_easy && m_multi; }
+
+    bool SetConnection(const std::string& url, int timeoutMs)
+    {
+        m_noProxy = NoProxyList();
+        return Set(CURLOPT_URL, url.c_str())
+               && Set(CURLOPT_PROTOCOLS_STR, "http,https")
+               && Set(CURLOPT_NOPROXY, m_noProxy.c_str())
+               && Set(CURLOPT_USERAGENT, kUserAgent)
+               && Set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeoutMs))
+               && Set(CURLOPT_FOLLOWLOCATION, 0L)
+               && Set(CURLOPT_FORBID_REUSE, 1L)
+               && Set(CURLOPT_FRESH_CONNECT, 1L)
+               && Set(CURLOPT_NOSIGNAL, 1L);
+    }
+
+    bool SetRequest(bool isPost, const std::string& requestBody)
+    {
+        // libcurl's own Accept and Expect lines are removed; a POST carries
+        // the one Content-Type line.
+        m_headers = curl_slist_append(m_headers, "Accept:");
+        if (!m_headers || !(m_headers = curl_slist_append(m_headers, "Expect:")))
+            return false;
+        if (isPost && !(m_headers = curl_slist_append(m_headers, kFormContentType)))
+            return false;
+        bool methodSet = isPost
+            ? Set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(requestBody.size()))
+                  && Set(CURLOPT_POSTFIELDS, requestBody.data())
+            : Set(CURLOPT_HTTPGET, 1L);
+        return methodSet
+               && Set(CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1))
+               && Set(CURLOPT_HTTPHEADER, m_headers)
+               && Set(CURLOPT_WRITEFUNCTION, OnBody)
+               && Set(CURLOPT_WRITEDATA, &m_exchange)
+               && Set(CURLOPT_HEADERFUNCTION, OnHeader)
+               && Set(CURLOPT_HEADERDATA, &m_exchange)
+               && Set(CURLOPT_PREREQFUNCTION, OnRequestStart)
+               && Set(CURLOPT_PREREQDATA, &m_exchange);
+    }
+
+    // Runs the request to its end. False when it did not complete.
+    bool Perform(int timeoutMs, Hop& hop)
+    {
+        if (curl_multi_add_handle(m_multi, m_easy) != CURLM_OK)
+            return false;
+        m_added = true;
+        const auto idleLimit = std::chrono::milliseconds(timeoutMs);
+        curl_off_t sent = 0;
+        for (;;) {
+            int running = 0;
+            if (curl_multi_perform(m_multi, &running) != CURLM_OK)
+                return false;
+            if (!running)
+                break;
+            int waitMs = 1000;
+            if (m_exchange.requestStarted) {
+                curl_off_t sentNow = 0;
+                curl_easy_getinfo(m_easy, CURLINFO_SIZE_UPLOAD_T, &sentNow);
+                if (sentNow != sent) {
+                    sent = sentNow;
+                    m_exchange.Progress();
+                }
+                auto left = m_exchange.lastProgress + idleLimit - Clock::now();
+                if (left <= Clock::duration::zero())
+                    return false;
+                waitMs = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
+            }
+            if (curl_multi_poll(m_multi, nullptr, 0, waitMs, nullptr) != CURLM_OK)
+                return false;
+        }
+        int queued = 0;
+        CURLMsg* message = curl_multi_info_read(m_multi, &queued);
+        if (!message || message->msg != CURLMSG_DONE || message->data.result != CURLE_OK)
+            return false;
+        curl_easy_getinfo(m_easy, CURLINFO_RESPONSE_CODE, &hop.status);
+        char* location = nullptr;
+        if (curl_easy_getinfo(m_easy, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location)
+            hop.location = location;
+        hop.body = std::move(m_exchange.body);
+        return true;
+    }
+
+private:
+    template <typename T>
+    bool Set(CURLoption option, T value)
+    {
+        return curl_easy_setopt(m_easy, option, value) == CURLE_OK;
+    }
+
+    CURL* m_easy;
+    CURLM* m_multi;
+    bool m_added = false;
+    curl_slist* m_headers = nullptr;
+    std::string m_noProxy;
+    Exchange m_exchange;
+};
+
+// One request and its response, on a connection of its own.
+bool RunHop(const std::string& url, bool isPost, const std::string& requestBody, int timeoutMs,
+            Hop& hop, std::string& error)
+{
+    CurlRequest request;
+    if (!request.Opened()) {
+        error = "winhttp open failed";
+        return false;
+    }
+    if (!request.SetConnection(url, timeoutMs)) {
+        error = "connect failed";
+        return false;
+    }
+    if (!request.SetRequest(isPost, requestBody)) {
+        error = "open request failed";
+        return false;
+    }
+    if (!request.Perform(timeoutMs, hop)) {
+        error = kSendRecvFailed;
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool HttpRedirectAllowed(const std::string& fromUrl, const std::string& toUrl)
+{
+    std::string to = UrlScheme(toUrl);
+    if (to.empty())
+        return false;
+    return !(UrlScheme(fromUrl) == "https" && to == "http");
+}
+
+bool HttpRequest(const std::string& url, bool isPost, const std::string& requestBody,
+                 int timeoutMs, std::string& body, std::string& error)
+{
+    body.clear();
+    error.clear();
+    if (url.empty()) {
+        error = "empty url";
+        return false;
+    }
+    if (UrlScheme(url).empty()) {
+        error = "bad url";
+        return false;
+    }
+    InitCurlOnce();
+    if (timeoutMs < 1)
+        timeoutMs = 1;
+
+    std::string target = url;
+    Hop hop;
+    for (int redirects = 0;; ++redirects) {
+        hop = Hop();
+        if (!RunHop(target, isPost, requestBody, timeoutMs, hop, error))
+            return false;
+        if (!IsRedirectStatus(hop.status) || hop.location.empty() || redirects == kMaxRedirects
+            || !HttpRedirectAllowed(target, hop.location))
+            break;
+        // As browsers do: 303, and 301 or 302 after a POST, continue as a
+        // GET; 307 and 308 repeat the request as it was.
+        if (hop.status == 301 || hop.status == 302 || hop.status == 303)
+            isPost = false;
+        target = hop.location;
+    }
+    body = std::move(hop.body);
+    if (hop.status >= 200 && hop.status <= 299)
+        return true;
+    error = "http " + std::to_string(hop.status);
+    return false;
+}
+
+bool HttpGet(const std::string& url, int timeoutMs, std::string& body, std::string& error)
+{
+    return HttpRequest(url, false, std::string(), timeoutMs, body, error);
+}
+
+bool HttpPost(const std::string& url, const std::string& formBody, int timeoutMs,
+              std::string& body, std::string& error)
+{
+    return HttpRequest(url, true, formBody, timeoutMs, body, error);
+}
+
+std::string UrlEncode(std::string_view bytes)
+{
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(bytes.size() * 3);
+    for (unsigned char c : bytes) {
+        bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')
+                     || c == '-' || c == '.' || c == '_' || c == '~';
+        if (plain) {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 0x0F];
+        }
+    }
+    return out;
+}

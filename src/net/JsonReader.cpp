@@ -1,0 +1,306 @@
+#include "net/JsonReader.h"
+
+#include "net/CNumber.h"
+
+#include <climits>
+#include <cmath>
+
+namespace {
+
+constexpr size_t kNone = std::string_view::npos;
+
+bool IsSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+bool EndsBareToken(char c)
+{
+    return IsSpace(c) || c == ',' || c == '}' || c == ']';
+}
+
+size_t SkipSpace(std::string_view text, size_t i)
+{
+    while (i < text.size() && IsSpace(text[i]))
+        ++i;
+    return i;
+}
+
+// `i` is at an opening quote. Returns the index after the closing quote,
+// or kNone when the text ends inside the string.
+size_t SkipString(std::string_view text, size_t i)
+{
+    for (++i; i < text.size(); ++i) {
+        if (text[i] == '\\')
+            ++i;
+        else if (text[i] == '"')
+            return i + 1;
+    }
+    return kNone;
+}
+
+// `i` is at the first character of a value. Returns the index after it,
+// or kNone when the value is cut off or cannot be read.
+size_t SkipValue(std::string_view text, size_t i)
+{
+    char c = text[i];
+    if (c == '"')
+        return SkipString(text, i);
+    if (c == '{' || c == '[') {
+        int depth = 0;
+        while (i < text.size()) {
+            char d = text[i];
+            if (d == '"') {
+                i = SkipString(text, i);
+                if (i == kNone)
+                    return kNone;
+                continue;
+            }
+            if (d == '{' || d == '[')
+                ++depth;
+            else if ((d == '}' || d == ']') && --depth == 0)
+                return i + 1;
+            ++i;
+        }
+        return kNone;
+    }
+    size_t start = i;
+    while (i < text.size() && !EndsBareToken(text[i]))
+        ++i;
+    return i == start ? kNone : i;
+}
+
+unsigned HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return 0;
+}
+
+unsigned Hex4(std::string_view text, size_t i)
+{
+    return HexDigit(text[i]) << 12 | HexDigit(text[i + 1]) << 8 | HexDigit(text[i + 2]) << 4 | HexDigit(text[i + 3]);
+}
+
+void AppendUtf8(std::string& out, unsigned cp)
+{
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | cp >> 6);
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | cp >> 12);
+        out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | cp >> 18);
+        out += static_cast<char>(0x80 | (cp >> 12 & 0x3F));
+        out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+bool IsHighSurrogate(unsigned cp)
+{
+    return cp >= 0xD800 && cp <= 0xDBFF;
+}
+
+bool IsLowSurrogate(unsigned cp)
+{
+    return cp >= 0xDC00 && cp <= 0xDFFF;
+}
+
+// `i` is just after a backslash and a 'u' with at least four characters
+// left. Decodes the escape (and the low half of a surrogate pair that
+// follows it) and returns the index after what was consumed.
+size_t DecodeUnicodeEscape(std::string_view text, size_t i, std::string& out)
+{
+    unsigned cp = Hex4(text, i);
+    i += 4;
+    if (IsHighSurrogate(cp)) {
+        bool pairFollows = i + 6 <= text.size() && text[i] == '\\' && text[i + 1] == 'u'
+                           && IsLowSurrogate(Hex4(text, i + 2));
+        if (pairFollows) {
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (Hex4(text, i + 2) - 0xDC00);
+            i += 6;
+        } else {
+            cp = 0xFFFD;
+        }
+    } else if (IsLowSurrogate(cp)) {
+        cp = 0xFFFD;
+    }
+    AppendUtf8(out, cp);
+    return i;
+}
+
+// `i` is just after the opening quote of a string value. Decodes up to the
+// closing quote or the end of the text.
+void DecodeString(std::string_view text, size_t i, std::string& out)
+{
+    while (i < text.size() && text[i] != '"') {
+        char c = text[i];
+        if (c != '\\') {
+            out += c;
+            ++i;
+            continue;
+        }
+        if (i + 1 == text.size()) {
+            out += c;
+            return;
+        }
+        char e = text[i + 1];
+        i += 2;
+        switch (e) {
+        case 'b': out += '\b'; break;
+        case 'f': out += '\f'; break;
+        case 'n': out += '\n'; break;
+        case 'r': out += '\r'; break;
+        case 't': out += '\t'; break;
+        case 'u':
+            // Too short to be an escape: drop it and read on.
+            if (text.size() - i >= 4)
+                i = DecodeUnicodeEscape(text, i, out);
+            break;
+        default: out += e; break;
+        }
+    }
+}
+
+} // namespace
+
+std::optional<size_t> JsonFindValue(std::string_view text, std::string_view key)
+{
+    size_t i = SkipSpace(text, 0);
+    if (i == text.size() || text[i] != '{')
+        return std::nullopt;
+    ++i;
+    for (;;) {
+        i = SkipSpace(text, i);
+        if (i == text.size() || text[i] != '"')
+            return std::nullopt;
+        size_t keyEnd = SkipString(text, i);
+        if (keyEnd == kNone)
+            return std::nullopt;
+        std::string_view name = text.substr(i + 1, keyEnd - i - 2);
+        i = SkipSpace(text, keyEnd);
+        if (i == text.size() || text[i] != ':')
+            return std::nullopt;
+        i = SkipSpace(text, i + 1);
+        if (i == text.size())
+            return std::nullopt;
+        if (name == key)
+            return i;
+        i = SkipValue(text, i);
+        if (i == kNone)
+            return std::nullopt;
+        i = SkipSpace(text, i);
+        if (i == text.size() || text[i] != ',')
+            return std::nullopt;
+        ++i;
+    }
+}
+
+bool JsonGetRaw(std::string_view text, std::string_view key, std::string& value)
+{
+    value.clear();
+    std::optional<size_t> at = JsonFindValue(text, key);
+    if (!at)
+        return false;
+    size_t i = *at;
+    if (text[i] == '"') {
+        DecodeString(text, i + 1, value);
+        return true;
+    }
+    size_t end = i;
+    while (end < text.size() && !EndsBareToken(text[end]))
+        ++end;
+    value.assign(text.substr(i, end - i));
+    return !value.empty();
+}
+
+std::string JsonGetString(std::string_view text, std::string_view key, std::string_view def)
+{
+    std::string value;
+    if (JsonGetRaw(text, key, value))
+        return value;
+    return std::string(def);
+}
+
+bool JsonGetDouble(std::string_view text, std::string_view key, double& value)
+{
+    std::string raw;
+    if (!JsonGetRaw(text, key, raw) || raw.empty())
+        return false;
+    return CNumber::ToDouble(raw, value);
+}
+
+double JsonGetNumber(std::string_view text, std::string_view key)
+{
+    double value = 0;
+    JsonGetDouble(text, key, value);
+    return value;
+}
+
+int JsonGetInt(std::string_view text, std::string_view key, int def)
+{
+    double value = 0;
+    if (!JsonGetDouble(text, key, value) || std::isnan(value))
+        return def;
+    if (value >= static_cast<double>(INT_MAX))
+        return INT_MAX;
+    if (value <= static_cast<double>(INT_MIN))
+        return INT_MIN;
+    return static_cast<int>(value);
+}
+
+bool JsonGetBool(std::string_view text, std::string_view key, bool& value)
+{
+    std::string raw;
+    if (!JsonGetRaw(text, key, raw))
+        return false;
+    if (raw == "true" || raw == "1") {
+        value = true;
+        return true;
+    }
+    if (raw == "false" || raw == "0") {
+        value = false;
+        return true;
+    }
+    return false;
+}
+
+bool JsonGetObjectArray(std::string_view text, std::string_view key, std::vector<std::string>& objects)
+{
+    objects.clear();
+    std::optional<size_t> at = JsonFindValue(text, key);
+    if (!at || text[*at] != '[')
+        return false;
+    bool inString = false;
+    int depth = 0;
+    size_t start = 0;
+    for (size_t i = *at + 1; i < text.size(); ++i) {
+        char c = text[i];
+        if (inString) {
+            if (c == '\\' && i + 1 < text.size())
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '{') {
+            if (depth++ == 0)
+                start = i;
+        } else if (c == '}' && depth > 0) {
+            if (--depth == 0)
+                objects.emplace_back(text.substr(start, i - start + 1));
+        } else if (c == ']' && depth == 0) {
+            break;
+        }
+    }
+    return true;
+}
