@@ -1,0 +1,123 @@
+#include "app/VelApp.h"
+
+#include "app/ConfigStore.h"
+#include "app/IniKeys.h"
+#include "app/SessionRecord.h"
+#include "app/StartupRules.h"
+#include "platform/ui/SingleInstance.h"
+
+#include <QDialog>
+#include <QEvent>
+#include <QFile>
+#include <QStyleFactory>
+#include <QTimer>
+#include <QWidget>
+
+#include <filesystem>
+
+namespace {
+
+const QString kMutexName = QStringLiteral("VelmoraStockAgent.Mutex");
+const QString kMainTitle = QString::fromUtf8("Velmora股票交易终端");
+
+// Ends every modal run once the first window has been painted.
+class QuitAfterFirstWindow : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!m_done && event->type() == QEvent::Paint && watched->isWidgetType()
+            && static_cast<QWidget*>(watched)->isWindow()) {
+            m_done = true;
+            QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+        }
+        return false;
+    }
+
+private:
+    bool m_done = false;
+};
+
+void InitPlatformUi(QApplication& app)
+{
+    // One look on every desktop: Fusion honours the palettes the kit sets.
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    if (qEnvironmentVariable("VELMORA_QUIT_AFTER_FIRST_WINDOW") == QLatin1String("1"))
+        app.installEventFilter(new QuitAfterFirstWindow(&app));
+}
+
+std::string LocateIni()
+{
+    const std::string exeDir = QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
+    const std::string path = StartupRules::IniPathFor(exeDir, StartupRules::UserConfigHome());
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    return path;
+}
+
+std::vector<std::string> ArgsAfterProgram()
+{
+    std::vector<std::string> args;
+    const QStringList all = QCoreApplication::arguments();
+    for (qsizetype i = 1; i < all.size(); ++i)
+        args.push_back(all[i].toStdString());
+    return args;
+}
+
+// Stands in for the login dialog until it lands: accepted at once.
+bool RunLogin()
+{
+    return true;
+}
+
+// Stands in for the main window until it lands.
+void RunMainWindow()
+{
+    QDialog window;
+    window.setWindowTitle(kMainTitle);
+    window.resize(1280, 800);
+    window.exec();
+}
+
+} // namespace
+
+CVelApp::CVelApp(int& argc, char** argv)
+    : QApplication(argc, argv)
+{
+}
+
+bool CVelApp::InitInstance()
+{
+    SingleInstance instance(kMutexName);
+    if (!instance.Acquire()) {
+        instance.ActivateRunning();
+        return false;
+    }
+    instance.Listen(kMainTitle);
+
+    InitPlatformUi(*this);
+
+    ConfigStore::Instance().SetPath(LocateIni());
+    SessionRecord::Instance().LoadFromConfig();
+
+    const std::string theme = ConfigStore::Instance().GetString(
+        IniKeys::kAppSection, IniKeys::kUiTheme, IniKeys::kUiThemeDefault);
+    (void)theme;
+
+    const bool autoStart = StartupRules::HasAutoSwitch(ArgsAfterProgram());
+    if (!autoStart && !RunLogin()) {
+        instance.Release();
+        return false;
+    }
+
+    RunMainWindow();
+    instance.Release();
+    return false;
+}
+
+int CVelApp::ExitInstance()
+{
+    return 0;
+}

@@ -1,0 +1,44 @@
+#include "app/StartupRules.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace {
+
+constexpr const char* kProduct = "VelmoraStockAgent";
+constexpr const char* kIniName = "VelmoraStockAgent.ini";
+
+} // namespace
+
+namespace StartupRules {
+
+bool IsLightTheme(const std::string& uiTheme)
+{
+    return uiTheme == "light";
+}
+
+bool HasAutoSwitch(const std::vector<std::string>& argsAfterProgram)
+{
+    return std::find(argsAfterProgram.begin(), argsAfterProgram.end(), "--auto")
+           != argsAfterProgram.end();
+}
+
+std::string IniPathFor(const std::string& exeDir, const std::string& configHome)
+{
+    const std::string beside = exeDir + "/" + kIniName;
+    if (::access(beside.c_str(), F_OK) == 0 || ::access(exeDir.c_str(), W_OK) == 0)
+        return beside;
+    return configHome + "/" + kProduct + "/" + kIniName;
+}
+
+std::string UserConfigHome()
+{
+    const char* configHome = std::getenv("XDG_CONFIG_HOME");
+    if (configHome && configHome[0] == '/')
+        return configHome;
+    const char* home = std::getenv("HOME");
+    return std::string(home ? home : "") + "/.config";
+}
+
+} // namespace StartupRules

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The decisions start-up takes from its surroundings, kept apart from the
+// windows so each can be checked on its own.
+namespace StartupRules {
+
+// Exactly "light" (case and blanks matter) chooses the light theme;
+// every other word, an empty one included, the dark theme.
+bool IsLightTheme(const std::string& uiTheme);
+
+// True when one of the arguments after the program name is exactly "--auto".
+bool HasAutoSwitch(const std::vector<std::string>& argsAfterProgram);
+
+// The INI file stays beside the executable when it is there already or
+// that directory is writable (a portable install, a build tree); otherwise
+// it lives in the user's configuration directory, so settings are never
+// lost because the program was installed somewhere read-only.
+std::string IniPathFor(const std::string& exeDir, const std::string& configHome);
+
+// $XDG_CONFIG_HOME, or ~/.config when that is unset or not absolute.
+std::string UserConfigHome();
+
+} // namespace StartupRules

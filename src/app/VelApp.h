@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QApplication>
+
+// The application object. InitInstance runs the whole life of the program,
+// from the single-instance check to the end of the main window.
+//
+// Environment switch for start-up measurements: with
+// VELMORA_QUIT_AFTER_FIRST_WINDOW=1 the program quits as soon as its first
+// window has been painted (bench/StartupBench.cpp uses it).
+class CVelApp : public QApplication {
+public:
+    CVelApp(int& argc, char** argv);
+
+    // Always false: the process ends when it returns.
+    bool InitInstance();
+    // The exit status of the process.
+    int ExitInstance();
+};

@@ -1,0 +1,216 @@
+#include "platform/core/IniFile.h"
+
+#include "support/TempDir.h"
+
+#include <csignal>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+const std::string kFile =
+    "; written by hand\n"
+    "[VelmoraStockAgent]\n"
+    "ApiBase = https://a.example/  \n"
+    "Quoted=\"  spaced  \"\n"
+    "Single='x'\n"
+    "Lone=\"\n"
+    "Mismatched=\"x'\n"
+    "Empty=\n"
+    "Eq=a=b\n"
+    "\tTabbed\t=\tv\t\n"
+    "Dup=first\n"
+    "Dup=second\n"
+    "# another comment\n"
+    "\n"
+    "[ velmorastockagentapp ]\n"
+    "UiTheme=light\n"
+    "[VelmoraStockAgent]\n"
+    "Later=yes\n";
+
+} // namespace
+
+TEST(IniFile, ReadingRules)
+{
+    TempDir dir;
+    const std::string path = dir.File("a.ini");
+    WriteFileBytes(path, kFile);
+
+    struct Case { const char* section; const char* key; bool found; const char* value; };
+    const Case cases[] = {
+        {"VelmoraStockAgent", "ApiBase", true, "https://a.example/"},
+        {"velmorastockagent", "APIBASE", true, "https://a.example/"},
+        {"VelmoraStockAgent", "Quoted", true, "  spaced  "},
+        {"VelmoraStockAgent", "Single", true, "x"},
+        {"VelmoraStockAgent", "Lone", true, "\""},
+        {"VelmoraStockAgent", "Mismatched", true, "\"x'"},
+        {"VelmoraStockAgent", "Empty", true, ""},
+        {"VelmoraStockAgent", "Eq", true, "a=b"},
+        {"VelmoraStockAgent", "Tabbed", true, "v"},
+        {"VelmoraStockAgent", "Dup", true, "first"},
+        {"VelmoraStockAgent", "Later", true, "yes"},
+        {"VelmoraStockAgentApp", "UiTheme", true, "light"},
+        {"VelmoraStockAgentApp", "ApiBase", false, ""},
+        {"Missing", "ApiBase", false, ""},
+        {"VelmoraStockAgent", "; written by hand", false, ""},
+        {"VelmoraStockAgent", "# another comment", false, ""},
+    };
+    for (const Case& c : cases) {
+        std::string value = "unset";
+        EXPECT_EQ(IniFile::Read(path, c.section, c.key, value), c.found) << c.section << "/" << c.key;
+        if (c.found) {
+            EXPECT_EQ(value, c.value) << c.section << "/" << c.key;
+        }
+    }
+
+    std::string value;
+    EXPECT_FALSE(IniFile::Read(dir.File("missing.ini"), "VelmoraStockAgent", "ApiBase", value));
+    EXPECT_FALSE(IniFile::Read("", "VelmoraStockAgent", "ApiBase", value));
+}
+
+TEST(IniFile, LeadingInt)
+{
+    struct Case { const char* text; int value; };
+    const Case cases[] = {
+        {"9730", 9730}, {"42abc", 42}, {"007", 7}, {"abc", 0}, {"", 0},
+        {"-5", 0}, {"+5", 0}, {" 5", 0}, {"99999999999999", 2147483647},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IniFile::LeadingInt(c.text), c.value) << c.text;
+}
+
+// Each write keeps every line it does not change, byte for byte.
+TEST(IniFile, WritesKeepTheRestOfTheFile)
+{
+    struct Case {
+        const char* name;
+        std::string before;
+        const char* section;
+        const char* key;
+        const char* value;
+        std::string after;
+    };
+    const Case cases[] = {
+        {"replace keeps key spelling and comments",
+         "; c\n[S]\n  apibase = old ; tail\n; c2\nOther=1\n", "s", "ApiBase", "new",
+         "; c\n[S]\napibase=new\n; c2\nOther=1\n"},
+        {"new key after the section's last key, before its trailing blank and comment",
+         "[A]\nx=1\n\n; about B\n[B]\ny=2\n", "A", "z", "3",
+         "[A]\nx=1\nz=3\n\n; about B\n[B]\ny=2\n"},
+        {"new key into an empty section", "[A]\n[B]\n", "A", "k", "v", "[A]\nk=v\n[B]\n"},
+        {"missing section appended", "[A]\nx=1", "B", "k", "v", "[A]\nx=1\n\n[B]\nk=v\n"},
+        {"missing file created", "", "S", "k", "v", "[S]\nk=v\n"},
+        {"CRLF file stays CRLF", "[S]\r\nk=1\r\n", "S", "j", "2", "[S]\r\nk=1\r\nj=2\r\n"},
+        {"replace in a CRLF file", "[S]\r\nk=1\r\n", "S", "k", "2", "[S]\r\nk=2\r\n"},
+        {"empty value", "[S]\nk=1\n", "S", "k", "", "[S]\nk=\n"},
+        {"only the first duplicate changes", "[S]\nk=1\nk=2\n", "S", "k", "3", "[S]\nk=3\nk=2\n"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        const std::string path = dir.File("a.ini");
+        if (!c.before.empty())
+            WriteFileBytes(path, c.before);
+        ASSERT_TRUE(IniFile::Write(path, c.section, c.key, c.value)) << c.name;
+        EXPECT_EQ(ReadFileBytes(path), c.after) << c.name;
+        std::string value;
+        EXPECT_TRUE(IniFile::Read(path, c.section, c.key, value)) << c.name;
+        EXPECT_EQ(value, c.value) << c.name;
+    }
+}
+
+TEST(IniFile, WriteRefusals)
+{
+    TempDir dir;
+    const std::string path = dir.File("a.ini");
+    WriteFileBytes(path, "[S]\nk=1\n");
+    // A line break would let a value add keys of its own (Token=...).
+    EXPECT_FALSE(IniFile::Write(path, "S", "k", "x\nToken=forged"));
+    EXPECT_FALSE(IniFile::Write(path, "S", "k", "x\r"));
+    EXPECT_FALSE(IniFile::Write(path, "S\n[T]", "k", "x"));
+    EXPECT_EQ(ReadFileBytes(path), "[S]\nk=1\n");
+
+    EXPECT_FALSE(IniFile::Write("", "S", "k", "v"));
+    EXPECT_FALSE(IniFile::Write(dir.File("no-such-dir/a.ini"), "S", "k", "v"));
+    // A path that cannot be read is not replaced by a file that lost its content.
+    EXPECT_FALSE(IniFile::Write(dir.Path(), "S", "k", "v"));
+}
+
+TEST(IniFile, LongValuesWhole)
+{
+    TempDir dir;
+    const std::string path = dir.File("a.ini");
+    std::string codes;
+    while (codes.size() < 10000)
+        codes += "sh600000,";
+    ASSERT_TRUE(IniFile::Write(path, "VelmoraStockAgent", "WatchCodes", codes));
+    std::string value;
+    ASSERT_TRUE(IniFile::Read(path, "VelmoraStockAgent", "WatchCodes", value));
+    EXPECT_EQ(value.size(), codes.size());
+    EXPECT_EQ(value, codes);
+}
+
+// A file of the Windows terminal is GBK; it must read right and stay GBK,
+// with the lines a write does not touch unchanged byte for byte.
+TEST(IniFile, GbkFileRoundTrip)
+{
+    TempDir dir;
+    const std::string path = dir.File("a.ini");
+    const std::string comment = "; \xC5\xE4\xD6\xC3\n";                   // "; 配置" in GBK
+    const std::string original = comment + "[VelmoraStockAgent]\n"
+                                 "RememberUser=\xD5\xC5\xC8\xFD\n"       // 张三
+                                 "Odd=\x81\x30\n"                       // not a GBK pair
+                                 "Account=a\n";
+    WriteFileBytes(path, original);
+
+    std::string value;
+    ASSERT_TRUE(IniFile::Read(path, "VelmoraStockAgent", "RememberUser", value));
+    EXPECT_EQ(value, "\xE5\xBC\xA0\xE4\xB8\x89");                        // 张三 in UTF-8
+
+    ASSERT_TRUE(IniFile::Write(path, "VelmoraStockAgent", "Account", "\xE6\x9D\x8E\xE5\x9B\x9B")); // 李四
+    ASSERT_TRUE(IniFile::Write(path, "VelmoraStockAgentApp", "UiTheme", "light"));
+    EXPECT_EQ(ReadFileBytes(path), comment + "[VelmoraStockAgent]\n"
+                                             "RememberUser=\xD5\xC5\xC8\xFD\n"
+                                             "Odd=\x81\x30\n"
+                                             "Account=\xC0\xEE\xCB\xC4\n"
+                                             "\n[VelmoraStockAgentApp]\nUiTheme=light\n");
+    ASSERT_TRUE(IniFile::Read(path, "VelmoraStockAgent", "Account", value));
+    EXPECT_EQ(value, "\xE6\x9D\x8E\xE5\x9B\x9B");
+}
+
+TEST(IniFile, Utf8FileStaysUtf8)
+{
+    TempDir dir;
+    const std::string path = dir.File("a.ini");
+    WriteFileBytes(path, "[S]\nName=\xE5\xBC\xA0\xE4\xB8\x89\n");
+    ASSERT_TRUE(IniFile::Write(path, "S", "Other", "\xE6\x9D\x8E"));
+    EXPECT_EQ(ReadFileBytes(path), "[S]\nName=\xE5\xBC\xA0\xE4\xB8\x89\nOther=\xE6\x9D\x8E\n");
+}
+
+// A process killed at any moment of a write leaves the old file or the
+// new one, whole: never a half-written or empty file.
+TEST(IniFile, KilledWriterLeavesAWholeFile)
+{
+    TempDir dir;
+    const std::string path = dir.File("a.ini");
+    const std::string bigA(2 << 20, 'a');
+    const std::string bigB(2 << 20, 'b');
+    const std::string fileA = "[S]\nk=" + bigA + "\n";
+    const std::string fileB = "[S]\nk=" + bigB + "\n";
+    ASSERT_TRUE(IniFile::Write(path, "S", "k", bigA));
+
+    for (int round = 0; round < 20; ++round) {
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int i = 0;; ++i)
+                IniFile::Write(path, "S", "k", (i % 2) ? bigA : bigB);
+        }
+        ::usleep(static_cast<useconds_t>(2000 + round * 1500));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        const std::string now = ReadFileBytes(path);
+        ASSERT_TRUE(now == fileA || now == fileB) << "round " << round << ": " << now.size() << " bytes";
+    }
+}

@@ -1,0 +1,208 @@
+#include "app/ConfigStore.h"
+#include "app/SessionRecord.h"
+#include "platform/core/TokenVault.h"
+
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace {
+
+// Points the store and the key file at a fresh directory.
+struct SessionFixture {
+    TempDir dir;
+    SessionFixture()
+    {
+        ConfigStore::Instance().SetPath(dir.File("VelmoraStockAgent.ini"));
+        TokenVault::Instance().SetKeyPath(dir.File("key/token.key"));
+    }
+    void WriteIni(const std::string& sessionLines)
+    {
+        WriteFileBytes(ConfigStore::Instance().Path(), "[VelmoraStockAgent]\n" + sessionLines);
+    }
+};
+
+} // namespace
+
+TEST(SessionRecord, DefaultApiBaseIsTheBuildSetting)
+{
+    EXPECT_EQ(DefaultApiBase(), VELMORA_DEFAULT_API_BASE);
+    EXPECT_TRUE(DefaultApiBase().starts_with("https://"));
+}
+
+TEST(SessionRecord, Setters)
+{
+    SessionRecord& s = SessionRecord::Instance();
+    struct ApiCase { const char* given; std::string stored; };
+    const ApiCase apiCases[] = {
+        {"", DefaultApiBase()},
+        {"https://c.example", "https://c.example"},
+        {"https://c.example/", "https://c.example"},
+        {"https://c.example/x//", "https://c.example/x"},
+        {"///", ""},
+    };
+    for (const ApiCase& c : apiCases) {
+        s.ApiBase = "before";
+        s.SetApiBase(c.given);
+        EXPECT_EQ(s.ApiBase, c.stored) << c.given;
+    }
+
+    struct EngineCase { const char* host; int port; const char* storedHost; int storedPort; };
+    const EngineCase engineCases[] = {
+        {"", 0, "127.0.0.1", 9730},
+        {"10.0.0.2", 65535, "10.0.0.2", 65535},
+        {"10.0.0.2", 1, "10.0.0.2", 1},
+        {"h", 65536, "h", 9730},
+        {"h", -1, "h", 9730},
+    };
+    for (const EngineCase& c : engineCases) {
+        s.SetEngineAddress(c.host, c.port);
+        EXPECT_EQ(s.EngineHost, c.storedHost) << c.host << ":" << c.port;
+        EXPECT_EQ(s.QuotePort, c.storedPort) << c.host << ":" << c.port;
+    }
+}
+
+TEST(SessionRecord, CounterLogin)
+{
+    struct Case { const char* account; const char* token; bool login; };
+    const Case cases[] = {
+        {"alice", "t0k", true},
+        {"guest", "t0k", false},
+        {"Guest", "t0k", true},
+        {"guest ", "t0k", true},
+        {"alice", "", false},
+        {"", "t0k", false},
+        {"", "", false},
+    };
+    SessionRecord& s = SessionRecord::Instance();
+    for (const Case& c : cases) {
+        s.Account = c.account;
+        s.Token = c.token;
+        EXPECT_EQ(s.HasCounterLogin(), c.login) << "[" << c.account << "] [" << c.token << "]";
+    }
+    s.Account = "guest";
+    EXPECT_TRUE(s.AccountIs("guest"));
+    EXPECT_FALSE(s.AccountIs("GUEST"));
+    EXPECT_FALSE(s.AccountIs("gues"));
+}
+
+TEST(SessionRecord, LoadFromConfig)
+{
+    struct Case {
+        const char* name;
+        std::string ini;
+        std::string host;
+        int port;
+        std::string apiBase;
+        std::string account;
+    };
+    const Case cases[] = {
+        {"no file", "", "127.0.0.1", 9730, DefaultApiBase(), ""},
+        {"all set", "EngineHost=10.1.1.1\nQuotePort=9800\nApiBase=https://c.example\nAccount=alice\n",
+         "10.1.1.1", 9800, "https://c.example", "alice"},
+        {"port 0", "QuotePort=0\n", "127.0.0.1", 9730, DefaultApiBase(), ""},
+        {"negative port", "QuotePort=-5\n", "127.0.0.1", 9730, DefaultApiBase(), ""},
+        {"port too big", "QuotePort=70000\n", "127.0.0.1", 9730, DefaultApiBase(), ""},
+        {"port not a number", "QuotePort=abc\n", "127.0.0.1", 9730, DefaultApiBase(), ""},
+        {"port 65535", "QuotePort=65535\n", "127.0.0.1", 65535, DefaultApiBase(), ""},
+        {"empty host", "EngineHost=\n", "127.0.0.1", 9730, DefaultApiBase(), ""},
+        {"empty base", "ApiBase=\n", "127.0.0.1", 9730, DefaultApiBase(), ""},
+        {"base with slashes", "ApiBase=https://c.example//\n", "127.0.0.1", 9730, "https://c.example", ""},
+        {"base of slashes", "ApiBase=//\n", "127.0.0.1", 9730, DefaultApiBase(), ""},
+    };
+    SessionRecord& s = SessionRecord::Instance();
+    for (const Case& c : cases) {
+        SessionFixture f;
+        if (!c.ini.empty())
+            f.WriteIni(c.ini);
+        s.EngineHost = "x";
+        s.QuotePort = 1;
+        s.ApiBase = "x";
+        s.Account = "x";
+        s.Token = "x";
+        s.LoadFromConfig();
+        EXPECT_EQ(s.EngineHost, c.host) << c.name;
+        EXPECT_EQ(s.QuotePort, c.port) << c.name;
+        EXPECT_EQ(s.ApiBase, c.apiBase) << c.name;
+        EXPECT_EQ(s.Account, c.account) << c.name;
+        EXPECT_EQ(s.Token, "") << c.name;
+    }
+}
+
+TEST(SessionRecord, StoredTokenIsProtected)
+{
+    SessionFixture f;
+    SessionRecord& s = SessionRecord::Instance();
+    const std::string token = "9f8e7d6c5b4a-secret-token";
+    s.Account = "alice";
+    s.Token = token;
+    ASSERT_TRUE(s.StoreToken());
+
+    const std::string file = ReadFileBytes(ConfigStore::Instance().Path());
+    EXPECT_EQ(file.find(token), std::string::npos);
+    EXPECT_EQ(file.find("secret"), std::string::npos);
+    const std::string stored = ConfigStore::Instance().GetString("VelmoraStockAgent", "Token");
+    EXPECT_FALSE(stored.empty());
+    EXPECT_EQ(stored.find('\n'), std::string::npos);
+
+    ConfigStore::Instance().SetString("VelmoraStockAgent", "Account", "alice");
+    s.Account.clear();
+    s.Token.clear();
+    s.LoadFromConfig();
+    EXPECT_EQ(s.Token, token);
+    EXPECT_TRUE(s.HasCounterLogin());
+
+    // A second store of the same token gives another text (fresh nonce).
+    ASSERT_TRUE(s.StoreToken());
+    EXPECT_NE(ConfigStore::Instance().GetString("VelmoraStockAgent", "Token"), stored);
+
+    struct stat st{};
+    ASSERT_EQ(::stat(TokenVault::Instance().KeyPath().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST(SessionRecord, ForeignOrAlteredTokenGivesNoLogin)
+{
+    SessionFixture f;
+    SessionRecord& s = SessionRecord::Instance();
+    s.Token = "tok-of-alice";
+    ASSERT_TRUE(s.StoreToken());
+    ConfigStore::Instance().SetString("VelmoraStockAgent", "Account", "alice");
+    const std::string stored = ConfigStore::Instance().GetString("VelmoraStockAgent", "Token");
+
+    // Another user's key file: the stored token does not open.
+    TokenVault::Instance().SetKeyPath(f.dir.File("other-user/token.key"));
+    std::string othersSealed;
+    ASSERT_TRUE(TokenVault::Instance().Protect("something", othersSealed));
+    s.LoadFromConfig();
+    EXPECT_EQ(s.Account, "alice");
+    EXPECT_EQ(s.Token, "");
+    EXPECT_FALSE(s.HasCounterLogin());
+
+    // The right key, but the text altered.
+    TokenVault::Instance().SetKeyPath(f.dir.File("key/token.key"));
+    std::string altered = stored;
+    altered[altered.size() - 3] = altered[altered.size() - 3] == 'A' ? 'B' : 'A';
+    for (const std::string& bad : {altered, stored.substr(0, stored.size() - 8), stored.substr(0, 10)}) {
+        ConfigStore::Instance().SetString("VelmoraStockAgent", "Token", bad);
+        s.LoadFromConfig();
+        EXPECT_EQ(s.Token, "") << bad;
+    }
+}
+
+TEST(SessionRecord, PlainTokenOfAnOlderFile)
+{
+    SessionFixture f;
+    f.WriteIni("Account=alice\nToken=plain-old-token\n");
+    SessionRecord& s = SessionRecord::Instance();
+    s.LoadFromConfig();
+    EXPECT_EQ(s.Token, "plain-old-token");
+    EXPECT_TRUE(s.HasCounterLogin());
+
+    // After guest mode the old token stays stored, yet there is no login.
+    f.WriteIni("Account=guest\nGuest=1\nToken=plain-old-token\n");
+    s.LoadFromConfig();
+    EXPECT_EQ(s.Account, "guest");
+    EXPECT_FALSE(s.HasCounterLogin());
+}

@@ -1,0 +1,57 @@
+#include "app/StartupRules.h"
+
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+TEST(StartupRules, ThemeWord)
+{
+    struct Case { const char* word; bool light; };
+    const Case cases[] = {
+        {"light", true}, {"Light", false}, {"LIGHT", false}, {"light ", false},
+        {" light", false}, {"dark", false}, {"", false}, {"lightx", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(StartupRules::IsLightTheme(c.word), c.light) << "[" << c.word << "]";
+}
+
+TEST(StartupRules, AutoSwitch)
+{
+    struct Case { std::vector<std::string> args; bool autoStart; };
+    const Case cases[] = {
+        {{}, false},
+        {{"--auto"}, true},
+        {{"x", "--auto", "y"}, true},
+        {{"--AUTO"}, false},
+        {{"-auto"}, false},
+        {{"--auto=1"}, false},
+        {{"--auto "}, false},
+        {{"auto"}, false},
+    };
+    for (const Case& c : cases) {
+        std::string joined;
+        for (const std::string& a : c.args)
+            joined += "[" + a + "]";
+        EXPECT_EQ(StartupRules::HasAutoSwitch(c.args), c.autoStart) << joined;
+    }
+}
+
+TEST(StartupRules, IniPath)
+{
+    TempDir dir;
+    const std::string config = dir.File("config");
+    // A writable directory of the executable keeps the file beside it.
+    EXPECT_EQ(StartupRules::IniPathFor(dir.Path(), config), dir.File("VelmoraStockAgent.ini"));
+    // A directory the program cannot write (here: one that does not exist)
+    // moves the file to the user's configuration directory.
+    EXPECT_EQ(StartupRules::IniPathFor(dir.File("gone"), config),
+              config + "/VelmoraStockAgent/VelmoraStockAgent.ini");
+
+    setenv("XDG_CONFIG_HOME", "/somewhere/cfg", 1);
+    EXPECT_EQ(StartupRules::UserConfigHome(), "/somewhere/cfg");
+    setenv("XDG_CONFIG_HOME", "relative", 1);
+    setenv("HOME", "/home/u", 1);
+    EXPECT_EQ(StartupRules::UserConfigHome(), "/home/u/.config");
+    unsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(StartupRules::UserConfigHome(), "/home/u/.config");
+}

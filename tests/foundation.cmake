@@ -1,0 +1,4 @@
+velmora_add_test(IniFileTest SOURCES IniFileTest.cpp)
+velmora_add_test(ConfigStoreTest SOURCES ConfigStoreTest.cpp)
+velmora_add_test(SessionRecordTest SOURCES SessionRecordTest.cpp)
+velmora_add_test(StartupRulesTest SOURCES StartupRulesTest.cpp)
