@@ -1,0 +1,7 @@
+#pragma once
+
+#include "platform/ui/DialogTemplate.h"
+
+// The program's dialog templates (ids in ResourceIds.h), or null for an
+// unknown id.
+const DialogTemplate* FindDialogTemplate(int id);

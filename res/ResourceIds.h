@@ -1,0 +1,91 @@
+#pragma once
+
+// Dialog templates.
+inline constexpr int IDD_LOGIN = 90;
+inline constexpr int IDD_MAIN = 100;
+inline constexpr int IDD_QUOTE_PAGE = 110;
+inline constexpr int IDD_TRADE_PAGE = 111;
+inline constexpr int IDD_POSITION_PAGE = 112;
+inline constexpr int IDD_CONTRACT_PAGE = 113;
+inline constexpr int IDD_REVIEW_PAGE = 114;
+inline constexpr int IDD_SETTINGS_PAGE = 115;
+
+// Program icon.
+inline constexpr int IDI_VELMORA = 101;
+
+// Labels nobody addresses by id.
+inline constexpr int IDC_STATIC = -1;
+
+// Login dialog (template 90).
+inline constexpr int IDC_LOGIN_ACCOUNT_LABEL = 4001;
+inline constexpr int IDC_LOGIN_ACCOUNT = 4002;
+inline constexpr int IDC_LOGIN_PASSWORD_LABEL = 4003;
+inline constexpr int IDC_LOGIN_PASSWORD = 4004;
+inline constexpr int IDC_LOGIN_API_BASE_LABEL = 4005;
+inline constexpr int IDC_LOGIN_API_BASE = 4006;
+inline constexpr int IDC_LOGIN_REMEMBER = 4007;
+inline constexpr int IDC_LOGIN_SUBMIT = 4008;
+inline constexpr int IDC_LOGIN_GUEST = 4009;
+inline constexpr int IDC_LOGIN_STATUS = 4010;
+
+// Main window children (created in code).
+inline constexpr int IDC_MAIN_NAV = 1000;
+inline constexpr int IDC_MAIN_LEFT_CARD = 1001;
+inline constexpr int IDC_MAIN_RIGHT_CARD = 1002;
+inline constexpr int IDC_MAIN_STATUS_BAR = 1003;
+
+// Watchlist quote page (template 110).
+inline constexpr int IDC_QUOTE_CODE = 2602;
+inline constexpr int IDC_QUOTE_QUERY = 2603;
+inline constexpr int IDC_QUOTE_ADD = 2604;
+inline constexpr int IDC_QUOTE_STATUS = 2605;
+inline constexpr int IDC_QUOTE_GRID = 2606;
+
+// Order entry page (template 111).
+inline constexpr int IDC_TRADE_CODE_LABEL = 2701;
+inline constexpr int IDC_TRADE_CODE = 2702;
+inline constexpr int IDC_TRADE_SIDE_LABEL = 2703;
+inline constexpr int IDC_TRADE_SIDE = 2704;
+inline constexpr int IDC_TRADE_PRICE_TYPE_LABEL = 2705;
+inline constexpr int IDC_TRADE_PRICE_TYPE = 2706;
+inline constexpr int IDC_TRADE_PRICE_LABEL = 2707;
+inline constexpr int IDC_TRADE_PRICE = 2708;
+inline constexpr int IDC_TRADE_QTY_LABEL = 2709;
+inline constexpr int IDC_TRADE_QTY = 2710;
+inline constexpr int IDC_TRADE_SUBMIT = 2711;
+inline constexpr int IDC_TRADE_CLEAR = 2712;
+inline constexpr int IDC_TRADE_RESULT = 2713;
+inline constexpr int IDC_TRADE_ACCOUNT = 2714;
+
+// Funds and positions page (template 112).
+inline constexpr int IDC_POSITION_REFRESH = 2801;
+inline constexpr int IDC_POSITION_SUMMARY = 2802;
+inline constexpr int IDC_POSITION_GRID = 2803;
+
+// History query page (template 113).
+inline constexpr int IDC_CONTRACT_PERIOD = 2901;
+inline constexpr int IDC_CONTRACT_CODE = 2902;
+inline constexpr int IDC_CONTRACT_COUNT = 2903;
+inline constexpr int IDC_CONTRACT_QUERY = 2904;
+inline constexpr int IDC_CONTRACT_NOTE = 2905;
+inline constexpr int IDC_CONTRACT_OUTPUT = 2906;
+
+// Order history page (template 114).
+inline constexpr int IDC_REVIEW_REFRESH = 3001;
+inline constexpr int IDC_REVIEW_SUMMARY = 3002;
+inline constexpr int IDC_REVIEW_GRID = 3003;
+
+// Settings page (template 115).
+inline constexpr int IDC_SETTINGS_ACCOUNT = 3101;
+inline constexpr int IDC_SETTINGS_API_BASE_LABEL = 3102;
+inline constexpr int IDC_SETTINGS_API_BASE = 3103;
+inline constexpr int IDC_SETTINGS_ENGINE_HOST_LABEL = 3104;
+inline constexpr int IDC_SETTINGS_ENGINE_HOST = 3105;
+inline constexpr int IDC_SETTINGS_PORT_LABEL = 3106;
+inline constexpr int IDC_SETTINGS_PORT = 3107;
+inline constexpr int IDC_SETTINGS_AUTO_REFRESH = 3108;
+inline constexpr int IDC_SETTINGS_DARK = 3109;
+inline constexpr int IDC_SETTINGS_LIGHT = 3110;
+inline constexpr int IDC_SETTINGS_SAVE = 3111;
+inline constexpr int IDC_SETTINGS_ABOUT = 3112;
+inline constexpr int IDC_SETTINGS_THEME_LABEL = 3113;

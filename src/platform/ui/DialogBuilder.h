@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QFont>
+#include <QRect>
+#include <QSize>
+
+struct DialogTemplate;
+class QTreeWidget;
+class QWidget;
+
+// The widget a "SysListView32" control becomes: a QTreeWidget in report form
+// (no columns, no tree decoration, one top-level item per row). KsGridCtrl
+// attaches to it.
+using DialogListView = QTreeWidget;
+
+// Creates the controls of a dialog template on a window, in template order.
+//
+// Each control is made from its window class and style:
+//   "Static"        QLabel, plain text, word-wrapped from the top left
+//                   (Ss::LeftNoWordWrap: one line)
+//   "Edit"          QLineEdit; Es::Password masks, Es::Number takes digits
+//                   only, Es::ReadOnly; with Es::MultiLine a QPlainTextEdit,
+//                   scroll bars from Ws::VScroll / Ws::HScroll, no wrapping
+//                   with Es::AutoHScroll
+//   "Button"        by type: QPushButton (push, default push, owner-draw),
+//                   QCheckBox (check box, three-state), QRadioButton,
+//                   QGroupBox
+//   "ComboBox"      QComboBox, editable unless Cbs::DropDownList; the
+//                   template height includes the dropped-down list, the
+//                   widget gets the closed height of its font
+//   "SysListView32" DialogListView
+// A control's rectangle is converted from dialog units with the base units
+// of the template font; its id, class and style are recorded (DialogItem).
+// Ws::TabStop gives keyboard focus by Tab, otherwise focus by click only;
+// Ws::Disabled disables, a control without Ws::Visible starts hidden.
+//
+// The window gets the template font, its size in pixels and, for a popup,
+// the caption as title. A template without Ws::Visible leaves it hidden.
+class DialogBuilder {
+public:
+    DialogBuilder() = delete;
+
+    // False (and nothing built) when no template has that id.
+    static bool Build(QWidget* window, int templateId);
+    static void Build(QWidget* window, const DialogTemplate& dialogTemplate);
+
+    // The template's face at its point size, at 96 pixels per inch.
+    static QFont TemplateFont(const DialogTemplate& dialogTemplate);
+    // Dialog base units of a font: width = average width of the 52 ASCII
+    // letters, rounded; height = the font's height.
+    static QSize BaseUnits(const QFont& font);
+    // x and widths * baseX / 4, y and heights * baseY / 8, rounded to nearest.
+    static QRect MapDialogRect(const QRect& dialogUnits, const QSize& baseUnits);
+};

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QWidget>
+
+#include "platform/ui/CtlColorHandler.h"
+#include "platform/ui/DialogItem.h"
+
+class QPaintEvent;
+class QPainter;
+
+// The base of the six pages: a child window built from a page template,
+// hidden until the main window shows it. It paints the theme background,
+// answers its children's colour requests and declares the two operations
+// through which the main window drives a page.
+//
+// A page builds its controls through this constructor and then runs its own
+// OnInitDialog from its constructor:
+//
+//   CVelQuotePage::CVelQuotePage(QWidget* parent) : KsPageBase(parent, IDD_QUOTE_PAGE)
+//   {
+//       OnInitDialog();
+//   }
+//   bool CVelQuotePage::OnInitDialog()
+//   {
+//       KsPageBase::OnInitDialog();
+//       KsApplyPageStyle(this, m_buttons, IDC_QUOTE_QUERY);
+//       ...
+//   }
+class KsPageBase : public QWidget, public CtlColorHandler {
+    Q_OBJECT
+public:
+    KsPageBase(QWidget* parent, int templateId);
+
+    // False when the template did not exist; such a page has no controls and
+    // the main window leaves it out.
+    bool IsBuilt() const;
+
+    // Gives the page the shared 13-pixel font; returns true.
+    virtual bool OnInitDialog();
+    // Right after the main window made this page the current section.
+    virtual void OnPageActivated();
+    // Once a second while this page is the current section.
+    virtual void OnTick();
+
+    CtlColorAnswer OnCtlColor(QWidget* child, CtlColorKind kind) override;
+
+    // The first direct child with that id as T, or null.
+    template <class T = QWidget>
+    T* Item(int id) const { return qobject_cast<T*>(DialogItem::Find(this, id)); }
+
+    // The whole page area in Background.
+    static void PaintBackground(QPainter& painter, const QRect& rect);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool m_built;
+};
