@@ -1,0 +1,30 @@
+# Installation layout and the Debian package (`make package`).
+
+install(FILES ${PROJECT_SOURCE_DIR}/res/velmora.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+foreach(size 16 24 32 48 64 128 256)
+    install(FILES ${PROJECT_SOURCE_DIR}/res/icons/velmora-${size}.png
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+            RENAME velmora.png)
+endforeach()
+install(FILES ${PROJECT_SOURCE_DIR}/res/icons/velmora.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+install(FILES ${PROJECT_SOURCE_DIR}/README.md
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME velmora)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "Velmora")
+set(CPACK_PACKAGE_CONTACT "Velmora maintainers <maintainers@velmora.example>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "China A-share trading terminal with a local paper-trading simulator")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Velmora is a desktop stock-trading terminal for the China A-share market with a Chinese\n user interface: watchlist quotes, order entry, funds and positions, K-line history and\n order history against a web trading counter. velmora-sim is a local paper-trading counter\n and quote engine for practice offline.")
+set(CPACK_DEBIAN_PACKAGE_SECTION misc)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# Shared libraries are found by dpkg-shlibdeps; the platform plugins, the SVG
+# icon engine and a CJK font are loaded at run time, so they are named here.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6svg6, fonts-wqy-microhei | fonts-noto-cjk")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+include(CPack)
