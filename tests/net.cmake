@@ -1,1 +1,2 @@
 velmora_add_test(HttpClientTest SOURCES HttpClientTest.cpp)
+velmora_add_test(JsonReaderTest SOURCES JsonReaderTest.cpp)
