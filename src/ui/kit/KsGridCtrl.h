@@ -39,8 +39,9 @@ public:
     // Appends a row: column 0 gets cells[0] (empty when cells is empty),
     // column i gets cells[i]. Returns the new row's index.
     int AddRow(const QStringList& cells);
-    // Sets one cell; ignored unless 0 <= row < RowCount() and 0 <= column.
-    // An unchanged text leaves the cell alone, so nothing is repainted.
+    // Sets one cell; ignored unless 0 <= row < RowCount() and
+    // 0 <= column < ColumnCount(). An unchanged text leaves the cell alone,
+    // so nothing is repainted.
     void SetCellText(int row, int column, const QString& text);
     // Deletes all rows; the columns stay.
     void Clear();
@@ -65,6 +66,7 @@ private:
 
     void PaintViewport(QEvent* event);
     void PaintHeader();
+    void PaintFrame();
 
     QTreeWidget* m_view;
     QFont m_rowFont;

@@ -1,12 +1,13 @@
 #pragma once
 
-#include <QFont>
 #include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 
 #include <array>
+
+#include "ui/kit/KsTopNavPainter.h"
 
 // The band under the main window's title strip: an accent dot, the product
 // title and subtitle at the left; the quote engine state and the section
@@ -16,7 +17,7 @@
 class KsTopNav : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int MaxItems = 8;
+    static constexpr int MaxItems = KsTopNavMaxItems;
 
     KsTopNav();
 
@@ -38,6 +39,7 @@ public:
     bool EngineConnected() const;
     // Where item index and the engine status were laid out at the last
     // paint; empty before the first paint or for an index out of range.
+    // Right and bottom edges are inclusive, as QRect has them.
     QRect ItemRect(int index) const;
     QRect StatusRect() const;
     // The lowest item index whose rectangle of the last paint holds point,
@@ -52,17 +54,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-    QString m_title;
-    QString m_subtitle;
-    QStringList m_items;
-    int m_selected = 0;
-    int m_hovered = -1;
-    std::array<QRect, MaxItems> m_itemRects;
-    QRect m_statusRect;
-    bool m_engineConnected = false;
-    QString m_engineText;
-    QFont m_titleFont;
-    QFont m_subtitleFont;
-    QFont m_itemFont;
-    QFont m_statusFont;
+    KsTopNavState m_state;
+    KsTopNavLayout m_layout;
+    KsTopNavFonts m_fonts;
 };

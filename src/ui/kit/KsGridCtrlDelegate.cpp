@@ -1,0 +1,23 @@
+#include "ui/kit/KsGridCtrlDelegate.h"
+
+#include "ui/kit/KsGridCtrlPainter.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+void KsGridCtrlDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const QAbstractItemModel* model = index.model();
+    const auto alignment =
+        Qt::Alignment(model->headerData(index.column(), Qt::Horizontal, Qt::TextAlignmentRole).toInt());
+    const bool selected = option.state.testFlag(QStyle::State_Selected);
+    KsGridCtrlPainter::PaintCell(*painter, option.rect, index.row(), selected,
+                                 index.data(Qt::DisplayRole).toString(), alignment, option.font);
+}
+
+QSize KsGridCtrlDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const QString text = index.data(Qt::DisplayRole).toString();
+    const QFontMetrics metrics(option.font);
+    return {metrics.horizontalAdvance(text) + 12, metrics.height() + 8};
+}

@@ -1,0 +1,87 @@
+#include "ui/kit/KsGridCtrlPainter.h"
+
+#include "ui/kit/KsTheme.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+namespace {
+
+// Space between a cell's edge and its text.
+constexpr int CellPadding = 6;
+
+void DrawCellText(QPainter& painter, const QRect& cell, const QString& text, Qt::Alignment alignment)
+{
+    const QRect inner = cell.adjusted(CellPadding, 0, -CellPadding, 0);
+    const QString shown = painter.fontMetrics().elidedText(text, Qt::ElideRight, inner.width());
+    const Qt::Alignment horizontal = (alignment & Qt::AlignRight) ? Qt::AlignRight : Qt::AlignLeft;
+    painter.drawText(inner, horizontal | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+}
+
+}
+
+namespace KsGridCtrlPainter {
+
+QRect HintRect(const QRect& client)
+{
+    return client.adjusted(0, 30, 0, 0);
+}
+
+void PaintBackground(QPainter& painter, const QRect& rect)
+{
+    painter.fillRect(rect, KsTheme::Palette().EditBackground);
+}
+
+void PaintCell(QPainter& painter, const QRect& cell, int row, bool selected, const QString& text,
+               Qt::Alignment alignment, const QFont& font)
+{
+    const KsPalette& p = KsTheme::Palette();
+    QColor background = p.GridRowBackground;
+    if (selected)
+        background = p.GridSelectedBackground;
+    else if (row % 2 == 1)
+        background = p.GridAltRowBackground;
+
+    painter.save();
+    painter.fillRect(cell, background);
+    painter.setFont(font);
+    painter.setPen(p.GridText);
+    DrawCellText(painter, cell, text, alignment);
+    painter.restore();
+}
+
+void PaintEmptyHint(QPainter& painter, const QRect& client, const QString& text, const QFont& font)
+{
+    painter.save();
+    painter.setFont(font);
+    painter.setPen(KsTheme::Palette().HintText);
+    painter.drawText(HintRect(client), Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, text);
+    painter.restore();
+}
+
+void PaintFrame(QPainter& painter, const QRect& rect)
+{
+    painter.save();
+    painter.setPen(KsTheme::Palette().Border);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(rect.adjusted(0, 0, -1, -1));
+    painter.restore();
+}
+
+void PaintHeader(QPainter& painter, const QRect& rect, const QList<KsGridHeaderSection>& sections,
+                 const QFont& font)
+{
+    const KsPalette& p = KsTheme::Palette();
+    painter.save();
+    painter.fillRect(rect, p.GridHeaderBackground);
+    painter.setFont(font);
+    const QColor divider = KsTheme::Blend(p.GridHeaderBackground, p.GridHeaderText, 25);
+    for (const KsGridHeaderSection& section : sections) {
+        painter.setPen(p.GridHeaderText);
+        DrawCellText(painter, section.rect, section.text, section.alignment);
+        painter.fillRect(section.rect.right(), section.rect.top() + 5, 1, section.rect.height() - 10, divider);
+    }
+    painter.restore();
+}
+
+}

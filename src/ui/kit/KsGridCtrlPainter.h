@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QList>
+#include <QRect>
+#include <QString>
+
+class QFont;
+class QPainter;
+
+// One column heading as laid out in the header.
+struct KsGridHeaderSection {
+    QRect rect;
+    QString text;
+    Qt::Alignment alignment = Qt::AlignLeft;
+};
+
+namespace KsGridCtrlPainter {
+
+// Where the hint of an empty table stands: 30 pixels below the top of the
+// list's client area (which includes the column header), full width.
+QRect HintRect(const QRect& client);
+
+// The list's own background, shown below the last row.
+void PaintBackground(QPainter& painter, const QRect& rect);
+
+// One cell of row: the row's background (selected, odd or even) and its
+// text in GridText, cut with an ellipsis when the column is too narrow.
+void PaintCell(QPainter& painter, const QRect& cell, int row, bool selected, const QString& text,
+               Qt::Alignment alignment, const QFont& font);
+
+// The hint of an empty table: one line at the top of HintRect(client),
+// centred, in HintText.
+void PaintEmptyHint(QPainter& painter, const QRect& client, const QString& text, const QFont& font);
+
+// The list's 1-pixel outline in Border along the edges of rect.
+void PaintFrame(QPainter& painter, const QRect& rect);
+
+// The column header band: GridHeaderBackground with the headings in
+// GridHeaderText and a faint divider after each column.
+void PaintHeader(QPainter& painter, const QRect& rect, const QList<KsGridHeaderSection>& sections,
+                 const QFont& font);
+
+}
