@@ -1,2 +1,3 @@
 velmora_add_test(HttpClientTest SOURCES HttpClientTest.cpp)
 velmora_add_test(JsonReaderTest SOURCES JsonReaderTest.cpp)
+velmora_add_test(CounterApiTest SOURCES CounterApiTest.cpp)

@@ -1,0 +1,237 @@
+#include "net/CounterApi.h"
+
+#include "app/SessionRecord.h"
+#include "platform/core/TextCodec.h"
+#include "support/ClosedPort.h"
+#include "support/LoopbackHttpServer.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+
+using namespace CounterApi;
+
+TEST(CounterApi, RequestBodiesAndPaths)
+{
+    struct Case {
+        std::string built;
+        std::string expected;
+    } cases[] = {
+        {LoginBody("alice", "pw"), "action=login&user=alice&pass=pw"},
+        {LoginBody("a&b=c", "p w+"), "action=login&user=a%26b%3Dc&pass=p%20w%2B"},
+        {LoginBody("张三", ""), "action=login&user=%E5%BC%A0%E4%B8%89&pass="},
+        {PlaceOrderBody("alice", "T/1", {"600000", false, false, 10.0, 100}),
+         "action=place&user=alice&token=T%2F1&code=600000&side=buy&price_type=limit&price=10.000&qty=100"},
+        {PlaceOrderBody("alice", "T", {"sh600 000", true, true, 0.0, 300}),
+         "action=place&user=alice&token=T&code=sh600%20000&side=sell&price_type=market&price=0.000&qty=300"},
+        {PlaceOrderBody("a", "t", {"1", false, false, 12.3456, -5}),
+         "action=place&user=a&token=t&code=1&side=buy&price_type=limit&price=12.346&qty=-5"},
+        {AccountPath("a&b", "tok en"), "/api/account.php?user=a%26b&token=tok%20en"},
+        {OrdersPath("alice", "T"), "/api/orders.php?user=alice&token=T"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.built, c.expected);
+}
+
+TEST(CounterApi, LongOrderBodyIsBuiltWhole)
+{
+    std::string token(600, 'k');
+    std::string body = PlaceOrderBody("alice", token, {"600000", false, false, 1.5, 100});
+    EXPECT_EQ(body, "action=place&user=alice&token=" + token
+                        + "&code=600000&side=buy&price_type=limit&price=1.500&qty=100");
+}
+
+TEST(CounterApi, TypedNumbers)
+{
+    struct Case {
+        const char* text;
+        double price;
+        int qty;
+    } cases[] = {
+        {"10.00", 10.0, 10}, {"", 0, 0}, {"abc", 0, 0}, {" 9.5x", 9.5, 9},
+        {"100", 100, 100}, {"-200", -200, -200}, {"1e3", 1000, 1}, {"99999999999", 99999999999.0, INT_MAX},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_DOUBLE_EQ(PriceFromText(c.text), c.price);
+        EXPECT_EQ(QuantityFromText(c.text), c.qty);
+    }
+}
+
+TEST(CounterApi, Classification)
+{
+    struct Case {
+        Request request;
+        bool transportOk;
+        std::string body;
+        std::string error;
+        CounterReply::Kind kind;
+        std::string message;
+    } cases[] = {
+        {Request::Login, false, R"({"ok":false,"msg":"x"})", "http 500", CounterReply::Unreachable, "http 500"},
+        {Request::Account, false, "", "send/recv failed", CounterReply::Unreachable, "send/recv failed"},
+        {Request::Login, true, R"({"ok":false,"msg":"密码错误"})", "", CounterReply::Refused, "密码错误"},
+        {Request::Login, true, R"({"ok":false})", "", CounterReply::Refused, "账号或密码错误"},
+        {Request::PlaceOrder, true, R"({"ok":false})", "", CounterReply::Refused, "柜台返回失败"},
+        {Request::Account, true, R"({"ok":false})", "", CounterReply::Refused, "未知错误"},
+        {Request::Orders, true, R"({"ok":"yes"})", "", CounterReply::Refused, "未知错误"},
+        {Request::Orders, true, "<html>502</html>", "", CounterReply::Refused, "未知错误"},
+        {Request::Account, true, R"({"data":{"ok":true}})", "", CounterReply::Refused, "未知错误"},
+        {Request::PlaceOrder, true, R"({"ok":true})", "", CounterReply::Accepted, "已受理"},
+        {Request::PlaceOrder, true, R"({"ok":1,"msg":""})", "", CounterReply::Accepted, ""},
+        {Request::Login, true, R"({"ok":"true","msg":"欢迎"})", "", CounterReply::Accepted, "欢迎"},
+        {Request::Account, true, "{\"ok\":false,\"msg\":\"" + TextCodec::Utf8ToGbk("余额不足") + "\"}", "",
+         CounterReply::Refused, "余额不足"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        CounterReply reply = Classify(c.request, c.transportOk, c.body, c.error);
+        EXPECT_EQ(reply.kind, c.kind);
+        EXPECT_EQ(reply.message, c.message);
+        EXPECT_EQ(reply.body, c.body);
+    }
+}
+
+TEST(CounterApi, LoginAndOrderFields)
+{
+    EXPECT_EQ(ReadToken(R"({"ok":true,"token":"abc"})"), "abc");
+    EXPECT_EQ(ReadToken(R"({"ok":true,"token":""})"), "");
+    EXPECT_EQ(ReadToken(R"({"ok":true,"data":{"token":"nested"}})"), "");
+    EXPECT_EQ(ReadOrderId(R"({"ok":true,"order_id":"O-17"})"), "O-17");
+    EXPECT_EQ(ReadOrderId(R"({"ok":true,"order_id":42})"), "42");
+    EXPECT_EQ(ReadOrderId(R"({"ok":true})"), "-");
+}
+
+TEST(CounterApi, AccountReply)
+{
+    // Positions first: the summary still comes from the top level.
+    AccountSummary a = ReadAccount(
+        R"({"ok":true,"positions":[{"code":"sh600000","name":"浦发银行","qty":"300","avail":200,)"
+        R"("cost":9.8,"price":10.5,"market_value":3150,"pnl":210},{"code":"sz300905"}],)"
+        R"("total_asset":100000.5,"cash":"96850.5","market_value":3150,"pnl":-12.25})");
+    EXPECT_DOUBLE_EQ(a.total_asset, 100000.5);
+    EXPECT_DOUBLE_EQ(a.cash, 96850.5);
+    EXPECT_DOUBLE_EQ(a.market_value, 3150);
+    EXPECT_DOUBLE_EQ(a.pnl, -12.25);
+    ASSERT_EQ(a.positions.size(), 2u);
+    const Position& p = a.positions[0];
+    EXPECT_EQ(p.code, "sh600000");
+    EXPECT_EQ(p.name, "浦发银行");
+    EXPECT_DOUBLE_EQ(p.qty, 300);
+    EXPECT_DOUBLE_EQ(p.avail, 200);
+    EXPECT_DOUBLE_EQ(p.cost, 9.8);
+    EXPECT_DOUBLE_EQ(p.price, 10.5);
+    EXPECT_DOUBLE_EQ(p.market_value, 3150);
+    EXPECT_DOUBLE_EQ(p.pnl, 210);
+    const Position& q = a.positions[1];
+    EXPECT_EQ(q.code, "sz300905");
+    EXPECT_EQ(q.name, "");
+    EXPECT_EQ(q.qty + q.avail + q.cost + q.price + q.market_value + q.pnl, 0);
+
+    AccountSummary bare = ReadAccount(R"({"ok":true})");
+    EXPECT_EQ(bare.total_asset + bare.cash + bare.market_value + bare.pnl, 0);
+    EXPECT_TRUE(bare.positions.empty());
+
+    std::string gbk = TextCodec::Utf8ToGbk(R"({"ok":true,"positions":[{"name":"平安银行"}]})");
+    AccountSummary old = ReadAccount(gbk);
+    ASSERT_EQ(old.positions.size(), 1u);
+    EXPECT_EQ(old.positions[0].name, "平安银行");
+}
+
+TEST(CounterApi, OrdersReply)
+{
+    std::vector<OrderRecord> orders = ReadOrders(
+        R"({"ok":true,"orders":[{"time":"09:31:05","code":"sh600000","side":"sell","price_type":"market",)"
+        R"("price":"10.2","qty":"1,000","amount":10200,"status":"已成交"},{"side":"BUY","qty":200},{}]})");
+    ASSERT_EQ(orders.size(), 3u);
+    const OrderRecord& o = orders[0];
+    EXPECT_EQ(o.time, "09:31:05");
+    EXPECT_EQ(o.code, "sh600000");
+    EXPECT_TRUE(o.IsSell());
+    EXPECT_TRUE(o.IsMarket());
+    EXPECT_DOUBLE_EQ(o.price, 10.2);
+    EXPECT_EQ(o.qty, "1,000");
+    EXPECT_DOUBLE_EQ(o.amount, 10200);
+    EXPECT_EQ(o.status, "已成交");
+
+    EXPECT_FALSE(orders[1].IsSell());
+    EXPECT_EQ(orders[1].qty, "200");
+
+    const OrderRecord& empty = orders[2];
+    EXPECT_EQ(empty.time + empty.code + empty.side + empty.status, "");
+    EXPECT_EQ(empty.price_type, "limit");
+    EXPECT_FALSE(empty.IsMarket());
+    EXPECT_EQ(empty.qty, "0");
+    EXPECT_EQ(empty.price + empty.amount, 0);
+
+    EXPECT_TRUE(ReadOrders(R"({"ok":true})").empty());
+    EXPECT_TRUE(ReadOrders(R"({"ok":true,"orders":[]})").empty());
+}
+
+// The four requests as a counter on loopback receives them.
+class CounterOnLoopback : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        server.Routes().Post("/api/login.php", [this](const httplib::Request& req, httplib::Response& res) {
+            seen = req.body;
+            res.set_content(R"({"ok":true,"token":"tok&1","msg":"欢迎"})", "application/json");
+        });
+        server.Routes().Post("/api/order.php", [this](const httplib::Request& req, httplib::Response& res) {
+            seen = req.body;
+            res.set_content(R"({"ok":true,"order_id":"A1"})", "application/json");
+        });
+        server.Routes().Get("/api/account.php", [this](const httplib::Request& req, httplib::Response& res) {
+            seen = req.target;
+            res.status = 500;
+            res.set_content(R"({"ok":false,"msg":"db down"})", "application/json");
+        });
+        server.Routes().Get("/api/orders.php", [this](const httplib::Request& req, httplib::Response& res) {
+            seen = req.target;
+            res.set_content(R"({"ok":false,"msg":"令牌已失效"})", "application/json");
+        });
+        server.Start();
+        session.Account = "alice&bob";
+        session.Token = "tok&1";
+        session.SetApiBase(server.Url("//"));
+    }
+
+    LoopbackHttpServer server;
+    SessionRecord& session = SessionRecord::Instance();
+    std::string seen;
+};
+
+TEST_F(CounterOnLoopback, FourRequestsOnTheWire)
+{
+    CounterReply login = Login(session, "alice&bob", "p w");
+    EXPECT_EQ(login.kind, CounterReply::Accepted);
+    EXPECT_EQ(seen, "action=login&user=alice%26bob&pass=p%20w");
+    EXPECT_EQ(ReadToken(login.body), "tok&1");
+
+    CounterReply order = PlaceOrder(session, {"600000", true, false, 10, 100});
+    EXPECT_EQ(order.kind, CounterReply::Accepted);
+    EXPECT_EQ(order.message, "已受理");
+    EXPECT_EQ(seen, "action=place&user=alice%26bob&token=tok%261&code=600000&side=sell&price_type=limit"
+                    "&price=10.000&qty=100");
+    EXPECT_EQ(ReadOrderId(order.body), "A1");
+
+    CounterReply account = QueryAccount(session);
+    EXPECT_EQ(account.kind, CounterReply::Unreachable);
+    EXPECT_EQ(account.message, "http 500");
+    EXPECT_EQ(seen, "/api/account.php?user=alice%26bob&token=tok%261");
+
+    CounterReply orders = QueryOrders(session);
+    EXPECT_EQ(orders.kind, CounterReply::Refused);
+    EXPECT_EQ(orders.message, "令牌已失效");
+    EXPECT_EQ(seen, "/api/orders.php?user=alice%26bob&token=tok%261");
+}
+
+TEST_F(CounterOnLoopback, UnreachableCounter)
+{
+    ClosedPort closed;
+    session.SetApiBase("http://127.0.0.1:" + std::to_string(closed.Port()));
+    CounterReply reply = QueryOrders(session);
+    EXPECT_EQ(reply.kind, CounterReply::Unreachable);
+    EXPECT_EQ(reply.message, "send/recv failed");
+    EXPECT_TRUE(seen.empty());
+}
