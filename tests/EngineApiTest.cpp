@@ -1,0 +1,170 @@
+#include "net/EngineApi.h"
+
+#include "app/SessionRecord.h"
+#include "platform/core/TextCodec.h"
+#include "support/RawPeer.h"
+
+#include <gtest/gtest.h>
+
+using namespace EngineApi;
+
+TEST(EngineApi, RequestPaths)
+{
+    struct Case {
+        std::string built;
+        std::string expected;
+    } cases[] = {
+        {QuotePath({"sh600000", "sz300905", "sh688981"}), "/api/quote?codes=sh600000%2Csz300905%2Csh688981"},
+        {QuotePath({"sh600000", "SZ300905"}), "/api/quote?codes=sh600000%2CSZ300905"},
+        {QuotePath({"600000"}), "/api/quote?codes=600000"},
+        {QuotePath({}), "/api/quote?codes="},
+        {QuotePath({"a b", "招商"}), "/api/quote?codes=a%20b%2C%E6%8B%9B%E5%95%86"},
+        {KLinePath("sh600000", 4, 100), "/api/kline?code=sh600000&period=4&count=100"},
+        {KLinePath("60 0", 7, 1000), "/api/kline?code=60%200&period=7&count=1000"},
+        {MinutePath("sz300905"), "/api/minute?code=sz300905"},
+        {MinutePath("中"), "/api/minute?code=%E4%B8%AD"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.built, c.expected);
+}
+
+TEST(EngineApi, LongPathsAreBuiltWhole)
+{
+    std::string code(400, 'x');
+    EXPECT_EQ(KLinePath(code, 0, 5), "/api/kline?code=" + code + "&period=0&count=5");
+
+    std::vector<std::string> codes(300, "sh600000");
+    std::string path = QuotePath(codes);
+    EXPECT_EQ(path.size(), std::string("/api/quote?codes=").size() + 300 * 8 + 299 * 3);
+    EXPECT_EQ(path.substr(path.size() - 11), "%2Csh600000");
+}
+
+TEST(EngineApi, QuoteItems)
+{
+    std::vector<QuoteItem> items;
+    ASSERT_TRUE(ReadQuoteItems(
+        R"({"items":[{"code":"sh600000","name":"浦发银行","last":"12.5","pre_close":12.0,"open":12.1,"high":12.8,)"
+        R"("low":11.9,"change":0.5,"change_pct":4.17,"volume":123456,"bid1":12.49,"ask1":12.51},)"
+        R"({"code":"sz300905","last":null,"high":"-"}],"last":99})",
+        items));
+    ASSERT_EQ(items.size(), 2u);
+    const QuoteItem& q = items[0];
+    EXPECT_EQ(q.code, "sh600000");
+    EXPECT_DOUBLE_EQ(q.last, 12.5);
+    EXPECT_DOUBLE_EQ(q.pre_close, 12.0);
+    EXPECT_DOUBLE_EQ(q.open, 12.1);
+    EXPECT_DOUBLE_EQ(q.high, 12.8);
+    EXPECT_DOUBLE_EQ(q.low, 11.9);
+    EXPECT_DOUBLE_EQ(q.change, 0.5);
+    EXPECT_DOUBLE_EQ(q.change_pct, 4.17);
+    EXPECT_DOUBLE_EQ(q.volume, 123456);
+    EXPECT_DOUBLE_EQ(q.bid1, 12.49);
+    EXPECT_DOUBLE_EQ(q.ask1, 12.51);
+    const QuoteItem& d = items[1];
+    EXPECT_EQ(d.code, "sz300905");
+    EXPECT_EQ(d.last + d.pre_close + d.open + d.high + d.low + d.change + d.change_pct + d.volume + d.bid1 + d.ask1, 0);
+
+    items.assign(3, QuoteItem());
+    EXPECT_TRUE(ReadQuoteItems(R"({"items":[]})", items));
+    EXPECT_TRUE(items.empty());
+    EXPECT_TRUE(ReadQuoteItems(R"({"items" : [{"code":"a"}]})", items));
+    EXPECT_EQ(items.size(), 1u);
+    EXPECT_FALSE(ReadQuoteItems(R"({"error":"no data"})", items));
+    EXPECT_TRUE(items.empty());
+    EXPECT_FALSE(ReadQuoteItems("", items));
+}
+
+TEST(EngineApi, BarsPointsAndError)
+{
+    std::vector<KLineBar> bars = ReadBars(
+        R"({"code":"sh600000","bars":[{"date":"2024-05-06","open":10,"high":"10.9","low":9.8,"close":10.5,"volume":8800},{}]})");
+    ASSERT_EQ(bars.size(), 2u);
+    EXPECT_EQ(bars[0].date, "2024-05-06");
+    EXPECT_DOUBLE_EQ(bars[0].open, 10);
+    EXPECT_DOUBLE_EQ(bars[0].high, 10.9);
+    EXPECT_DOUBLE_EQ(bars[0].low, 9.8);
+    EXPECT_DOUBLE_EQ(bars[0].close, 10.5);
+    EXPECT_DOUBLE_EQ(bars[0].volume, 8800);
+    EXPECT_EQ(bars[1].date, "");
+    EXPECT_EQ(bars[1].open + bars[1].high + bars[1].low + bars[1].close + bars[1].volume, 0);
+
+    std::vector<MinutePoint> points = ReadPoints(
+        R"({"points":[{"time":"09:30","price":10.01,"avg":"10.0","volume":7.9},{"time":"09:31"}]})");
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_EQ(points[0].time, "09:30");
+    EXPECT_DOUBLE_EQ(points[0].price, 10.01);
+    EXPECT_DOUBLE_EQ(points[0].avg, 10.0);
+    EXPECT_EQ(points[0].volume, 7);
+    EXPECT_EQ(points[1].price + points[1].avg + points[1].volume, 0);
+
+    EXPECT_TRUE(ReadBars(R"({"bars":[],"error":"停牌"})").empty());
+    EXPECT_EQ(ReadError(R"({"bars":[],"error":"停牌"})"), "停牌");
+    EXPECT_EQ(ReadError(R"({"points":[{"error":"row"}]})"), "");
+    EXPECT_EQ(ReadError("{\"error\":\"" + TextCodec::Utf8ToGbk("代码不存在") + "\"}"), "代码不存在");
+}
+
+TEST(EngineApi, Status)
+{
+    struct Case {
+        const char* body;
+        bool logged_in;
+        int sub_count;
+    } cases[] = {
+        {R"({"logged_in":true,"sub_count":12})", true, 12},
+        {R"({"logged_in":1,"sub_count":7.9})", true, 7},
+        {R"({"logged_in":"yes","sub_count":"3"})", false, 3},
+        {R"({"logged_in":false})", false, 0},
+        {"not json", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        EngineStatus s = ReadStatus(c.body);
+        EXPECT_EQ(s.logged_in, c.logged_in);
+        EXPECT_EQ(s.sub_count, c.sub_count);
+    }
+}
+
+TEST(EngineApi, BaseUrlFollowsTheSession)
+{
+    SessionRecord& session = SessionRecord::Instance();
+    EXPECT_EQ(session.EngineBaseUrl(), "http://127.0.0.1:9730");
+    session.SetEngineAddress("quotes.lan", 80);
+    EXPECT_EQ(session.EngineBaseUrl(), "http://quotes.lan:80");
+}
+
+TEST(EngineApi, RequestsReachTheCurrentAddress)
+{
+    std::string status = R"({"logged_in":true,"sub_count":1})";
+    RawPeer first(RawPeer::Answer("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\n{}"));
+    RawPeer second(RawPeer::Answer("HTTP/1.1 503 Busy\r\nContent-Length: " + std::to_string(status.size())
+                                   + "\r\n\r\n" + status));
+    SessionRecord& session = SessionRecord::Instance();
+    session.SetEngineAddress("127.0.0.1", first.Port());
+    std::string body, error;
+    EXPECT_TRUE(RequestQuotes(session, {"sh600000", "sz300905"}, body, error)) << error;
+    EXPECT_TRUE(RequestKLine(session, "sh600000", 5, 120, body, error)) << error;
+    EXPECT_TRUE(RequestMinute(session, "sh600000", body, error)) << error;
+    EXPECT_TRUE(RequestStatus(session, body, error)) << error;
+    auto requests = first.Requests();
+    ASSERT_EQ(requests.size(), 4u);
+    EXPECT_EQ(requests[0].rfind("GET /api/quote?codes=sh600000%2Csz300905 HTTP/1.1\r\n", 0), 0u);
+    EXPECT_EQ(requests[1].rfind("GET /api/kline?code=sh600000&period=5&count=120 HTTP/1.1\r\n", 0), 0u);
+    EXPECT_EQ(requests[2].rfind("GET /api/minute?code=sh600000 HTTP/1.1\r\n", 0), 0u);
+    EXPECT_EQ(requests[3].rfind("GET /api/status HTTP/1.1\r\n", 0), 0u);
+
+    session.SetEngineAddress("127.0.0.1", second.Port());
+    EXPECT_FALSE(RequestStatus(session, body, error));
+    EXPECT_EQ(error, "http 503");
+    EXPECT_EQ(body, status);
+    EXPECT_EQ(second.Requests().size(), 1u);
+    EXPECT_EQ(first.Requests().size(), 4u);
+}
+
+TEST(EngineApi, EmptyHostFails)
+{
+    SessionRecord& session = SessionRecord::Instance();
+    session.EngineHost = "";
+    std::string body, error;
+    EXPECT_FALSE(RequestStatus(session, body, error));
+    EXPECT_EQ(error, "bad url");
+}
