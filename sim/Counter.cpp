@@ -1,0 +1,361 @@
+#include "Counter.h"
+
+#include "Credentials.h"
+#include "OrderRules.h"
+#include "ShanghaiTime.h"
+#include "SqliteTransaction.h"
+#include "TradeFees.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace {
+
+const char* const kBadSession = "登录已失效或令牌无效，请重新登录";
+
+std::string Status(const OrderRow& order)
+{
+    if (order.state == "open")
+        return "已报";
+    if (order.state == "filled")
+        return "已成";
+    if (order.state == "cancelled")
+        return "已撤";
+    return "废单：" + order.reason;
+}
+
+std::optional<int64_t> ParseQty(const std::string& text)
+{
+    int64_t value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+// Price text in thousandths of a yuan, as the terminal sends it ("%.3f").
+std::optional<int64_t> ParseMills(const std::string& text)
+{
+    double value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || value < 0 || value > 1e7)
+        return std::nullopt;
+    return std::llround(value * 1000);
+}
+
+} // namespace
+
+Counter::Counter(AccountStore& store, Market& market) : m_store(store), m_market(market) {}
+
+bool Counter::EnsureAccount(const std::string& name, const std::string& password)
+{
+    std::optional<AccountRow> account;
+    {
+        std::lock_guard lock(m_mutex);
+        account = m_store.FindAccount(name);
+    }
+    if (account && Credentials::VerifyPassword(account->passwordHash, password))
+        return true;
+    const std::string hash = Credentials::HashPassword(password);
+    if (hash.empty())
+        return false;
+    std::lock_guard lock(m_mutex);
+    if (account)
+        m_store.SetPassword(account->id, hash);
+    else
+        m_store.CreateAccount(name, hash, kStartingCash);
+    return true;
+}
+
+JsonReply::Object Counter::Login(const std::string& user, const std::string& password)
+{
+    std::optional<AccountRow> account;
+    {
+        std::lock_guard lock(m_mutex);
+        account = m_store.FindAccount(user);
+    }
+    if (!account || !Credentials::VerifyPassword(account->passwordHash, password))
+        return JsonReply::Refused("账号或密码错误");
+    const std::string token = Credentials::NewToken();
+    if (token.empty())
+        return JsonReply::Refused("柜台暂时无法登录，请稍后再试");
+    {
+        std::lock_guard lock(m_mutex);
+        m_store.SetTokenDigest(account->id, Credentials::TokenDigest(token));
+    }
+    JsonReply::Object reply;
+    reply["ok"] = true;
+    reply["msg"] = "登录成功";
+    reply["token"] = token;
+    return reply;
+}
+
+std::optional<AccountRow> Counter::Authenticate(const std::string& user, const std::string& token)
+{
+    auto account = m_store.FindAccount(user);
+    if (!account || !Credentials::DigestsEqual(account->tokenDigest, Credentials::TokenDigest(token)))
+        return std::nullopt;
+    return account;
+}
+
+int64_t Counter::Avail(const PositionRow& position, int64_t today) const
+{
+    const int64_t locked = position.frozen + (position.todayDay == today ? position.todayQty : 0);
+    return std::max<int64_t>(0, position.qty - locked);
+}
+
+JsonReply::Object Counter::PlaceOrder(const OrderForm& form)
+{
+    const std::pair<const char*, const std::optional<std::string>*> required[] = {
+        {"user", &form.user}, {"token", &form.token},          {"code", &form.code},
+        {"side", &form.side}, {"price_type", &form.priceType}, {"qty", &form.qty}};
+    for (const auto& [name, value] : required) {
+        if (!*value)
+            return JsonReply::Refused(std::string("缺少参数：") + name);
+    }
+    std::lock_guard lock(m_mutex);
+    auto account = Authenticate(*form.user, *form.token);
+    if (!account)
+        return JsonReply::Refused(kBadSession);
+
+    OrderTicket ticket;
+    if (*form.side != "buy" && *form.side != "sell")
+        return JsonReply::Refused("买卖方向无效：应为 buy 或 sell");
+    if (*form.priceType != "limit" && *form.priceType != "market")
+        return JsonReply::Refused("价格类型无效：应为 limit 或 market");
+    ticket.sell = *form.side == "sell";
+    ticket.market = *form.priceType == "market";
+    const auto qty = ParseQty(*form.qty);
+    if (!qty)
+        return JsonReply::Refused("委托数量无效");
+    ticket.qty = *qty;
+    if (!ticket.market) {
+        if (!form.price)
+            return JsonReply::Refused("缺少参数：price");
+        const auto mills = ParseMills(*form.price);
+        if (!mills)
+            return JsonReply::Refused("委托价格无效");
+        if (*mills % 10 != 0)
+            return JsonReply::Refused("委托价格须为 0.01 元的整数倍");
+        ticket.price = *mills / 10;
+    }
+
+    const int64_t now = m_market.Clock().Now();
+    const int64_t today = m_market.Session().TradingDay(now);
+    OrderRow order;
+    order.accountId = account->id;
+    order.time = ShanghaiTime(now).DateTimeText();
+    order.day = today;
+    order.code = *form.code;
+    order.side = *form.side;
+    order.priceType = *form.priceType;
+    order.price = ticket.price;
+    order.qty = ticket.qty;
+
+    const auto stock = m_market.Snapshot(*form.code);
+    if (!stock)
+        return Reject(*account, order, "证券代码无效");
+    order.stock = stock->info.canonical;
+
+    const PositionRow position = m_store.Position(account->id, order.stock);
+    OrderContext context;
+    context.sessionOpen = m_market.Session().IsOpen(now);
+    context.limitUp = stock->day.LimitUp();
+    context.limitDown = stock->day.LimitDown();
+    context.bid1 = stock->day.Bid1();
+    context.ask1 = stock->day.Ask1();
+    context.cash = account->cash;
+    context.availQty = Avail(position, today);
+    context.todayQty = position.todayDay == today ? position.todayQty : 0;
+    if (const auto reason = OrderRules::Check(ticket, context))
+        return Reject(*account, order, *reason);
+
+    SqliteTransaction tx(m_store.Db());
+    const auto fillPrice = OrderRules::FillPrice(ticket, context);
+    if (fillPrice) {
+        order.id = m_store.InsertOrder(order);
+        Fill(*account, order, *fillPrice);
+    } else {
+        order.state = "open";
+        PositionRow held = position;
+        if (ticket.sell) {
+            held.frozen += ticket.qty;
+            m_store.SavePosition(account->id, held);
+        } else {
+            order.reserved = OrderRules::BuyCost(ticket.price, ticket.qty);
+            account->cash -= order.reserved;
+            account->frozen += order.reserved;
+            m_store.SaveFunds(*account);
+        }
+        order.id = m_store.InsertOrder(order);
+    }
+    tx.Commit();
+
+    JsonReply::Object reply;
+    reply["ok"] = true;
+    reply["msg"] = fillPrice ? "委托已成交" : "委托已报，等待成交";
+    reply["order_id"] = std::to_string(order.id);
+    return reply;
+}
+
+JsonReply::Object Counter::Reject(AccountRow& account, OrderRow& order, const std::string& reason)
+{
+    order.state = "rejected";
+    order.reason = reason;
+    order.accountId = account.id;
+    SqliteTransaction tx(m_store.Db());
+    order.id = m_store.InsertOrder(order);
+    tx.Commit();
+    JsonReply::Object reply = JsonReply::Refused(reason);
+    reply["order_id"] = std::to_string(order.id);
+    return reply;
+}
+
+void Counter::Fill(AccountRow& account, OrderRow& order, int64_t price)
+{
+    const bool sell = order.side == "sell";
+    const int64_t amount = price * order.qty;
+    const TradeFees fees = TradeFees::For(amount, sell);
+    PositionRow position = m_store.Position(account.id, order.stock);
+    if (sell) {
+        account.cash += amount - fees.Total();
+        position.cost -= position.cost * order.qty / position.qty;
+        position.qty -= order.qty;
+        if (order.state == "open")
+            position.frozen -= order.qty;
+    } else {
+        if (order.state == "open") {
+            account.frozen -= order.reserved;
+            account.cash += order.reserved;
+        }
+        account.cash -= amount + fees.Total();
+        const int64_t today = order.day;
+        if (position.todayDay != today) {
+            position.todayDay = today;
+            position.todayQty = 0;
+        }
+        position.todayQty += order.qty;
+        position.qty += order.qty;
+        position.cost += amount + fees.Total();
+    }
+    account.fees += fees.Total();
+    order.price = price;
+    order.reserved = 0;
+    order.fee = fees.Total();
+    order.state = "filled";
+    m_store.SaveFunds(account);
+    m_store.SavePosition(account.id, position);
+    m_store.SaveOrder(order);
+}
+
+void Counter::Cancel(AccountRow& account, OrderRow& order)
+{
+    if (order.side == "sell") {
+        PositionRow position = m_store.Position(account.id, order.stock);
+        position.frozen -= order.qty;
+        m_store.SavePosition(account.id, position);
+    } else {
+        account.frozen -= order.reserved;
+        account.cash += order.reserved;
+        m_store.SaveFunds(account);
+    }
+    order.reserved = 0;
+    order.state = "cancelled";
+    m_store.SaveOrder(order);
+}
+
+void Counter::MatchResting()
+{
+    std::lock_guard lock(m_mutex);
+    const int64_t now = m_market.Clock().Now();
+    const int64_t today = m_market.Session().TradingDay(now);
+    const bool open = m_market.Session().IsOpen(now);
+    for (OrderRow& order : m_store.OpenOrders()) {
+        std::optional<int64_t> price;
+        if (order.day == today) {
+            if (!open)
+                continue;
+            const auto stock = m_market.Snapshot(order.stock);
+            const OrderTicket ticket{order.side == "sell", false, order.price, order.qty};
+            OrderContext context;
+            context.bid1 = stock->day.Bid1();
+            context.ask1 = stock->day.Ask1();
+            price = OrderRules::FillPrice(ticket, context);
+            if (!price)
+                continue;
+        }
+        auto account = m_store.AccountById(order.accountId);
+        SqliteTransaction tx(m_store.Db());
+        if (price)
+            Fill(*account, order, *price);
+        else
+            Cancel(*account, order);
+        tx.Commit();
+    }
+}
+
+JsonReply::Object Counter::Account(const std::string& user, const std::string& token)
+{
+    std::lock_guard lock(m_mutex);
+    const auto account = Authenticate(user, token);
+    if (!account)
+        return JsonReply::Refused(kBadSession);
+    const int64_t today = m_market.Session().TradingDay(m_market.Clock().Now());
+    auto rows = JsonReply::Object::array();
+    int64_t marketValue = 0;
+    int64_t pnl = 0;
+    for (const PositionRow& p : m_store.Positions(account->id)) {
+        const auto stock = m_market.Snapshot(p.stock);
+        const int64_t value = stock->day.Last() * p.qty;
+        marketValue += value;
+        pnl += value - p.cost;
+        JsonReply::Object row;
+        row["code"] = p.stock;
+        row["name"] = stock->info.name;
+        row["qty"] = p.qty;
+        row["avail"] = Avail(p, today);
+        row["cost"] = std::round(static_cast<double>(p.cost) / static_cast<double>(p.qty) * 10.0) / 1000.0;
+        row["price"] = JsonReply::Yuan(stock->day.Last());
+        row["market_value"] = JsonReply::Yuan(value);
+        row["pnl"] = JsonReply::Yuan(value - p.cost);
+        rows.push_back(row);
+    }
+    JsonReply::Object reply;
+    reply["ok"] = true;
+    reply["msg"] = "查询成功";
+    reply["total_asset"] = JsonReply::Yuan(account->cash + account->frozen + marketValue);
+    reply["cash"] = JsonReply::Yuan(account->cash);
+    reply["frozen"] = JsonReply::Yuan(account->frozen);
+    reply["market_value"] = JsonReply::Yuan(marketValue);
+    reply["pnl"] = JsonReply::Yuan(pnl);
+    reply["positions"] = rows;
+    return reply;
+}
+
+JsonReply::Object Counter::Orders(const std::string& user, const std::string& token)
+{
+    std::lock_guard lock(m_mutex);
+    const auto account = Authenticate(user, token);
+    if (!account)
+        return JsonReply::Refused(kBadSession);
+    auto rows = JsonReply::Object::array();
+    for (const OrderRow& o : m_store.Orders(account->id)) {
+        JsonReply::Object row;
+        row["order_id"] = std::to_string(o.id);
+        row["time"] = o.time;
+        row["code"] = o.code;
+        row["side"] = o.side;
+        row["price_type"] = o.priceType;
+        row["price"] = JsonReply::Yuan(o.price);
+        row["qty"] = o.qty;
+        row["amount"] = JsonReply::Yuan(o.price * o.qty);
+        row["fee"] = JsonReply::Yuan(o.fee);
+        row["status"] = Status(o);
+        rows.push_back(row);
+    }
+    JsonReply::Object reply;
+    reply["ok"] = true;
+    reply["msg"] = "查询成功";
+    reply["orders"] = rows;
+    return reply;
+}

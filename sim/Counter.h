@@ -1,0 +1,50 @@
+#pragma once
+
+#include "AccountStore.h"
+#include "JsonReply.h"
+#include "Market.h"
+
+#include <mutex>
+#include <optional>
+#include <string>
+
+// A place-order request as it came in; an absent field is nullopt.
+struct OrderForm {
+    std::optional<std::string> user, token, code, side, priceType, price, qty;
+};
+
+// The paper-trading counter: logins, orders, matching and the books, over
+// the account store and the market. Each order and each fill is one
+// transaction. One lock keeps the books whole under the server's many
+// threads; password hashing runs outside it.
+class Counter {
+public:
+    static constexpr int64_t kStartingCash = 100000000; // 1,000,000 yuan in cents
+
+    Counter(AccountStore& store, Market& market);
+
+    // Creates the account with the starting cash, or gives an existing one
+    // this password (ending its session only when the password changed).
+    // False when the password cannot be hashed.
+    bool EnsureAccount(const std::string& name, const std::string& password);
+
+    JsonReply::Object Login(const std::string& user, const std::string& password);
+    JsonReply::Object PlaceOrder(const OrderForm& form);
+    JsonReply::Object Account(const std::string& user, const std::string& token);
+    JsonReply::Object Orders(const std::string& user, const std::string& token);
+
+    // Fills resting orders the market has reached and cancels those of a
+    // trading day gone by. Called after every market tick.
+    void MatchResting();
+
+private:
+    std::optional<AccountRow> Authenticate(const std::string& user, const std::string& token);
+    int64_t Avail(const PositionRow& position, int64_t today) const;
+    JsonReply::Object Reject(AccountRow& account, OrderRow& order, const std::string& reason);
+    void Fill(AccountRow& account, OrderRow& order, int64_t price);
+    void Cancel(AccountRow& account, OrderRow& order);
+
+    AccountStore& m_store;
+    Market& m_market;
+    std::mutex m_mutex;
+};

@@ -1,0 +1,81 @@
+#include "CounterRoutes.h"
+
+#include "Counter.h"
+#include "FormFields.h"
+#include "JsonReply.h"
+
+namespace {
+
+void Send(httplib::Response& res, const JsonReply::Object& reply)
+{
+    res.set_content(JsonReply::Text(reply), "application/json; charset=utf-8");
+}
+
+std::optional<JsonReply::Object> WrongAction(const FormFields& form, const char* action)
+{
+    const auto given = form.Get("action");
+    if (!given)
+        return JsonReply::Refused("缺少参数：action");
+    if (*given != action)
+        return JsonReply::Refused("不支持的操作：" + *given);
+    return std::nullopt;
+}
+
+JsonReply::Object Login(const FormFields& form, Counter& counter)
+{
+    if (auto wrong = WrongAction(form, "login"))
+        return *wrong;
+    const auto user = form.Get("user");
+    const auto pass = form.Get("pass");
+    if (!user)
+        return JsonReply::Refused("缺少参数：user");
+    if (!pass)
+        return JsonReply::Refused("缺少参数：pass");
+    return counter.Login(*user, *pass);
+}
+
+JsonReply::Object Order(const FormFields& form, Counter& counter)
+{
+    if (auto wrong = WrongAction(form, "place"))
+        return *wrong;
+    OrderForm order;
+    order.user = form.Get("user");
+    order.token = form.Get("token");
+    order.code = form.Get("code");
+    order.side = form.Get("side");
+    order.priceType = form.Get("price_type");
+    order.price = form.Get("price");
+    order.qty = form.Get("qty");
+    return counter.PlaceOrder(order);
+}
+
+template <typename Read>
+void Query(const httplib::Request& req, httplib::Response& res, Read read)
+{
+    const FormFields query = FormFields::FromTarget(req.target);
+    const auto user = query.Get("user");
+    const auto token = query.Get("token");
+    if (!user)
+        return Send(res, JsonReply::Refused("缺少参数：user"));
+    if (!token)
+        return Send(res, JsonReply::Refused("缺少参数：token"));
+    Send(res, read(*user, *token));
+}
+
+} // namespace
+
+void CounterRoutes::Install(httplib::Server& server, Counter& counter)
+{
+    server.Post("/api/login.php", [&counter](const httplib::Request& req, httplib::Response& res) {
+        Send(res, Login(FormFields::Parse(req.body), counter));
+    });
+    server.Post("/api/order.php", [&counter](const httplib::Request& req, httplib::Response& res) {
+        Send(res, Order(FormFields::Parse(req.body), counter));
+    });
+    server.Get("/api/account.php", [&counter](const httplib::Request& req, httplib::Response& res) {
+        Query(req, res, [&](const std::string& u, const std::string& t) { return counter.Account(u, t); });
+    });
+    server.Get("/api/orders.php", [&counter](const httplib::Request& req, httplib::Response& res) {
+        Query(req, res, [&](const std::string& u, const std::string& t) { return counter.Orders(u, t); });
+    });
+}

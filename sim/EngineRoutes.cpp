@@ -1,0 +1,150 @@
+#include "EngineRoutes.h"
+
+#include "FormFields.h"
+#include "JsonReply.h"
+#include "KlineBuilder.h"
+#include "Market.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace {
+
+using Object = JsonReply::Object;
+
+void Send(httplib::Response& res, const Object& reply)
+{
+    res.set_content(JsonReply::Text(reply), "application/json; charset=utf-8");
+}
+
+// An empty array under `key` with an error text for the user.
+void SendEmpty(httplib::Response& res, const char* key, const std::string& error)
+{
+    Object reply;
+    reply[key] = Object::array();
+    reply["error"] = error;
+    Send(res, reply);
+}
+
+bool ParseInt(const std::string& text, int& out)
+{
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size() && !text.empty();
+}
+
+Object QuoteItem(const std::string& requested, const StockSnapshot& s)
+{
+    const StockDay& d = s.day;
+    Object item;
+    item["code"] = requested;
+    item["last"] = JsonReply::Yuan(d.Last());
+    item["pre_close"] = JsonReply::Yuan(d.PreClose());
+    item["open"] = JsonReply::Yuan(d.Open());
+    item["high"] = JsonReply::Yuan(d.High());
+    item["low"] = JsonReply::Yuan(d.Low());
+    item["change"] = JsonReply::Yuan(d.Last() - d.PreClose());
+    item["change_pct"] = std::round((d.Last() - d.PreClose()) * 10000.0 / d.PreClose()) / 100.0;
+    item["volume"] = d.Volume();
+    item["bid1"] = JsonReply::Yuan(d.Bid1());
+    item["ask1"] = JsonReply::Yuan(d.Ask1());
+    return item;
+}
+
+void Quote(const httplib::Request& req, httplib::Response& res, Market& market)
+{
+    const std::string codes = FormFields::FromTarget(req.target).Get("codes").value_or("");
+    auto items = Object::array();
+    size_t start = 0;
+    while (start <= codes.size() && !codes.empty()) {
+        const size_t comma = std::min(codes.find(',', start), codes.size());
+        const std::string code = codes.substr(start, comma - start);
+        if (const auto stock = market.Snapshot(code)) {
+            market.Subscribe(*StockCode::Parse(code));
+            items.push_back(QuoteItem(code, *stock));
+        }
+        start = comma + 1;
+    }
+    Object reply;
+    reply["items"] = items;
+    Send(res, reply);
+}
+
+void Kline(const httplib::Request& req, httplib::Response& res, Market& market)
+{
+    const FormFields query = FormFields::FromTarget(req.target);
+    const auto code = query.Get("code");
+    if (!code || code->empty())
+        return SendEmpty(res, "bars", "缺少证券代码");
+    int period = 0;
+    if (!ParseInt(query.Get("period").value_or(""), period) || !KlineBuilder::IsPeriod(period))
+        return SendEmpty(res, "bars", "不支持的K线周期（可用 0、3、4、5、6、7）");
+    int count = 0;
+    if (!ParseInt(query.Get("count").value_or(""), count) || count < 1 || count > 1000)
+        return SendEmpty(res, "bars", "K线数量须在 1 到 1000 之间");
+    const auto stock = market.Snapshot(*code);
+    if (!stock)
+        return SendEmpty(res, "bars", "未知证券代码：" + *code);
+    auto bars = Object::array();
+    for (const KlineBar& b : KlineBuilder::Build(*stock, market.Seed(), period, count)) {
+        Object bar;
+        bar["date"] = b.label;
+        bar["open"] = JsonReply::Yuan(b.open);
+        bar["high"] = JsonReply::Yuan(b.high);
+        bar["low"] = JsonReply::Yuan(b.low);
+        bar["close"] = JsonReply::Yuan(b.close);
+        bar["volume"] = b.volume;
+        bars.push_back(bar);
+    }
+    Object reply;
+    reply["bars"] = bars;
+    Send(res, reply);
+}
+
+void Minute(const httplib::Request& req, httplib::Response& res, Market& market)
+{
+    const auto code = FormFields::FromTarget(req.target).Get("code");
+    if (!code || code->empty())
+        return SendEmpty(res, "points", "缺少证券代码");
+    const auto stock = market.Snapshot(*code);
+    if (!stock)
+        return SendEmpty(res, "points", "未知证券代码：" + *code);
+    const auto& minutes = stock->day.Minutes();
+    if (minutes.empty())
+        return SendEmpty(res, "points", "今日尚未开盘");
+    auto points = Object::array();
+    int64_t volume = 0;
+    int64_t turnover = 0;
+    for (size_t i = 0; i < minutes.size(); ++i) {
+        volume += minutes[i].volume;
+        turnover += minutes[i].turnover;
+        const double avg = volume > 0 ? static_cast<double>(turnover) / static_cast<double>(volume) : minutes[i].close;
+        Object point;
+        point["time"] = TradingSession::MinuteStartLabel(static_cast<int>(i));
+        point["price"] = JsonReply::Yuan(minutes[i].close);
+        point["avg"] = std::round(avg * 10.0) / 1000.0;
+        point["volume"] = minutes[i].volume;
+        points.push_back(point);
+    }
+    Object reply;
+    reply["points"] = points;
+    Send(res, reply);
+}
+
+void Status(httplib::Response& res, Market& market)
+{
+    Object reply;
+    reply["logged_in"] = false;
+    reply["sub_count"] = market.SubscribedCount();
+    Send(res, reply);
+}
+
+} // namespace
+
+void EngineRoutes::Install(httplib::Server& server, Market& market)
+{
+    server.Get("/api/quote", [&market](const httplib::Request& req, httplib::Response& res) { Quote(req, res, market); });
+    server.Get("/api/kline", [&market](const httplib::Request& req, httplib::Response& res) { Kline(req, res, market); });
+    server.Get("/api/minute",
+               [&market](const httplib::Request& req, httplib::Response& res) { Minute(req, res, market); });
+    server.Get("/api/status", [&market](const httplib::Request&, httplib::Response& res) { Status(res, market); });
+}

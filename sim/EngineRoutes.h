@@ -1,0 +1,12 @@
+#pragma once
+
+#include <httplib.h>
+
+class Market;
+
+// The quote engine's four read-only routes: /api/quote, /api/kline,
+// /api/minute and /api/status.
+class EngineRoutes {
+public:
+    static void Install(httplib::Server& server, Market& market);
+};

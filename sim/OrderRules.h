@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+struct OrderTicket {
+    bool sell = false;
+    bool market = false;
+    int64_t price = 0; // cents; the limit of a limit order
+    int64_t qty = 0;
+};
+
+// What the counter knows when an order arrives.
+struct OrderContext {
+    bool sessionOpen = true;
+    int64_t limitUp = 0, limitDown = 0; // cents
+    int64_t bid1 = 0, ask1 = 0;         // cents
+    int64_t cash = 0;                   // cents free to use
+    int64_t todayQty = 0;               // shares bought today, sellable tomorrow
+    int64_t availQty = 0;               // shares sellable now (T+1, resting sells)
+};
+
+// The counter's rules for a new order. Each failure is a reason in Chinese,
+// the text a rejected order (废单) carries.
+class OrderRules {
+public:
+    static constexpr int64_t kLot = 100;
+    static constexpr int64_t kMaxQty = 1000000;
+
+    static std::optional<std::string> Check(const OrderTicket& order, const OrderContext& context);
+
+    // The price the order fills at now, or nullopt when it rests: a market
+    // order takes ask1 or bid1; a limit order that crosses fills at its price.
+    static std::optional<int64_t> FillPrice(const OrderTicket& order, const OrderContext& context);
+    // Cents a buy at `price` needs: the amount and its fees.
+    static int64_t BuyCost(int64_t price, int64_t qty);
+};

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <httplib.h>
+
+#include <string>
+
+// One line on standard error per request: service, method, path, status and,
+// for the counter, the account name. Query strings and bodies are never
+// written, since they carry passwords and tokens.
+class RequestLog {
+public:
+    static void Write(const std::string& service, const httplib::Request& request, const httplib::Response& response,
+                      bool withQuery);
+    // Control characters and bytes that could fake a second line become "?".
+    static std::string Clean(const std::string& text);
+};

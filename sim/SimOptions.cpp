@@ -1,0 +1,153 @@
+#include "SimOptions.h"
+
+#include <charconv>
+#include <cstdlib>
+
+namespace {
+
+bool ParsePort(const std::string& text, int& port)
+{
+    int value = -1;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || value < 0 || value > 65535)
+        return false;
+    port = value;
+    return true;
+}
+
+bool ParseDemo(const std::string& text, DemoAccount& out, std::string& error)
+{
+    const size_t colon = text.find(':');
+    out.name = text.substr(0, colon);
+    if (colon != std::string::npos) {
+        out.password = text.substr(colon + 1);
+    } else {
+        const char* env = std::getenv("VELMORA_SIM_DEMO_PASSWORD");
+        out.password = env ? env : "";
+    }
+    if (out.name.empty()) {
+        error = "--demo-account needs NAME:PASSWORD";
+        return false;
+    }
+    if (out.password.empty()) {
+        error = "--demo-account " + out.name + ": empty password (give NAME:PASSWORD or set VELMORA_SIM_DEMO_PASSWORD)";
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::string SimOptions::DefaultDbPath()
+{
+    const char* data = std::getenv("XDG_DATA_HOME");
+    std::string base;
+    if (data && *data) {
+        base = data;
+    } else {
+        const char* home = std::getenv("HOME");
+        base = std::string(home && *home ? home : ".") + "/.local/share";
+    }
+    return base + "/VelmoraStockAgent/sim.db";
+}
+
+bool SimOptions::Parse(const std::vector<std::string>& args, SimOptions& out, std::string& error)
+{
+    out = SimOptions{};
+    out.dbPath = DefaultDbPath();
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i];
+        std::string value;
+        bool hasValue = false;
+        if (const size_t eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = name.substr(eq + 1);
+            name = name.substr(0, eq);
+            hasValue = true;
+        }
+        if (name == "--help" || name == "-h") {
+            out.help = true;
+            continue;
+        }
+        static const char* const kWithValue[] = {"--engine-port", "--counter-port", "--bind", "--db",
+                                                 "--seed", "--session", "--demo-account"};
+        bool known = false;
+        for (const char* k : kWithValue)
+            known = known || name == k;
+        if (!known) {
+            error = "unknown option: " + name;
+            return false;
+        }
+        if (!hasValue) {
+            if (i + 1 >= args.size()) {
+                error = name + " needs a value";
+                return false;
+            }
+            value = args[++i];
+        }
+        if (name == "--engine-port" || name == "--counter-port") {
+            if (!ParsePort(value, name == "--engine-port" ? out.enginePort : out.counterPort)) {
+                error = name + ": not a port number (0..65535): " + value;
+                return false;
+            }
+        } else if (name == "--bind") {
+            if (value.empty()) {
+                error = "--bind needs an address";
+                return false;
+            }
+            out.bind = value;
+        } else if (name == "--db") {
+            if (value.empty()) {
+                error = "--db needs a path";
+                return false;
+            }
+            out.dbPath = value;
+        } else if (name == "--seed") {
+            uint64_t seed = 0;
+            const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), seed);
+            if (ec != std::errc() || end != value.data() + value.size() || value.empty()) {
+                error = "--seed: not a number: " + value;
+                return false;
+            }
+            out.seed = seed;
+        } else if (name == "--session") {
+            if (value == "always") {
+                out.session = TradingSession::Mode::Always;
+            } else if (value == "exchange") {
+                out.session = TradingSession::Mode::Exchange;
+            } else {
+                error = "--session: always or exchange, not " + value;
+                return false;
+            }
+        } else {
+            DemoAccount demo;
+            if (!ParseDemo(value, demo, error))
+                return false;
+            out.demoAccounts.push_back(demo);
+        }
+    }
+    return true;
+}
+
+std::string SimOptions::HelpText()
+{
+    return "Usage: velmora-sim [OPTION]...\n"
+           "A paper-trading counter (柜台) and a quote engine (行情引擎) for the Velmora terminal,\n"
+           "with a simulated A-share market.\n"
+           "\n"
+           "  --engine-port PORT     quote engine port (default 9730; 0 lets the system choose)\n"
+           "  --counter-port PORT    counter port (default 9731; 0 lets the system choose)\n"
+           "  --bind ADDRESS         address both listen on (default 127.0.0.1)\n"
+           "  --db PATH              account database (default $XDG_DATA_HOME/VelmoraStockAgent/sim.db)\n"
+           "  --seed N               seed of the price walk (default: a new one each run)\n"
+           "  --session MODE         always: open around the clock (default);\n"
+           "                         exchange: 09:30-11:30 and 13:00-15:00 Shanghai time, Monday to Friday\n"
+           "  --demo-account NAME:PASSWORD\n"
+           "                         create that account, or set its password when it exists;\n"
+           "                         a bare NAME takes the password from VELMORA_SIM_DEMO_PASSWORD;\n"
+           "                         may be given more than once\n"
+           "  --help                 show this text\n"
+           "\n"
+           "Once a listener is ready it prints \"velmora-sim: engine listening on HOST:PORT\" or\n"
+           "\"velmora-sim: counter listening on HOST:PORT\" on standard output. Each request is logged\n"
+           "to standard error. SIGINT or SIGTERM stops it.\n";
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "TradingSession.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct DemoAccount {
+    std::string name;
+    std::string password;
+};
+
+// The command line of velmora-sim.
+struct SimOptions {
+    int enginePort = 9730;
+    int counterPort = 9731;
+    std::string bind = "127.0.0.1";
+    std::string dbPath;
+    std::optional<uint64_t> seed;
+    TradingSession::Mode session = TradingSession::Mode::Always;
+    std::vector<DemoAccount> demoAccounts;
+    bool help = false;
+
+    // Fills `out` from the arguments; on a bad argument returns false with
+    // the reason in `error`. A demo account given as a bare NAME takes its
+    // password from the environment variable VELMORA_SIM_DEMO_PASSWORD, which
+    // keeps it out of the process list.
+    static bool Parse(const std::vector<std::string>& args, SimOptions& out, std::string& error);
+    static std::string DefaultDbPath();
+    static std::string HelpText();
+};

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+struct MinuteBar {
+    int64_t open = 0, high = 0, low = 0, close = 0;
+    int64_t volume = 0;   // lots
+    int64_t turnover = 0; // cents x lots, for the average price
+};
+
+// One security through one trading day: prices in cents, moving one step a
+// second as a random walk in 0.01 steps that is pulled back toward the
+// previous close and never leaves the daily limit band.
+class StockDay {
+public:
+    StockDay(int64_t day, int64_t preCloseCents, int limitPercent, int64_t lotsPerSecond, uint64_t seed);
+
+    // One second of trading in trading minute `minute` (0..239).
+    void Step(int minute);
+    // Trades every minute up to and including `minute` that has not been
+    // traded yet, a full minute of steps each: the part of the day that went
+    // by before the simulator looked at this security.
+    void CatchUp(int minute);
+
+    int64_t Day() const { return m_day; }
+    int64_t PreClose() const { return m_preClose; }
+    int64_t Open() const { return m_open; }
+    int64_t High() const { return m_high; }
+    int64_t Low() const { return m_low; }
+    int64_t Last() const { return m_last; }
+    int64_t Volume() const { return m_volume; }
+    int64_t Bid1() const;
+    int64_t Ask1() const;
+    int64_t LimitUp() const { return m_limitUp; }
+    int64_t LimitDown() const { return m_limitDown; }
+    const std::vector<MinuteBar>& Minutes() const { return m_minutes; }
+
+    // Limit prices as the exchanges round them: to the cent, half up.
+    static int64_t LimitPrice(int64_t preCloseCents, int percent);
+
+private:
+    void OpenIfNeeded();
+    int64_t DrawMove();
+
+    int64_t m_day;
+    int64_t m_preClose;
+    int64_t m_limitUp;
+    int64_t m_limitDown;
+    int64_t m_lotsPerSecond;
+    std::mt19937_64 m_rng;
+    bool m_opened = false;
+    int64_t m_open, m_high, m_low, m_last;
+    int64_t m_volume = 0;
+    std::vector<MinuteBar> m_minutes;
+};

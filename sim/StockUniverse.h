@@ -1,0 +1,24 @@
+#pragma once
+
+#include "StockCode.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct StockInfo {
+    std::string canonical;
+    std::string name;
+    int64_t basePriceCents;
+    // Most lots a second of trading adds to the volume.
+    int64_t lotsPerSecond;
+};
+
+// The securities the simulator knows by name: well-known A-shares of both
+// exchanges and a few of Beijing. Any other valid code gets a made-up name
+// and price derived from its digits, the same on every run.
+class StockUniverse {
+public:
+    static StockInfo Lookup(const StockCode& code);
+    static const std::vector<StockInfo>& Known();
+};

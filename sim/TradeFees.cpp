@@ -1,0 +1,22 @@
+#include "TradeFees.h"
+
+#include <algorithm>
+
+namespace {
+
+// amount x numerator / denominator, rounded half up.
+int64_t Share(int64_t amount, int64_t numerator, int64_t denominator)
+{
+    return (amount * numerator + denominator / 2) / denominator;
+}
+
+} // namespace
+
+TradeFees TradeFees::For(int64_t amountCents, bool sell)
+{
+    TradeFees fees;
+    fees.commission = std::max<int64_t>(500, Share(amountCents, 25, 100000));
+    fees.stampDuty = sell ? Share(amountCents, 5, 10000) : 0;
+    fees.transferFee = Share(amountCents, 1, 100000);
+    return fees;
+}
