@@ -5,7 +5,7 @@ BUILD_DIR ?= build
 SAN_DIR   ?= build-sanitize
 JOBS      ?= $(shell nproc)
 
-.PHONY: all deps configure build test test-sanitize run package clean
+.PHONY: all deps configure build test test-sanitize fuzz run package clean
 
 all: build
 
@@ -31,6 +31,10 @@ test-sanitize: deps
 		LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0 \
 		UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 		ctest --output-on-failure --parallel $(JOBS) --timeout 900
+
+# Every libFuzzer target for FUZZ_SECONDS (default 60) each.
+fuzz: deps
+	@scripts/run-fuzz
 
 run: build
 	@scripts/run-velmora $(BUILD_DIR)

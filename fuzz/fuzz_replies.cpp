@@ -1,0 +1,58 @@
+// The counter and engine reply readers over arbitrary reply bodies: every
+// reader and the classification of every request.
+#include "net/CounterApi.h"
+#include "net/EngineApi.h"
+#include "platform/core/TextCodec.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+void CheckUtf8(const std::string& text)
+{
+    // Readers hand the widgets UTF-8, whatever the peer sent.
+    if (!TextCodec::IsValidUtf8(text))
+        std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string body(reinterpret_cast<const char*>(data), size);
+
+    for (auto request : {CounterApi::Request::Login, CounterApi::Request::PlaceOrder,
+                         CounterApi::Request::Account, CounterApi::Request::Orders}) {
+        CounterApi::CounterReply reply = CounterApi::Classify(request, true, body, {});
+        if (reply.kind == CounterApi::CounterReply::Unreachable)
+            std::abort();
+        CheckUtf8(reply.message);
+    }
+    CheckUtf8(CounterApi::ReadToken(body));
+    CheckUtf8(CounterApi::ReadOrderId(body));
+    CounterApi::AccountSummary account = CounterApi::ReadAccount(body);
+    for (const auto& position : account.positions) {
+        CheckUtf8(position.code);
+        CheckUtf8(position.name);
+    }
+    for (const auto& order : CounterApi::ReadOrders(body)) {
+        CheckUtf8(order.time);
+        CheckUtf8(order.code);
+        CheckUtf8(order.status);
+    }
+
+    std::vector<EngineApi::QuoteItem> items;
+    EngineApi::ReadQuoteItems(body, items);
+    for (const auto& item : items)
+        CheckUtf8(item.code);
+    for (const auto& bar : EngineApi::ReadBars(body))
+        CheckUtf8(bar.date);
+    for (const auto& point : EngineApi::ReadPoints(body))
+        CheckUtf8(point.time);
+    CheckUtf8(EngineApi::ReadError(body));
+    EngineApi::ReadStatus(body);
+    return 0;
+}
