@@ -1,0 +1,2 @@
+velmora_add_test(KsButtonTest SOURCES KsButtonTest.cpp QT)
+velmora_add_test(KsCheckBoxTest SOURCES KsCheckBoxTest.cpp QT)
