@@ -5,11 +5,11 @@
 #include "app/SessionRecord.h"
 #include "app/StartupRules.h"
 #include "platform/ui/SingleInstance.h"
+#include "ui/kit/KsTheme.h"
 
 #include <QDialog>
 #include <QEvent>
 #include <QFile>
-#include <QStyleFactory>
 #include <QTimer>
 #include <QWidget>
 
@@ -42,8 +42,7 @@ private:
 
 void InitPlatformUi(QApplication& app)
 {
-    // One look on every desktop: Fusion honours the palettes the kit sets.
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    KsTheme::ApplyApplicationStyle();
     if (qEnvironmentVariable("VELMORA_QUIT_AFTER_FIRST_WINDOW") == QLatin1String("1"))
         app.installEventFilter(new QuitAfterFirstWindow(&app));
 }
@@ -102,9 +101,9 @@ bool CVelApp::InitInstance()
     ConfigStore::Instance().SetPath(LocateIni());
     SessionRecord::Instance().LoadFromConfig();
 
-    const std::string theme = ConfigStore::Instance().GetString(
-        IniKeys::kAppSection, IniKeys::kUiTheme, IniKeys::kUiThemeDefault);
-    (void)theme;
+    // Before any window exists, so every window is created in it.
+    KsTheme::SetDark(!StartupRules::IsLightTheme(ConfigStore::Instance().GetString(
+        IniKeys::kAppSection, IniKeys::kUiTheme, IniKeys::kUiThemeDefault)));
 
     const bool autoStart = StartupRules::HasAutoSwitch(ArgsAfterProgram());
     if (!autoStart && !RunLogin()) {

@@ -1,0 +1,10 @@
+# Start-up of `velmora --auto` to its first window against a bare Qt window.
+add_executable(StartupBareWindow StartupBareWindow.cpp)
+target_link_libraries(StartupBareWindow PRIVATE Qt6::Widgets)
+
+add_executable(StartupBench StartupBench.cpp)
+target_link_libraries(StartupBench PRIVATE benchmark::benchmark)
+target_compile_definitions(StartupBench PRIVATE
+    VELMORA_BIN="$<TARGET_FILE:velmora>"
+    STARTUP_BARE_WINDOW_BIN="$<TARGET_FILE:StartupBareWindow>")
+add_dependencies(StartupBench velmora StartupBareWindow)
