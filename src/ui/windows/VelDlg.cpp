@@ -1,0 +1,390 @@
+#include "ui/windows/VelDlg.h"
+
+#include "ResourceIds.h"
+#include "app/ConfigStore.h"
+#include "app/IniKeys.h"
+#include "app/SessionRecord.h"
+#include "platform/ui/DialogBuilder.h"
+#include "platform/ui/VelEvents.h"
+#include "ui/kit/KsCardPanel.h"
+#include "ui/kit/KsPageBase.h"
+#include "ui/kit/KsStatusBar.h"
+#include "ui/kit/KsTheme.h"
+#include "ui/kit/KsTopNav.h"
+#include "ui/windows/VelProgramIcon.h"
+#include "ui/windows/VelSectionTable.h"
+#include "ui/windows/VelTitleStrip.h"
+#include "ui/windows/VelTrayIcon.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QDateTime>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QTimer>
+#include <QTimerEvent>
+#include <QWindow>
+
+namespace {
+
+constexpr int kClientWidth = 1240;
+constexpr int kClientHeight = 760;
+constexpr int kTickMs = 1000;
+
+const char* const kAccountOnline = "账号：%1（已登录柜台）\n";
+const char* const kAccountGuest = "账号：离线体验（未登录柜台）\n";
+
+// The page of section index, built from its template.
+KsPageBase* CreatePage(int index, QWidget* parent)
+{
+    auto* page = new KsPageBase(parent, IDD_QUOTE_PAGE + index);
+    page->OnInitDialog();
+    return page;
+}
+
+QString Text(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+} // namespace
+
+CVelDlg::CVelDlg(QWidget* parent)
+    : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    DialogBuilder::Build(this, IDD_MAIN);
+    qApp->installEventFilter(this);
+    OnInitDialog();
+}
+
+void CVelDlg::OnInitDialog()
+{
+    setWindowTitle(Text("Velmora股票交易终端"));
+    m_icon = VelProgramIcon();
+    setWindowIcon(m_icon);
+
+    setFixedSize(kClientWidth, kClientHeight);
+    if (const QScreen* where = screen())
+        move(where->availableGeometry().center() - rect().center());
+
+    CreateChildren();
+    LayoutChildren(kClientWidth, kClientHeight);
+
+    int index = ConfigStore::Instance().GetInt(IniKeys::kAppSection, IniKeys::kLastSection,
+                                               IniKeys::kLastSectionDefault);
+    if (index < 0 || index >= PageCount())
+        index = 0;
+    SelectSection(index);
+
+    m_timerId = startTimer(kTickMs);
+    m_tray = new CVelTrayIcon(this);
+    m_tray->Add(m_icon);
+    PollEngineStatus();
+}
+
+void CVelDlg::CreateChildren()
+{
+    m_nav = new KsTopNav;
+    m_nav->Create(this, QRect(0, 32, 100, 64), IDC_MAIN_NAV);
+    m_nav->SetTitle(Text("VelmoraStockAgent"), Text("Velmora股票交易终端 · KestrinVelmora股票量化交易系统"));
+    QStringList names;
+    for (int i = 0; i < kVelSectionCount; ++i)
+        names << Text(VelSectionTextAt(i).navName);
+    m_nav->SetItems(names);
+    m_nav->SetEngineStatus(false, Text("行情引擎未连接"));
+
+    m_leftCard = new KsCardPanel;
+    m_leftCard->Create(this, QRect(0, 96, 280, 504), IDC_MAIN_LEFT_CARD);
+    m_rightCard = new KsCardPanel;
+    m_rightCard->Create(this, QRect(940, 96, 300, 504), IDC_MAIN_RIGHT_CARD);
+    m_statusBar = new KsStatusBar;
+    m_statusBar->Create(this, QRect(0, 720, 1240, 26), IDC_MAIN_STATUS_BAR);
+    m_statusBar->SetMessage(Text("就绪"));
+
+    for (int i = 0; i < kVelSectionCount; ++i) {
+        KsPageBase* page = CreatePage(i, this);
+        if (page->IsBuilt())
+            m_pages.push_back(page);
+        else
+            delete page;
+    }
+}
+
+void CVelDlg::LayoutChildren(int w, int h)
+{
+    if (m_nav)
+        m_nav->setGeometry(0, 32, w, 64);
+    if (m_leftCard)
+        m_leftCard->setGeometry(0, 96, 280, h - 122);
+    if (m_rightCard)
+        m_rightCard->setGeometry(w - 300, 96, 300, h - 122);
+    if (m_statusBar)
+        m_statusBar->setGeometry(0, h - 26, w, 26);
+    for (KsPageBase* page : m_pages)
+        page->setGeometry(280, 96, w - 580, h - 122);
+}
+
+KsPageBase* CVelDlg::Page(int index) const
+{
+    return index >= 0 && index < PageCount() ? m_pages[index] : nullptr;
+}
+
+void CVelDlg::SelectSection(int index)
+{
+    if (index < 0 || index >= PageCount())
+        return;
+    m_currentSection = index;
+    if (m_nav)
+        m_nav->SetSelected(index);
+    ConfigStore::Instance().SetInt(IniKeys::kAppSection, IniKeys::kLastSection, index);
+    for (int i = 0; i < PageCount(); ++i)
+        m_pages[i]->setVisible(i == index);
+    m_pages[index]->OnPageActivated();
+    RefreshSideCards();
+}
+
+void CVelDlg::RefreshSideCards()
+{
+    const VelSectionText& row = VelSectionTextAt(m_currentSection);
+    if (m_leftCard) {
+        const SessionRecord& session = SessionRecord::Instance();
+        const QString account = session.HasCounterLogin()
+            ? Text(kAccountOnline).arg(QString::fromStdString(session.Account))
+            : Text(kAccountGuest);
+        const KsCardSection left[] = {
+            {Text(row.leftTitle), Text(row.leftText), 2},
+            {Text("账户与引擎"), account + QString::fromStdString(m_engine.Text()), 1},
+        };
+        m_leftCard->SetSections(left, 2);
+        m_leftCard->SetFooter(Text("VelmoraStockAgent V1.0.0"));
+    }
+    if (m_rightCard) {
+        const KsCardSection right[] = {
+            {Text(row.rightTitle1), Text(row.rightText1), 1},
+            {Text(row.rightTitle2), Text(row.rightText2), 1},
+        };
+        m_rightCard->SetSections(right, 2);
+        m_rightCard->SetFooter(Text("KestrinVelmora · Kestrin股票量化交易系统"));
+    }
+    KsStatusBar::SetCurrentMessage(Text("当前板块：%1").arg(Text(row.statusName)));
+}
+
+void CVelDlg::PollEngineStatus()
+{
+    const CVelEngineStatus::Change change = m_engine.Poll(SessionRecord::Instance());
+    if (!change.changed)
+        return;
+    const QString text = QString::fromStdString(m_engine.Text());
+    if (m_nav)
+        m_nav->SetEngineStatus(m_engine.Online(), text);
+    RefreshSideCards();
+    if (change.onlineChanged)
+        KsStatusBar::SetCurrentMessage(text);
+}
+
+void CVelDlg::OnTick()
+{
+    KsStatusBar::SetCurrentRightText(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    PollEngineStatus();
+    if (KsPageBase* page = Page(m_currentSection))
+        page->OnTick();
+}
+
+void CVelDlg::Restore()
+{
+    showNormal();
+    raise();
+    activateWindow();
+}
+
+void CVelDlg::OnTrayNotify(qintptr mouseEvent)
+{
+    switch (mouseEvent) {
+    case CVelTrayIcon::kLeftButtonUp:
+    case CVelTrayIcon::kLeftDoubleClick:
+        Restore();
+        return;
+    case CVelTrayIcon::kRightButtonUp:
+    case CVelTrayIcon::kContextMenu:
+        break;
+    default:
+        return;
+    }
+    const QPoint pos = QCursor::pos();
+    if (isVisible()) {
+        raise();
+        activateWindow();
+    }
+    switch (CVelTrayIcon::RunMenu(pos)) {
+    case CVelTrayIcon::CommandOpen:
+        Restore();
+        break;
+    case CVelTrayIcon::CommandHide:
+        hide();
+        break;
+    case CVelTrayIcon::CommandExit:
+        QTimer::singleShot(0, this, &QWidget::close);
+        break;
+    case CVelTrayIcon::CommandNone:
+        break;
+    }
+}
+
+int CVelDlg::exec()
+{
+    show();
+    QEventLoop loop;
+    m_loop = &loop;
+    loop.exec(QEventLoop::DialogExec);
+    m_loop = nullptr;
+    return result();
+}
+
+void CVelDlg::done(int result)
+{
+    QDialog::done(result);
+    if (m_loop)
+        m_loop->exit();
+}
+
+void CVelDlg::accept()
+{
+}
+
+void CVelDlg::reject()
+{
+}
+
+CtlColorAnswer CVelDlg::OnCtlColor(QWidget*, CtlColorKind kind)
+{
+    if (kind == CtlColorKind::Static)
+        return CtlColorAnswer::Transparent(KsTheme::Palette().Text, KsTheme::PageBrush());
+    return CtlColorAnswer::Default();
+}
+
+bool CVelDlg::event(QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type == WM_NAV_SELECT) {
+        SelectSection(static_cast<int>(static_cast<VelEvent*>(event)->WParam()));
+        return true;
+    }
+    if (type == WM_THEME_CHANGED) {
+        KsTheme::RedrawTree(this);
+        RefreshSideCards();
+        KsStatusBar::SetCurrentMessage(KsTheme::IsDark() ? Text("已切换为深色主题") : Text("已切换为浅色主题"));
+        return true;
+    }
+    if (type == WM_TRAY_NOTIFY) {
+        OnTrayNotify(static_cast<VelEvent*>(event)->LParam());
+        return true;
+    }
+    return QDialog::event(event);
+}
+
+bool CVelDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!watched->isWidgetType())
+        return false;
+    auto* widget = static_cast<QWidget*>(watched);
+    const bool mine = widget == this || isAncestorOf(widget);
+    if (!mine)
+        return false;
+    // Escape is swallowed before any control of the window sees it.
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+        return true;
+    // The pointer went from the strip onto a child: no caption button is
+    // under it any more.
+    if (event->type() == QEvent::Enter && widget != this)
+        SetCaptionHover(VelTitleStrip::HoverNone);
+    return false;
+}
+
+void CVelDlg::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() == m_timerId)
+        OnTick();
+    QDialog::timerEvent(event);
+}
+
+void CVelDlg::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    // Without a notification area the window stays minimised in the task
+    // bar, where the user can still find it.
+    if (event->type() == QEvent::WindowStateChange && isMinimized() && m_tray && m_tray->IsAdded())
+        hide();
+}
+
+void CVelDlg::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    if (width() > 0 && height() > 0)
+        LayoutChildren(width(), height());
+}
+
+void CVelDlg::closeEvent(QCloseEvent* event)
+{
+    if (m_tray)
+        m_tray->Remove();
+    event->accept();
+    done(QDialog::Accepted);
+}
+
+void CVelDlg::paintEvent(QPaintEvent*)
+{
+    if (width() <= 0 || height() <= 0)
+        return;
+    QPainter painter(this);
+    painter.fillRect(rect(), KsTheme::Palette().Background);
+    VelTitleStrip::Paint(painter, width(), m_captionHover);
+    VelTitleStrip::PaintOutline(painter, size());
+}
+
+void CVelDlg::SetCaptionHover(int hover)
+{
+    if (hover == m_captionHover)
+        return;
+    m_captionHover = hover;
+    update(0, 0, 4000, VelTitleStrip::kHeight);
+}
+
+void CVelDlg::mouseMoveEvent(QMouseEvent* event)
+{
+    SetCaptionHover(VelTitleStrip::HitTest(event->position().toPoint(), width()));
+    QDialog::mouseMoveEvent(event);
+}
+
+void CVelDlg::leaveEvent(QEvent* event)
+{
+    SetCaptionHover(VelTitleStrip::HoverNone);
+    QDialog::leaveEvent(event);
+}
+
+void CVelDlg::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint point = event->position().toPoint();
+    if (event->button() != Qt::LeftButton || point.y() >= VelTitleStrip::kHeight) {
+        QDialog::mousePressEvent(event);
+        return;
+    }
+    switch (VelTitleStrip::HitTest(point, width())) {
+    case VelTitleStrip::HoverClose:
+        QTimer::singleShot(0, this, &QWidget::close);
+        break;
+    case VelTitleStrip::HoverMinimise:
+        showMinimized();
+        break;
+    default:
+        if (QWindow* handle = windowHandle())
+            handle->startSystemMove();
+        break;
+    }
+}

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <QDialog>
+#include <QIcon>
+
+#include <vector>
+
+#include "platform/ui/CtlColorHandler.h"
+#include "ui/windows/VelEngineStatus.h"
+
+class CVelTrayIcon;
+class KsCardPanel;
+class KsPageBase;
+class KsStatusBar;
+class KsTopNav;
+class QCloseEvent;
+class QEventLoop;
+class QMouseEvent;
+class QPaintEvent;
+class QResizeEvent;
+class QTimerEvent;
+
+// The main window: a title strip drawn in the client area, the navigation
+// bar, the left and right side cards, the page area with the six pages and
+// the status bar. It switches sections, keeps the side cards in step, and
+// once a second updates the clock, polls the quote engine and ticks the
+// current page. Minimising hides it to the notification area.
+//
+// Neither Enter nor Escape ends it: only a close request does (close box,
+// the strip's close button, the tray menu's 退出).
+class CVelDlg : public QDialog, public CtlColorHandler {
+    Q_OBJECT
+public:
+    explicit CVelDlg(QWidget* parent = nullptr);
+
+    // Makes section index current; an index outside the pages does nothing.
+    void SelectSection(int index);
+    // Rewrites both side cards for the current section.
+    void RefreshSideCards();
+    // One "/api/status" request; pushes a changed state to the navigation
+    // bar, the left card and, when the engine came or went, the status bar.
+    void PollEngineStatus();
+
+    int CurrentSection() const { return m_currentSection; }
+    int PageCount() const { return static_cast<int>(m_pages.size()); }
+    KsPageBase* Page(int index) const;
+    KsTopNav* Nav() const { return m_nav; }
+    KsCardPanel* LeftCard() const { return m_leftCard; }
+    KsCardPanel* RightCard() const { return m_rightCard; }
+    KsStatusBar* StatusBar() const { return m_statusBar; }
+    CVelTrayIcon* Tray() const { return m_tray; }
+    const CVelEngineStatus& EngineStatus() const { return m_engine; }
+    int CaptionHover() const { return m_captionHover; }
+
+    CtlColorAnswer OnCtlColor(QWidget* child, CtlColorKind kind) override;
+
+    // The modal run. Unlike QDialog's own it survives the window being
+    // hidden to the notification area; it ends with done().
+    int exec() override;
+    void done(int result) override;
+    // Enter and Escape end nothing here.
+    void accept() override;
+    void reject() override;
+
+public slots:
+    // Shows the window again from hidden or minimised and brings it forward.
+    void Restore();
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    void OnInitDialog();
+    void CreateChildren();
+    void LayoutChildren(int w, int h);
+    void OnTick();
+    void OnTrayNotify(qintptr mouseEvent);
+    void SetCaptionHover(int hover);
+
+    KsTopNav* m_nav = nullptr;
+    KsCardPanel* m_leftCard = nullptr;
+    KsCardPanel* m_rightCard = nullptr;
+    KsStatusBar* m_statusBar = nullptr;
+    std::vector<KsPageBase*> m_pages;
+    int m_currentSection = 0;
+    CVelTrayIcon* m_tray = nullptr;
+    int m_captionHover = 0;
+    CVelEngineStatus m_engine;
+    QIcon m_icon;
+    int m_timerId = 0;
+    QEventLoop* m_loop = nullptr;
+};

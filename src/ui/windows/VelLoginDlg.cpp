@@ -1,0 +1,162 @@
+#include "ui/windows/VelLoginDlg.h"
+
+#include "ResourceIds.h"
+#include "app/ConfigStore.h"
+#include "app/IniKeys.h"
+#include "app/SessionRecord.h"
+#include "net/CounterApi.h"
+#include "platform/ui/DialogBuilder.h"
+#include "ui/kit/KsTheme.h"
+#include "ui/windows/VelProgramIcon.h"
+
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+
+namespace {
+
+std::string TrimmedText(const QLineEdit* field)
+{
+    return field ? field->text().trimmed().toStdString() : std::string();
+}
+
+} // namespace
+
+CVelLoginDlg::CVelLoginDlg(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    DialogBuilder::Build(this, IDD_LOGIN);
+    setFixedSize(size());
+    if (auto* submit = Item<QPushButton>(IDC_LOGIN_SUBMIT))
+        connect(submit, &QPushButton::clicked, this, &CVelLoginDlg::OnLogin);
+    if (auto* guest = Item<QPushButton>(IDC_LOGIN_GUEST))
+        connect(guest, &QPushButton::clicked, this, &CVelLoginDlg::OnGuest);
+    OnInitDialog();
+}
+
+void CVelLoginDlg::OnInitDialog()
+{
+    setWindowIcon(VelProgramIcon());
+    setWindowTitle(QString::fromUtf8("Velmora股票交易终端 · 登录"));
+
+    const ConfigStore& config = ConfigStore::Instance();
+    if (auto* account = Item<QLineEdit>(IDC_LOGIN_ACCOUNT))
+        account->setText(QString::fromStdString(
+            config.GetString(IniKeys::kSessionSection, IniKeys::kRememberUser, IniKeys::kRememberUserDefault)));
+    if (auto* address = Item<QLineEdit>(IDC_LOGIN_API_BASE))
+        address->setText(QString::fromStdString(
+            config.GetString(IniKeys::kSessionSection, IniKeys::kApiBase, DefaultApiBase())));
+    if (auto* remember = Item<QCheckBox>(IDC_LOGIN_REMEMBER))
+        remember->setChecked(
+            config.GetBool(IniKeys::kSessionSection, IniKeys::kRememberMe, IniKeys::kRememberMeDefault));
+
+    // The highlighted 登录 is drawn as the default button, which also lets
+    // Enter in any field log in instead of closing the dialog unasked.
+    if (auto* submit = Item<QPushButton>(IDC_LOGIN_SUBMIT))
+        submit->setDefault(true);
+
+    const QWidget* owner = parentWidget();
+    const QRect area = owner ? owner->window()->frameGeometry()
+                             : (screen() ? screen()->availableGeometry() : QRect());
+    if (area.isValid())
+        move(area.center() - rect().center());
+
+    SetStatus(QString::fromUtf8("请输入柜台账号，或点“离线体验”仅浏览本机行情"));
+    if (auto* account = Item<QLineEdit>(IDC_LOGIN_ACCOUNT))
+        account->setFocus();
+}
+
+void CVelLoginDlg::OnLogin()
+{
+    const std::string account = TrimmedText(Item<QLineEdit>(IDC_LOGIN_ACCOUNT));
+    const std::string password = TrimmedText(Item<QLineEdit>(IDC_LOGIN_PASSWORD));
+    std::string address = TrimmedText(Item<QLineEdit>(IDC_LOGIN_API_BASE));
+    if (account.empty() || password.empty()) {
+        SetStatus(QString::fromUtf8("请输入账号和密码"));
+        return;
+    }
+    if (address.empty())
+        address = DefaultApiBase();
+    SessionRecord& session = SessionRecord::Instance();
+    session.SetApiBase(address);
+
+    SetStatus(QString::fromUtf8("正在登录柜台..."));
+    // The request blocks the interface thread; show the line before it goes.
+    if (auto* status = Item<QLabel>(IDC_LOGIN_STATUS))
+        status->repaint();
+
+    const CounterApi::CounterReply reply = CounterApi::Login(session, account, password);
+    if (reply.kind == CounterApi::CounterReply::Unreachable) {
+        SetStatus(QString::fromUtf8("无法连接柜台：%1（可点“离线体验”仅浏览本机行情）")
+                      .arg(QString::fromStdString(reply.message)));
+        return;
+    }
+    if (reply.kind == CounterApi::CounterReply::Refused) {
+        SetStatus(QString::fromUtf8("登录失败：%1").arg(QString::fromStdString(reply.message)));
+        return;
+    }
+    const std::string token = CounterApi::ReadToken(reply.body);
+    if (token.empty()) {
+        SetStatus(QString::fromUtf8("登录失败：柜台未返回会话令牌"));
+        return;
+    }
+
+    session.Account = account;
+    session.Token = token;
+
+    ConfigStore& config = ConfigStore::Instance();
+    const auto* remember = Item<QCheckBox>(IDC_LOGIN_REMEMBER);
+    const bool keepName = remember && remember->isChecked();
+    config.SetBool(IniKeys::kSessionSection, IniKeys::kRememberMe, keepName);
+    config.SetString(IniKeys::kSessionSection, IniKeys::kRememberUser, keepName ? account : std::string());
+    config.SetString(IniKeys::kSessionSection, IniKeys::kAccount, account);
+    session.StoreToken();
+    config.SetString(IniKeys::kSessionSection, IniKeys::kApiBase, session.ApiBase);
+    config.SetBool(IniKeys::kSessionSection, IniKeys::kGuest, false);
+    accept();
+}
+
+void CVelLoginDlg::OnGuest()
+{
+    SessionRecord& session = SessionRecord::Instance();
+    session.Account = IniKeys::kGuestAccount;
+    session.Token.clear();
+
+    ConfigStore& config = ConfigStore::Instance();
+    config.SetBool(IniKeys::kSessionSection, IniKeys::kGuest, true);
+    config.SetString(IniKeys::kSessionSection, IniKeys::kAccount, IniKeys::kGuestAccount);
+    accept();
+}
+
+void CVelLoginDlg::SetStatus(const QString& text)
+{
+    if (auto* status = Item<QLabel>(IDC_LOGIN_STATUS))
+        status->setText(text);
+}
+
+CtlColorAnswer CVelLoginDlg::OnCtlColor(QWidget*, CtlColorKind kind)
+{
+    const KsPalette& palette = KsTheme::Palette();
+    switch (kind) {
+    case CtlColorKind::Static:
+        return CtlColorAnswer::Transparent(palette.Text, KsTheme::PageBrush());
+    case CtlColorKind::Edit:
+        return CtlColorAnswer::Opaque(palette.EditText, palette.EditBackground, KsTheme::EditBrush());
+    case CtlColorKind::ListBox:
+    case CtlColorKind::Button:
+    case CtlColorKind::Other:
+        break;
+    }
+    return CtlColorAnswer::Default();
+}
+
+void CVelLoginDlg::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), KsTheme::Palette().Background);
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QDialog>
+
+#include "platform/ui/CtlColorHandler.h"
+#include "platform/ui/DialogItem.h"
+
+class QPaintEvent;
+
+// The first window: log in to the counter with account and password, or go
+// on in guest mode (离线体验). Either ends the dialog accepted; closing it
+// ends it rejected. The login request blocks the dialog until the counter
+// answers or its time limit passes.
+class CVelLoginDlg : public QDialog, public CtlColorHandler {
+    Q_OBJECT
+public:
+    explicit CVelLoginDlg(QWidget* parent = nullptr);
+
+    CtlColorAnswer OnCtlColor(QWidget* child, CtlColorKind kind) override;
+
+    // The first direct child with that id as T, or null.
+    template <class T = QWidget>
+    T* Item(int id) const { return qobject_cast<T*>(DialogItem::Find(this, id)); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void OnInitDialog();
+    void OnLogin();
+    void OnGuest();
+    void SetStatus(const QString& text);
+};

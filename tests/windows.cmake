@@ -1,0 +1,1 @@
+velmora_add_test(VelEngineStatusTest SOURCES VelEngineStatusTest.cpp LIBS velmora_ui)
