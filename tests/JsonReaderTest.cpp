@@ -136,6 +136,8 @@ TEST(JsonReader, Numbers)
         {R"({"p":"12abc"})", true, 12},
         {R"({"p":1e3})", true, 1000},
         {R"({"p":-0.25})", true, -0.25},
+        {R"({"p":"+5"})", true, 5},
+        {R"({"p":"0x1A"})", true, 26},
         {R"({"p":""})", false, 0},
         {R"({"p":"abc"})", false, 0},
         {R"({"p":"-"})", false, 0},

@@ -19,6 +19,16 @@ namespace CNumber {
 
 bool ToDouble(const std::string& text, double& value)
 {
+    // A plain number read whole by from_chars is read the same by strtod,
+    // only faster; anything else (white space, a sign of +, hex, trailing
+    // text) goes the long way.
+    const char* last = text.data() + text.size();
+    double quickValue = 0;
+    auto quick = std::from_chars(text.data(), last, quickValue);
+    if (quick.ec == std::errc() && quick.ptr == last && !text.empty()) {
+        value = quickValue;
+        return true;
+    }
     char* end = nullptr;
     double parsed = strtod_l(text.c_str(), &end, CLocale());
     if (end == text.c_str())
