@@ -91,12 +91,23 @@ int KsGridCtrl::InsertColumn(int index, const QString& heading, Qt::Alignment al
 {
     const int count = ColumnCount();
     const int column = (index < 0 || index > count) ? count : index;
-    if (column == count)
-        m_view->setColumnCount(count + 1);
-    else
-        m_view->model()->insertColumns(column, 1);
+    m_view->setColumnCount(count + 1);
 
+    // Columns after the new one move one place to the right, with their
+    // heading, alignment, width and cells.
     QTreeWidgetItem* headerItem = m_view->headerItem();
+    for (int c = count; c > column; --c) {
+        headerItem->setText(c, headerItem->text(c - 1));
+        headerItem->setTextAlignment(c, Qt::Alignment(headerItem->textAlignment(c - 1)));
+        m_view->setColumnWidth(c, m_view->columnWidth(c - 1));
+        for (int row = 0; row < RowCount(); ++row) {
+            QTreeWidgetItem* item = m_view->topLevelItem(row);
+            item->setText(c, item->text(c - 1));
+        }
+    }
+    for (int row = 0; row < RowCount(); ++row)
+        m_view->topLevelItem(row)->setText(column, QString());
+
     headerItem->setText(column, heading);
     headerItem->setTextAlignment(column, (alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter);
     m_view->setColumnWidth(column, width);
