@@ -1,0 +1,311 @@
+// velmora-sim spoken to with the terminal's own requests and readers, so the
+// simulator and the terminal cannot drift apart.
+#include "app/SessionRecord.h"
+#include "net/CounterApi.h"
+#include "net/EngineApi.h"
+#include "net/JsonReader.h"
+#include "support/SimProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <ctime>
+#include <regex>
+
+namespace {
+
+class SimContract : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(sim.Start()) << sim.LastError();
+        session.SetApiBase(sim.CounterBase());
+        session.SetEngineAddress("127.0.0.1", sim.EnginePort());
+        session.Account.clear();
+        session.Token.clear();
+    }
+
+    void LogIn()
+    {
+        const CounterApi::CounterReply reply = CounterApi::Login(session, sim.DemoUser(), sim.DemoPassword());
+        ASSERT_EQ(reply.kind, CounterApi::CounterReply::Accepted) << reply.message;
+        session.Account = sim.DemoUser();
+        session.Token = CounterApi::ReadToken(reply.body);
+    }
+
+    EngineApi::QuoteItem Quote(const std::string& code)
+    {
+        std::string body, error;
+        EXPECT_TRUE(EngineApi::RequestQuotes(session, {code}, body, error)) << error;
+        std::vector<EngineApi::QuoteItem> items;
+        EXPECT_TRUE(EngineApi::ReadQuoteItems(body, items));
+        return items.empty() ? EngineApi::QuoteItem{} : items[0];
+    }
+
+    // Runs `read` between two quotes of `code` until no tick fell between
+    // them, and hands it the price that held throughout.
+    template <typename Read>
+    void WithSteadyPrice(const std::string& code, Read read)
+    {
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            const double before = Quote(code).last;
+            std::string body = read();
+            if (Quote(code).last == before)
+                return check(body, before);
+        }
+        FAIL() << "the price of " << code << " never held still";
+    }
+
+    std::function<void(const std::string&, double)> check;
+    SimProcess sim{VELMORA_SIM_PATH};
+    SessionRecord& session = SessionRecord::Instance();
+};
+
+TEST_F(SimContract, QuotesEchoEveryRequestedCodeAndFillEveryField)
+{
+    std::string body, error;
+    ASSERT_TRUE(EngineApi::RequestStatus(session, body, error)) << error;
+    EXPECT_EQ(EngineApi::ReadStatus(body).sub_count, 0);
+
+    const std::vector<std::string> codes = {"sh600000", "SZ300905", "688981", "bj830799", "60000x", "sh600000", "123456"};
+    ASSERT_TRUE(EngineApi::RequestQuotes(session, codes, body, error)) << error;
+    std::vector<EngineApi::QuoteItem> items;
+    ASSERT_TRUE(EngineApi::ReadQuoteItems(body, items));
+    const std::vector<std::string> expected = {"sh600000", "SZ300905", "688981", "bj830799", "sh600000"};
+    ASSERT_EQ(items.size(), expected.size()) << body;
+    const double limits[] = {0.10, 0.20, 0.20, 0.30, 0.10};
+    for (size_t i = 0; i < items.size(); ++i) {
+        const EngineApi::QuoteItem& q = items[i];
+        SCOPED_TRACE(q.code);
+        EXPECT_EQ(q.code, expected[i]);
+        EXPECT_GT(q.pre_close, 0);
+        EXPECT_GT(q.volume, 0);
+        EXPECT_LE(q.low, q.last);
+        EXPECT_LE(q.last, q.high);
+        EXPECT_LE(q.low, q.open);
+        EXPECT_LE(q.open, q.high);
+        EXPECT_NEAR(q.change, q.last - q.pre_close, 0.005);
+        EXPECT_NEAR(q.change_pct, q.change / q.pre_close * 100, 0.006);
+        EXPECT_LE(q.bid1, q.last);
+        EXPECT_GE(q.ask1, q.last);
+        EXPECT_LT(q.bid1, q.ask1);
+        EXPECT_LE(q.high, q.pre_close * (1 + limits[i]) + 0.006);
+        EXPECT_GE(q.low, q.pre_close * (1 - limits[i]) - 0.006);
+    }
+
+    ASSERT_TRUE(EngineApi::RequestStatus(session, body, error)) << error;
+    const EngineApi::EngineStatus status = EngineApi::ReadStatus(body);
+    EXPECT_FALSE(status.logged_in);
+    EXPECT_EQ(status.sub_count, 4);
+}
+
+TEST_F(SimContract, KlinesOfEveryPeriodEndAtTheCurrentPrice)
+{
+    for (int period : {0, 3, 4, 5, 6, 7}) {
+        for (int count : {1, 20, 1000}) {
+            SCOPED_TRACE("period " + std::to_string(period) + " count " + std::to_string(count));
+            check = [&](const std::string& body, double last) {
+                const auto bars = EngineApi::ReadBars(body);
+                ASSERT_EQ(bars.size(), static_cast<size_t>(count)) << body.substr(0, 300);
+                EXPECT_DOUBLE_EQ(bars.back().close, last);
+                EXPECT_EQ(EngineApi::ReadError(body), "");
+                for (size_t i = 0; i < bars.size(); ++i) {
+                    const auto& b = bars[i];
+                    EXPECT_LE(b.low, std::min(b.open, b.close)) << b.date;
+                    EXPECT_GE(b.high, std::max(b.open, b.close)) << b.date;
+                    EXPECT_GT(b.volume, 0) << b.date;
+                    if (i > 0) {
+                        EXPECT_LT(bars[i - 1].date, b.date);
+                    }
+                }
+            };
+            WithSteadyPrice("sz300905", [&] {
+                std::string body, error;
+                EXPECT_TRUE(EngineApi::RequestKLine(session, "sz300905", period, count, body, error)) << error;
+                return body;
+            });
+        }
+    }
+}
+
+TEST_F(SimContract, MinutePointsRunFromTheOpeningToNow)
+{
+    check = [&](const std::string& body, double last) {
+        const auto points = EngineApi::ReadPoints(body);
+        ASSERT_FALSE(points.empty()) << body.substr(0, 300);
+        ASSERT_LE(points.size(), 240u);
+        EXPECT_EQ(points.front().time, "09:30");
+        if (points.size() > 120) {
+            EXPECT_EQ(points[119].time, "11:29");
+            EXPECT_EQ(points[120].time, "13:00");
+        }
+        EXPECT_DOUBLE_EQ(points.back().price, last);
+        const EngineApi::QuoteItem q = Quote("600000");
+        double volume = 0;
+        for (const auto& p : points) {
+            EXPECT_GE(p.avg, q.low - 0.001) << p.time;
+            EXPECT_LE(p.avg, q.high + 0.001) << p.time;
+            volume += p.volume;
+        }
+        EXPECT_LE(volume, q.volume);
+    };
+    WithSteadyPrice("600000", [&] {
+        std::string body, error;
+        EXPECT_TRUE(EngineApi::RequestMinute(session, "600000", body, error)) << error;
+        return body;
+    });
+
+    // Around the clock, every minute of the session up to now has its point.
+    const std::time_t now = std::time(nullptr) + 8 * 3600;
+    const int s = static_cast<int>(now % 86400);
+    const int open = 9 * 3600 + 1800;
+    const int expected = s < open ? 1 : s < 11 * 3600 + 1800 ? (s - open) / 60 + 1 : s < 13 * 3600 ? 120
+                       : s < 15 * 3600 ? 120 + (s - 13 * 3600) / 60 + 1 : 240;
+    std::string body, error;
+    ASSERT_TRUE(EngineApi::RequestMinute(session, "sh600000", body, error)) << error;
+    EXPECT_NEAR(static_cast<double>(EngineApi::ReadPoints(body).size()), expected, 1.0);
+}
+
+TEST_F(SimContract, UnknownCodesAndBadKlineRequestsAnswerEmptyWithAChineseError)
+{
+    struct Case {
+        bool minute;
+        std::string code;
+        int period, count;
+        std::string error;
+    } cases[] = {
+        {false, "abc", 4, 20, "未知证券代码：abc"},
+        {false, "sh900001", 4, 20, "未知证券代码：sh900001"},
+        {false, "sh600000", 2, 20, "不支持的K线周期（可用 0、3、4、5、6、7）"},
+        {false, "sh600000", 4, 0, "K线数量须在 1 到 1000 之间"},
+        {false, "sh600000", 4, 1001, "K线数量须在 1 到 1000 之间"},
+        {true, "sz30090", 0, 0, "未知证券代码：sz30090"},
+        {true, "", 0, 0, "缺少证券代码"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        std::string body, error;
+        ASSERT_TRUE(c.minute ? EngineApi::RequestMinute(session, c.code, body, error)
+                             : EngineApi::RequestKLine(session, c.code, c.period, c.count, body, error))
+            << error;
+        EXPECT_TRUE(c.minute ? EngineApi::ReadPoints(body).empty() : EngineApi::ReadBars(body).empty());
+        EXPECT_EQ(EngineApi::ReadError(body), c.error);
+    }
+}
+
+TEST_F(SimContract, LoginGivesAFreshTokenAndRefusesWrongPasswords)
+{
+    const auto wrong = CounterApi::Login(session, sim.DemoUser(), sim.DemoPassword() + "x");
+    EXPECT_EQ(wrong.kind, CounterApi::CounterReply::Refused);
+    EXPECT_EQ(wrong.message, "账号或密码错误");
+    const auto stranger = CounterApi::Login(session, "nobody", sim.DemoPassword());
+    EXPECT_EQ(stranger.kind, CounterApi::CounterReply::Refused);
+    EXPECT_EQ(stranger.message, "账号或密码错误");
+
+    const auto first = CounterApi::Login(session, sim.DemoUser(), sim.DemoPassword());
+    ASSERT_EQ(first.kind, CounterApi::CounterReply::Accepted);
+    EXPECT_EQ(first.message, "登录成功");
+    const std::string token = CounterApi::ReadToken(first.body);
+    EXPECT_TRUE(std::regex_match(token, std::regex("[0-9a-f]{64}"))) << token;
+    const auto second = CounterApi::Login(session, sim.DemoUser(), sim.DemoPassword());
+    EXPECT_NE(CounterApi::ReadToken(second.body), token);
+}
+
+TEST_F(SimContract, OrdersShowUpInTheAccountAndTheHistory)
+{
+    LogIn();
+    const EngineApi::QuoteItem quote = Quote("sh600000");
+    CounterApi::OrderTicket buy{"sh600000", false, true, 0, 1000};
+    const auto filled = CounterApi::PlaceOrder(session, buy);
+    ASSERT_EQ(filled.kind, CounterApi::CounterReply::Accepted) << filled.message;
+    EXPECT_EQ(filled.message, "委托已成交");
+    EXPECT_NE(CounterApi::ReadOrderId(filled.body), "-");
+
+    // A bid at the lower limit rests until the market comes down to it.
+    const double floor = std::round(quote.pre_close * 90) / 100;
+    CounterApi::OrderTicket low{"600000", false, false, floor, 200};
+    const auto resting = CounterApi::PlaceOrder(session, low);
+    ASSERT_EQ(resting.kind, CounterApi::CounterReply::Accepted) << resting.message;
+    EXPECT_EQ(resting.message, "委托已报，等待成交");
+
+    const auto account = CounterApi::QueryAccount(session);
+    ASSERT_EQ(account.kind, CounterApi::CounterReply::Accepted) << account.message;
+    const CounterApi::AccountSummary summary = CounterApi::ReadAccount(account.body);
+    ASSERT_EQ(summary.positions.size(), 1u) << account.body;
+    const CounterApi::Position& p = summary.positions[0];
+    EXPECT_EQ(p.code, "sh600000");
+    EXPECT_EQ(p.name, "浦发银行");
+    EXPECT_EQ(p.qty, 1000);
+    EXPECT_EQ(p.avail, 0) << "bought today, sellable tomorrow";
+    EXPECT_NEAR(p.market_value, p.price * p.qty, 0.005);
+    EXPECT_NEAR(p.pnl, p.market_value - p.cost * p.qty, 0.6);
+    EXPECT_NEAR(summary.market_value, p.market_value, 0.005);
+    EXPECT_NEAR(summary.pnl, p.pnl, 0.005);
+    const double frozen = JsonGetNumber(account.body, "frozen");
+    EXPECT_NEAR(frozen, floor * 200 + 5 + std::round(floor * 200 * 0.001) / 100, 0.005);
+    EXPECT_NEAR(summary.total_asset, summary.cash + frozen + summary.market_value, 0.005);
+
+    const auto history = CounterApi::QueryOrders(session);
+    ASSERT_EQ(history.kind, CounterApi::CounterReply::Accepted) << history.message;
+    const auto orders = CounterApi::ReadOrders(history.body);
+    ASSERT_EQ(orders.size(), 2u);
+    EXPECT_EQ(orders[0].code, "600000");
+    EXPECT_EQ(orders[0].side, "buy");
+    EXPECT_EQ(orders[0].price_type, "limit");
+    EXPECT_DOUBLE_EQ(orders[0].price, floor);
+    EXPECT_EQ(orders[0].qty, "200");
+    EXPECT_NEAR(orders[0].amount, floor * 200, 0.005);
+    EXPECT_EQ(orders[0].status, "已报");
+    EXPECT_EQ(orders[1].code, "sh600000");
+    EXPECT_TRUE(orders[1].IsMarket());
+    EXPECT_EQ(orders[1].qty, "1000");
+    EXPECT_NEAR(orders[1].amount, orders[1].price * 1000, 0.005);
+    EXPECT_EQ(orders[1].status, "已成");
+    EXPECT_TRUE(std::regex_match(orders[1].time, std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d)"))) << orders[1].time;
+    std::vector<std::string> rows;
+    ASSERT_TRUE(JsonGetObjectArray(history.body, "orders", rows));
+    EXPECT_NEAR(p.cost * 1000, orders[1].amount + JsonGetNumber(rows[1], "fee"), 0.6);
+}
+
+TEST_F(SimContract, RefusalsCarryTheCounterMessage)
+{
+    LogIn();
+    CounterApi::OrderTicket sell{"sh600000", true, true, 0, 100};
+    const auto noShares = CounterApi::PlaceOrder(session, sell);
+    EXPECT_EQ(noShares.kind, CounterApi::CounterReply::Refused);
+    EXPECT_EQ(noShares.message, "可用股份不足（可用 0 股）");
+    const auto orders = CounterApi::ReadOrders(CounterApi::QueryOrders(session).body);
+    ASSERT_EQ(orders.size(), 1u);
+    EXPECT_EQ(orders[0].status, "废单：可用股份不足（可用 0 股）");
+
+    const std::string oldToken = session.Token;
+    LogIn();
+    session.Token = oldToken;
+    const std::string stale = "登录已失效或令牌无效，请重新登录";
+    const auto order = CounterApi::PlaceOrder(session, CounterApi::OrderTicket{"sh600000", false, true, 0, 100});
+    EXPECT_EQ(order.kind, CounterApi::CounterReply::Refused);
+    EXPECT_EQ(order.message, stale);
+    for (const auto& reply : {CounterApi::QueryAccount(session), CounterApi::QueryOrders(session)}) {
+        EXPECT_EQ(reply.kind, CounterApi::CounterReply::Refused);
+        EXPECT_EQ(reply.message, stale);
+    }
+}
+
+TEST_F(SimContract, LogsEveryRequestButNoSecretAndStopsCleanly)
+{
+    LogIn();
+    std::string body, error;
+    EngineApi::RequestQuotes(session, {"sh600000"}, body, error);
+    CounterApi::QueryAccount(session);
+    EXPECT_EQ(sim.Stop(), 0);
+
+    const std::string log = sim.Log();
+    EXPECT_NE(log.find("counter POST /api/login.php user=demo 200\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("counter GET /api/account.php user=demo 200\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("engine GET /api/quote?codes=sh600000 200\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find(sim.DemoPassword()), std::string::npos);
+    EXPECT_EQ(log.find(session.Token), std::string::npos);
+}
+
+} // namespace

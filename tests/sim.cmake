@@ -1,0 +1,7 @@
+# velmora-sim: the real process over HTTP, spoken to with the terminal's own
+# network layer.
+foreach(name SimContractTest)
+    velmora_add_test(${name} SOURCES ${name}.cpp)
+    target_compile_definitions(${name} PRIVATE VELMORA_SIM_PATH="$<TARGET_FILE:velmora-sim>")
+    add_dependencies(${name} velmora-sim)
+endforeach()
