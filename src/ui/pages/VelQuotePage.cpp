@@ -1,0 +1,249 @@
+#include "ui/pages/VelQuotePage.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTime>
+
+#include "ResourceIds.h"
+#include "app/ConfigStore.h"
+#include "app/IniKeys.h"
+#include "app/SessionRecord.h"
+#include "ui/kit/KsApplyPageStyle.h"
+#include "ui/kit/KsGridCtrl.h"
+#include "ui/kit/KsStatusBar.h"
+#include "ui/pages/VelCellFormat.h"
+#include "ui/pages/VelFieldText.h"
+#include "ui/pages/VelPageLayout.h"
+
+namespace {
+
+constexpr int kColumnCount = 14;
+constexpr int kFirstQuoteColumn = 2;
+
+struct Column {
+    const char* title;
+    Qt::Alignment alignment;
+    int width;
+};
+
+constexpr Column kColumns[kColumnCount] = {
+    {"代码", Qt::AlignLeft, 96},   {"名称", Qt::AlignLeft, 110},  {"现价", Qt::AlignRight, 76},
+    {"涨跌幅", Qt::AlignRight, 80}, {"涨跌", Qt::AlignRight, 72},  {"今开", Qt::AlignRight, 72},
+    {"最高", Qt::AlignRight, 72},  {"最低", Qt::AlignRight, 72},  {"昨收", Qt::AlignRight, 72},
+    {"总手", Qt::AlignRight, 86},  {"买一", Qt::AlignRight, 72},  {"卖一", Qt::AlignRight, 72},
+    {"买卖价差", Qt::AlignRight, 78}, {"更新", Qt::AlignLeft, 72},
+};
+
+const QString kEmptyGridText = QStringLiteral("输入股票代码（如 600000、300905、sh688981）后点“查询”或“加自选”");
+
+} // namespace
+
+CVelQuotePage::CVelQuotePage(QWidget* parent) : KsPageBase(parent, IDD_QUOTE_PAGE)
+{
+    OnInitDialog();
+}
+
+bool CVelQuotePage::OnInitDialog()
+{
+    KsPageBase::OnInitDialog();
+    KsApplyPageStyle(this, m_buttons, IDC_QUOTE_QUERY);
+
+    m_grid = KsGridCtrl::FromWindow(Item(IDC_QUOTE_GRID));
+    if (m_grid) {
+        for (int i = 0; i < kColumnCount; ++i)
+            m_grid->InsertColumn(i, QString::fromUtf8(kColumns[i].title), kColumns[i].alignment, kColumns[i].width);
+        m_grid->Setup(kEmptyGridText);
+    }
+
+    m_autoRefresh = ConfigStore::Instance().GetBool(IniKeys::kSessionSection, IniKeys::kAutoRefresh,
+                                                    IniKeys::kAutoRefreshDefault);
+    LoadWatchCodes();
+
+    if (auto* query = Item<QPushButton>(IDC_QUOTE_QUERY))
+        connect(query, &QPushButton::clicked, this, &CVelQuotePage::OnQuery);
+    if (auto* add = Item<QPushButton>(IDC_QUOTE_ADD))
+        connect(add, &QPushButton::clicked, this, &CVelQuotePage::OnAddToWatchlist);
+
+    Layout();
+    return true;
+}
+
+void CVelQuotePage::OnPageActivated()
+{
+    RefreshQuotes(true);
+}
+
+void CVelQuotePage::OnTick()
+{
+    if (m_autoRefresh && !m_watchCodes.Empty())
+        RefreshQuotes(false);
+}
+
+void CVelQuotePage::SetAutoRefresh(bool on)
+{
+    m_autoRefresh = on;
+}
+
+bool CVelQuotePage::AutoRefresh() const
+{
+    return m_autoRefresh;
+}
+
+const VelWatchList& CVelQuotePage::WatchCodes() const
+{
+    return m_watchCodes;
+}
+
+void CVelQuotePage::LoadWatchCodes()
+{
+    m_watchCodes.Load(ConfigStore::Instance().GetString(IniKeys::kSessionSection, IniKeys::kWatchCodes,
+                                                        IniKeys::kWatchCodesDefault));
+    if (!m_grid)
+        return;
+    m_grid->Clear();
+    for (const std::string& code : m_watchCodes.Codes())
+        AppendRow(QString::fromStdString(code));
+}
+
+void CVelQuotePage::AddWatchCode(const QString& code)
+{
+    if (!m_watchCodes.Add(code.toStdString()))
+        return;
+    if (m_grid)
+        AppendRow(code);
+    SaveWatchCodes();
+}
+
+void CVelQuotePage::SaveWatchCodes()
+{
+    ConfigStore::Instance().SetString(IniKeys::kSessionSection, IniKeys::kWatchCodes, m_watchCodes.Joined());
+}
+
+void CVelQuotePage::RefreshQuotes(bool force)
+{
+    if (!m_grid)
+        return;
+    if (m_watchCodes.Empty()) {
+        SetStatusLine(QStringLiteral("自选为空：输入代码后点“查询”或“加自选”"));
+        return;
+    }
+
+    std::string body;
+    std::string error;
+    if (!EngineApi::RequestQuotes(SessionRecord::Instance(), m_watchCodes.Codes(), body, error)) {
+        if (m_engineOnline || force) {
+            m_engineOnline = false;
+            SetStatusLine(QStringLiteral("行情引擎未连接（KseServiceHost 服务未运行）"));
+        }
+        return;
+    }
+
+    m_engineOnline = true;
+    // A market that is not moving answers the same bytes every second:
+    // nothing to parse and no cell to touch.
+    if (!force && body == m_lastQuoteBody)
+        return;
+    m_lastQuoteBody = body;
+
+    std::vector<EngineApi::QuoteItem> items;
+    if (!EngineApi::ReadQuoteItems(body, items))
+        return;
+
+    const QString now = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+    int updated = 0;
+    for (const EngineApi::QuoteItem& item : items) {
+        const int row = m_watchCodes.IndexOf(item.code);
+        if (row < 0)
+            continue;
+        const QStringList cells = QuoteCells(item, now);
+        for (int i = 0; i < cells.size(); ++i)
+            m_grid->SetCellText(row, kFirstQuoteColumn + i, cells[i]);
+        ++updated;
+    }
+    SetStatusLine(QStringLiteral("行情引擎在线 · 自选 %1 支 · 已更新 %2 支")
+                      .arg(QString::number(m_watchCodes.Size()), QString::number(updated)));
+}
+
+QStringList CVelQuotePage::QuoteCells(const EngineApi::QuoteItem& item, const QString& time)
+{
+    return {
+        VelCellFormat::Fixed(item.last, 2),
+        VelCellFormat::SignedPercent(item.change_pct),
+        VelCellFormat::Signed(item.change, 2),
+        VelCellFormat::Fixed(item.open, 2),
+        VelCellFormat::Fixed(item.high, 2),
+        VelCellFormat::Fixed(item.low, 2),
+        VelCellFormat::Fixed(item.pre_close, 2),
+        VelCellFormat::Fixed(item.volume, 0),
+        VelCellFormat::Fixed(item.bid1, 2),
+        VelCellFormat::Fixed(item.ask1, 2),
+        VelCellFormat::Fixed(item.ask1 - item.bid1, 2),
+        time,
+    };
+}
+
+void CVelQuotePage::OnQuery()
+{
+    const QString code = FieldCode();
+    if (code.isEmpty()) {
+        KsStatusBar::SetCurrentMessage(QStringLiteral("请输入股票代码（如 600000 / 300905 / sh688981）"));
+        return;
+    }
+    AddWatchCode(code);
+    RefreshQuotes(true);
+}
+
+void CVelQuotePage::OnAddToWatchlist()
+{
+    const QString code = FieldCode();
+    if (code.isEmpty()) {
+        KsStatusBar::SetCurrentMessage(QStringLiteral("请输入要加入自选的代码"));
+        return;
+    }
+    if (m_watchCodes.Contains(code.toStdString())) {
+        KsStatusBar::SetCurrentMessage(QStringLiteral("该代码已在自选列表中"));
+        return;
+    }
+    AddWatchCode(code);
+    RefreshQuotes(true);
+    KsStatusBar::SetCurrentMessage(
+        QStringLiteral("已加入自选：%1（共 %2 支）").arg(code, QString::number(m_watchCodes.Size())));
+}
+
+void CVelQuotePage::AppendRow(const QString& code)
+{
+    QStringList cells(kColumnCount);
+    cells[0] = code;
+    m_grid->AddRow(cells);
+}
+
+void CVelQuotePage::SetStatusLine(const QString& text)
+{
+    if (auto* status = Item<QLabel>(IDC_QUOTE_STATUS))
+        status->setText(text);
+}
+
+QString CVelQuotePage::FieldCode() const
+{
+    const auto* field = Item<QLineEdit>(IDC_QUOTE_CODE);
+    return field ? VelFieldText::Trimmed(field->text()) : QString();
+}
+
+void CVelQuotePage::resizeEvent(QResizeEvent* event)
+{
+    KsPageBase::resizeEvent(event);
+    Layout();
+}
+
+void CVelQuotePage::Layout()
+{
+    const int w = width();
+    const int h = height();
+    VelPageLayout::Place(DialogItem::Label(this, 0), 8, 12, 30, 18);
+    VelPageLayout::Place(Item(IDC_QUOTE_CODE), 34, 9, 96, 24);
+    VelPageLayout::Place(Item(IDC_QUOTE_QUERY), 136, 8, 64, 26);
+    VelPageLayout::Place(Item(IDC_QUOTE_ADD), 204, 8, 64, 26);
+    VelPageLayout::Place(Item(IDC_QUOTE_STATUS), 276, 12, w - 284, 18);
+    VelPageLayout::Place(Item(IDC_QUOTE_GRID), 8, 42, w - 16, h - 50);
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <string>
+
+#include "net/EngineApi.h"
+#include "ui/kit/KsPageBase.h"
+#include "ui/pages/VelWatchList.h"
+
+class KsButton;
+class KsGridCtrl;
+class QResizeEvent;
+
+// The watchlist (section 行情): one grid row per watched code with the
+// engine's latest snapshot, refreshed once a second while the page is
+// current, the list kept in the INI key WatchCodes.
+class CVelQuotePage : public KsPageBase {
+    Q_OBJECT
+public:
+    explicit CVelQuotePage(QWidget* parent);
+
+    bool OnInitDialog() override;
+    // A forced refresh.
+    void OnPageActivated() override;
+    // An unforced refresh, while auto refresh is on and the list is not empty.
+    void OnTick() override;
+
+    // Whether the tick refreshes; the settings page sets it when it saves.
+    void SetAutoRefresh(bool on);
+    bool AutoRefresh() const;
+
+    void LoadWatchCodes();
+    // code is trimmed and not empty; a listed code changes nothing.
+    void AddWatchCode(const QString& code);
+    void SaveWatchCodes();
+    void RefreshQuotes(bool force);
+
+    const VelWatchList& WatchCodes() const;
+
+    // The texts of columns 2 (现价) to 13 (更新) for one item.
+    static QStringList QuoteCells(const EngineApi::QuoteItem& item, const QString& time);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void OnQuery();
+    void OnAddToWatchlist();
+    void AppendRow(const QString& code);
+    void SetStatusLine(const QString& text);
+    QString FieldCode() const;
+    void Layout();
+
+    KsGridCtrl* m_grid = nullptr;
+    QList<KsButton*> m_buttons;
+    VelWatchList m_watchCodes;
+    std::string m_lastQuoteBody;
+    bool m_engineOnline = false;
+    bool m_autoRefresh = true;
+};

@@ -1,0 +1,72 @@
+#include "ui/pages/VelWatchList.h"
+
+namespace {
+
+char AsciiLower(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+std::string_view StripSpacesAndTabs(std::string_view piece)
+{
+    const auto first = piece.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return {};
+    const auto last = piece.find_last_not_of(" \t");
+    return piece.substr(first, last - first + 1);
+}
+
+} // namespace
+
+void VelWatchList::Load(std::string_view text)
+{
+    m_codes.clear();
+    size_t start = 0;
+    while (true) {
+        const size_t comma = text.find(',', start);
+        const size_t end = comma == std::string_view::npos ? text.size() : comma;
+        Add(StripSpacesAndTabs(text.substr(start, end - start)));
+        if (comma == std::string_view::npos)
+            break;
+        start = comma + 1;
+    }
+}
+
+int VelWatchList::IndexOf(std::string_view code) const
+{
+    for (size_t i = 0; i < m_codes.size(); ++i) {
+        if (SameCode(m_codes[i], code))
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+bool VelWatchList::Add(std::string_view code)
+{
+    if (code.empty() || Contains(code))
+        return false;
+    m_codes.emplace_back(code);
+    return true;
+}
+
+std::string VelWatchList::Joined() const
+{
+    std::string joined;
+    for (const std::string& code : m_codes) {
+        if (!joined.empty())
+            joined += ',';
+        joined += code;
+    }
+    return joined;
+}
+
+bool VelWatchList::SameCode(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (AsciiLower(a[i]) != AsciiLower(b[i]))
+            return false;
+    }
+    return true;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The watchlist's codes in the order the user added them. No entry is
+// empty and no two entries are the same code, where codes compare with the
+// case of ASCII letters ignored (other bytes, such as those of a Chinese
+// character, must match exactly). An entry keeps the letters it was typed
+// or stored with.
+class VelWatchList {
+public:
+    // Replaces the entries by the pieces of text cut at every comma, each
+    // stripped of spaces and tabs at both ends; empty pieces and repeats
+    // of an earlier piece are dropped.
+    void Load(std::string_view text);
+
+    // Index of the entry that is the same code, or -1.
+    int IndexOf(std::string_view code) const;
+    bool Contains(std::string_view code) const { return IndexOf(code) >= 0; }
+
+    // Appends code unless it is empty or already listed; true when appended.
+    bool Add(std::string_view code);
+
+    // The entries joined by "," with no spaces, as the INI value keeps them.
+    std::string Joined() const;
+
+    const std::vector<std::string>& Codes() const { return m_codes; }
+    int Size() const { return static_cast<int>(m_codes.size()); }
+    bool Empty() const { return m_codes.empty(); }
+
+    static bool SameCode(std::string_view a, std::string_view b);
+
+private:
+    std::vector<std::string> m_codes;
+};

@@ -1,0 +1,269 @@
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "PageHostWindow.h"
+#include "PageTestService.h"
+#include "QStringPrinter.h"
+#include "ResourceIds.h"
+#include "app/ConfigStore.h"
+#include "app/SessionRecord.h"
+#include "support/ClosedPort.h"
+#include "support/TempDir.h"
+#include "ui/kit/KsGridCtrl.h"
+#include "ui/pages/VelQuotePage.h"
+
+namespace {
+
+const QString kOffline = QStringLiteral("行情引擎未连接（KseServiceHost 服务未运行）");
+
+class VelQuotePageTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ConfigStore::Instance().SetPath(m_dir.File("VelmoraStockAgent.ini"));
+        SessionRecord::Instance().SetEngineAddress("127.0.0.1", m_engine.Port());
+    }
+
+    void WriteIni(const std::string& lines)
+    {
+        WriteFileBytes(ConfigStore::Instance().Path(), "[VelmoraStockAgent]\n" + lines);
+    }
+
+    std::unique_ptr<CVelQuotePage> ShowPage()
+    {
+        auto page = std::make_unique<CVelQuotePage>(&m_host);
+        m_host.Show(page.get());
+        return page;
+    }
+
+    static KsGridCtrl* Grid(const CVelQuotePage& page)
+    {
+        return KsGridCtrl::FromWindow(page.Item(IDC_QUOTE_GRID));
+    }
+
+    static QString StatusLine(const CVelQuotePage& page)
+    {
+        return page.Item<QLabel>(IDC_QUOTE_STATUS)->text();
+    }
+
+    static void Type(CVelQuotePage& page, const QString& text)
+    {
+        auto* field = page.Item<QLineEdit>(IDC_QUOTE_CODE);
+        field->clear();
+        QTest::keyClicks(field, text);
+    }
+
+    static void Click(CVelQuotePage& page, int id)
+    {
+        QTest::mouseClick(page.Item<QPushButton>(id), Qt::LeftButton);
+    }
+
+    TempDir m_dir;
+    PageTestService m_engine{false, "/api/quote"};
+    PageHostWindow m_host;
+};
+
+TEST_F(VelQuotePageTest, WatchCodesLoadFromTheIniValue)
+{
+    struct Case {
+        const char* ini;
+        QStringList rows;
+    } cases[] = {
+        {"", {"sh600000", "sz300905", "sh688981"}},
+        {"WatchCodes= sh600000 ,SH600000,,\tsz300905\n", {"sh600000", "sz300905"}},
+        {"WatchCodes=600000,,\t ,600000, Sz300905,sz300905 ,\n", {"600000", "Sz300905"}},
+        {"WatchCodes=\n", {}},
+    };
+    for (const Case& c : cases) {
+        WriteIni(c.ini);
+        CVelQuotePage page(nullptr);
+        KsGridCtrl* grid = Grid(page);
+        ASSERT_EQ(grid->RowCount(), c.rows.size()) << c.ini;
+        ASSERT_EQ(grid->ColumnCount(), 14);
+        for (int row = 0; row < c.rows.size(); ++row) {
+            EXPECT_EQ(grid->CellText(row, 0), c.rows[row]) << c.ini;
+            for (int column = 1; column < 14; ++column)
+                EXPECT_TRUE(grid->CellText(row, column).isEmpty());
+        }
+    }
+
+    // An empty list asks for codes and sends nothing.
+    auto page = ShowPage();
+    page->OnPageActivated();
+    EXPECT_EQ(StatusLine(*page), QStringLiteral("自选为空：输入代码后点“查询”或“加自选”"));
+    page->OnTick();
+    EXPECT_EQ(m_engine.Count(), 0);
+}
+
+TEST_F(VelQuotePageTest, AddToWatchlistAndQuery)
+{
+    auto page = ShowPage();
+
+    // A listed code typed in another case: a message, no request, nothing saved.
+    Type(*page, QStringLiteral("SH600000"));
+    Click(*page, IDC_QUOTE_ADD);
+    EXPECT_EQ(m_host.Message(), QStringLiteral("该代码已在自选列表中"));
+    EXPECT_EQ(m_engine.Count(), 0);
+    EXPECT_EQ(Grid(*page)->RowCount(), 3);
+    EXPECT_EQ(ConfigStore::Instance().GetString("VelmoraStockAgent", "WatchCodes", "未写"), "未写");
+
+    Type(*page, QStringLiteral("  600000 "));
+    Click(*page, IDC_QUOTE_ADD);
+    EXPECT_EQ(m_host.Message(), QStringLiteral("已加入自选：600000（共 4 支）"));
+    EXPECT_EQ(Grid(*page)->CellText(3, 0), QStringLiteral("600000"));
+    EXPECT_EQ(ConfigStore::Instance().GetString("VelmoraStockAgent", "WatchCodes"),
+              "sh600000,sz300905,sh688981,600000");
+    ASSERT_EQ(m_engine.Count(), 1);
+    EXPECT_EQ(m_engine.Targets()[0], "/api/quote?codes=sh600000%2Csz300905%2Csh688981%2C600000");
+    EXPECT_EQ(page->Item<QLineEdit>(IDC_QUOTE_CODE)->text(), QStringLiteral("  600000 "));
+
+    // 查询 of a listed code adds nothing but still refreshes; of a new code
+    // it adds and saves without a message.
+    Type(*page, QStringLiteral("SZ300905"));
+    Click(*page, IDC_QUOTE_QUERY);
+    EXPECT_EQ(m_engine.Count(), 2);
+    EXPECT_EQ(Grid(*page)->RowCount(), 4);
+    Type(*page, QStringLiteral("sz000001"));
+    Click(*page, IDC_QUOTE_QUERY);
+    EXPECT_EQ(m_engine.Count(), 3);
+    EXPECT_EQ(Grid(*page)->RowCount(), 5);
+    EXPECT_EQ(ConfigStore::Instance().GetString("VelmoraStockAgent", "WatchCodes"),
+              "sh600000,sz300905,sh688981,600000,sz000001");
+    EXPECT_EQ(m_host.Message(), QStringLiteral("已加入自选：600000（共 4 支）"));
+
+    // Blank fields.
+    Type(*page, QStringLiteral(" \t"));
+    Click(*page, IDC_QUOTE_QUERY);
+    EXPECT_EQ(m_host.Message(), QStringLiteral("请输入股票代码（如 600000 / 300905 / sh688981）"));
+    Click(*page, IDC_QUOTE_ADD);
+    EXPECT_EQ(m_host.Message(), QStringLiteral("请输入要加入自选的代码"));
+    EXPECT_EQ(m_engine.Count(), 3);
+}
+
+TEST_F(VelQuotePageTest, QuoteCellsAndStatusLine)
+{
+    WriteIni("WatchCodes=sh600000,sz300905,sh688981\n");
+    m_engine.Reply(R"({"items":[)"
+                   R"({"code":"SH600000","last":12.345,"pre_close":"12.5","open":12,"high":12.994,"low":11.999,)"
+                   R"("change":-1.234,"change_pct":-0.456,"volume":123456.6,"bid1":10.01,"ask1":10.02},)"
+                   R"({"code":"sz300905","change":0.5,"change_pct":1.0,"volume":"abc"},)"
+                   R"({"code":"sz000001","last":9.9}]})");
+    auto page = ShowPage();
+    page->OnPageActivated();
+
+    KsGridCtrl* grid = Grid(*page);
+    const QStringList first = {"sh600000", "", "12.35", "-0.46%", "-1.23", "12.00", "12.99",
+                               "12.00", "12.50", "123457", "10.01", "10.02", "0.01"};
+    const QStringList second = {"sz300905", "", "0.00", "+1.00%", "+0.50", "0.00", "0.00",
+                                "0.00", "0.00", "0", "0.00", "0.00", "0.00"};
+    for (int column = 0; column < first.size(); ++column) {
+        EXPECT_EQ(grid->CellText(0, column), first[column]) << column;
+        EXPECT_EQ(grid->CellText(1, column), second[column]) << column;
+    }
+    EXPECT_TRUE(QTime::fromString(grid->CellText(0, 13), QStringLiteral("HH:mm:ss")).isValid());
+    EXPECT_EQ(grid->CellText(1, 13), grid->CellText(0, 13));
+    for (int column = 1; column < 14; ++column)
+        EXPECT_TRUE(grid->CellText(2, column).isEmpty()) << column;
+    EXPECT_EQ(StatusLine(*page), QStringLiteral("行情引擎在线 · 自选 3 支 · 已更新 2 支"));
+
+    // A reply without the items key changes nothing on the page.
+    grid->SetCellText(0, 2, QStringLiteral("旧值"));
+    m_engine.Reply(R"({"error":"busy"})");
+    page->OnPageActivated();
+    EXPECT_EQ(grid->CellText(0, 2), QStringLiteral("旧值"));
+    EXPECT_EQ(StatusLine(*page), QStringLiteral("行情引擎在线 · 自选 3 支 · 已更新 2 支"));
+    m_engine.Reply(R"({"items":[]})");
+    page->OnPageActivated();
+    EXPECT_EQ(StatusLine(*page), QStringLiteral("行情引擎在线 · 自选 3 支 · 已更新 0 支"));
+}
+
+TEST_F(VelQuotePageTest, IdenticalBodiesOnTicksTouchNoCell)
+{
+    m_engine.Reply(R"({"items":[{"code":"sh600000","last":10}]})");
+    auto page = ShowPage();
+    KsGridCtrl* grid = Grid(*page);
+    page->OnTick();
+    ASSERT_EQ(grid->CellText(0, 2), QStringLiteral("10.00"));
+
+    grid->SetCellText(0, 13, QStringLiteral("前一次"));
+    page->Item<QLabel>(IDC_QUOTE_STATUS)->setText(QStringLiteral("前一次"));
+    page->OnTick();
+    EXPECT_EQ(m_engine.Count(), 2);
+    EXPECT_EQ(grid->CellText(0, 13), QStringLiteral("前一次"));
+    EXPECT_EQ(StatusLine(*page), QStringLiteral("前一次"));
+
+    // A forced refresh applies the same body again; a changed body on a tick too.
+    page->OnPageActivated();
+    EXPECT_NE(grid->CellText(0, 13), QStringLiteral("前一次"));
+    grid->SetCellText(0, 13, QStringLiteral("前一次"));
+    m_engine.Reply(R"({"items":[{"code":"sh600000","last":10.5}]})");
+    page->OnTick();
+    EXPECT_EQ(grid->CellText(0, 2), QStringLiteral("10.50"));
+    EXPECT_NE(grid->CellText(0, 13), QStringLiteral("前一次"));
+}
+
+TEST_F(VelQuotePageTest, EngineGoingAwayShowsTheOfflineTextOnce)
+{
+    m_engine.Reply(R"({"items":[{"code":"sh600000","last":10}]})");
+    auto page = ShowPage();
+    EXPECT_EQ(StatusLine(*page), QStringLiteral("未连接行情引擎"));
+    page->OnPageActivated();
+    ASSERT_EQ(StatusLine(*page), QStringLiteral("行情引擎在线 · 自选 3 支 · 已更新 1 支"));
+
+    ClosedPort gone;
+    SessionRecord::Instance().SetEngineAddress("127.0.0.1", gone.Port());
+    page->OnTick();
+    EXPECT_EQ(StatusLine(*page), kOffline);
+    EXPECT_EQ(Grid(*page)->CellText(0, 2), QStringLiteral("10.00"));
+
+    page->Item<QLabel>(IDC_QUOTE_STATUS)->setText(QStringLiteral("别处写的"));
+    page->OnTick();
+    EXPECT_EQ(StatusLine(*page), QStringLiteral("别处写的"));
+    page->OnPageActivated();
+    EXPECT_EQ(StatusLine(*page), kOffline);
+
+    // An engine answering outside 200..299 counts as gone too.
+    SessionRecord::Instance().SetEngineAddress("127.0.0.1", m_engine.Port());
+    page->OnTick();
+    m_engine.Reply(R"({"items":[]})", 503);
+    page->Item<QLabel>(IDC_QUOTE_STATUS)->setText(QStringLiteral("别处写的"));
+    page->OnTick();
+    EXPECT_EQ(StatusLine(*page), kOffline);
+}
+
+TEST_F(VelQuotePageTest, TickFollowsTheAutoRefreshSetting)
+{
+    WriteIni("AutoRefresh=0\n");
+    auto page = ShowPage();
+    EXPECT_FALSE(page->AutoRefresh());
+    page->OnTick();
+    EXPECT_EQ(m_engine.Count(), 0);
+
+    page->SetAutoRefresh(true);
+    page->OnTick();
+    EXPECT_EQ(m_engine.Count(), 1);
+    page->SetAutoRefresh(false);
+    page->OnTick();
+    EXPECT_EQ(m_engine.Count(), 1);
+    page->OnPageActivated();
+    EXPECT_EQ(m_engine.Count(), 2);
+}
+
+TEST_F(VelQuotePageTest, LayoutFollowsTheClientSize)
+{
+    auto page = ShowPage();
+    page->resize(800, 500);
+    EXPECT_EQ(page->Item(IDC_QUOTE_GRID)->geometry(), QRect(8, 42, 784, 450));
+    EXPECT_EQ(page->Item(IDC_QUOTE_STATUS)->geometry(), QRect(276, 12, 516, 18));
+    EXPECT_EQ(page->Item(IDC_QUOTE_CODE)->geometry(), QRect(34, 9, 96, 24));
+    EXPECT_EQ(page->Item(IDC_QUOTE_QUERY)->geometry(), QRect(136, 8, 64, 26));
+    EXPECT_EQ(page->Item(IDC_QUOTE_ADD)->geometry(), QRect(204, 8, 64, 26));
+    EXPECT_EQ(DialogItem::Label(page.get(), 0)->geometry(), QRect(8, 12, 30, 18));
+}
+
+} // namespace

@@ -1,0 +1,1 @@
+velmora_add_test(VelQuotePageTest SOURCES VelQuotePageTest.cpp QT)
