@@ -1,0 +1,146 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+#include <QWidget>
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "DialogTemplates.h"
+#include "ResourceIds.h"
+#include "platform/ui/DialogBuilder.h"
+#include "platform/ui/DialogItem.h"
+#include "platform/ui/WindowStyles.h"
+
+namespace {
+
+std::vector<int> ChildIds(const QWidget& window)
+{
+    std::vector<int> ids;
+    for (QWidget* child : DialogItem::Children(&window))
+        ids.push_back(DialogItem::Id(child));
+    return ids;
+}
+
+TEST(DialogBuilderTest, EveryTemplateBuildsItsControlsInOrder)
+{
+    struct Case {
+        int id;
+        std::vector<int> ids;
+    };
+    const Case cases[] = {
+        {IDD_LOGIN, {4001, 4002, 4003, 4004, 4005, 4006, 4007, 4008, 4009, 4010}},
+        {IDD_MAIN, {}},
+        {IDD_QUOTE_PAGE, {-1, 2602, 2603, 2604, 2605, 2606}},
+        {IDD_TRADE_PAGE, {2701, 2702, 2703, 2704, 2705, 2706, 2707, 2708, 2709, 2710, 2711, 2712, 2713, 2714}},
+        {IDD_POSITION_PAGE, {2801, 2802, 2803}},
+        {IDD_CONTRACT_PAGE, {-1, 2901, -1, 2902, -1, 2903, 2904, 2905, 2906}},
+        {IDD_REVIEW_PAGE, {3001, 3002, 3003}},
+        {IDD_SETTINGS_PAGE, {3101, 3102, 3103, 3104, 3105, 3106, 3107, 3108, 3113, 3109, 3110, 3111, 3112, -1}},
+    };
+    for (const Case& c : cases) {
+        QWidget window;
+        ASSERT_TRUE(DialogBuilder::Build(&window, c.id)) << c.id;
+        EXPECT_EQ(ChildIds(window), c.ids) << c.id;
+        const DialogTemplate* t = FindDialogTemplate(c.id);
+        ASSERT_NE(t, nullptr);
+        const QSize base = DialogBuilder::BaseUnits(DialogBuilder::TemplateFont(*t));
+        EXPECT_EQ(window.size(), DialogBuilder::MapDialogRect(QRect(0, 0, t->cx, t->cy), base).size()) << c.id;
+    }
+    QWidget window;
+    EXPECT_FALSE(DialogBuilder::Build(&window, 116));
+    EXPECT_TRUE(DialogItem::Children(&window).isEmpty());
+}
+
+TEST(DialogBuilderTest, DialogUnitsFollowTheBaseUnitRule)
+{
+    EXPECT_EQ(DialogBuilder::MapDialogRect(QRect(8, 28, 524, 264), QSize(8, 16)), QRect(16, 56, 1048, 528));
+    // 28 * 15 / 8 = 52.5 and 10 * 15 / 8 = 18.75 round to the nearest pixel.
+    EXPECT_EQ(DialogBuilder::MapDialogRect(QRect(2, 28, 3, 10), QSize(7, 15)), QRect(4, 53, 5, 19));
+
+    const DialogTemplate* t = FindDialogTemplate(IDD_QUOTE_PAGE);
+    const QFont font = DialogBuilder::TemplateFont(*t);
+    EXPECT_EQ(font.pixelSize(), 12);
+    const QSize base = DialogBuilder::BaseUnits(font);
+    const QFontMetrics metrics(font);
+    EXPECT_EQ(base.height(), metrics.height());
+    EXPECT_NEAR(base.width(), metrics.horizontalAdvance(QStringLiteral("x")), 3);
+
+    QWidget page;
+    DialogBuilder::Build(&page, IDD_QUOTE_PAGE);
+    auto expected = [&](int x, int y, int cx, int cy) {
+        return QRect(qRound(x * base.width() / 4.0), qRound(y * base.height() / 8.0), qRound(cx * base.width() / 4.0),
+                     qRound(cy * base.height() / 8.0));
+    };
+    EXPECT_EQ(DialogItem::Find(&page, IDC_QUOTE_GRID)->geometry(), expected(8, 28, 524, 264));
+    EXPECT_EQ(DialogItem::Find(&page, IDC_QUOTE_QUERY)->geometry(), expected(128, 7, 48, 16));
+    EXPECT_EQ(DialogItem::Label(&page, 0)->geometry(), expected(8, 11, 22, 10));
+}
+
+TEST(DialogBuilderTest, ControlsGetTheirKindTextAndStyle)
+{
+    QWidget login;
+    DialogBuilder::Build(&login, IDD_LOGIN);
+    EXPECT_EQ(login.windowTitle(), QStringLiteral("Velmora股票交易终端 · 登录"));
+    auto* account = qobject_cast<QLineEdit*>(DialogItem::Find(&login, IDC_LOGIN_ACCOUNT));
+    auto* password = qobject_cast<QLineEdit*>(DialogItem::Find(&login, IDC_LOGIN_PASSWORD));
+    ASSERT_TRUE(account && password);
+    EXPECT_EQ(account->echoMode(), QLineEdit::Normal);
+    EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(password->focusPolicy(), Qt::StrongFocus);
+    auto* remember = qobject_cast<QCheckBox*>(DialogItem::Find(&login, IDC_LOGIN_REMEMBER));
+    ASSERT_NE(remember, nullptr);
+    EXPECT_EQ(remember->text(), QStringLiteral("记住账号"));
+    EXPECT_EQ(DialogItem::ClassName(remember), QStringLiteral("Button"));
+    EXPECT_EQ(DialogItem::Style(remember) & Bs::TypeMask, Bs::AutoCheckBox);
+    auto* submit = qobject_cast<QPushButton*>(DialogItem::Find(&login, IDC_LOGIN_SUBMIT));
+    ASSERT_NE(submit, nullptr);
+    EXPECT_FALSE(submit->isDefault());
+    EXPECT_FALSE(submit->autoDefault());
+
+    QWidget trade;
+    DialogBuilder::Build(&trade, IDD_TRADE_PAGE);
+    EXPECT_TRUE(trade.isHidden());
+    auto* quantity = qobject_cast<QLineEdit*>(DialogItem::Find(&trade, IDC_TRADE_QTY));
+    ASSERT_NE(quantity, nullptr);
+    QTest::keyClicks(quantity, QStringLiteral("1a2-3 "));
+    EXPECT_EQ(quantity->text(), QStringLiteral("123"));
+    auto* side = qobject_cast<QComboBox*>(DialogItem::Find(&trade, IDC_TRADE_SIDE));
+    ASSERT_NE(side, nullptr);
+    EXPECT_FALSE(side->isEditable());
+    EXPECT_EQ(qobject_cast<QLabel*>(DialogItem::Find(&trade, IDC_TRADE_ACCOUNT))->text(),
+              QStringLiteral("委托经 Web 柜台 API 提交至虚拟账户撮合；交易时段、涨跌停与 T+1 规则由柜台校验。"));
+
+    QWidget contract;
+    DialogBuilder::Build(&contract, IDD_CONTRACT_PAGE);
+    auto* output = qobject_cast<QPlainTextEdit*>(DialogItem::Find(&contract, IDC_CONTRACT_OUTPUT));
+    ASSERT_NE(output, nullptr);
+    EXPECT_TRUE(output->isReadOnly());
+    EXPECT_EQ(output->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(output->lineWrapMode(), QPlainTextEdit::NoWrap);
+    EXPECT_EQ(qobject_cast<QLabel*>(DialogItem::Label(&contract, 2))->text(), QStringLiteral("数量"));
+    EXPECT_EQ(DialogItem::Label(&contract, 3), nullptr);
+
+    QWidget settings;
+    DialogBuilder::Build(&settings, IDD_SETTINGS_PAGE);
+    EXPECT_NE(qobject_cast<QRadioButton*>(DialogItem::Find(&settings, IDC_SETTINGS_DARK)), nullptr);
+    EXPECT_TRUE(DialogItem::Style(DialogItem::Find(&settings, IDC_SETTINGS_DARK)) & Ws::Group);
+    EXPECT_EQ(DialogItem::Find(&settings, IDC_SETTINGS_AUTO_REFRESH)->focusPolicy(), Qt::ClickFocus);
+
+    QWidget quote;
+    DialogBuilder::Build(&quote, IDD_QUOTE_PAGE);
+    auto* grid = qobject_cast<DialogListView*>(DialogItem::Find(&quote, IDC_QUOTE_GRID));
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(DialogItem::ClassName(grid), QStringLiteral("SysListView32"));
+    EXPECT_EQ(DialogItem::Style(grid) & 0xF, 0xDu);
+    EXPECT_EQ(grid->selectionMode(), QAbstractItemView::SingleSelection);
+    EXPECT_EQ(grid->columnCount(), 0);
+}
+
+}  // namespace

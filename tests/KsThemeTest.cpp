@@ -1,0 +1,142 @@
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include "ResourceIds.h"
+#include "ui/kit/KsPageBase.h"
+#include "ui/kit/KsTheme.h"
+
+namespace {
+
+class ThemeTest : public ::testing::Test {
+protected:
+    void TearDown() override { KsTheme::SetDark(true); }
+};
+
+TEST_F(ThemeTest, BlendClampsAndDropsTheRemainder)
+{
+    struct Case {
+        QColor a, b;
+        int percent;
+        QColor expected;
+    };
+    const QColor a(0x22D3C5), b(0x14AAA0);
+    const Case cases[] = {
+        {a, b, -5, a},
+        {a, b, 0, a},
+        {a, b, 100, b},
+        {a, b, 150, b},
+        {QColor(0x22D3C5), QColor(0x14AAA0), 30, QColor(0x1DC6B9)},
+        {QColor(0x0D9488), QColor(0x0B7A70), 30, QColor(0x0C8C80)},
+        {QColor(0x12161B), QColor(0xC42B1C), 100, QColor(0xC42B1C)},
+        {QColor(0, 0, 0), QColor(0x030303), 50, QColor(0x010101)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(KsTheme::Blend(c.a, c.b, c.percent), c.expected) << c.percent;
+}
+
+TEST_F(ThemeTest, PaletteFollowsTheFlag)
+{
+    struct Case {
+        QColor KsPalette::*field;
+        const char* name;
+        QRgb dark, light;
+    };
+    const Case cases[] = {
+        {&KsPalette::Background, "Background", 0x12161B, 0xF3F5F8},
+        {&KsPalette::Surface, "Surface", 0x181D24, 0xFFFFFF},
+        {&KsPalette::TextSecondary, "TextSecondary", 0x848C96, 0x6E7884},
+        {&KsPalette::HeaderDivider, "HeaderDivider", 0x2C323A, 0xE2E6EC},
+        {&KsPalette::Accent, "Accent", 0x22D3C5, 0x0D9488},
+        {&KsPalette::ButtonBorder, "ButtonBorder", 0x3A4450, 0xA0ACBC},
+        {&KsPalette::PrimaryText, "PrimaryText", 0x0C1C1E, 0xFFFFFF},
+        {&KsPalette::EditBackground, "EditBackground", 0x181D24, 0xFFFFFF},
+        {&KsPalette::HintText, "HintText", 0x6E7884, 0x8C96A2},
+        {&KsPalette::GridAltRowBackground, "GridAltRowBackground", 0x1A2027, 0xFAFBFD},
+        {&KsPalette::GridSelectedBackground, "GridSelectedBackground", 0x1C4244, 0xD6EEEC},
+        {&KsPalette::Rise, "Rise", 0xF05252, 0xD83A3A},
+        {&KsPalette::Fall, "Fall", 0x2EC478, 0x16A34A},
+        {&KsPalette::StatusBackground, "StatusBackground", 0x0E1216, 0xECF0F4},
+        {&KsPalette::StatusRightText, "StatusRightText", 0xE1E6EC, 0x1C222A},
+    };
+    static_assert(sizeof(KsPalette) == 40 * sizeof(QColor));
+    EXPECT_TRUE(KsTheme::IsDark());
+    for (bool dark : {true, false}) {
+        KsTheme::SetDark(dark);
+        EXPECT_EQ(KsTheme::IsDark(), dark);
+        for (const Case& c : cases) {
+            const QColor expected(dark ? c.dark : c.light);
+            EXPECT_EQ(KsTheme::Palette().*c.field, expected) << c.name << (dark ? " dark" : " light");
+        }
+    }
+}
+
+TEST_F(ThemeTest, FontCacheKeepsOneFontPerHeightAndWeight)
+{
+    const QFont& normal = KsTheme::Font(13, false);
+    EXPECT_EQ(&normal, &KsTheme::Font(13, false));
+    EXPECT_NE(&normal, &KsTheme::Font(13, true));
+    EXPECT_NE(&normal, &KsTheme::Font(14, false));
+    KsTheme::SetDark(false);
+    EXPECT_EQ(&normal, &KsTheme::Font(13, false));
+
+    EXPECT_EQ(normal.pixelSize(), 13);
+    EXPECT_EQ(normal.weight(), QFont::Normal);
+    EXPECT_EQ(KsTheme::Font(14, true).weight(), QFont::Bold);
+    ASSERT_FALSE(normal.families().isEmpty());
+    EXPECT_EQ(normal.families().first(), QStringLiteral("Microsoft YaHei UI"));
+    EXPECT_TRUE(normal.families().contains(QStringLiteral("WenQuanYi Micro Hei")));
+}
+
+TEST_F(ThemeTest, SetDarkDropsBothBrushes)
+{
+    EXPECT_EQ(KsTheme::PageBrush().color(), QColor(0x12161B));
+    EXPECT_EQ(KsTheme::EditBrush().color(), QColor(0x181D24));
+    KsTheme::SetDark(false);
+    EXPECT_EQ(KsTheme::PageBrush().color(), QColor(0xF3F5F8));
+    EXPECT_EQ(KsTheme::EditBrush().color(), QColor(0xFFFFFF));
+    KsTheme::SetDark(true);
+    EXPECT_EQ(KsTheme::PageBrush().color(), QColor(0x12161B));
+    EXPECT_EQ(KsTheme::PageBrush().style(), Qt::SolidPattern);
+}
+
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+TEST_F(ThemeTest, RedrawTreeReachesGrandchildrenBeforeReturning)
+{
+    QWidget window;
+    window.resize(900, 500);
+    KsPageBase page(&window, IDD_CONTRACT_PAGE);
+    page.show();
+    window.show();
+    auto* edit = page.Item<QLineEdit>(IDC_CONTRACT_CODE);
+    auto* output = page.Item<QPlainTextEdit>(IDC_CONTRACT_OUTPUT);
+    ASSERT_TRUE(edit && output);
+    EXPECT_EQ(edit->palette().color(QPalette::Base), QColor(0x181D24));
+    EXPECT_EQ(output->palette().color(QPalette::Base), QColor(0x12161B));
+
+    PaintCounter counter;
+    edit->installEventFilter(&counter);
+    KsTheme::SetDark(false);
+    KsTheme::RedrawTree(&window);
+
+    EXPECT_GE(counter.paints, 1);
+    EXPECT_EQ(edit->palette().color(QPalette::Base), QColor(0xFFFFFF));
+    EXPECT_EQ(edit->palette().color(QPalette::Text), QColor(0x1C222A));
+    EXPECT_EQ(output->palette().color(QPalette::Base), QColor(0xF3F5F8));
+    KsTheme::RedrawTree(nullptr);
+}
+
+}  // namespace
