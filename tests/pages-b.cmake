@@ -1,0 +1,2 @@
+velmora_add_test(ContractPageTest SOURCES ContractPageTest.cpp QT)
+velmora_add_test(ReviewPageTest SOURCES ReviewPageTest.cpp QT)
