@@ -1,0 +1,161 @@
+#include "platform/ui/SingleInstance.h"
+
+#include "support/TempDir.h"
+
+#include <QDialog>
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+#include <QWidget>
+
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kMutexName = QStringLiteral("VelmoraStockAgent.Mutex");
+const QString kMainTitle = QString::fromUtf8("Velmora股票交易终端");
+
+bool WaitFor(const std::function<bool()>& done, int timeoutMs = 20000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QTest::qWait(10);
+    }
+    return true;
+}
+
+// The real terminal, copied into its own directory so its INI file lands
+// there, with the lock and socket in runtimeDir.
+class Terminal {
+public:
+    Terminal(const TempDir& home, const std::string& runtimeDir, const QStringList& args)
+    {
+        const std::string bin = home.File("velmora");
+        if (!std::filesystem::exists(bin))
+            std::filesystem::copy_file(VELMORA_BIN, bin);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtimeDir));
+        env.insert("XDG_CONFIG_HOME", QString::fromStdString(home.File("config")));
+        env.insert("XDG_DATA_HOME", QString::fromStdString(home.File("data")));
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        m_process.setProcessEnvironment(env);
+        m_process.setProgram(QString::fromStdString(bin));
+        m_process.setArguments(args);
+        m_process.start();
+    }
+    ~Terminal()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished();
+        }
+    }
+    bool Finished() { return m_process.state() == QProcess::NotRunning; }
+    QProcess& Process() { return m_process; }
+
+private:
+    QProcess m_process;
+};
+
+void ExpectQuietExit(Terminal& second)
+{
+    ASSERT_TRUE(WaitFor([&] { return second.Finished(); })) << "the second start kept running";
+    EXPECT_EQ(second.Process().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.Process().exitCode(), 0);
+}
+
+} // namespace
+
+TEST(SingleInstance, SecondStartRestoresTheRunningWindow)
+{
+    struct Case { const char* name; std::function<void(QWidget&)> putAway; };
+    const Case cases[] = {
+        {"minimised", [](QWidget& w) { w.showMinimized(); }},
+        {"hidden in the tray", [](QWidget& w) { w.hide(); }},
+    };
+    for (const Case& c : cases) {
+        TempDir runtime;
+        TempDir home;
+        SingleInstance first(kMutexName, QString::fromStdString(runtime.Path()));
+        ASSERT_TRUE(first.Acquire());
+        ASSERT_TRUE(first.Listen(kMainTitle));
+        QWidget window;
+        window.setWindowTitle(kMainTitle);
+        window.show();
+        c.putAway(window);
+        ASSERT_TRUE(!window.isVisible() || window.isMinimized()) << c.name;
+
+        Terminal second(home, runtime.Path(), {});
+        ExpectQuietExit(second);
+        EXPECT_TRUE(WaitFor([&] { return window.isVisible() && !window.isMinimized(); }, 5000))
+            << c.name;
+    }
+}
+
+TEST(SingleInstance, SecondStartDuringLoginChangesNothing)
+{
+    TempDir runtime;
+    TempDir home;
+    SingleInstance first(kMutexName, QString::fromStdString(runtime.Path()));
+    ASSERT_TRUE(first.Acquire());
+    ASSERT_TRUE(first.Listen(kMainTitle));
+    QDialog login;
+    login.setWindowTitle(QString::fromUtf8("登录"));
+    login.showMinimized();
+    const int windowsBefore = static_cast<int>(QApplication::topLevelWidgets().size());
+
+    Terminal second(home, runtime.Path(), {});
+    ExpectQuietExit(second);
+    QTest::qWait(200);
+    EXPECT_TRUE(login.isMinimized());
+    EXPECT_EQ(static_cast<int>(QApplication::topLevelWidgets().size()), windowsBefore);
+}
+
+TEST(SingleInstance, RealTerminalTwiceAndAfterACrash)
+{
+    TempDir runtime;
+    TempDir home;
+    SingleInstance probe(kMutexName, QString::fromStdString(runtime.Path()));
+
+    Terminal first(home, runtime.Path(), {"--auto"});
+    ASSERT_TRUE(WaitFor([&] { return QFile::exists(probe.SocketPath()); }));
+    EXPECT_FALSE(probe.Acquire());
+
+    Terminal second(home, runtime.Path(), {"--auto"});
+    ExpectQuietExit(second);
+    EXPECT_FALSE(first.Finished());
+
+    // Killed outright, the first leaves its lock file and socket behind;
+    // neither may block the next start.
+    first.Process().kill();
+    ASSERT_TRUE(first.Process().waitForFinished());
+    ASSERT_TRUE(QFile::exists(probe.LockPath()));
+    ASSERT_TRUE(QFile::exists(probe.SocketPath()));
+    EXPECT_TRUE(probe.Acquire());
+    EXPECT_TRUE(probe.Listen(kMainTitle));
+    probe.Release();
+    ASSERT_FALSE(QFile::exists(probe.SocketPath()));
+
+    Terminal third(home, runtime.Path(), {"--auto"});
+    ASSERT_TRUE(WaitFor([&] { return QFile::exists(probe.SocketPath()); }));
+    EXPECT_FALSE(probe.Acquire());
+    EXPECT_FALSE(third.Finished());
+}
+
+TEST(SingleInstance, SharedDirectoryIsNotTrusted)
+{
+    TempDir shared;
+    std::filesystem::permissions(shared.Path(), std::filesystem::perms::all);
+    SingleInstance a(kMutexName, QString::fromStdString(shared.Path()));
+    SingleInstance b(kMutexName, QString::fromStdString(shared.Path()));
+    // No lock is taken where others could take or fake it: both run as first.
+    EXPECT_TRUE(a.Acquire());
+    EXPECT_TRUE(b.Acquire());
+    EXPECT_FALSE(a.Listen(kMainTitle));
+    EXPECT_FALSE(QFile::exists(a.LockPath()));
+}
