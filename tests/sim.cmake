@@ -1,5 +1,9 @@
-# velmora-sim: the real process over HTTP, spoken to with the terminal's own
-# network layer.
+# velmora-sim: the model, the rules and the books as a library, and the real
+# process over HTTP, spoken to with the terminal's own network layer.
+foreach(name SimRulesTest)
+    velmora_add_test(${name} SOURCES ${name}.cpp LIBS velmora_sim_lib)
+endforeach()
+
 foreach(name SimContractTest)
     velmora_add_test(${name} SOURCES ${name}.cpp)
     target_compile_definitions(${name} PRIVATE VELMORA_SIM_PATH="$<TARGET_FILE:velmora-sim>")
