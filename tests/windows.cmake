@@ -1,1 +1,2 @@
 velmora_add_test(VelEngineStatusTest SOURCES VelEngineStatusTest.cpp LIBS velmora_ui)
+velmora_add_test(VelLoginDlgTest SOURCES VelLoginDlgTest.cpp VelWindowsTestEnv.cpp QT)

@@ -6,6 +6,8 @@
 #include "app/StartupRules.h"
 #include "platform/ui/SingleInstance.h"
 #include "ui/kit/KsTheme.h"
+#include "ui/windows/VelDlg.h"
+#include "ui/windows/VelLoginDlg.h"
 
 #include <QDialog>
 #include <QEvent>
@@ -65,18 +67,15 @@ std::vector<std::string> ArgsAfterProgram()
     return args;
 }
 
-// Stands in for the login dialog until it lands: accepted at once.
 bool RunLogin()
 {
-    return true;
+    CVelLoginDlg login;
+    return login.exec() == QDialog::Accepted;
 }
 
-// Stands in for the main window until it lands.
 void RunMainWindow()
 {
-    QDialog window;
-    window.setWindowTitle(kMainTitle);
-    window.resize(1280, 800);
+    CVelDlg window;
     window.exec();
 }
 

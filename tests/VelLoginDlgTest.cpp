@@ -1,0 +1,282 @@
+#include "VelWindowsTestEnv.h"
+
+#include "ResourceIds.h"
+#include "app/IniKeys.h"
+#include "support/LoopbackHttpServer.h"
+#include "ui/windows/VelLoginDlg.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+#include <mutex>
+
+namespace {
+
+const char* const kSession = IniKeys::kSessionSection;
+
+// A counter that answers every login with the status and body it is given
+// and remembers what it was sent.
+class LoginCounter {
+public:
+    LoginCounter()
+    {
+        m_server.Routes().Post(".*", [this](const httplib::Request& req, httplib::Response& res) {
+            std::lock_guard lock(m_mutex);
+            ++m_hits;
+            m_path = req.path;
+            m_body = req.body;
+            res.status = m_status;
+            res.set_content(m_reply, "application/json");
+        });
+        m_server.Start();
+    }
+
+    void Answer(int status, std::string reply)
+    {
+        std::lock_guard lock(m_mutex);
+        m_status = status;
+        m_reply = std::move(reply);
+    }
+    std::string Url() const { return m_server.Url(); }
+    int Hits() const { std::lock_guard lock(m_mutex); return m_hits; }
+    std::string Path() const { std::lock_guard lock(m_mutex); return m_path; }
+    std::string Body() const { std::lock_guard lock(m_mutex); return m_body; }
+
+private:
+    LoopbackHttpServer m_server;
+    mutable std::mutex m_mutex;
+    int m_status = 200;
+    std::string m_reply;
+    int m_hits = 0;
+    std::string m_path;
+    std::string m_body;
+};
+
+class LoginDlgTest : public VelWindowsTest {
+protected:
+    std::unique_ptr<CVelLoginDlg> Open()
+    {
+        auto dlg = std::make_unique<CVelLoginDlg>();
+        dlg->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(dlg.get()));
+        return dlg;
+    }
+
+    static QLineEdit* Field(const CVelLoginDlg& dlg, int id) { return dlg.Item<QLineEdit>(id); }
+    static QString Status(const CVelLoginDlg& dlg) { return dlg.Item<QLabel>(IDC_LOGIN_STATUS)->text(); }
+
+    static void Fill(CVelLoginDlg& dlg, const QString& account, const QString& password, const QString& address)
+    {
+        for (auto [id, text] : {std::pair{IDC_LOGIN_ACCOUNT, account}, std::pair{IDC_LOGIN_PASSWORD, password},
+                                std::pair{IDC_LOGIN_API_BASE, address}}) {
+            QLineEdit* field = Field(dlg, id);
+            field->clear();
+            QTest::keyClicks(field, text);
+        }
+    }
+
+    static void Click(CVelLoginDlg& dlg, int id) { QTest::mouseClick(dlg.Item<QPushButton>(id), Qt::LeftButton); }
+};
+
+TEST_F(LoginDlgTest, OpensWithTheRememberedFieldsOrTheDefaults)
+{
+    struct Case {
+        std::string ini;
+        QString account;
+        QString address;
+        bool remember;
+    };
+    const Case cases[] = {
+        {"", "", QString::fromStdString(DefaultApiBase()), true},
+        {"[VelmoraStockAgent]\nRememberUser=bob\nApiBase=http://counter.lan:8080\nRememberMe=0\n", "bob",
+         "http://counter.lan:8080", false},
+        {"[VelmoraStockAgent]\nApiBase=\n", "", "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ini);
+        WriteIni(c.ini);
+        auto dlg = Open();
+        EXPECT_EQ(dlg->windowTitle(), QString::fromUtf8("Velmora股票交易终端 · 登录"));
+        EXPECT_EQ(Field(*dlg, IDC_LOGIN_ACCOUNT)->text(), c.account);
+        EXPECT_EQ(Field(*dlg, IDC_LOGIN_PASSWORD)->text(), QString());
+        EXPECT_EQ(Field(*dlg, IDC_LOGIN_PASSWORD)->echoMode(), QLineEdit::Password);
+        EXPECT_EQ(Field(*dlg, IDC_LOGIN_API_BASE)->text(), c.address);
+        EXPECT_EQ(dlg->Item<QCheckBox>(IDC_LOGIN_REMEMBER)->isChecked(), c.remember);
+        EXPECT_EQ(Status(*dlg), QString::fromUtf8("请输入柜台账号，或点“离线体验”仅浏览本机行情"));
+        EXPECT_TRUE(Field(*dlg, IDC_LOGIN_ACCOUNT)->hasFocus());
+    }
+}
+
+TEST_F(LoginDlgTest, ChildrenTakeTheThemeColours)
+{
+    for (bool dark : {true, false}) {
+        KsTheme::SetDark(dark);
+        auto dlg = Open();
+        const KsPalette& pal = KsTheme::Palette();
+        const QPalette edit = Field(*dlg, IDC_LOGIN_ACCOUNT)->palette();
+        EXPECT_EQ(edit.color(QPalette::Text), pal.EditText);
+        EXPECT_EQ(edit.color(QPalette::Base), pal.EditBackground);
+        EXPECT_EQ(dlg->Item<QLabel>(IDC_LOGIN_STATUS)->palette().color(QPalette::WindowText), pal.Text);
+        EXPECT_EQ(dlg->Item<QCheckBox>(IDC_LOGIN_REMEMBER)->palette().color(QPalette::WindowText), pal.Text);
+        const QImage shot = dlg->grab().toImage();
+        EXPECT_EQ(shot.pixelColor(2, shot.height() - 2), pal.Background);
+    }
+}
+
+TEST_F(LoginDlgTest, BlankAccountOrPasswordSendsNothing)
+{
+    LoginCounter counter;
+    auto dlg = Open();
+    for (auto [account, password] : {std::pair{"   ", "secret"}, std::pair{"alice", " \t "}, std::pair{"", ""}}) {
+        Fill(*dlg, account, password, QString::fromStdString(counter.Url()));
+        Click(*dlg, IDC_LOGIN_SUBMIT);
+        EXPECT_EQ(Status(*dlg), QString::fromUtf8("请输入账号和密码"));
+    }
+    EXPECT_EQ(counter.Hits(), 0);
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_EQ(SessionRecord::Instance().ApiBase, DefaultApiBase());
+}
+
+TEST_F(LoginDlgTest, SuccessfulLoginStoresTheSessionAndTheSettings)
+{
+    LoginCounter counter;
+    counter.Answer(200, R"({"ok":true,"token":"tok-123","user":"someone-else"})");
+    auto dlg = Open();
+    Fill(*dlg, "  alice ", "p&ss word", QString::fromStdString("  " + counter.Url() + "// "));
+    Click(*dlg, IDC_LOGIN_SUBMIT);
+
+    EXPECT_EQ(dlg->result(), QDialog::Accepted);
+    EXPECT_FALSE(dlg->isVisible());
+    EXPECT_EQ(counter.Path(), "/api/login.php");
+    EXPECT_EQ(counter.Body(), "action=login&user=alice&pass=p%26ss%20word");
+
+    const SessionRecord& session = SessionRecord::Instance();
+    EXPECT_EQ(session.Account, "alice");
+    EXPECT_EQ(session.Token, "tok-123");
+    EXPECT_EQ(session.ApiBase, counter.Url());
+    EXPECT_TRUE(session.HasCounterLogin());
+
+    EXPECT_EQ(Ini(kSession, "RememberMe"), "1");
+    EXPECT_EQ(Ini(kSession, "RememberUser"), "alice");
+    EXPECT_EQ(Ini(kSession, "Account"), "alice");
+    EXPECT_EQ(Ini(kSession, "ApiBase"), counter.Url());
+    EXPECT_EQ(Ini(kSession, "Guest"), "0");
+    const std::string stored = Ini(kSession, "Token");
+    EXPECT_EQ(ReadFileBytes(ConfigStore::Instance().Path()).find("tok-123"), std::string::npos);
+    EXPECT_EQ(TokenVault::Instance().Unprotect(stored), "tok-123");
+}
+
+TEST_F(LoginDlgTest, AFailedLoginKeepsTheDialogOpenAndStoresNothing)
+{
+    struct Case {
+        int status;
+        std::string reply;
+        const char* line;
+    };
+    const Case cases[] = {
+        {200, R"({"ok":false,"msg":"密码错误"})", "登录失败：密码错误"},
+        {200, R"({"ok":false})", "登录失败：账号或密码错误"},
+        {200, "<html>maintenance</html>", "登录失败：账号或密码错误"},
+        {200, R"({"ok":true})", "登录失败：柜台未返回会话令牌"},
+        {200, R"({"ok":true,"token":""})", "登录失败：柜台未返回会话令牌"},
+        {500, R"({"ok":true,"token":"x"})", "无法连接柜台：http 500（可点“离线体验”仅浏览本机行情）"},
+    };
+    LoginCounter counter;
+    auto dlg = Open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reply);
+        counter.Answer(c.status, c.reply);
+        Fill(*dlg, "alice", "secret", QString::fromStdString(counter.Url() + "/"));
+        Click(*dlg, IDC_LOGIN_SUBMIT);
+        EXPECT_EQ(Status(*dlg), QString::fromUtf8(c.line));
+        EXPECT_TRUE(dlg->isVisible());
+        EXPECT_EQ(Field(*dlg, IDC_LOGIN_ACCOUNT)->text(), "alice");
+        EXPECT_EQ(Field(*dlg, IDC_LOGIN_PASSWORD)->text(), "secret");
+    }
+    EXPECT_EQ(counter.Hits(), static_cast<int>(std::size(cases)));
+    EXPECT_NE(dlg->result(), QDialog::Accepted);
+    // The typed address holds for this run only.
+    EXPECT_EQ(SessionRecord::Instance().ApiBase, counter.Url());
+    EXPECT_FALSE(SessionRecord::Instance().HasCounterLogin());
+    for (const char* key : {"Account", "Token", "ApiBase", "RememberMe", "RememberUser", "Guest"})
+        EXPECT_EQ(Ini(kSession, key), "<missing>") << key;
+}
+
+TEST_F(LoginDlgTest, ACounterThatIsDownLeavesGuestModeOpen)
+{
+    auto dlg = Open();
+    Fill(*dlg, "alice", "secret", QString::fromStdString("http://127.0.0.1:" + std::to_string(ClosedPort())));
+    Click(*dlg, IDC_LOGIN_SUBMIT);
+    EXPECT_EQ(Status(*dlg), QString::fromUtf8("无法连接柜台：send/recv failed（可点“离线体验”仅浏览本机行情）"));
+
+    Click(*dlg, IDC_LOGIN_GUEST);
+    EXPECT_EQ(dlg->result(), QDialog::Accepted);
+    EXPECT_EQ(SessionRecord::Instance().Account, "guest");
+}
+
+TEST_F(LoginDlgTest, GuestModeLeavesTheStoredTokenAndAddress)
+{
+    WriteIni("[VelmoraStockAgent]\nAccount=alice\nToken=older-token\nApiBase=http://saved.lan\n");
+    SessionRecord::Instance().Token = "older-token";
+    LoginCounter counter;
+    auto dlg = Open();
+    Fill(*dlg, "alice", "secret", QString::fromStdString(counter.Url()));
+    Click(*dlg, IDC_LOGIN_GUEST);
+
+    EXPECT_EQ(dlg->result(), QDialog::Accepted);
+    EXPECT_EQ(counter.Hits(), 0);
+    const SessionRecord& session = SessionRecord::Instance();
+    EXPECT_EQ(session.Account, "guest");
+    EXPECT_EQ(session.Token, "");
+    EXPECT_FALSE(session.HasCounterLogin());
+    EXPECT_EQ(session.ApiBase, DefaultApiBase());
+    EXPECT_EQ(Ini(kSession, "Guest"), "1");
+    EXPECT_EQ(Ini(kSession, "Account"), "guest");
+    EXPECT_EQ(Ini(kSession, "Token"), "older-token");
+    EXPECT_EQ(Ini(kSession, "ApiBase"), "http://saved.lan");
+    EXPECT_EQ(Ini(kSession, "RememberMe"), "<missing>");
+}
+
+TEST_F(LoginDlgTest, UncheckedRememberForgetsTheNameAtTheNextStart)
+{
+    LoginCounter counter;
+    counter.Answer(200, R"({"ok":true,"token":"t"})");
+    {
+        WriteIni("[VelmoraStockAgent]\nRememberUser=alice\n");
+        auto dlg = Open();
+        Fill(*dlg, "alice", "secret", QString::fromStdString(counter.Url()));
+        QCheckBox* remember = dlg->Item<QCheckBox>(IDC_LOGIN_REMEMBER);
+        QTest::mouseClick(remember, Qt::LeftButton, {}, QPoint(4, remember->height() / 2));
+        ASSERT_FALSE(remember->isChecked());
+        Click(*dlg, IDC_LOGIN_SUBMIT);
+        ASSERT_EQ(dlg->result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(Ini(kSession, "RememberMe"), "0");
+    EXPECT_EQ(Ini(kSession, "RememberUser"), "");
+    auto next = Open();
+    EXPECT_EQ(Field(*next, IDC_LOGIN_ACCOUNT)->text(), "");
+    EXPECT_FALSE(next->Item<QCheckBox>(IDC_LOGIN_REMEMBER)->isChecked());
+}
+
+TEST_F(LoginDlgTest, EnterLogsInAndEscapeCancels)
+{
+    LoginCounter counter;
+    counter.Answer(200, R"({"ok":true,"token":"t"})");
+    auto dlg = Open();
+    Fill(*dlg, "alice", "secret", QString::fromStdString(counter.Url()));
+    QTest::keyClick(Field(*dlg, IDC_LOGIN_PASSWORD), Qt::Key_Return);
+    EXPECT_EQ(counter.Hits(), 1);
+    EXPECT_EQ(dlg->result(), QDialog::Accepted);
+
+    auto again = Open();
+    QTest::keyClick(Field(*again, IDC_LOGIN_ACCOUNT), Qt::Key_Escape);
+    EXPECT_EQ(again->result(), QDialog::Rejected);
+    EXPECT_FALSE(again->isVisible());
+    EXPECT_EQ(counter.Hits(), 1);
+}
+
+} // namespace
