@@ -2,6 +2,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QWidget>
+#include <QtTest/QTest>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -69,6 +70,7 @@ TEST(KsStatusBarTest, SameTextTwiceRepaintsOnce)
     KsStatusBar bar;
     bar.Create(&window, QRect(0, 0, 400, 26), 1003);
     window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     QCoreApplication::processEvents();
     PaintCounter counter;
     bar.installEventFilter(&counter);

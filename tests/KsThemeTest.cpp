@@ -1,6 +1,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QWidget>
+#include <QtTest/QTest>
 #include <gtest/gtest.h>
 
 #include "ResourceIds.h"
@@ -121,6 +122,7 @@ TEST_F(ThemeTest, RedrawTreeReachesGrandchildrenBeforeReturning)
     KsPageBase page(&window, IDD_CONTRACT_PAGE);
     page.show();
     window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     auto* edit = page.Item<QLineEdit>(IDC_CONTRACT_CODE);
     auto* output = page.Item<QPlainTextEdit>(IDC_CONTRACT_OUTPUT);
     ASSERT_TRUE(edit && output);
