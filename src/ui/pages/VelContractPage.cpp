@@ -13,6 +13,7 @@
 #include "ui/kit/KsStatusBar.h"
 #include "ui/pages/VelFieldText.h"
 #include "ui/pages/VelHistoryReport.h"
+#include "ui/pages/VelPageLayout.h"
 
 CVelContractPage::CVelContractPage(QWidget* parent)
     : KsPageBase(parent, IDD_CONTRACT_PAGE)
@@ -101,21 +102,17 @@ void CVelContractPage::Layout()
 {
     const int w = width();
     const int h = height();
-    auto place = [](QWidget* control, int x, int y, int cx, int cy) {
-        if (control)
-            control->setGeometry(x, y, cx, cy);
-    };
     // The three labels share the id -1, so they are found by their order.
-    place(DialogItem::Label(this, 0), 8, 12, 30, 18);
+    VelPageLayout::Place(DialogItem::Label(this, 0), 8, 12, 30, 18);
     // The drop-down list opens as a pop-up of its own, so the box keeps
     // the closed height of its font.
     if (auto* period = Item<QComboBox>(IDC_CONTRACT_PERIOD))
-        place(period, 34, 9, 86, period->sizeHint().height());
-    place(DialogItem::Label(this, 1), 126, 12, 30, 18);
-    place(Item(IDC_CONTRACT_CODE), 152, 9, 84, 24);
-    place(DialogItem::Label(this, 2), 242, 12, 30, 18);
-    place(Item(IDC_CONTRACT_COUNT), 268, 9, 44, 24);
-    place(Item(IDC_CONTRACT_QUERY), 318, 8, 64, 26);
-    place(Item(IDC_CONTRACT_NOTE), 390, 12, w - 398, 18);
-    place(Item(IDC_CONTRACT_OUTPUT), 8, 42, w - 16, h - 50);
+        VelPageLayout::Place(period, 34, 9, 86, period->sizeHint().height());
+    VelPageLayout::Place(DialogItem::Label(this, 1), 126, 12, 30, 18);
+    VelPageLayout::Place(Item(IDC_CONTRACT_CODE), 152, 9, 84, 24);
+    VelPageLayout::Place(DialogItem::Label(this, 2), 242, 12, 30, 18);
+    VelPageLayout::Place(Item(IDC_CONTRACT_COUNT), 268, 9, 44, 24);
+    VelPageLayout::Place(Item(IDC_CONTRACT_QUERY), 318, 8, 64, 26);
+    VelPageLayout::Place(Item(IDC_CONTRACT_NOTE), 390, 12, w - 398, 18);
+    VelPageLayout::Place(Item(IDC_CONTRACT_OUTPUT), 8, 42, w - 16, h - 50);
 }

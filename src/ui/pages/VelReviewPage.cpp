@@ -9,6 +9,7 @@
 #include "ui/kit/KsApplyPageStyle.h"
 #include "ui/kit/KsGridCtrl.h"
 #include "ui/pages/VelCellFormat.h"
+#include "ui/pages/VelPageLayout.h"
 
 namespace {
 
@@ -134,11 +135,7 @@ void CVelReviewPage::Layout()
 {
     const int w = width();
     const int h = height();
-    auto place = [](QWidget* control, int x, int y, int cx, int cy) {
-        if (control)
-            control->setGeometry(x, y, cx, cy);
-    };
-    place(Item(IDC_REVIEW_REFRESH), 8, 8, 72, 26);
-    place(Item(IDC_REVIEW_SUMMARY), 88, 12, w - 96, 18);
-    place(Item(IDC_REVIEW_GRID), 8, 42, w - 16, h - 50);
+    VelPageLayout::Place(Item(IDC_REVIEW_REFRESH), 8, 8, 72, 26);
+    VelPageLayout::Place(Item(IDC_REVIEW_SUMMARY), 88, 12, w - 96, 18);
+    VelPageLayout::Place(Item(IDC_REVIEW_GRID), 8, 42, w - 16, h - 50);
 }

@@ -1,0 +1,288 @@
+#include "ui/pages/VelSettingsPage.h"
+
+#include "PageHostWindow.h"
+#include "ResourceIds.h"
+#include "app/ConfigStore.h"
+#include "app/IniKeys.h"
+#include "app/SessionRecord.h"
+#include "support/LoopbackHttpServer.h"
+#include "support/TempDir.h"
+#include "ui/kit/KsCheckBox.h"
+#include "ui/pages/VelQuotePage.h"
+#include "ui/windows/VelEngineStatus.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+
+using namespace IniKeys;
+
+namespace {
+
+// A quote engine on loopback that counts the requests of each path.
+class CountingEngine {
+public:
+    CountingEngine()
+    {
+        auto count = [this](const httplib::Request& req, httplib::Response& res) {
+            std::lock_guard lock(m_mutex);
+            m_paths.push_back(req.path);
+            res.set_content(R"({"logged_in":true,"sub_count":3,"items":[]})", "application/json");
+        };
+        m_server.Routes().Get("/api/status", count);
+        m_server.Routes().Get("/api/quote", count);
+        m_server.Start();
+    }
+
+    int Port() const { return m_server.Port(); }
+    std::vector<std::string> Paths() const { std::lock_guard lock(m_mutex); return m_paths; }
+
+private:
+    LoopbackHttpServer m_server;
+    mutable std::mutex m_mutex;
+    std::vector<std::string> m_paths;
+};
+
+class SettingsPageTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ConfigStore::Instance().SetPath(m_dir.File("VelmoraStockAgent.ini"));
+        SessionRecord& session = SessionRecord::Instance();
+        session.Account = "guest";
+        session.Token.clear();
+        session.SetApiBase("");
+        session.SetEngineAddress("", 0);
+        KsTheme::SetDark(true);
+    }
+
+    void MakePage()
+    {
+        m_page = new CVelSettingsPage(&m_host);
+        m_host.Show(m_page);
+    }
+
+    QLineEdit* Field(int id) const { return m_page->Item<QLineEdit>(id); }
+    QAbstractButton* Button(int id) const { return m_page->Item<QAbstractButton>(id); }
+    QString Text(int id) const { return m_page->Item<QLabel>(id)->text(); }
+    void Click(int id) { QTest::mouseClick(Button(id), Qt::LeftButton, {}, QPoint(8, Button(id)->height() / 2)); }
+    void Save() { Click(IDC_SETTINGS_SAVE); }
+
+    static void Type(QLineEdit* field, const QString& text)
+    {
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(field, Qt::Key_Delete);
+        QTest::keyClicks(field, text);
+    }
+
+    static std::string Ini(const char* section, const char* key)
+    {
+        return ConfigStore::Instance().GetString(section, key, "<missing>");
+    }
+
+    TempDir m_dir;
+    PageHostWindow m_host;
+    CVelSettingsPage* m_page = nullptr;
+};
+
+TEST_F(SettingsPageTest, FieldsShowTheStoredValues)
+{
+    ConfigStore& config = ConfigStore::Instance();
+    config.SetString(kSessionSection, kApiBase, "http://counter.test//");
+    config.SetString(kSessionSection, kEngineHost, "10.0.0.7");
+    config.SetString(kSessionSection, kQuotePort, "abc");
+    config.SetBool(kSessionSection, kAutoRefresh, false);
+    KsTheme::SetDark(false);
+    MakePage();
+
+    EXPECT_EQ(Text(IDC_SETTINGS_ACCOUNT), QString::fromUtf8("当前账号：离线体验（未登录柜台）"));
+    EXPECT_EQ(Field(IDC_SETTINGS_API_BASE)->text(), QStringLiteral("http://counter.test//"));
+    EXPECT_EQ(Field(IDC_SETTINGS_ENGINE_HOST)->text(), QStringLiteral("10.0.0.7"));
+    EXPECT_EQ(Field(IDC_SETTINGS_PORT)->text(), QStringLiteral("abc"));
+    EXPECT_FALSE(Button(IDC_SETTINGS_AUTO_REFRESH)->isChecked());
+    EXPECT_FALSE(Button(IDC_SETTINGS_DARK)->isChecked());
+    EXPECT_TRUE(Button(IDC_SETTINGS_LIGHT)->isChecked());
+    EXPECT_NE(KsCheckBox::FromWidget(Button(IDC_SETTINGS_AUTO_REFRESH)), nullptr);
+    EXPECT_TRUE(KsCheckBox::FromWidget(Button(IDC_SETTINGS_DARK))->IsRadio());
+
+    SessionRecord::Instance().Account = "alice";
+    SessionRecord::Instance().Token = "t";
+    Type(Field(IDC_SETTINGS_ENGINE_HOST), QStringLiteral("typed, not saved"));
+    m_page->OnPageActivated();
+    EXPECT_EQ(Text(IDC_SETTINGS_ACCOUNT), QString::fromUtf8("当前账号：alice（已登录柜台）"));
+    EXPECT_EQ(Field(IDC_SETTINGS_ENGINE_HOST)->text(), QStringLiteral("10.0.0.7"));
+}
+
+TEST_F(SettingsPageTest, EmptyIniShowsTheDefaults)
+{
+    MakePage();
+    EXPECT_EQ(Field(IDC_SETTINGS_API_BASE)->text().toStdString(), DefaultApiBase());
+    EXPECT_EQ(Field(IDC_SETTINGS_ENGINE_HOST)->text(), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(Field(IDC_SETTINGS_PORT)->text(), QStringLiteral("9730"));
+    EXPECT_TRUE(Button(IDC_SETTINGS_AUTO_REFRESH)->isChecked());
+    EXPECT_TRUE(Button(IDC_SETTINGS_DARK)->isChecked());
+}
+
+TEST_F(SettingsPageTest, PortRule)
+{
+    struct Case {
+        const char* typed;
+        int saved;
+    } cases[] = {{"", 9730}, {"0", 9730}, {"65536", 9730}, {"99999", 9730}, {"1", 1}, {"65535", 65535}, {"8080", 8080}};
+    MakePage();
+    for (const Case& c : cases) {
+        Type(Field(IDC_SETTINGS_PORT), QString::fromUtf8(c.typed));
+        Save();
+        EXPECT_EQ(Ini(kSessionSection, kQuotePort), std::to_string(c.saved)) << c.typed;
+        EXPECT_EQ(SessionRecord::Instance().QuotePort, c.saved) << c.typed;
+        EXPECT_EQ(Field(IDC_SETTINGS_PORT)->text(), QString::fromUtf8(c.typed));
+        EXPECT_EQ(m_host.Message(), QString::fromUtf8("设置已保存"));
+    }
+    Type(Field(IDC_SETTINGS_PORT), QStringLiteral("99999"));
+    Save();
+    m_page->OnPageActivated();
+    EXPECT_EQ(Field(IDC_SETTINGS_PORT)->text(), QStringLiteral("9730"));
+}
+
+TEST_F(SettingsPageTest, SaveWritesTrimmedTextsAndPutsTheAddressesIntoEffect)
+{
+    MakePage();
+    Type(Field(IDC_SETTINGS_API_BASE), QStringLiteral("  http://counter.test//\t"));
+    Type(Field(IDC_SETTINGS_ENGINE_HOST), QStringLiteral(" 10.0.0.8 "));
+    Click(IDC_SETTINGS_AUTO_REFRESH);
+    Save();
+    EXPECT_EQ(Ini(kSessionSection, kApiBase), "http://counter.test//");
+    EXPECT_EQ(Ini(kSessionSection, kEngineHost), "10.0.0.8");
+    EXPECT_EQ(Ini(kSessionSection, kAutoRefresh), "0");
+    EXPECT_EQ(Ini(kAppSection, kUiTheme), "dark");
+    EXPECT_EQ(SessionRecord::Instance().ApiBase, "http://counter.test");
+    EXPECT_EQ(SessionRecord::Instance().EngineBaseUrl(), "http://10.0.0.8:9730");
+
+    Type(Field(IDC_SETTINGS_API_BASE), QStringLiteral(" "));
+    Type(Field(IDC_SETTINGS_ENGINE_HOST), QString());
+    Save();
+    EXPECT_EQ(Ini(kSessionSection, kApiBase), DefaultApiBase());
+    EXPECT_EQ(Ini(kSessionSection, kEngineHost), "127.0.0.1");
+    EXPECT_EQ(SessionRecord::Instance().ApiBase, DefaultApiBase());
+    EXPECT_EQ(SessionRecord::Instance().EngineHost, "127.0.0.1");
+    EXPECT_EQ(SessionRecord::Instance().Account, "guest");
+}
+
+TEST_F(SettingsPageTest, ThemeSwitchNotifiesTheMainWindowOnlyOnChange)
+{
+    MakePage();
+    Save();
+    EXPECT_EQ(m_host.ThemeMessages(), 0);
+    EXPECT_TRUE(KsTheme::IsDark());
+
+    Click(IDC_SETTINGS_LIGHT);
+    EXPECT_FALSE(Button(IDC_SETTINGS_DARK)->isChecked());
+    Save();
+    EXPECT_EQ(m_host.ThemeMessages(), 1);
+    EXPECT_FALSE(m_host.DarkWhenNotified());
+    EXPECT_FALSE(KsTheme::IsDark());
+    EXPECT_EQ(Ini(kAppSection, kUiTheme), "light");
+    EXPECT_EQ(m_host.Message(), QString::fromUtf8("设置已保存"));
+
+    Save();
+    EXPECT_EQ(m_host.ThemeMessages(), 1);
+
+    Click(IDC_SETTINGS_DARK);
+    Save();
+    EXPECT_EQ(m_host.ThemeMessages(), 2);
+    EXPECT_TRUE(m_host.DarkWhenNotified());
+    EXPECT_EQ(Ini(kAppSection, kUiTheme), "dark");
+}
+
+TEST_F(SettingsPageTest, NextStatusPollUsesTheSavedPort)
+{
+    CountingEngine before;
+    CountingEngine after;
+    SessionRecord::Instance().SetEngineAddress("127.0.0.1", before.Port());
+    MakePage();
+    Type(Field(IDC_SETTINGS_PORT), QString::number(after.Port()));
+    Save();
+
+    CVelEngineStatus status;
+    status.Poll(SessionRecord::Instance());
+    EXPECT_TRUE(status.Online());
+    EXPECT_TRUE(before.Paths().empty());
+    EXPECT_EQ(after.Paths(), std::vector<std::string>{"/api/status"});
+}
+
+TEST_F(SettingsPageTest, ClearingAutoRefreshStopsTheWatchlistAtOnce)
+{
+    CountingEngine engine;
+    ConfigStore::Instance().SetInt(kSessionSection, kQuotePort, engine.Port());
+    SessionRecord::Instance().SetEngineAddress("127.0.0.1", engine.Port());
+    auto* quotes = new CVelQuotePage(&m_host);
+    MakePage();
+    const size_t atStart = engine.Paths().size();
+    quotes->OnTick();
+    ASSERT_EQ(engine.Paths().size(), atStart + 1);
+
+    Click(IDC_SETTINGS_AUTO_REFRESH);
+    Save();
+    quotes->OnTick();
+    quotes->OnTick();
+    EXPECT_EQ(engine.Paths().size(), atStart + 1);
+
+    Click(IDC_SETTINGS_AUTO_REFRESH);
+    Save();
+    quotes->OnTick();
+    EXPECT_EQ(engine.Paths().size(), atStart + 2);
+}
+
+TEST_F(SettingsPageTest, UnwritableIniIsReportedWhileTheValuesTakeEffect)
+{
+    ConfigStore::Instance().SetPath(m_dir.File("missing-dir/VelmoraStockAgent.ini"));
+    MakePage();
+    Type(Field(IDC_SETTINGS_PORT), QStringLiteral("9123"));
+    Click(IDC_SETTINGS_LIGHT);
+    Save();
+    EXPECT_EQ(m_host.Message(), QString::fromUtf8("设置保存失败：无法写入配置文件"));
+    EXPECT_EQ(SessionRecord::Instance().QuotePort, 9123);
+    EXPECT_FALSE(KsTheme::IsDark());
+    EXPECT_EQ(m_host.ThemeMessages(), 1);
+}
+
+TEST_F(SettingsPageTest, AboutShowsOurTextInAnInformationBox)
+{
+    MakePage();
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+    QWidget* owner = nullptr;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        title = box->windowTitle();
+        text = box->text();
+        icon = box->icon();
+        buttons = box->standardButtons();
+        owner = box->parentWidget();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    Click(IDC_SETTINGS_ABOUT);
+    EXPECT_EQ(title, QString::fromUtf8("关于终端"));
+    EXPECT_EQ(text, CVelSettingsPage::AboutText());
+    EXPECT_TRUE(text.startsWith(QString::fromUtf8("Velmora股票交易终端\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("V1.0.0")));
+    EXPECT_EQ(icon, QMessageBox::Information);
+    EXPECT_EQ(buttons, QMessageBox::Ok);
+    EXPECT_EQ(owner, m_page);
+}
+
+} // namespace
