@@ -1,0 +1,79 @@
+// The command line of velmora-sim.
+#include "SimOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+TEST(SimOptions, DefaultsAndEveryOption)
+{
+    setenv("XDG_DATA_HOME", "/data", 1);
+    SimOptions o;
+    std::string error;
+    ASSERT_TRUE(SimOptions::Parse({}, o, error)) << error;
+    EXPECT_EQ(o.enginePort, 9730);
+    EXPECT_EQ(o.counterPort, 9731);
+    EXPECT_EQ(o.bind, "127.0.0.1");
+    EXPECT_EQ(o.dbPath, "/data/VelmoraStockAgent/sim.db");
+    EXPECT_FALSE(o.seed);
+    EXPECT_EQ(o.session, TradingSession::Mode::Always);
+    EXPECT_TRUE(o.demoAccounts.empty());
+
+    ASSERT_TRUE(SimOptions::Parse({"--engine-port", "0", "--counter-port=19731", "--bind", "0.0.0.0", "--db=x.db",
+                                   "--seed", "18446744073709551615", "--session", "exchange", "--demo-account",
+                                   "demo:pa:ss", "--demo-account=two:2"},
+                                  o, error))
+        << error;
+    EXPECT_EQ(o.enginePort, 0);
+    EXPECT_EQ(o.counterPort, 19731);
+    EXPECT_EQ(o.bind, "0.0.0.0");
+    EXPECT_EQ(o.dbPath, "x.db");
+    EXPECT_EQ(o.seed, 18446744073709551615ULL);
+    EXPECT_EQ(o.session, TradingSession::Mode::Exchange);
+    ASSERT_EQ(o.demoAccounts.size(), 2u);
+    EXPECT_EQ(o.demoAccounts[0].name, "demo");
+    EXPECT_EQ(o.demoAccounts[0].password, "pa:ss");
+    EXPECT_EQ(o.demoAccounts[1].name, "two");
+
+    ASSERT_TRUE(SimOptions::Parse({"--help"}, o, error));
+    EXPECT_TRUE(o.help);
+    EXPECT_NE(SimOptions::HelpText().find("--demo-account NAME:PASSWORD"), std::string::npos);
+
+    unsetenv("XDG_DATA_HOME");
+    setenv("HOME", "/home/u", 1);
+    ASSERT_TRUE(SimOptions::Parse({}, o, error));
+    EXPECT_EQ(o.dbPath, "/home/u/.local/share/VelmoraStockAgent/sim.db");
+}
+
+TEST(SimOptions, ADemoPasswordCanComeFromTheEnvironment)
+{
+    SimOptions o;
+    std::string error;
+    unsetenv("VELMORA_SIM_DEMO_PASSWORD");
+    EXPECT_FALSE(SimOptions::Parse({"--demo-account", "demo"}, o, error));
+    EXPECT_NE(error.find("empty password"), std::string::npos) << error;
+    setenv("VELMORA_SIM_DEMO_PASSWORD", "from-env", 1);
+    ASSERT_TRUE(SimOptions::Parse({"--demo-account", "demo"}, o, error)) << error;
+    EXPECT_EQ(o.demoAccounts.at(0).password, "from-env");
+}
+
+TEST(SimOptions, BadArgumentsAreReported)
+{
+    const std::vector<std::vector<std::string>> cases = {
+        {"--engine-port", "65536"}, {"--counter-port", "-1"}, {"--engine-port", "12ab"}, {"--engine-port"},
+        {"--session", "sometimes"}, {"--seed", "x"},          {"--seed", ""},            {"--demo-account", ":pw"},
+        {"--demo-account", "u:"},   {"--db", ""},             {"--bind="},               {"--verbose"},
+        {"9730"},
+    };
+    for (const auto& args : cases) {
+        SCOPED_TRACE(args[0] + (args.size() > 1 ? " " + args[1] : ""));
+        SimOptions o;
+        std::string error;
+        EXPECT_FALSE(SimOptions::Parse(args, o, error));
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+} // namespace
