@@ -10,12 +10,12 @@
 
 namespace {
 
-class ThemeTest : public ::testing::Test {
+class KsThemeTest : public ::testing::Test {
 protected:
     void TearDown() override { KsTheme::SetDark(true); }
 };
 
-TEST_F(ThemeTest, BlendClampsAndDropsTheRemainder)
+TEST_F(KsThemeTest, BlendClampsAndDropsTheRemainder)
 {
     struct Case {
         QColor a, b;
@@ -37,7 +37,7 @@ TEST_F(ThemeTest, BlendClampsAndDropsTheRemainder)
         EXPECT_EQ(KsTheme::Blend(c.a, c.b, c.percent), c.expected) << c.percent;
 }
 
-TEST_F(ThemeTest, PaletteFollowsTheFlag)
+TEST_F(KsThemeTest, PaletteFollowsTheFlag)
 {
     struct Case {
         QColor KsPalette::*field;
@@ -73,7 +73,7 @@ TEST_F(ThemeTest, PaletteFollowsTheFlag)
     }
 }
 
-TEST_F(ThemeTest, FontCacheKeepsOneFontPerHeightAndWeight)
+TEST_F(KsThemeTest, FontCacheKeepsOneFontPerHeightAndWeight)
 {
     const QFont& normal = KsTheme::Font(13, false);
     EXPECT_EQ(&normal, &KsTheme::Font(13, false));
@@ -90,7 +90,7 @@ TEST_F(ThemeTest, FontCacheKeepsOneFontPerHeightAndWeight)
     EXPECT_TRUE(normal.families().contains(QStringLiteral("WenQuanYi Micro Hei")));
 }
 
-TEST_F(ThemeTest, SetDarkDropsBothBrushes)
+TEST_F(KsThemeTest, SetDarkDropsBothBrushes)
 {
     EXPECT_EQ(KsTheme::PageBrush().color(), QColor(0x12161B));
     EXPECT_EQ(KsTheme::EditBrush().color(), QColor(0x181D24));
@@ -115,7 +115,7 @@ protected:
     }
 };
 
-TEST_F(ThemeTest, RedrawTreeReachesGrandchildrenBeforeReturning)
+TEST_F(KsThemeTest, RedrawTreeReachesGrandchildrenBeforeReturning)
 {
     QWidget window;
     window.resize(900, 500);
