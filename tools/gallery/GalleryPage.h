@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QList>
+
+#include "ui/kit/KsPageBase.h"
+
+class KsButton;
+
+// A page like the terminal's own: controls built from a dialog template and
+// styled by KsApplyPageStyle, then put into every state a kit control can
+// show: buttons normal, hovered, pressed and disabled in both styles; check
+// boxes unchecked, checked, indeterminate and disabled; radio buttons; a
+// grid with rows and a selection, and an empty grid with its hint.
+class GalleryPage : public KsPageBase {
+    Q_OBJECT
+public:
+    explicit GalleryPage(QWidget* parent);
+
+    bool OnInitDialog() override;
+
+private:
+    void SetStates();
+    void FillGrids();
+
+    QList<KsButton*> m_buttons;
+};
