@@ -1,11 +1,11 @@
 #include "ui/pages/VelReviewPage.h"
 
 #include "PageHostWindow.h"
+#include "PageTestService.h"
 #include "ResourceIds.h"
 #include "app/ConfigStore.h"
 #include "app/SessionRecord.h"
 #include "support/ClosedPort.h"
-#include "support/LoopbackHttpServer.h"
 #include "support/TempDir.h"
 #include "ui/kit/KsGridCtrl.h"
 
@@ -16,34 +16,7 @@
 
 #include <gtest/gtest.h>
 
-#include <mutex>
-
 namespace {
-
-// A counter on loopback answering the order-history request with a set
-// body and recording the request targets.
-class FakeCounter {
-public:
-    FakeCounter()
-    {
-        m_server.Routes().Get("/api/orders.php", [this](const httplib::Request& req, httplib::Response& res) {
-            std::lock_guard lock(m_mutex);
-            m_targets.push_back(req.target);
-            res.set_content(m_body, "application/json");
-        });
-        m_server.Start();
-    }
-
-    void SetBody(std::string body) { std::lock_guard lock(m_mutex); m_body = std::move(body); }
-    std::string Url() const { return m_server.Url(); }
-    std::vector<std::string> Targets() const { std::lock_guard lock(m_mutex); return m_targets; }
-
-private:
-    LoopbackHttpServer m_server;
-    mutable std::mutex m_mutex;
-    std::string m_body = R"({"ok":true,"orders":[]})";
-    std::vector<std::string> m_targets;
-};
 
 class ReviewPageTest : public ::testing::Test {
 protected:
@@ -73,13 +46,13 @@ protected:
 
     void LoadTwoOrders()
     {
-        m_counter.SetBody(R"({"ok":true,"orders":[{"time":"t1","code":"a","side":"buy"},{"time":"t2","code":"b"}]})");
+        m_counter.Reply(R"({"ok":true,"orders":[{"time":"t1","code":"a","side":"buy"},{"time":"t2","code":"b"}]})");
         ClickRefresh();
         ASSERT_EQ(m_grid->RowCount(), 2);
     }
 
     TempDir m_dir;
-    FakeCounter m_counter;
+    PageTestService m_counter{false, "/api/orders.php"};
     PageHostWindow m_host;
     CVelReviewPage* m_page = nullptr;
     KsGridCtrl* m_grid = nullptr;
@@ -104,7 +77,7 @@ TEST_F(ReviewPageTest, ColumnsAndFirstTexts)
 
 TEST_F(ReviewPageTest, OrderCellsAsTheCounterSentThem)
 {
-    m_counter.SetBody(R"({"ok":true,"orders":[)"
+    m_counter.Reply(R"({"ok":true,"orders":[)"
                       R"({"time":"2024-05-06 10:01:02","code":"sh600000","side":"sell","price_type":"market",)"
                       R"("price":10,"qty":300,"amount":1234.5,"status":"已成交"},)"
                       R"({"time":"t2","code":"SZ300905","side":"SELL","price_type":"MARKET","price":"9.876","qty":"300","status":"已报"},)"
@@ -142,7 +115,7 @@ TEST_F(ReviewPageTest, AcceptedWithoutOrdersShowsZeroRecords)
 {
     for (const char* body : {R"({"ok":true,"orders":[]})", R"({"ok":true})"}) {
         LoadTwoOrders();
-        m_counter.SetBody(body);
+        m_counter.Reply(body);
         ClickRefresh();
         EXPECT_EQ(m_grid->RowCount(), 0) << body;
         EXPECT_EQ(Summary(), QString::fromUtf8("共 0 条委托记录（账号 alice&co）")) << body;
@@ -161,7 +134,7 @@ TEST_F(ReviewPageTest, RefusedRepliesKeepTheRows)
     };
     LoadTwoOrders();
     for (const Case& c : cases) {
-        m_counter.SetBody(c.body);
+        m_counter.Reply(c.body);
         ClickRefresh();
         EXPECT_EQ(Summary(), QString::fromUtf8(c.summary)) << c.body;
         EXPECT_EQ(m_grid->RowCount(), 2) << c.body;

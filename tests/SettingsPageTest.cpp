@@ -1,11 +1,11 @@
 #include "ui/pages/VelSettingsPage.h"
 
 #include "PageHostWindow.h"
+#include "PageTestService.h"
 #include "ResourceIds.h"
 #include "app/ConfigStore.h"
 #include "app/IniKeys.h"
 #include "app/SessionRecord.h"
-#include "support/LoopbackHttpServer.h"
 #include "support/TempDir.h"
 #include "ui/kit/KsCheckBox.h"
 #include "ui/pages/VelQuotePage.h"
@@ -23,35 +23,9 @@
 
 #include <gtest/gtest.h>
 
-#include <mutex>
-
 using namespace IniKeys;
 
 namespace {
-
-// A quote engine on loopback that counts the requests of each path.
-class CountingEngine {
-public:
-    CountingEngine()
-    {
-        auto count = [this](const httplib::Request& req, httplib::Response& res) {
-            std::lock_guard lock(m_mutex);
-            m_paths.push_back(req.path);
-            res.set_content(R"({"logged_in":true,"sub_count":3,"items":[]})", "application/json");
-        };
-        m_server.Routes().Get("/api/status", count);
-        m_server.Routes().Get("/api/quote", count);
-        m_server.Start();
-    }
-
-    int Port() const { return m_server.Port(); }
-    std::vector<std::string> Paths() const { std::lock_guard lock(m_mutex); return m_paths; }
-
-private:
-    LoopbackHttpServer m_server;
-    mutable std::mutex m_mutex;
-    std::vector<std::string> m_paths;
-};
 
 class SettingsPageTest : public ::testing::Test {
 protected:
@@ -207,8 +181,9 @@ TEST_F(SettingsPageTest, ThemeSwitchNotifiesTheMainWindowOnlyOnChange)
 
 TEST_F(SettingsPageTest, NextStatusPollUsesTheSavedPort)
 {
-    CountingEngine before;
-    CountingEngine after;
+    PageTestService before(false, "/api/status");
+    PageTestService after(false, "/api/status");
+    after.Reply(R"({"logged_in":true,"sub_count":3})");
     SessionRecord::Instance().SetEngineAddress("127.0.0.1", before.Port());
     MakePage();
     Type(Field(IDC_SETTINGS_PORT), QString::number(after.Port()));
@@ -217,31 +192,32 @@ TEST_F(SettingsPageTest, NextStatusPollUsesTheSavedPort)
     CVelEngineStatus status;
     status.Poll(SessionRecord::Instance());
     EXPECT_TRUE(status.Online());
-    EXPECT_TRUE(before.Paths().empty());
-    EXPECT_EQ(after.Paths(), std::vector<std::string>{"/api/status"});
+    EXPECT_EQ(before.Count(), 0);
+    EXPECT_EQ(after.Targets(), std::vector<std::string>{"/api/status"});
 }
 
 TEST_F(SettingsPageTest, ClearingAutoRefreshStopsTheWatchlistAtOnce)
 {
-    CountingEngine engine;
+    PageTestService engine(false, "/api/quote");
+    engine.Reply(R"({"items":[]})");
     ConfigStore::Instance().SetInt(kSessionSection, kQuotePort, engine.Port());
     SessionRecord::Instance().SetEngineAddress("127.0.0.1", engine.Port());
     auto* quotes = new CVelQuotePage(&m_host);
     MakePage();
-    const size_t atStart = engine.Paths().size();
+    const int atStart = engine.Count();
     quotes->OnTick();
-    ASSERT_EQ(engine.Paths().size(), atStart + 1);
+    ASSERT_EQ(engine.Count(), atStart + 1);
 
     Click(IDC_SETTINGS_AUTO_REFRESH);
     Save();
     quotes->OnTick();
     quotes->OnTick();
-    EXPECT_EQ(engine.Paths().size(), atStart + 1);
+    EXPECT_EQ(engine.Count(), atStart + 1);
 
     Click(IDC_SETTINGS_AUTO_REFRESH);
     Save();
     quotes->OnTick();
-    EXPECT_EQ(engine.Paths().size(), atStart + 2);
+    EXPECT_EQ(engine.Count(), atStart + 2);
 }
 
 TEST_F(SettingsPageTest, UnwritableIniIsReportedWhileTheValuesTakeEffect)
