@@ -1,0 +1,205 @@
+// velmora-sim keeps every accepted order through a kill -9, and many clients
+// at once never break its books.
+#include "app/SessionRecord.h"
+#include "net/CounterApi.h"
+#include "net/EngineApi.h"
+#include "net/JsonReader.h"
+#include "support/SimProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <map>
+#include <mutex>
+#include <set>
+#include <thread>
+
+namespace {
+
+constexpr int64_t kStartingCash = 100000000; // cents
+
+int64_t Cents(std::string_view text, std::string_view key)
+{
+    return std::llround(JsonGetNumber(text, key) * 100);
+}
+
+class SimDurability : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(sim.Start()) << sim.LastError();
+        session.SetApiBase(sim.CounterBase());
+        const auto reply = CounterApi::Login(session, sim.DemoUser(), sim.DemoPassword());
+        ASSERT_EQ(reply.kind, CounterApi::CounterReply::Accepted) << reply.message;
+        session.Account = sim.DemoUser();
+        session.Token = CounterApi::ReadToken(reply.body);
+    }
+
+    // Order ids of the history, oldest first, each with its status.
+    std::map<std::string, std::string> History()
+    {
+        const auto reply = CounterApi::QueryOrders(session);
+        EXPECT_EQ(reply.kind, CounterApi::CounterReply::Accepted) << reply.message;
+        std::vector<std::string> rows;
+        JsonGetObjectArray(reply.body, "orders", rows);
+        std::map<std::string, std::string> out;
+        for (const std::string& row : rows)
+            EXPECT_TRUE(out.emplace(JsonGetString(row, "order_id"), JsonGetString(row, "status")).second)
+                << "order listed twice: " << row;
+        return out;
+    }
+
+    // Cash, money held for resting bids, the shares held and the fees paid
+    // must account for every cent of the starting cash.
+    void ExpectBooksAddUp()
+    {
+        const auto account = CounterApi::QueryAccount(session);
+        ASSERT_EQ(account.kind, CounterApi::CounterReply::Accepted) << account.message;
+        const auto history = CounterApi::QueryOrders(session);
+        std::vector<std::string> orders;
+        ASSERT_TRUE(JsonGetObjectArray(history.body, "orders", orders));
+
+        int64_t net = 0;
+        int64_t reserved = 0;
+        std::map<std::string, int64_t> shares;
+        for (const std::string& o : orders) {
+            const bool sell = JsonGetString(o, "side") == "sell";
+            const std::string status = JsonGetString(o, "status");
+            const int64_t amount = Cents(o, "amount");
+            const int64_t fee = Cents(o, "fee");
+            const int64_t qty = JsonGetInt(o, "qty", 0);
+            if (status == "已成") {
+                net += sell ? amount - fee : -(amount + fee);
+                shares[JsonGetString(o, "code")] += sell ? -qty : qty;
+            } else if (status == "已报" && !sell) {
+                const int64_t price = Cents(o, "price");
+                reserved += price * qty + std::max<int64_t>(500, (price * qty * 25 + 50000) / 100000) +
+                            (price * qty + 50000) / 100000;
+            }
+        }
+        EXPECT_EQ(Cents(account.body, "cash"), kStartingCash + net - reserved);
+        EXPECT_EQ(Cents(account.body, "frozen"), reserved);
+        std::vector<std::string> positions;
+        JsonGetObjectArray(account.body, "positions", positions);
+        std::map<std::string, int64_t> held;
+        for (const std::string& p : positions)
+            held[JsonGetString(p, "code")] = JsonGetInt(p, "qty", 0);
+        std::erase_if(shares, [](const auto& s) { return s.second == 0; });
+        EXPECT_EQ(held, shares);
+    }
+
+    SimProcess sim{VELMORA_SIM_PATH};
+    SessionRecord& session = SessionRecord::Instance();
+};
+
+TEST_F(SimDurability, AKillBetweenOrdersLosesNothing)
+{
+    session.SetEngineAddress("127.0.0.1", sim.EnginePort());
+    std::string body, error;
+    ASSERT_TRUE(EngineApi::RequestQuotes(session, {"sh601398"}, body, error)) << error;
+    std::vector<EngineApi::QuoteItem> quote;
+    ASSERT_TRUE(EngineApi::ReadQuoteItems(body, quote) && quote.size() == 1) << body;
+    const double lowerLimit = std::floor(quote[0].pre_close * 90 + 0.5) / 100;
+    const CounterApi::OrderTicket tickets[] = {
+        {"sh600000", false, true, 0, 1000},          // fills
+        {"sz300905", false, false, 1, 500},          // below the limit: rejected
+        {"sh601398", false, false, lowerLimit, 300}, // rests at the lower limit
+        {"sh601398", true, true, 0, 100},    // nothing to sell: rejected
+        {"sz000001", false, true, 0, 200},   // fills
+    };
+    std::map<std::string, std::string> accepted;
+    for (const auto& t : tickets) {
+        const auto reply = CounterApi::PlaceOrder(session, t);
+        accepted[JsonGetString(reply.body, "order_id")] = reply.message;
+    }
+    ASSERT_EQ(accepted.size(), 5u);
+    const std::map<std::string, std::string> before = History();
+    EXPECT_EQ(std::count_if(before.begin(), before.end(), [](const auto& o) { return o.second == "已成"; }), 2);
+    EXPECT_EQ(std::count_if(before.begin(), before.end(), [](const auto& o) { return o.second == "已报"; }), 1);
+    const std::string account = CounterApi::QueryAccount(session).body;
+
+    sim.Kill();
+    ASSERT_TRUE(sim.Restart()) << sim.LastError();
+    // The session survives the restart, and so does every order.
+    EXPECT_EQ(History(), before);
+    const std::string after = CounterApi::QueryAccount(session).body;
+    EXPECT_EQ(Cents(after, "cash"), Cents(account, "cash"));
+    EXPECT_EQ(Cents(after, "frozen"), Cents(account, "frozen"));
+    ExpectBooksAddUp();
+}
+
+TEST_F(SimDurability, AKillDuringAStreamOfOrdersKeepsEveryAcknowledgedOne)
+{
+    std::atomic<bool> stop{false};
+    std::mutex mutex;
+    std::set<std::string> acknowledged;
+    std::thread client([&] {
+        for (int i = 0; !stop; ++i) {
+            const CounterApi::OrderTicket t{i % 2 ? "sh600036" : "sz000002", false, i % 3 == 0, 1.0 + (i % 3), 100};
+            const auto reply = CounterApi::PlaceOrder(session, t);
+            if (reply.kind == CounterApi::CounterReply::Unreachable)
+                break;
+            std::lock_guard lock(mutex);
+            acknowledged.insert(JsonGetString(reply.body, "order_id"));
+        }
+    });
+    while (true) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::lock_guard lock(mutex);
+        if (acknowledged.size() >= 30)
+            break;
+    }
+    sim.Kill();
+    stop = true;
+    client.join();
+
+    ASSERT_TRUE(sim.Restart()) << sim.LastError();
+    const auto history = History();
+    for (const std::string& id : acknowledged)
+        EXPECT_EQ(history.count(id), 1u) << "order " << id << " was acknowledged and then lost";
+    // At most the one order in flight at the kill may have landed unacknowledged.
+    EXPECT_LE(history.size(), acknowledged.size() + 1);
+    ExpectBooksAddUp();
+}
+
+TEST_F(SimDurability, ManyClientsAtOnceKeepTheBooksWhole)
+{
+    constexpr int kClients = 8;
+    constexpr int kOrdersEach = 25;
+    std::mutex mutex;
+    std::vector<std::string> ids;
+    std::vector<std::thread> clients;
+    for (int c = 0; c < kClients; ++c) {
+        clients.emplace_back([&, c] {
+            for (int i = 0; i < kOrdersEach; ++i) {
+                static const char* const codes[] = {"sh600000", "sz300905", "sh688981", "bj830799"};
+                CounterApi::OrderTicket t{codes[(c + i) % 4], false, i % 2 == 0, 0, 100 * (1 + i % 5)};
+                if (!t.market)
+                    t.price = i % 4 == 1 ? 1000.0 : 1.0; // crossing, or outside the band
+                // Sales of shares bought today: refused under T+1, and recorded.
+                if (i % 5 == 4) {
+                    t.code = "sh600000";
+                    t.sell = true;
+                    t.market = true;
+                }
+                const auto reply = CounterApi::PlaceOrder(session, t);
+                std::lock_guard lock(mutex);
+                ids.push_back(JsonGetString(reply.body, "order_id"));
+            }
+        });
+    }
+    for (auto& t : clients)
+        t.join();
+
+    const auto history = History();
+    EXPECT_EQ(history.size(), static_cast<size_t>(kClients * kOrdersEach));
+    const std::set<std::string> unique(ids.begin(), ids.end());
+    EXPECT_EQ(unique.size(), ids.size()) << "two replies carried the same order id";
+    for (const std::string& id : ids)
+        EXPECT_EQ(history.count(id), 1u) << id;
+    ExpectBooksAddUp();
+}
+
+} // namespace
