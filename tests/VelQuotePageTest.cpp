@@ -2,13 +2,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "PageHostWindow.h"
 #include "PageTestService.h"
-#include "QStringPrinter.h"
 #include "ResourceIds.h"
 #include "app/ConfigStore.h"
 #include "app/SessionRecord.h"
@@ -254,9 +254,23 @@ TEST_F(VelQuotePageTest, TickFollowsTheAutoRefreshSetting)
     EXPECT_EQ(m_engine.Count(), 2);
 }
 
-TEST_F(VelQuotePageTest, LayoutFollowsTheClientSize)
+TEST_F(VelQuotePageTest, ColumnsAndLayout)
 {
     auto page = ShowPage();
+    KsGridCtrl* grid = Grid(*page);
+    EXPECT_EQ(grid->EmptyText(), QStringLiteral("输入股票代码（如 600000、300905、sh688981）后点“查询”或“加自选”"));
+    const QStringList titles = {"代码", "名称", "现价", "涨跌幅", "涨跌", "今开", "最高",
+                                "最低", "昨收", "总手", "买一", "卖一", "买卖价差", "更新"};
+    const int widths[] = {96, 110, 76, 80, 72, 72, 72, 72, 72, 86, 72, 72, 78, 72};
+    QTreeWidgetItem* header = grid->View()->headerItem();
+    for (int column = 0; column < 14; ++column) {
+        EXPECT_EQ(header->text(column), titles[column]);
+        EXPECT_EQ(grid->View()->columnWidth(column), widths[column]);
+        const bool left = column < 2 || column == 13;
+        EXPECT_EQ(header->textAlignment(column) & Qt::AlignHorizontal_Mask,
+                  left ? Qt::AlignLeft : Qt::AlignRight) << column;
+    }
+
     page->resize(800, 500);
     EXPECT_EQ(page->Item(IDC_QUOTE_GRID)->geometry(), QRect(8, 42, 784, 450));
     EXPECT_EQ(page->Item(IDC_QUOTE_STATUS)->geometry(), QRect(276, 12, 516, 18));

@@ -1,0 +1,168 @@
+#include "ui/pages/VelTradePage.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "ResourceIds.h"
+#include "app/SessionRecord.h"
+#include "net/CounterApi.h"
+#include "ui/kit/KsApplyPageStyle.h"
+#include "ui/kit/KsStatusBar.h"
+#include "ui/pages/VelFieldText.h"
+#include "ui/pages/VelInputDiscarder.h"
+#include "ui/pages/VelPageLayout.h"
+
+namespace {
+
+void FillChoices(QComboBox* combo, const QString& first, const QString& second)
+{
+    if (!combo)
+        return;
+    combo->addItem(first);
+    combo->addItem(second);
+    combo->setCurrentIndex(0);
+}
+
+void SetFieldText(QLineEdit* field, const QString& text)
+{
+    if (field)
+        field->setText(text);
+}
+
+QString FieldText(const QLineEdit* field)
+{
+    return field ? VelFieldText::Trimmed(field->text()) : QString();
+}
+
+int ChoiceIndex(const QComboBox* combo)
+{
+    // Nothing selected counts as the first entry.
+    return combo ? qMax(combo->currentIndex(), 0) : 0;
+}
+
+} // namespace
+
+CVelTradePage::CVelTradePage(QWidget* parent) : KsPageBase(parent, IDD_TRADE_PAGE)
+{
+    OnInitDialog();
+}
+
+bool CVelTradePage::OnInitDialog()
+{
+    KsPageBase::OnInitDialog();
+    KsApplyPageStyle(this, m_buttons, IDC_TRADE_SUBMIT);
+
+    FillChoices(Item<QComboBox>(IDC_TRADE_SIDE), QStringLiteral("买入"), QStringLiteral("卖出"));
+    FillChoices(Item<QComboBox>(IDC_TRADE_PRICE_TYPE), QStringLiteral("限价委托"), QStringLiteral("市价委托"));
+    SetFieldText(Item<QLineEdit>(IDC_TRADE_CODE), QStringLiteral("sh600000"));
+    SetFieldText(Item<QLineEdit>(IDC_TRADE_PRICE), QStringLiteral("10.00"));
+    SetFieldText(Item<QLineEdit>(IDC_TRADE_QTY), QStringLiteral("100"));
+
+    if (auto* submit = Item<QPushButton>(IDC_TRADE_SUBMIT))
+        connect(submit, &QPushButton::clicked, this, &CVelTradePage::OnSubmit);
+    if (auto* clear = Item<QPushButton>(IDC_TRADE_CLEAR))
+        connect(clear, &QPushButton::clicked, this, &CVelTradePage::OnClear);
+
+    Layout();
+    return true;
+}
+
+void CVelTradePage::OnPageActivated()
+{
+    const SessionRecord& session = SessionRecord::Instance();
+    auto* account = Item<QLabel>(IDC_TRADE_ACCOUNT);
+    if (!account)
+        return;
+    if (session.HasCounterLogin())
+        account->setText(QStringLiteral("当前账号：%1（委托经 Web 柜台撮合）").arg(QString::fromStdString(session.Account)));
+    else
+        account->setText(QStringLiteral("离线体验模式：仅可浏览行情，下单需先登录柜台账号"));
+}
+
+VelOrderForm CVelTradePage::Form() const
+{
+    VelOrderForm form;
+    form.code = FieldText(Item<QLineEdit>(IDC_TRADE_CODE));
+    form.sideIndex = ChoiceIndex(Item<QComboBox>(IDC_TRADE_SIDE));
+    form.priceTypeIndex = ChoiceIndex(Item<QComboBox>(IDC_TRADE_PRICE_TYPE));
+    form.priceText = FieldText(Item<QLineEdit>(IDC_TRADE_PRICE));
+    form.qtyText = FieldText(Item<QLineEdit>(IDC_TRADE_QTY));
+    return form;
+}
+
+void CVelTradePage::OnSubmit()
+{
+    const SessionRecord& session = SessionRecord::Instance();
+    const VelOrderForm form = Form();
+    const QString problem = form.CheckMessage(session.HasCounterLogin());
+    if (!problem.isEmpty()) {
+        SetResult(problem);
+        return;
+    }
+
+    // The request blocks the event loop, so paint the notice now or the
+    // user would only ever see the outcome.
+    SetResult(QStringLiteral("正在提交委托..."));
+    if (auto* result = Item(IDC_TRADE_RESULT))
+        result->repaint();
+
+    const CounterApi::CounterReply reply = CounterApi::PlaceOrder(session, form.Ticket());
+    // Clicks and keys made while the order was on its way answered no
+    // screen the user could see; a second click would place the order again.
+    VelInputDiscarder::DiscardPendingInput();
+
+    switch (reply.kind) {
+    case CounterApi::CounterReply::Unreachable:
+        SetResult(QStringLiteral("提交失败：无法连接柜台（%1）").arg(QString::fromStdString(reply.message)));
+        break;
+    case CounterApi::CounterReply::Accepted:
+        SetResult(form.AcceptedText(CounterApi::ReadOrderId(reply.body), reply.message));
+        KsStatusBar::SetCurrentMessage(QStringLiteral("委托已提交柜台"));
+        break;
+    case CounterApi::CounterReply::Refused:
+        SetResult(QStringLiteral("委托被拒绝：%1").arg(QString::fromStdString(reply.message)));
+        KsStatusBar::SetCurrentMessage(QStringLiteral("委托被柜台拒绝"));
+        break;
+    }
+}
+
+void CVelTradePage::OnClear()
+{
+    SetFieldText(Item<QLineEdit>(IDC_TRADE_CODE), QString());
+    SetFieldText(Item<QLineEdit>(IDC_TRADE_PRICE), QString());
+    SetFieldText(Item<QLineEdit>(IDC_TRADE_QTY), QString());
+    SetResult(QStringLiteral("已清空委托单"));
+}
+
+void CVelTradePage::SetResult(const QString& text)
+{
+    if (auto* result = Item<QLabel>(IDC_TRADE_RESULT))
+        result->setText(text);
+}
+
+void CVelTradePage::resizeEvent(QResizeEvent* event)
+{
+    KsPageBase::resizeEvent(event);
+    Layout();
+}
+
+void CVelTradePage::Layout()
+{
+    const int w = width();
+    VelPageLayout::Place(Item(IDC_TRADE_CODE_LABEL), 16, 20, 60, 18);
+    VelPageLayout::Place(Item(IDC_TRADE_CODE), 84, 16, 120, 24);
+    VelPageLayout::Place(Item(IDC_TRADE_SIDE_LABEL), 16, 52, 60, 18);
+    VelPageLayout::Place(Item(IDC_TRADE_SIDE), 84, 48, 120, 26);
+    VelPageLayout::Place(Item(IDC_TRADE_PRICE_TYPE_LABEL), 16, 84, 60, 18);
+    VelPageLayout::Place(Item(IDC_TRADE_PRICE_TYPE), 84, 80, 120, 26);
+    VelPageLayout::Place(Item(IDC_TRADE_PRICE_LABEL), 16, 116, 60, 18);
+    VelPageLayout::Place(Item(IDC_TRADE_PRICE), 84, 112, 120, 24);
+    VelPageLayout::Place(Item(IDC_TRADE_QTY_LABEL), 16, 148, 60, 18);
+    VelPageLayout::Place(Item(IDC_TRADE_QTY), 84, 144, 120, 24);
+    VelPageLayout::Place(Item(IDC_TRADE_SUBMIT), 16, 180, 88, 28);
+    VelPageLayout::Place(Item(IDC_TRADE_CLEAR), 112, 180, 64, 28);
+    VelPageLayout::Place(Item(IDC_TRADE_RESULT), 240, 20, w - 256, 160);
+    VelPageLayout::Place(Item(IDC_TRADE_ACCOUNT), 240, 200, w - 256, 60);
+}

@@ -1,0 +1,159 @@
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "PageHostWindow.h"
+#include "PageTestService.h"
+#include "ResourceIds.h"
+#include "app/SessionRecord.h"
+#include "ui/kit/KsGridCtrl.h"
+#include "ui/pages/VelPositionPage.h"
+
+namespace {
+
+const char* const kTwoPositions = R"({"ok":true,"total_asset":100000.005,"cash":"50000","market_value":49500.5,)"
+                                  R"("pnl":-123.456,"positions":[)"
+                                  R"({"code":"sh600000","name":"浦发银行","qty":"1000","avail":500,"cost":10,)"
+                                  R"("price":10.5,"market_value":10500,"pnl":500},)"
+                                  R"({"code":"sz300905","name":"宝丽迪","qty":200,"avail":200.4,"cost":0,)"
+                                  R"("price":"7.126","market_value":1425,"pnl":-123.456}]})";
+
+class VelPositionPageTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SessionRecord& session = SessionRecord::Instance();
+        session.SetApiBase(m_counter.Url());
+        session.Account = "alice";
+        session.Token = "t&k";
+        m_page = std::make_unique<CVelPositionPage>(&m_host);
+        m_host.Show(m_page.get());
+    }
+
+    KsGridCtrl* Grid() const { return KsGridCtrl::FromWindow(m_page->Item(IDC_POSITION_GRID)); }
+    QString Summary() const { return m_page->Item<QLabel>(IDC_POSITION_SUMMARY)->text(); }
+    void ClickRefresh() { QTest::mouseClick(m_page->Item<QPushButton>(IDC_POSITION_REFRESH), Qt::LeftButton); }
+
+    PageTestService m_counter{false, "/api/account.php"};
+    PageHostWindow m_host;
+    std::unique_ptr<CVelPositionPage> m_page;
+};
+
+TEST_F(VelPositionPageTest, GridColumnsAndLayout)
+{
+    KsGridCtrl* grid = Grid();
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->ColumnCount(), 9);
+    EXPECT_EQ(grid->EmptyText(), QStringLiteral("暂无持仓数据：请登录柜台后点“刷新资金”"));
+    const QStringList titles = {"代码", "名称", "持仓", "可用", "成本价", "现价", "市值", "浮动盈亏", "盈亏比例"};
+    const int widths[] = {96, 110, 76, 76, 76, 76, 100, 100, 76};
+    auto* header = grid->View()->headerItem();
+    for (int column = 0; column < 9; ++column) {
+        EXPECT_EQ(header->text(column), titles[column]);
+        EXPECT_EQ(grid->View()->columnWidth(column), widths[column]);
+        EXPECT_EQ(header->textAlignment(column) & Qt::AlignHorizontal_Mask,
+                  column < 2 ? Qt::AlignLeft : Qt::AlignRight) << column;
+    }
+    EXPECT_EQ(Summary(), QStringLiteral("尚未登录柜台"));
+
+    m_page->resize(800, 500);
+    EXPECT_EQ(m_page->Item(IDC_POSITION_REFRESH)->geometry(), QRect(8, 8, 72, 26));
+    EXPECT_EQ(m_page->Item(IDC_POSITION_SUMMARY)->geometry(), QRect(88, 12, 704, 18));
+    EXPECT_EQ(m_page->Item(IDC_POSITION_GRID)->geometry(), QRect(8, 42, 784, 450));
+}
+
+TEST_F(VelPositionPageTest, AcceptedReplyFillsSummaryRowsAndRatio)
+{
+    m_counter.Reply(kTwoPositions);
+    m_page->OnPageActivated();
+
+    ASSERT_EQ(m_counter.Count(), 1);
+    EXPECT_EQ(m_counter.Targets()[0], "/api/account.php?user=alice&token=t%26k");
+    EXPECT_EQ(Summary(), QStringLiteral("总资产 100000.01   可用资金 50000.00   持仓市值 49500.50   浮动盈亏 -123.46"));
+    const QStringList rows[] = {
+        {"sh600000", "浦发银行", "1000", "500", "10.000", "10.50", "10500.00", "+500.00", "+5.00%"},
+        {"sz300905", "宝丽迪", "200", "200", "0.000", "7.13", "1425.00", "-123.46", "+0.00%"},
+    };
+    ASSERT_EQ(Grid()->RowCount(), 2);
+    for (int row = 0; row < 2; ++row) {
+        for (int column = 0; column < 9; ++column)
+            EXPECT_EQ(Grid()->CellText(row, column), rows[row][column]) << row << "," << column;
+    }
+    EXPECT_EQ(m_host.Message(), QStringLiteral("账户数据已刷新"));
+
+    // A reply without positions empties the table; each refresh asks again.
+    m_counter.Reply(R"({"ok":true,"pnl":0})");
+    ClickRefresh();
+    EXPECT_EQ(m_counter.Count(), 2);
+    EXPECT_EQ(Summary(), QStringLiteral("总资产 0.00   可用资金 0.00   持仓市值 0.00   浮动盈亏 +0.00"));
+    EXPECT_EQ(Grid()->RowCount(), 0);
+}
+
+TEST_F(VelPositionPageTest, RatioAgainstTheCostOfTheHolding)
+{
+    struct Case {
+        double qty, cost, pnl;
+        QString ratio;
+    } cases[] = {
+        {1000, 10, 500, "+5.00%"}, {1000, 0, 500, "+0.00%"}, {0, 10, 500, "+0.00%"},
+        {300, 12.5, -75, "-2.00%"}, {-100, 10, 50, "+0.00%"},
+    };
+    for (const Case& c : cases) {
+        CounterApi::Position position;
+        position.qty = c.qty;
+        position.cost = c.cost;
+        position.pnl = c.pnl;
+        EXPECT_EQ(CVelPositionPage::PositionCells(position)[8], c.ratio) << c.qty << " " << c.cost;
+    }
+}
+
+TEST_F(VelPositionPageTest, FailuresKeepTheRowsAndLeaveTheNextRefreshFree)
+{
+    m_counter.Reply(kTwoPositions);
+    m_page->OnPageActivated();
+    ASSERT_EQ(Grid()->RowCount(), 2);
+    m_host.findChild<KsStatusBar*>()->SetMessage(QStringLiteral("之前的消息"));
+
+    struct Case {
+        std::string reply;
+        int status;
+        QString summary;
+    } cases[] = {
+        {R"({"ok":false,"msg":"令牌已失效"})", 200, QStringLiteral("柜台返回错误：令牌已失效")},
+        {R"({"ok":false})", 200, QStringLiteral("柜台返回错误：未知错误")},
+        {"<html>busy</html>", 200, QStringLiteral("柜台返回错误：未知错误")},
+        {R"({"ok":true})", 502, QStringLiteral("无法连接柜台：账户数据未刷新")},
+    };
+    int sent = 1;
+    for (const Case& c : cases) {
+        m_counter.Reply(c.reply, c.status);
+        m_page->OnPageActivated();
+        EXPECT_EQ(m_counter.Count(), ++sent);
+        EXPECT_EQ(Summary(), c.summary);
+        EXPECT_EQ(Grid()->RowCount(), 2);
+        EXPECT_EQ(Grid()->CellText(1, 0), QStringLiteral("sz300905"));
+    }
+    EXPECT_EQ(m_host.Message(), QStringLiteral("之前的消息"));
+
+    m_counter.Reply(R"({"ok":true,"positions":[]})");
+    ClickRefresh();
+    EXPECT_EQ(m_counter.Count(), ++sent);
+    EXPECT_EQ(Grid()->RowCount(), 0);
+}
+
+TEST_F(VelPositionPageTest, GuestModeSendsNothing)
+{
+    SessionRecord::Instance().Account = "guest";
+    SessionRecord::Instance().Token.clear();
+    m_page->OnPageActivated();
+    ClickRefresh();
+    EXPECT_EQ(Summary(), QStringLiteral("离线体验模式：未登录柜台，无资金与持仓数据"));
+    EXPECT_EQ(Grid()->RowCount(), 0);
+    EXPECT_EQ(m_counter.Count(), 0);
+}
+
+} // namespace

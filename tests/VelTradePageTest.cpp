@@ -1,0 +1,265 @@
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+
+#include "PageHostWindow.h"
+#include "PageTestService.h"
+#include "ResourceIds.h"
+#include "app/SessionRecord.h"
+#include "ui/pages/VelTradePage.h"
+
+namespace {
+
+const QString kInProgress = QStringLiteral("正在提交委托...");
+
+class VelTradePageTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SessionRecord& session = SessionRecord::Instance();
+        session.SetApiBase(m_counter.Url());
+        session.Account = "alice";
+        session.Token = "t&k";
+        m_page = std::make_unique<CVelTradePage>(&m_host);
+        m_host.Show(m_page.get());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_host));
+    }
+
+    struct Entry {
+        QString code;
+        int side;
+        int priceType;
+        QString price;
+        QString qty;
+    };
+
+    void Fill(const Entry& entry)
+    {
+        Type(IDC_TRADE_CODE, entry.code);
+        Choose(IDC_TRADE_SIDE, entry.side);
+        Choose(IDC_TRADE_PRICE_TYPE, entry.priceType);
+        Type(IDC_TRADE_PRICE, entry.price);
+        Type(IDC_TRADE_QTY, entry.qty);
+    }
+
+    void Type(int id, const QString& text)
+    {
+        auto* field = m_page->Item<QLineEdit>(id);
+        field->clear();
+        QTest::keyClicks(field, text);
+    }
+
+    // Picks an entry of a drop-down list the way the keyboard does.
+    void Choose(int id, int index)
+    {
+        auto* combo = m_page->Item<QComboBox>(id);
+        while (combo->currentIndex() < index)
+            QTest::keyClick(combo, Qt::Key_Down);
+        while (combo->currentIndex() > index)
+            QTest::keyClick(combo, Qt::Key_Up);
+    }
+
+    QPushButton* Submit() const { return m_page->Item<QPushButton>(IDC_TRADE_SUBMIT); }
+    void ClickSubmit() { QTest::mouseClick(Submit(), Qt::LeftButton); }
+    QString Result() const { return m_page->Item<QLabel>(IDC_TRADE_RESULT)->text(); }
+
+    PageTestService m_counter{true, "/api/order.php"};
+    PageHostWindow m_host;
+    std::unique_ptr<CVelTradePage> m_page;
+};
+
+TEST_F(VelTradePageTest, InitialFormAndAccountLine)
+{
+    EXPECT_EQ(m_page->Item<QLineEdit>(IDC_TRADE_CODE)->text(), QStringLiteral("sh600000"));
+    EXPECT_EQ(m_page->Item<QLineEdit>(IDC_TRADE_PRICE)->text(), QStringLiteral("10.00"));
+    EXPECT_EQ(m_page->Item<QLineEdit>(IDC_TRADE_QTY)->text(), QStringLiteral("100"));
+    auto* side = m_page->Item<QComboBox>(IDC_TRADE_SIDE);
+    ASSERT_EQ(side->count(), 2);
+    EXPECT_EQ(side->itemText(0), QStringLiteral("买入"));
+    EXPECT_EQ(side->itemText(1), QStringLiteral("卖出"));
+    EXPECT_EQ(side->currentIndex(), 0);
+    auto* type = m_page->Item<QComboBox>(IDC_TRADE_PRICE_TYPE);
+    ASSERT_EQ(type->count(), 2);
+    EXPECT_EQ(type->itemText(0), QStringLiteral("限价委托"));
+    EXPECT_EQ(type->itemText(1), QStringLiteral("市价委托"));
+    EXPECT_EQ(type->currentIndex(), 0);
+
+    auto* account = m_page->Item<QLabel>(IDC_TRADE_ACCOUNT);
+    EXPECT_EQ(account->text(),
+              QStringLiteral("委托经 Web 柜台 API 提交至虚拟账户撮合；交易时段、涨跌停与 T+1 规则由柜台校验。"));
+    m_page->OnPageActivated();
+    EXPECT_EQ(account->text(), QStringLiteral("当前账号：alice（委托经 Web 柜台撮合）"));
+    SessionRecord::Instance().Token.clear();
+    m_page->OnPageActivated();
+    EXPECT_EQ(account->text(), QStringLiteral("离线体验模式：仅可浏览行情，下单需先登录柜台账号"));
+
+    m_page->resize(900, 500);
+    EXPECT_EQ(m_page->Item(IDC_TRADE_RESULT)->geometry(), QRect(240, 20, 644, 160));
+    EXPECT_EQ(m_page->Item(IDC_TRADE_ACCOUNT)->geometry(), QRect(240, 200, 644, 60));
+    EXPECT_EQ(Submit()->geometry(), QRect(16, 180, 88, 28));
+    EXPECT_EQ(m_page->Item(IDC_TRADE_SIDE)->geometry(), QRect(84, 48, 120, 26));
+    EXPECT_EQ(m_page->Item(IDC_TRADE_QTY_LABEL)->geometry(), QRect(16, 148, 60, 18));
+}
+
+TEST_F(VelTradePageTest, ChecksComeInOrderAndSendNothing)
+{
+    const QString noCode = QStringLiteral("请输入股票代码");
+    const QString guest = QStringLiteral("离线体验模式不可下单。\r\n请重新启动并登录柜台账号后再交易。");
+    const QString price = QStringLiteral("限价委托价格必须大于 0");
+    const QString qty = QStringLiteral("委托数量必须为 100 的正整数倍");
+    struct Case {
+        bool guestMode;
+        Entry entry;
+        QString message;
+    } cases[] = {
+        {false, {"   ", 0, 0, "10", "100"}, noCode},
+        {true, {"", 0, 0, "0", "0"}, noCode},
+        {true, {"sh600000", 0, 0, "0", "0"}, guest},
+        {false, {"sh600000", 0, 0, "0", "150"}, price},
+        {false, {"sh600000", 1, 0, "abc", "100"}, price},
+        {false, {"sh600000", 0, 0, "-1", "100"}, price},
+        {false, {"sh600000", 0, 0, "10", "0"}, qty},
+        {false, {"sh600000", 0, 0, "10", "50"}, qty},
+        {false, {"sh600000", 0, 0, "10", "150"}, qty},
+        {false, {"sh600000", 0, 0, "10", ""}, qty},
+        {false, {"sh600000", 0, 1, "", "50"}, qty},
+    };
+    for (const Case& c : cases) {
+        SessionRecord::Instance().Account = c.guestMode ? "guest" : "alice";
+        SessionRecord::Instance().Token = c.guestMode ? "" : "t&k";
+        Fill(c.entry);
+        ClickSubmit();
+        EXPECT_EQ(Result(), c.message) << c.entry.code.toStdString() << " " << c.entry.qty.toStdString();
+    }
+    EXPECT_EQ(m_counter.Count(), 0);
+}
+
+TEST_F(VelTradePageTest, AcceptedOrdersSendTheirBodies)
+{
+    struct Case {
+        Entry entry;
+        std::string reply;
+        std::string body;
+        QString result;
+    } cases[] = {
+        {{" sh600000 ", 0, 0, " 9.5 ", "100"},
+         R"({"ok":true,"order_id":"A17","msg":"已报"})",
+         "action=place&user=alice&token=t%26k&code=sh600000&side=buy&price_type=limit&price=9.500&qty=100",
+         QStringLiteral("委托已受理\r\n委托编号：A17\r\n买入 sh600000  限价  100 股  @ 9.5\r\n柜台消息：已报")},
+        {{"60 0", 1, 1, "", "1000000"},
+         R"({"ok":1})",
+         "action=place&user=alice&token=t%26k&code=60%200&side=sell&price_type=market&price=0.000&qty=1000000",
+         QStringLiteral("委托已受理\r\n委托编号：-\r\n卖出 60 0  市价  1000000 股  @ 市价\r\n柜台消息：已受理")},
+    };
+    int sent = 0;
+    for (const Case& c : cases) {
+        m_counter.Reply(c.reply);
+        Fill(c.entry);
+        ClickSubmit();
+        ASSERT_EQ(m_counter.Count(), ++sent);
+        EXPECT_EQ(m_counter.Bodies().back(), c.body);
+        EXPECT_EQ(Result(), c.result);
+        EXPECT_EQ(m_host.Message(), QStringLiteral("委托已提交柜台"));
+    }
+    // The form keeps what was typed.
+    EXPECT_EQ(m_page->Item<QLineEdit>(IDC_TRADE_CODE)->text(), QStringLiteral("60 0"));
+    EXPECT_EQ(m_page->Item<QComboBox>(IDC_TRADE_SIDE)->currentIndex(), 1);
+}
+
+TEST_F(VelTradePageTest, RefusedAndUnreachableOrders)
+{
+    m_counter.Reply(R"({"ok":false,"msg":"资金不足"})");
+    ClickSubmit();
+    EXPECT_EQ(Result(), QStringLiteral("委托被拒绝：资金不足"));
+    EXPECT_EQ(m_host.Message(), QStringLiteral("委托被柜台拒绝"));
+
+    m_counter.Reply(R"({"ok":"yes"})");
+    ClickSubmit();
+    EXPECT_EQ(Result(), QStringLiteral("委托被拒绝：柜台返回失败"));
+
+    m_host.findChild<KsStatusBar*>()->SetMessage(QStringLiteral("之前的消息"));
+    m_counter.Reply(R"({"ok":false,"msg":"系统错误"})", 500);
+    ClickSubmit();
+    EXPECT_EQ(Result(), QStringLiteral("提交失败：无法连接柜台（http 500）"));
+    EXPECT_EQ(m_host.Message(), QStringLiteral("之前的消息"));
+    EXPECT_EQ(m_counter.Count(), 3);
+}
+
+TEST_F(VelTradePageTest, ClearEmptiesTheFieldsAndKeepsTheChoices)
+{
+    Choose(IDC_TRADE_SIDE, 1);
+    QTest::mouseClick(m_page->Item<QPushButton>(IDC_TRADE_CLEAR), Qt::LeftButton);
+    EXPECT_TRUE(m_page->Item<QLineEdit>(IDC_TRADE_CODE)->text().isEmpty());
+    EXPECT_TRUE(m_page->Item<QLineEdit>(IDC_TRADE_PRICE)->text().isEmpty());
+    EXPECT_TRUE(m_page->Item<QLineEdit>(IDC_TRADE_QTY)->text().isEmpty());
+    EXPECT_EQ(m_page->Item<QComboBox>(IDC_TRADE_SIDE)->currentIndex(), 1);
+    EXPECT_EQ(Result(), QStringLiteral("已清空委托单"));
+}
+
+// Notes whether the result area was painted with the in-progress text.
+class PaintWatcher : public QObject {
+public:
+    std::atomic<bool> paintedInProgress{false};
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && static_cast<QLabel*>(watched)->text() == kInProgress)
+            paintedInProgress = true;
+        return false;
+    }
+};
+
+TEST_F(VelTradePageTest, InProgressTextIsOnScreenWhileTheOrderIsSent)
+{
+    PaintWatcher watcher;
+    m_page->Item<QLabel>(IDC_TRADE_RESULT)->installEventFilter(&watcher);
+    std::atomic<bool> seenByCounter{false};
+    m_counter.OnRequest([&] { seenByCounter = watcher.paintedInProgress.load(); });
+    m_counter.Reply(R"({"ok":true,"order_id":"A1"})");
+    ClickSubmit();
+    ASSERT_EQ(m_counter.Count(), 1);
+    EXPECT_TRUE(seenByCounter);
+}
+
+TEST_F(VelTradePageTest, SecondClickWhileTheOrderIsSentPlacesNothing)
+{
+    // A second click on 提交委托, and a press of the space bar on it, made
+    // while the first order is on its way: their events wait in the queue
+    // until the request returns.
+    const QPointF centre = QRectF(Submit()->rect()).center();
+    const QPointF global = Submit()->mapToGlobal(centre);
+    QPushButton* submit = Submit();
+    auto* press = new QMouseEvent(QEvent::MouseButtonPress, centre, global, Qt::LeftButton, Qt::LeftButton,
+                                  Qt::NoModifier);
+    auto* release = new QMouseEvent(QEvent::MouseButtonRelease, centre, global, Qt::LeftButton, Qt::NoButton,
+                                    Qt::NoModifier);
+    auto* keyDown = new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    auto* keyUp = new QKeyEvent(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    m_counter.OnRequest([&] {
+        m_counter.OnRequest({});
+        QCoreApplication::postEvent(submit, press);
+        QCoreApplication::postEvent(submit, release);
+        QCoreApplication::postEvent(submit, keyDown);
+        QCoreApplication::postEvent(submit, keyUp);
+    });
+    m_counter.Reply(R"({"ok":true,"order_id":"A1"})");
+    ClickSubmit();
+    QTest::qWait(100);
+    EXPECT_EQ(m_counter.Count(), 1);
+    EXPECT_EQ(Result().left(5), QStringLiteral("委托已受理"));
+
+    // Once the order is answered, the button takes clicks again.
+    ClickSubmit();
+    EXPECT_EQ(m_counter.Count(), 2);
+}
+
+} // namespace
