@@ -169,16 +169,6 @@ QTreeWidget* KsGridCtrl::View() const
     return m_view;
 }
 
-const QFont& KsGridCtrl::RowFont() const
-{
-    return m_rowFont;
-}
-
-const QFont& KsGridCtrl::HeaderFont() const
-{
-    return m_headerFont;
-}
-
 bool KsGridCtrl::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::Paint)

@@ -55,8 +55,6 @@ public:
     const QString& EmptyText() const;
 
     QTreeWidget* View() const;
-    const QFont& RowFont() const;
-    const QFont& HeaderFont() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
