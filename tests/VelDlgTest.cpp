@@ -1,0 +1,346 @@
+#include "VelWindowsTestEnv.h"
+
+#include "app/IniKeys.h"
+#include "platform/ui/VelEvents.h"
+#include "support/LoopbackHttpServer.h"
+#include "ui/kit/KsCardPanel.h"
+#include "ui/kit/KsPageBase.h"
+#include "ui/kit/KsStatusBar.h"
+#include "ui/kit/KsTopNav.h"
+#include "ui/windows/VelDlg.h"
+#include "ui/windows/VelTitleStrip.h"
+#include "ui/windows/VelTrayIcon.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+namespace {
+
+const char* const kApp = IniKeys::kAppSection;
+
+QString U(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+// A quote engine whose status answer the test can change while it runs.
+class StatusEngine {
+public:
+    StatusEngine()
+    {
+        m_server.Routes().Get("/api/status", [this](const httplib::Request&, httplib::Response& res) {
+            std::lock_guard lock(m_mutex);
+            res.status = m_status;
+            res.set_content(m_reply, "application/json");
+        });
+        m_server.Start();
+    }
+    void Answer(int status, std::string reply)
+    {
+        std::lock_guard lock(m_mutex);
+        m_status = status;
+        m_reply = std::move(reply);
+    }
+    int Port() const { return m_server.Port(); }
+
+private:
+    LoopbackHttpServer m_server;
+    std::mutex m_mutex;
+    int m_status = 200;
+    std::string m_reply = R"({"ok":true,"logged_in":true,"sub_count":3})";
+};
+
+class DlgTest : public VelWindowsTest {
+protected:
+    std::unique_ptr<CVelDlg> Open()
+    {
+        auto dlg = std::make_unique<CVelDlg>();
+        dlg->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(dlg.get()));
+        return dlg;
+    }
+
+    static QString Message() { return KsStatusBar::Current() ? KsStatusBar::Current()->Message() : QString(); }
+
+    static void ClickSection(CVelDlg& dlg, int index)
+    {
+        KsTopNav* nav = dlg.Nav();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !nav->ItemRect(index).isEmpty(); }));
+        QTest::mouseClick(nav, Qt::LeftButton, {}, nav->ItemRect(index).center());
+        QCoreApplication::processEvents();
+    }
+
+    // Picks the entry `text` of the tray menu by keyboard once it is open.
+    static void PickFromMenuWhenOpen(const QString& text)
+    {
+        auto pick = std::make_shared<std::function<void()>>();
+        *pick = [text, pick] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu) {
+                QTimer::singleShot(10, *pick);
+                return;
+            }
+            for (int i = 0; i < 8 && (!menu->activeAction() || menu->activeAction()->text() != text); ++i)
+                QTest::keyClick(menu, Qt::Key_Down);
+            QTest::keyClick(menu, Qt::Key_Return);
+        };
+        QTimer::singleShot(0, *pick);
+    }
+
+    static void TrayMenu(CVelDlg& dlg, const char* entry)
+    {
+        PickFromMenuWhenOpen(U(entry));
+        VelEvent::Send(&dlg, WM_TRAY_NOTIFY, 0, CVelTrayIcon::kRightButtonUp);
+    }
+};
+
+TEST_F(DlgTest, OpensAtFixedSizeWithItsChildrenInPlace)
+{
+    auto dlg = Open();
+    EXPECT_EQ(dlg->windowTitle(), U("Velmora股票交易终端"));
+    EXPECT_EQ(dlg->size(), QSize(1240, 760));
+    EXPECT_FALSE(dlg->windowIcon().isNull());
+    EXPECT_EQ(dlg->Nav()->geometry(), QRect(0, 32, 1240, 64));
+    EXPECT_EQ(dlg->LeftCard()->geometry(), QRect(0, 96, 280, 638));
+    EXPECT_EQ(dlg->RightCard()->geometry(), QRect(940, 96, 300, 638));
+    EXPECT_EQ(dlg->StatusBar()->geometry(), QRect(0, 734, 1240, 26));
+    ASSERT_EQ(dlg->PageCount(), 6);
+    for (int i = 0; i < dlg->PageCount(); ++i)
+        EXPECT_EQ(dlg->Page(i)->geometry(), QRect(280, 96, 660, 638)) << i;
+    EXPECT_EQ(dlg->Nav()->ItemCount(), 6);
+    EXPECT_EQ(DialogItem::Id(dlg->Nav()), 1000);
+    EXPECT_EQ(DialogItem::Id(dlg->LeftCard()), 1001);
+    EXPECT_EQ(DialogItem::Id(dlg->RightCard()), 1002);
+    EXPECT_EQ(DialogItem::Id(dlg->StatusBar()), 1003);
+    EXPECT_EQ(KsStatusBar::Current(), dlg->StatusBar());
+}
+
+TEST_F(DlgTest, OpensOnTheStoredSection)
+{
+    const struct {
+        const char* stored;
+        int section;
+        const char* message;
+    } cases[] = {
+        {"3", 3, "当前板块：合约行情"}, {"5", 5, "当前板块：系统设置"}, {"7", 0, "当前板块：行情中心"},
+        {"-1", 0, "当前板块：行情中心"}, {"abc", 0, "当前板块：行情中心"}, {nullptr, 0, "当前板块：行情中心"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored ? c.stored : "missing");
+        WriteIni(c.stored ? std::string("[VelmoraStockAgentApp]\nLastSection=") + c.stored + "\n" : "");
+        auto dlg = Open();
+        EXPECT_EQ(dlg->CurrentSection(), c.section);
+        EXPECT_EQ(dlg->Nav()->Selected(), c.section);
+        for (int i = 0; i < dlg->PageCount(); ++i)
+            EXPECT_EQ(dlg->Page(i)->isVisible(), i == c.section) << i;
+        EXPECT_EQ(Message(), U(c.message));
+        EXPECT_EQ(Ini(kApp, "LastSection"), std::to_string(c.section));
+    }
+}
+
+TEST_F(DlgTest, ClickingASectionSwitchesPagesCardsAndStatus)
+{
+    auto dlg = Open();
+    KsStatusBar::SetCurrentMessage(U("某页的消息"));
+    ClickSection(*dlg, 4);
+
+    EXPECT_EQ(dlg->CurrentSection(), 4);
+    EXPECT_EQ(dlg->Nav()->Selected(), 4);
+    EXPECT_EQ(Ini(kApp, "LastSection"), "4");
+    for (int i = 0; i < dlg->PageCount(); ++i)
+        EXPECT_EQ(dlg->Page(i)->isVisible(), i == 4) << i;
+    EXPECT_EQ(Message(), U("当前板块：交易复盘"));
+
+    const KsCardPanel* left = dlg->LeftCard();
+    ASSERT_EQ(left->SectionCount(), 2);
+    EXPECT_EQ(left->Section(0).title, U("交易复盘"));
+    EXPECT_EQ(left->Section(0).weight, 2);
+    EXPECT_EQ(left->Section(1).title, U("账户与引擎"));
+    EXPECT_EQ(left->Section(1).weight, 1);
+    EXPECT_EQ(left->Footer(), U("VelmoraStockAgent V1.0.0"));
+    const KsCardPanel* right = dlg->RightCard();
+    ASSERT_EQ(right->SectionCount(), 2);
+    EXPECT_EQ(right->Section(0).title, U("复盘说明"));
+    EXPECT_EQ(right->Section(1).title, U("提示"));
+    EXPECT_EQ(right->Section(1).hint, U("交割单与成交流水由 Web\n柜台“股票交易虚拟账户”提供。"));
+    EXPECT_EQ(right->Footer(), U("KestrinVelmora · Kestrin股票量化交易系统"));
+
+    // The section already shown runs again.
+    KsStatusBar::SetCurrentMessage(U("某页的消息"));
+    ClickSection(*dlg, 4);
+    EXPECT_EQ(Message(), U("当前板块：交易复盘"));
+}
+
+TEST_F(DlgTest, AccountLineFollowsTheSession)
+{
+    const struct {
+        const char* account;
+        const char* token;
+        const char* line;
+    } cases[] = {
+        {"alice", "tok", "账号：alice（已登录柜台）\n"},
+        {"guest", "", "账号：离线体验（未登录柜台）\n"},
+        {"guest", "tok", "账号：离线体验（未登录柜台）\n"},
+        {"", "", "账号：离线体验（未登录柜台）\n"},
+        {"alice", "", "账号：离线体验（未登录柜台）\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        SessionRecord::Instance().Account = c.account;
+        SessionRecord::Instance().Token = c.token;
+        auto dlg = Open();
+        EXPECT_EQ(dlg->LeftCard()->Section(1).hint, U(c.line) + U("行情引擎未连接"));
+    }
+}
+
+TEST_F(DlgTest, EngineStoppedAtStartLeavesTheSectionMessage)
+{
+    auto dlg = Open();
+    EXPECT_FALSE(dlg->Nav()->EngineConnected());
+    EXPECT_EQ(Message(), U("当前板块：行情中心"));
+    EXPECT_TRUE(dlg->LeftCard()->Section(1).hint.endsWith(U("行情引擎未连接")));
+}
+
+TEST_F(DlgTest, EngineStateReachesNavCardAndStatusBarOnTheTick)
+{
+    StatusEngine engine;
+    SessionRecord::Instance().SetEngineAddress("127.0.0.1", engine.Port());
+    auto dlg = Open();
+    const QString online3 = U("引擎运行中 · TDX 已登录 · 订阅 3 支");
+    EXPECT_TRUE(dlg->Nav()->EngineConnected());
+    EXPECT_EQ(Message(), online3);
+    EXPECT_TRUE(dlg->LeftCard()->Section(1).hint.endsWith(online3));
+
+    // A new count alone updates the card and resets the status message.
+    engine.Answer(200, R"({"logged_in":true,"sub_count":4})");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dlg->EngineStatus().SubCount() == 4; }));
+    EXPECT_TRUE(dlg->LeftCard()->Section(1).hint.endsWith(U("引擎运行中 · TDX 已登录 · 订阅 4 支")));
+    EXPECT_EQ(Message(), U("当前板块：行情中心"));
+
+    engine.Answer(503, R"({"logged_in":true,"sub_count":4})");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dlg->Nav()->EngineConnected(); }));
+    EXPECT_EQ(Message(), U("行情引擎未连接"));
+    EXPECT_TRUE(dlg->LeftCard()->Section(1).hint.endsWith(U("行情引擎未连接")));
+}
+
+TEST_F(DlgTest, TickPutsTheLocalTimeInTheStatusBar)
+{
+    auto dlg = Open();
+    const QRegularExpression clock(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return clock.match(dlg->StatusBar()->RightText()).hasMatch(); }));
+}
+
+TEST_F(DlgTest, EscapeAndEnterNeverEndTheWindow)
+{
+    auto dlg = Open();
+    QLineEdit* field = dlg->Page(0)->findChild<QLineEdit*>();
+    ASSERT_NE(field, nullptr);
+    for (QWidget* target : {static_cast<QWidget*>(dlg.get()), static_cast<QWidget*>(field)}) {
+        for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter})
+            QTest::keyClick(target, key);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_EQ(dlg->result(), 0);
+}
+
+TEST_F(DlgTest, CaptionButtonsHighlightUnderThePointer)
+{
+    auto dlg = Open();
+    const int w = dlg->width();
+    auto pixel = [&](QPoint p) { return dlg->grab().toImage().pixelColor(p); };
+
+    QTest::mouseMove(dlg.get(), QPoint(w - 56, 16));
+    EXPECT_EQ(dlg->CaptionHover(), VelTitleStrip::HoverMinimise);
+    EXPECT_EQ(pixel(QPoint(w - 70, 4)), KsTheme::Palette().ButtonHoverBackground);
+
+    QTest::mouseMove(dlg.get(), QPoint(w - 19, 16));
+    EXPECT_EQ(dlg->CaptionHover(), VelTitleStrip::HoverClose);
+    EXPECT_EQ(pixel(QPoint(w - 3, 4)), QColor(0xC4, 0x2B, 0x1C));
+    EXPECT_EQ(pixel(QPoint(w - 70, 4)), KsTheme::Palette().HeaderBackground);
+
+    QTest::mouseMove(dlg.get(), QPoint(400, 16));
+    EXPECT_EQ(dlg->CaptionHover(), VelTitleStrip::HoverNone);
+
+    // Straight down from the close button onto the navigation bar.
+    QTest::mouseMove(dlg.get(), QPoint(w - 19, 16));
+    QTest::mouseMove(dlg.get(), QPoint(w - 19, 60));
+    EXPECT_EQ(dlg->CaptionHover(), VelTitleStrip::HoverNone);
+    EXPECT_EQ(pixel(QPoint(w - 3, 4)), KsTheme::Palette().HeaderBackground);
+}
+
+TEST_F(DlgTest, CloseButtonEndsTheModalRun)
+{
+    auto dlg = Open();
+    QTimer::singleShot(0, [&] { QTest::mouseClick(dlg.get(), Qt::LeftButton, {}, QPoint(dlg->width() - 19, 16)); });
+    QTimer::singleShot(5000, [&] { dlg->done(-1); });
+    EXPECT_EQ(dlg->exec(), QDialog::Accepted);
+    EXPECT_FALSE(dlg->isVisible());
+    EXPECT_FALSE(dlg->Tray()->IsAdded());
+}
+
+TEST_F(DlgTest, MinimiseButtonAndTrayClicksRestore)
+{
+    const struct {
+        qintptr mouseEvent;
+        bool restores;
+    } cases[] = {
+        {CVelTrayIcon::kLeftButtonUp, true},
+        {CVelTrayIcon::kLeftDoubleClick, true},
+        {CVelTrayIcon::kMiddleButtonUp, false},
+    };
+    auto dlg = Open();
+    for (const auto& c : cases) {
+        QTest::mouseClick(dlg.get(), Qt::LeftButton, {}, QPoint(dlg->width() - 56, 16));
+        ASSERT_TRUE(dlg->isMinimized() || !dlg->isVisible());
+        VelEvent::Send(dlg.get(), WM_TRAY_NOTIFY, 0, c.mouseEvent);
+        EXPECT_EQ(dlg->isVisible() && !dlg->isMinimized(), c.restores) << c.mouseEvent;
+        dlg->Restore();
+    }
+}
+
+TEST_F(DlgTest, TrayMenuHidesRestoresAndExitsWithoutEndingEarly)
+{
+    auto dlg = Open();
+    bool hidden = false;
+    bool shownAgain = false;
+    QTimer::singleShot(0, [&] {
+        TrayMenu(*dlg, "隐藏到托盘");
+        hidden = !dlg->isVisible();
+        // Later, from the event loop: hiding must not have ended the run.
+        QTimer::singleShot(50, [&] {
+            TrayMenu(*dlg, "打开主窗口");
+            shownAgain = dlg->isVisible();
+            TrayMenu(*dlg, "退出");
+        });
+    });
+    QTimer::singleShot(10000, [&] { dlg->done(-1); });
+    EXPECT_EQ(dlg->exec(), QDialog::Accepted);
+    EXPECT_TRUE(hidden);
+    EXPECT_TRUE(shownAgain);
+    EXPECT_FALSE(dlg->isVisible());
+}
+
+TEST_F(DlgTest, ThemeSwitchRedrawsAndReports)
+{
+    auto dlg = Open();
+    for (bool dark : {false, true}) {
+        KsTheme::SetDark(dark);
+        VelEvent::Send(dlg.get(), WM_THEME_CHANGED);
+        EXPECT_EQ(Message(), dark ? U("已切换为深色主题") : U("已切换为浅色主题"));
+        const QImage shot = dlg->grab().toImage();
+        EXPECT_EQ(shot.pixelColor(700, 10), KsTheme::Palette().HeaderBackground);
+        EXPECT_EQ(shot.pixelColor(0, 10), KsTheme::Palette().Border);
+    }
+}
+
+} // namespace
