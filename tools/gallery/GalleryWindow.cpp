@@ -4,7 +4,9 @@
 
 #include "ui/kit/KsTheme.h"
 
+#include <QCoreApplication>
 #include <QImage>
+#include <QMouseEvent>
 
 namespace {
 
@@ -62,5 +64,11 @@ bool GalleryWindow::SaveScreenshot(bool dark, const QString& path)
 {
     KsTheme::SetDark(dark);
     KsTheme::RedrawTree(this);
+    // The bar hit-tests against its last paint, which the redraw has just
+    // made: now the pointer can stand on an item.
+    const QPointF item = m_navConnected.ItemRect(1).center();
+    QMouseEvent move(QEvent::MouseMove, item, m_navConnected.mapToGlobal(item), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(&m_navConnected, &move);
     return grab().toImage().save(path, "PNG");
 }
