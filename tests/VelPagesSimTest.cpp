@@ -1,0 +1,103 @@
+// The three trading pages against the real velmora-sim: watch, buy, see the
+// holding, with the terminal's own requests end to end.
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "PageHostWindow.h"
+#include "ResourceIds.h"
+#include "app/ConfigStore.h"
+#include "app/SessionRecord.h"
+#include "net/CounterApi.h"
+#include "support/SimProcess.h"
+#include "support/TempDir.h"
+#include "ui/kit/KsGridCtrl.h"
+#include "ui/pages/VelPositionPage.h"
+#include "ui/pages/VelQuotePage.h"
+#include "ui/pages/VelTradePage.h"
+
+namespace {
+
+bool Matches(const QString& text, const char* pattern)
+{
+    return QRegularExpression(QRegularExpression::anchoredPattern(QString::fromUtf8(pattern))).match(text).hasMatch();
+}
+
+void Type(QWidget* page, int id, const QString& text)
+{
+    auto* field = DialogItem::Find(page, id);
+    static_cast<QLineEdit*>(field)->clear();
+    QTest::keyClicks(field, text);
+}
+
+TEST(VelPagesSimTest, WatchBuyAndHold)
+{
+    TempDir dir;
+    ConfigStore::Instance().SetPath(dir.File("VelmoraStockAgent.ini"));
+    SimProcess sim(VELMORA_SIM_PATH);
+    ASSERT_TRUE(sim.Start()) << sim.LastError();
+    SessionRecord& session = SessionRecord::Instance();
+    session.SetApiBase(sim.CounterBase());
+    session.SetEngineAddress("127.0.0.1", sim.EnginePort());
+    const CounterApi::CounterReply login = CounterApi::Login(session, sim.DemoUser(), sim.DemoPassword());
+    ASSERT_EQ(login.kind, CounterApi::CounterReply::Accepted) << login.message;
+    session.Account = sim.DemoUser();
+    session.Token = CounterApi::ReadToken(login.body);
+    PageHostWindow host;
+
+    CVelQuotePage quotes(&host);
+    host.Show(&quotes);
+    quotes.OnPageActivated();
+    EXPECT_EQ(quotes.Item<QLabel>(IDC_QUOTE_STATUS)->text(), QStringLiteral("行情引擎在线 · 自选 3 支 · 已更新 3 支"));
+    KsGridCtrl* watch = KsGridCtrl::FromWindow(quotes.Item(IDC_QUOTE_GRID));
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_TRUE(Matches(watch->CellText(row, 2), "[1-9]\\d*\\.\\d\\d")) << row;
+        EXPECT_TRUE(Matches(watch->CellText(row, 3), "[+-]\\d+\\.\\d\\d%")) << row;
+        EXPECT_TRUE(Matches(watch->CellText(row, 13), "\\d\\d:\\d\\d:\\d\\d")) << row;
+    }
+    quotes.hide();
+
+    CVelTradePage trade(&host);
+    host.Show(&trade);
+    trade.OnPageActivated();
+    EXPECT_EQ(trade.Item<QLabel>(IDC_TRADE_ACCOUNT)->text(), QStringLiteral("当前账号：demo（委托经 Web 柜台撮合）"));
+    QTest::keyClick(trade.Item<QComboBox>(IDC_TRADE_PRICE_TYPE), Qt::Key_Down);
+    Type(&trade, IDC_TRADE_PRICE, QString());
+    Type(&trade, IDC_TRADE_QTY, QStringLiteral("1000"));
+    QTest::mouseClick(trade.Item<QPushButton>(IDC_TRADE_SUBMIT), Qt::LeftButton);
+    const QString accepted = trade.Item<QLabel>(IDC_TRADE_RESULT)->text();
+    EXPECT_TRUE(Matches(accepted, "委托已受理\r\n委托编号：[^-\r\n][^\r\n]*\r\n买入 sh600000  市价  1000 股  @ 市价\r\n"
+                                  "柜台消息：委托已成交"))
+        << accepted.toStdString();
+    EXPECT_EQ(host.Message(), QStringLiteral("委托已提交柜台"));
+
+    // Bought today, sellable tomorrow.
+    QTest::keyClick(trade.Item<QComboBox>(IDC_TRADE_SIDE), Qt::Key_Down);
+    QTest::mouseClick(trade.Item<QPushButton>(IDC_TRADE_SUBMIT), Qt::LeftButton);
+    EXPECT_TRUE(Matches(trade.Item<QLabel>(IDC_TRADE_RESULT)->text(), "委托被拒绝：可用股份不足.*（可用 0 股）"));
+    EXPECT_EQ(host.Message(), QStringLiteral("委托被柜台拒绝"));
+    trade.hide();
+
+    CVelPositionPage positions(&host);
+    host.Show(&positions);
+    positions.OnPageActivated();
+    const QString summary = positions.Item<QLabel>(IDC_POSITION_SUMMARY)->text();
+    EXPECT_TRUE(Matches(summary, "总资产 \\d+\\.\\d\\d   可用资金 \\d+\\.\\d\\d   持仓市值 [1-9]\\d*\\.\\d\\d   "
+                                 "浮动盈亏 [+-]\\d+\\.\\d\\d"))
+        << summary.toStdString();
+    KsGridCtrl* held = KsGridCtrl::FromWindow(positions.Item(IDC_POSITION_GRID));
+    ASSERT_EQ(held->RowCount(), 1);
+    EXPECT_EQ(held->CellText(0, 0), QStringLiteral("sh600000"));
+    EXPECT_EQ(held->CellText(0, 1), QStringLiteral("浦发银行"));
+    EXPECT_EQ(held->CellText(0, 2), QStringLiteral("1000"));
+    EXPECT_EQ(held->CellText(0, 3), QStringLiteral("0"));
+    EXPECT_TRUE(Matches(held->CellText(0, 4), "\\d+\\.\\d{3}"));
+    EXPECT_TRUE(Matches(held->CellText(0, 8), "[+-]\\d+\\.\\d\\d%"));
+    EXPECT_EQ(host.Message(), QStringLiteral("账户数据已刷新"));
+}
+
+} // namespace
