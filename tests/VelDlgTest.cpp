@@ -1,5 +1,6 @@
 #include "VelWindowsTestEnv.h"
 
+#include "ResourceIds.h"
 #include "app/IniKeys.h"
 #include "platform/ui/VelEvents.h"
 #include "support/LoopbackHttpServer.h"
@@ -11,7 +12,9 @@
 #include "ui/windows/VelTitleStrip.h"
 #include "ui/windows/VelTrayIcon.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRegularExpression>
@@ -341,6 +344,24 @@ TEST_F(DlgTest, ThemeSwitchRedrawsAndReports)
         EXPECT_EQ(shot.pixelColor(700, 10), KsTheme::Palette().HeaderBackground);
         EXPECT_EQ(shot.pixelColor(0, 10), KsTheme::Palette().Border);
     }
+}
+
+TEST_F(DlgTest, SettingsPageThemeSwitchRecoloursTheWholeWindow)
+{
+    auto dlg = Open();
+    ClickSection(*dlg, 5);
+    KsPageBase* settings = dlg->Page(5);
+    QTest::mouseClick(settings->Item<QAbstractButton>(IDC_SETTINGS_LIGHT), Qt::LeftButton, {}, QPoint(6, 6));
+    QTest::mouseClick(settings->Item<QAbstractButton>(IDC_SETTINGS_SAVE), Qt::LeftButton);
+
+    EXPECT_FALSE(KsTheme::IsDark());
+    EXPECT_EQ(Ini(kApp, "UiTheme"), "light");
+    const KsPalette& light = KsPalette::Light();
+    EXPECT_EQ(settings->Item<QLabel>(IDC_SETTINGS_ACCOUNT)->palette().color(QPalette::WindowText), light.Text);
+    const QImage shot = dlg->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(700, 10), light.HeaderBackground);
+    EXPECT_EQ(shot.pixelColor(700, 31), light.HeaderDivider);
+    EXPECT_TRUE(dlg->isVisible());
 }
 
 } // namespace

@@ -11,6 +11,12 @@
 #include "ui/kit/KsStatusBar.h"
 #include "ui/kit/KsTheme.h"
 #include "ui/kit/KsTopNav.h"
+#include "ui/pages/VelContractPage.h"
+#include "ui/pages/VelPositionPage.h"
+#include "ui/pages/VelQuotePage.h"
+#include "ui/pages/VelReviewPage.h"
+#include "ui/pages/VelSettingsPage.h"
+#include "ui/pages/VelTradePage.h"
 #include "ui/windows/VelProgramIcon.h"
 #include "ui/windows/VelSectionTable.h"
 #include "ui/windows/VelTitleStrip.h"
@@ -41,9 +47,20 @@ const char* const kAccountGuest = "账号：离线体验（未登录柜台）\n"
 // The page of section index, built from its template.
 KsPageBase* CreatePage(int index, QWidget* parent)
 {
-    auto* page = new KsPageBase(parent, IDD_QUOTE_PAGE + index);
-    page->OnInitDialog();
-    return page;
+    switch (index) {
+    case 0:
+        return new CVelQuotePage(parent);
+    case 1:
+        return new CVelTradePage(parent);
+    case 2:
+        return new CVelPositionPage(parent);
+    case 3:
+        return new CVelContractPage(parent);
+    case 4:
+        return new CVelReviewPage(parent);
+    default:
+        return new CVelSettingsPage(parent);
+    }
 }
 
 QString Text(const char* utf8)
