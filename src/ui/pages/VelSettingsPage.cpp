@@ -34,6 +34,13 @@ bool CVelSettingsPage::OnInitDialog()
         connect(save, &QPushButton::clicked, this, &CVelSettingsPage::SaveSettings);
     if (auto* about = Item<QPushButton>(IDC_SETTINGS_ABOUT))
         connect(about, &QPushButton::clicked, this, &CVelSettingsPage::ShowAbout);
+    // The two address labels are a little wider than their 76 pixels in the
+    // CJK faces of Linux; cut at the edge they still read, wrapped onto a
+    // second line of an 18-pixel label they do not.
+    for (int id : {IDC_SETTINGS_API_BASE_LABEL, IDC_SETTINGS_ENGINE_HOST_LABEL}) {
+        if (auto* label = Item<QLabel>(id))
+            label->setWordWrap(false);
+    }
     LoadSettingsFields();
     Layout();
     return true;
