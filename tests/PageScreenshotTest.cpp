@@ -1,0 +1,158 @@
+// Shoots the main window on each of its six sections, in both themes, with
+// real data: a velmora-sim, a counter login and orders placed through it.
+// The pictures go to VELMORA_SCREENSHOT_DIR for the documentation.
+#include "ResourceIds.h"
+#include "app/ConfigStore.h"
+#include "app/IniKeys.h"
+#include "app/SessionRecord.h"
+#include "net/CounterApi.h"
+#include "net/EngineApi.h"
+#include "platform/core/TokenVault.h"
+#include "support/SimProcess.h"
+#include "support/TempDir.h"
+#include "ui/kit/KsGridCtrl.h"
+#include "ui/kit/KsPageBase.h"
+#include "ui/kit/KsTheme.h"
+#include "ui/windows/VelDlg.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace IniKeys;
+
+namespace {
+
+constexpr const char* kSectionNames[] = {"quote", "trade", "position", "contract", "review", "settings"};
+
+class PageScreenshots : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override
+    {
+        ConfigStore::Instance().SetPath(m_dir.File("VelmoraStockAgent.ini"));
+        TokenVault::Instance().SetKeyPath(m_dir.File("key/token.key"));
+        ASSERT_TRUE(m_sim.Start()) << m_sim.LastError();
+
+        ConfigStore& config = ConfigStore::Instance();
+        config.SetString(kSessionSection, kApiBase, m_sim.CounterBase());
+        config.SetString(kSessionSection, kEngineHost, "127.0.0.1");
+        config.SetInt(kSessionSection, kQuotePort, m_sim.EnginePort());
+        config.SetString(kAppSection, kUiTheme, GetParam() ? "dark" : "light");
+
+        SessionRecord& session = SessionRecord::Instance();
+        session.SetApiBase(m_sim.CounterBase());
+        session.SetEngineAddress("127.0.0.1", m_sim.EnginePort());
+        const CounterApi::CounterReply login = CounterApi::Login(session, m_sim.DemoUser(), m_sim.DemoPassword());
+        ASSERT_EQ(login.kind, CounterApi::CounterReply::Accepted) << login.message;
+        session.Account = m_sim.DemoUser();
+        session.Token = CounterApi::ReadToken(login.body);
+
+        // A market buy that fills and a bid at the lower limit that rests,
+        // so the positions and the order history both have rows.
+        const auto filled = CounterApi::PlaceOrder(session, {"sz300905", false, true, 0, 500});
+        ASSERT_EQ(filled.kind, CounterApi::CounterReply::Accepted) << filled.message;
+        std::string body;
+        std::string error;
+        std::vector<EngineApi::QuoteItem> items;
+        ASSERT_TRUE(EngineApi::RequestQuotes(session, {"sh688981"}, body, error)) << error;
+        ASSERT_TRUE(EngineApi::ReadQuoteItems(body, items) && !items.empty()) << body;
+        const double floor = std::round(items[0].pre_close * 90) / 100;
+        const auto resting = CounterApi::PlaceOrder(session, {"sh688981", false, false, floor, 200});
+        ASSERT_EQ(resting.kind, CounterApi::CounterReply::Accepted) << resting.message;
+
+        KsTheme::SetDark(GetParam());
+        ASSERT_TRUE(QDir().mkpath(QStringLiteral(VELMORA_SCREENSHOT_DIR)));
+    }
+
+    void Shoot(int section)
+    {
+        QApplication::processEvents();
+        const QString path = QStringLiteral(VELMORA_SCREENSHOT_DIR "/page-%1-%2.png")
+                                 .arg(QString::fromUtf8(kSectionNames[section]),
+                                      GetParam() ? QStringLiteral("dark") : QStringLiteral("light"));
+        const QImage shot = m_dlg->grab().toImage();
+        EXPECT_EQ(shot.size(), QSize(1240, 760));
+        EXPECT_TRUE(shot.save(path)) << path.toStdString();
+    }
+
+    static void Type(QLineEdit* field, const QString& text)
+    {
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(field, Qt::Key_Delete);
+        QTest::keyClicks(field, text);
+    }
+
+    template <class T = QWidget>
+    T* Control(int section, int id) const
+    {
+        KsPageBase* page = m_dlg->Page(section);
+        return page ? page->template Item<T>(id) : nullptr;
+    }
+
+    int GridRows(int section, int id) const
+    {
+        const KsGridCtrl* grid = KsGridCtrl::FromWindow(Control(section, id));
+        return grid ? grid->RowCount() : -1;
+    }
+
+    TempDir m_dir;
+    SimProcess m_sim{VELMORA_SIM_PATH};
+    std::unique_ptr<CVelDlg> m_dlg;
+};
+
+TEST_P(PageScreenshots, EverySectionWithSimulatorData)
+{
+    m_dlg = std::make_unique<CVelDlg>();
+    m_dlg->show();
+    ASSERT_EQ(m_dlg->PageCount(), 6);
+
+    m_dlg->SelectSection(0);
+    EXPECT_GE(GridRows(0, IDC_QUOTE_GRID), 3);
+    Shoot(0);
+
+    // One more order, through the order entry page itself: 市价 100 shares.
+    m_dlg->SelectSection(1);
+    auto* code = Control<QLineEdit>(1, IDC_TRADE_CODE);
+    auto* priceType = Control<QComboBox>(1, IDC_TRADE_PRICE_TYPE);
+    auto* qty = Control<QLineEdit>(1, IDC_TRADE_QTY);
+    ASSERT_TRUE(code && priceType && qty);
+    Type(code, QStringLiteral("sh600000"));
+    priceType->setFocus();
+    QTest::keyClick(priceType, Qt::Key_Down);
+    Type(qty, QStringLiteral("100"));
+    QTest::mouseClick(Control<QPushButton>(1, IDC_TRADE_SUBMIT), Qt::LeftButton);
+    EXPECT_FALSE(Control<QLabel>(1, IDC_TRADE_RESULT)->text().isEmpty());
+    Shoot(1);
+
+    m_dlg->SelectSection(2);
+    EXPECT_GE(GridRows(2, IDC_POSITION_GRID), 2);
+    Shoot(2);
+
+    m_dlg->SelectSection(3);
+    QTest::mouseClick(Control<QPushButton>(3, IDC_CONTRACT_QUERY), Qt::LeftButton);
+    EXPECT_TRUE(Control<QPlainTextEdit>(3, IDC_CONTRACT_OUTPUT)->toPlainText().startsWith(QString::fromUtf8("时间")));
+    Shoot(3);
+
+    m_dlg->SelectSection(4);
+    EXPECT_GE(GridRows(4, IDC_REVIEW_GRID), 3);
+    Shoot(4);
+
+    m_dlg->SelectSection(5);
+    Shoot(5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, PageScreenshots, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "Dark" : "Light"; });
+
+} // namespace
