@@ -208,8 +208,9 @@ TEST_F(LoginDlgTest, AFailedLoginKeepsTheDialogOpenAndStoresNothing)
 
 TEST_F(LoginDlgTest, ACounterThatIsDownLeavesGuestModeOpen)
 {
+    ClosedPort down;
     auto dlg = Open();
-    Fill(*dlg, "alice", "secret", QString::fromStdString("http://127.0.0.1:" + std::to_string(ClosedPort())));
+    Fill(*dlg, "alice", "secret", QString::fromStdString("http://127.0.0.1:" + std::to_string(down.Port())));
     Click(*dlg, IDC_LOGIN_SUBMIT);
     EXPECT_EQ(Status(*dlg), QString::fromUtf8("无法连接柜台：send/recv failed（可点“离线体验”仅浏览本机行情）"));
 

@@ -3,6 +3,7 @@
 #include "app/ConfigStore.h"
 #include "app/SessionRecord.h"
 #include "platform/core/TokenVault.h"
+#include "support/ClosedPort.h"
 #include "support/TempDir.h"
 #include "ui/kit/KsTheme.h"
 
@@ -22,7 +23,7 @@ protected:
         session.Account.clear();
         session.Token.clear();
         session.SetApiBase("");
-        session.SetEngineAddress("127.0.0.1", ClosedPort());
+        session.SetEngineAddress("127.0.0.1", m_noEngine.Port());
         KsTheme::SetDark(true);
     }
 
@@ -33,8 +34,6 @@ protected:
         return ConfigStore::Instance().GetString(section, key, "<missing>");
     }
 
-    // A loopback port nobody listens on.
-    static int ClosedPort();
-
     TempDir m_dir;
+    ClosedPort m_noEngine;
 };

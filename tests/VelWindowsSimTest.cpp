@@ -1,0 +1,114 @@
+// The login dialog and the main window against the real velmora-sim, as a
+// user meets them; the screenshots in docs/ are taken here.
+#include "VelWindowsTestEnv.h"
+
+#include "ResourceIds.h"
+#include "support/SimProcess.h"
+#include "ui/kit/KsCardPanel.h"
+#include "ui/kit/KsGridCtrl.h"
+#include "ui/kit/KsPageBase.h"
+#include "ui/kit/KsStatusBar.h"
+#include "ui/kit/KsTopNav.h"
+#include "ui/windows/VelDlg.h"
+#include "platform/ui/VelEvents.h"
+#include "ui/windows/VelLoginDlg.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+QString U(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+class WindowsSimTest : public VelWindowsTest {
+protected:
+    void SetUp() override
+    {
+        VelWindowsTest::SetUp();
+        ASSERT_TRUE(m_sim.Start()) << m_sim.LastError();
+        SessionRecord::Instance().SetEngineAddress("127.0.0.1", m_sim.EnginePort());
+    }
+
+    static void Type(CVelLoginDlg& dlg, int id, const std::string& text)
+    {
+        QLineEdit* field = dlg.Item<QLineEdit>(id);
+        field->clear();
+        QTest::keyClicks(field, QString::fromStdString(text));
+    }
+
+    static void Shot(QWidget& window, const char* name)
+    {
+        QDir().mkpath(VELMORA_SCREENSHOT_DIR);
+        const QString path = QDir(VELMORA_SCREENSHOT_DIR).filePath(QString::fromLatin1(name));
+        ASSERT_TRUE(window.grab().save(path)) << path.toStdString();
+    }
+
+    SimProcess m_sim{VELMORA_SIM_PATH};
+};
+
+TEST_F(WindowsSimTest, WrongPasswordIsRefusedByTheCounter)
+{
+    CVelLoginDlg login;
+    login.show();
+    Type(login, IDC_LOGIN_ACCOUNT, m_sim.DemoUser());
+    Type(login, IDC_LOGIN_PASSWORD, "not-the-password");
+    Type(login, IDC_LOGIN_API_BASE, m_sim.CounterBase());
+    QTest::mouseClick(login.Item<QPushButton>(IDC_LOGIN_SUBMIT), Qt::LeftButton);
+    EXPECT_TRUE(login.isVisible());
+    EXPECT_TRUE(login.Item<QLabel>(IDC_LOGIN_STATUS)->text().startsWith(U("登录失败：")));
+    EXPECT_FALSE(SessionRecord::Instance().HasCounterLogin());
+}
+
+TEST_F(WindowsSimTest, LoginThenWorkInTheMainWindow)
+{
+    {
+        CVelLoginDlg login;
+        login.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&login));
+        Shot(login, "login-dark.png");
+        Type(login, IDC_LOGIN_ACCOUNT, m_sim.DemoUser());
+        Type(login, IDC_LOGIN_PASSWORD, m_sim.DemoPassword());
+        Type(login, IDC_LOGIN_API_BASE, m_sim.CounterBase() + "/");
+        QTest::mouseClick(login.Item<QPushButton>(IDC_LOGIN_SUBMIT), Qt::LeftButton);
+        ASSERT_EQ(login.result(), QDialog::Accepted) << login.Item<QLabel>(IDC_LOGIN_STATUS)->text().toStdString();
+    }
+    EXPECT_EQ(SessionRecord::Instance().ApiBase, m_sim.CounterBase());
+
+    CVelDlg window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_TRUE(window.Nav()->EngineConnected());
+    EXPECT_TRUE(KsStatusBar::Current()->Message().startsWith(U("引擎运行中 · ")));
+    EXPECT_TRUE(window.LeftCard()->Section(1).hint.startsWith(U("账号：demo（已登录柜台）\n引擎运行中 · ")));
+
+    // The watchlist fills on the ticks.
+    KsGridCtrl* watch = KsGridCtrl::FromWindow(window.Page(0)->Item(IDC_QUOTE_GRID));
+    ASSERT_NE(watch, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return watch->CellText(0, 2) != QString() && watch->CellText(0, 2) != "-"; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window.StatusBar()->RightText().isEmpty(); }));
+    Shot(window, "main-quotes-dark.png");
+
+    window.SelectSection(2);
+    EXPECT_EQ(window.Page(2)->isVisible(), true);
+    Shot(window, "main-positions-dark.png");
+
+    window.SelectSection(1);
+    KsTheme::SetDark(false);
+    VelEvent::Send(&window, WM_THEME_CHANGED);
+    EXPECT_EQ(KsStatusBar::Current()->Message(), U("已切换为浅色主题"));
+    Shot(window, "main-trade-light.png");
+
+    CVelLoginDlg lightLogin;
+    lightLogin.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&lightLogin));
+    EXPECT_EQ(lightLogin.Item<QLineEdit>(IDC_LOGIN_ACCOUNT)->text(), QString::fromStdString(m_sim.DemoUser()));
+    Shot(lightLogin, "login-light.png");
+}
+
+} // namespace
