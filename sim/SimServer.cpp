@@ -42,6 +42,13 @@ SimServer::~SimServer()
 
 void SimServer::Configure(httplib::Server& server, const std::string& service, bool counter)
 {
+    // SO_REUSEADDR alone: a restart may take the port back at once, but a
+    // second simulator cannot share it (httplib's default, SO_REUSEPORT,
+    // would let two processes split the requests between them).
+    server.set_socket_options([](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     server.set_payload_max_length(kMaxBody);
     server.set_read_timeout(10);
     server.set_write_timeout(10);
@@ -99,8 +106,13 @@ void SimServer::RunClock()
     std::unique_lock lock(m_mutex);
     while (!m_wake.wait_for(lock, std::chrono::seconds(1), [this] { return m_stopping; })) {
         lock.unlock();
-        m_market.Tick();
-        m_counter.MatchResting();
+        try {
+            m_market.Tick();
+            m_counter.MatchResting();
+        } catch (const std::exception& e) {
+            // A busy or full database: the orders stay resting for the next tick.
+            std::fprintf(stderr, "velmora-sim: matching failed: %s\n", e.what());
+        }
         lock.lock();
     }
 }

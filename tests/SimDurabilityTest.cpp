@@ -130,6 +130,18 @@ TEST_F(SimDurability, AKillBetweenOrdersLosesNothing)
     ExpectBooksAddUp();
 }
 
+TEST_F(SimDurability, ASecondSimulatorCannotTakeTheSamePorts)
+{
+    for (int port : {sim.EnginePort(), sim.CounterPort()}) {
+        SimProcess second(VELMORA_SIM_PATH);
+        second.AddArgument(port == sim.EnginePort() ? "--engine-port" : "--counter-port");
+        second.AddArgument(std::to_string(port));
+        EXPECT_FALSE(second.Start());
+        EXPECT_NE(second.LastError().find("cannot listen"), std::string::npos) << second.LastError();
+    }
+    EXPECT_EQ(CounterApi::QueryAccount(session).kind, CounterApi::CounterReply::Accepted);
+}
+
 TEST_F(SimDurability, AKillDuringAStreamOfOrdersKeepsEveryAcknowledgedOne)
 {
     std::atomic<bool> stop{false};
