@@ -6,13 +6,18 @@
 #include "ui/windows/VelLoginDlg.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 namespace {
 
@@ -25,6 +30,13 @@ public:
     LoginCounter()
     {
         m_server.Routes().Post(".*", [this](const httplib::Request& req, httplib::Response& res) {
+            std::function<void()> hook;
+            {
+                std::lock_guard lock(m_mutex);
+                hook = std::exchange(m_onRequest, {});
+            }
+            if (hook)
+                hook();
             std::lock_guard lock(m_mutex);
             ++m_hits;
             m_path = req.path;
@@ -41,6 +53,12 @@ public:
         m_status = status;
         m_reply = std::move(reply);
     }
+    // Runs once, on the server's thread, while the dialog waits for the answer.
+    void OnRequest(std::function<void()> hook)
+    {
+        std::lock_guard lock(m_mutex);
+        m_onRequest = std::move(hook);
+    }
     std::string Url() const { return m_server.Url(); }
     int Hits() const { std::lock_guard lock(m_mutex); return m_hits; }
     std::string Path() const { std::lock_guard lock(m_mutex); return m_path; }
@@ -54,6 +72,7 @@ private:
     int m_hits = 0;
     std::string m_path;
     std::string m_body;
+    std::function<void()> m_onRequest;
 };
 
 class LoginDlgTest : public VelWindowsTest {
@@ -278,6 +297,35 @@ TEST_F(LoginDlgTest, EnterLogsInAndEscapeCancels)
     EXPECT_EQ(again->result(), QDialog::Rejected);
     EXPECT_FALSE(again->isVisible());
     EXPECT_EQ(counter.Hits(), 1);
+}
+
+TEST_F(LoginDlgTest, InputMadeWhileTheRequestRunsIsDropped)
+{
+    LoginCounter counter;
+    counter.Answer(200, R"({"ok":false,"msg":"busy"})");
+    auto dlg = Open();
+    QPushButton* submit = dlg->Item<QPushButton>(IDC_LOGIN_SUBMIT);
+    QLineEdit* password = Field(*dlg, IDC_LOGIN_PASSWORD);
+    const QPointF centre = QRectF(submit->rect()).center();
+    const QPointF global = submit->mapToGlobal(centre);
+    // A second click on 登录 and a key typed while the first login is on its
+    // way: their events wait in the queue until the request returns.
+    counter.OnRequest([&] {
+        QCoreApplication::postEvent(submit, new QMouseEvent(QEvent::MouseButtonPress, centre, global, Qt::LeftButton,
+                                                            Qt::LeftButton, Qt::NoModifier));
+        QCoreApplication::postEvent(submit, new QMouseEvent(QEvent::MouseButtonRelease, centre, global,
+                                                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+        QCoreApplication::postEvent(password, new QKeyEvent(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "x"));
+    });
+    Fill(*dlg, "alice", "secret", QString::fromStdString(counter.Url()));
+    Click(*dlg, IDC_LOGIN_SUBMIT);
+    QTest::qWait(100);
+    EXPECT_EQ(counter.Hits(), 1);
+    EXPECT_EQ(password->text(), "secret");
+    EXPECT_EQ(Status(*dlg), QString::fromUtf8("登录失败：busy"));
+
+    Click(*dlg, IDC_LOGIN_SUBMIT);
+    EXPECT_EQ(counter.Hits(), 2);
 }
 
 } // namespace

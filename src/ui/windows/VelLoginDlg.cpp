@@ -7,6 +7,7 @@
 #include "net/CounterApi.h"
 #include "platform/ui/DialogBuilder.h"
 #include "ui/kit/KsTheme.h"
+#include "ui/pages/VelInputDiscarder.h"
 #include "ui/windows/VelProgramIcon.h"
 
 #include <QCheckBox>
@@ -91,6 +92,9 @@ void CVelLoginDlg::OnLogin()
         status->repaint();
 
     const CounterApi::CounterReply reply = CounterApi::Login(session, account, password);
+    // Clicks and keys made while the request blocked are stale: a second
+    // click on 登录 must not send a second login.
+    VelInputDiscarder::DiscardPendingInput();
     if (reply.kind == CounterApi::CounterReply::Unreachable) {
         SetStatus(QString::fromUtf8("无法连接柜台：%1（可点“离线体验”仅浏览本机行情）")
                       .arg(QString::fromStdString(reply.message)));
