@@ -1,0 +1,114 @@
+#include "TerminalFlow.h"
+
+#include "ResourceIds.h"
+#include "app/SessionRecord.h"
+#include "ui/kit/KsGridCtrl.h"
+#include "ui/kit/KsStatusBar.h"
+#include "ui/kit/KsTopNav.h"
+#include "ui/windows/VelLoginDlg.h"
+
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+void TerminalFlow::SetUp()
+{
+    VelWindowsTest::SetUp();
+    m_sim.SetSeed(20261220);
+    ASSERT_TRUE(m_sim.Start()) << m_sim.LastError();
+    WriteIni("[VelmoraStockAgent]\nEngineHost=127.0.0.1\nQuotePort=" + std::to_string(m_sim.EnginePort()) + "\n");
+    SessionRecord::Instance().LoadFromConfig();
+}
+
+std::unique_ptr<CVelLoginDlg> TerminalFlow::OpenLogin()
+{
+    auto dlg = std::make_unique<CVelLoginDlg>();
+    dlg->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(dlg.get()));
+    return dlg;
+}
+
+void TerminalFlow::LogIn(CVelLoginDlg& dlg, const std::string& password)
+{
+    TypeInto(dlg.Item<QLineEdit>(IDC_LOGIN_ACCOUNT), QString::fromStdString(m_sim.DemoUser()));
+    TypeInto(dlg.Item<QLineEdit>(IDC_LOGIN_PASSWORD), QString::fromStdString(password));
+    TypeInto(dlg.Item<QLineEdit>(IDC_LOGIN_API_BASE), QString::fromStdString(m_sim.CounterBase()));
+    Click(dlg.Item<QPushButton>(IDC_LOGIN_SUBMIT));
+}
+
+std::unique_ptr<CVelDlg> TerminalFlow::OpenMainWindow()
+{
+    auto window = std::make_unique<CVelDlg>();
+    window->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    // The navigation bar knows where its names are once it has painted.
+    EXPECT_TRUE(WaitUntil([&] { return !window->Nav()->ItemRect(0).isEmpty(); }));
+    return window;
+}
+
+void TerminalFlow::GoTo(CVelDlg& window, Section section)
+{
+    const QRect item = window.Nav()->ItemRect(section);
+    ASSERT_FALSE(item.isEmpty()) << "section " << section;
+    QTest::mouseClick(window.Nav(), Qt::LeftButton, Qt::NoModifier, item.center());
+    // The bar posts its selection; the window takes it from the queue.
+    ASSERT_TRUE(WaitUntil([&] { return window.CurrentSection() == section && window.Page(section)->isVisible(); }))
+        << "section " << section;
+}
+
+KsGridCtrl* TerminalFlow::Grid(const CVelDlg& window, Section section, int id)
+{
+    QWidget* view = Control(window, section, id);
+    return view ? KsGridCtrl::FromWindow(view) : nullptr;
+}
+
+int TerminalFlow::RowWith(const KsGridCtrl& grid, int column, const QString& text)
+{
+    for (int row = 0; row < grid.RowCount(); ++row) {
+        if (grid.CellText(row, column) == text)
+            return row;
+    }
+    return -1;
+}
+
+void TerminalFlow::TypeInto(QWidget* field, const QString& text)
+{
+    ASSERT_NE(field, nullptr);
+    QTest::mouseClick(field, Qt::LeftButton);
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_Delete);
+    QTest::keyClicks(field, text);
+}
+
+void TerminalFlow::Click(QWidget* control)
+{
+    ASSERT_NE(control, nullptr);
+    QTest::mouseClick(control, Qt::LeftButton);
+}
+
+QString TerminalFlow::StatusMessage(const CVelDlg& window)
+{
+    return window.StatusBar()->Message();
+}
+
+bool TerminalFlow::WaitUntil(const std::function<bool()>& done, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QTest::qWait(20);
+    }
+    return true;
+}
+
+int TerminalFlow::LogLines(const SimProcess& sim, const std::string& text)
+{
+    const std::string log = sim.Log();
+    int count = 0;
+    for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + text.size()))
+        ++count;
+    return count;
+}

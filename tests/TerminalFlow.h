@@ -1,0 +1,60 @@
+#pragma once
+
+#include "VelWindowsTestEnv.h"
+
+#include "support/SimProcess.h"
+#include "ui/kit/KsPageBase.h"
+#include "ui/windows/VelDlg.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class CVelLoginDlg;
+class KsGridCtrl;
+class QWidget;
+
+// The terminal's own windows in this process against a real velmora-sim:
+// a fresh INI file and key file, the engine address of the simulator in
+// the INI as a user would have set it, and the windows driven with real
+// clicks and key presses, as a user works through them.
+class TerminalFlow : public VelWindowsTest {
+protected:
+    enum Section { Quote, Trade, Position, Contract, Review, Settings };
+
+    void SetUp() override;
+
+    // The login dialog as start-up opens it, shown.
+    std::unique_ptr<CVelLoginDlg> OpenLogin();
+    // Types account, password and the simulator's counter address into the
+    // dialog and clicks 登录.
+    void LogIn(CVelLoginDlg& dlg, const std::string& password);
+    // The main window as start-up opens it after the login, shown.
+    std::unique_ptr<CVelDlg> OpenMainWindow();
+
+    // A click on the section's name in the navigation bar.
+    static void GoTo(CVelDlg& window, Section section);
+    template <class T = QWidget>
+    static T* Control(const CVelDlg& window, Section section, int id)
+    {
+        KsPageBase* page = window.Page(section);
+        return page ? page->Item<T>(id) : nullptr;
+    }
+    static KsGridCtrl* Grid(const CVelDlg& window, Section section, int id);
+    // The row of grid whose column holds text, or -1.
+    static int RowWith(const KsGridCtrl& grid, int column, const QString& text);
+
+    // Replaces a field's text the way a user does: select all, type.
+    static void TypeInto(QWidget* field, const QString& text);
+    static void Click(QWidget* control);
+    static QString StatusMessage(const CVelDlg& window);
+
+    // Processes events until done holds or the deadline passes.
+    static bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 15000);
+    // Lines of a simulator's request log that contain text.
+    static int LogLines(const SimProcess& sim, const std::string& text);
+
+    SimProcess m_sim{VELMORA_SIM_PATH};
+};

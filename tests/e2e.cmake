@@ -1,0 +1,5 @@
+# End to end: the terminal's windows in the test process against a real
+# velmora-sim, and the built terminal itself started as a user starts it.
+velmora_add_test(EndToEndTerminalTest SOURCES EndToEndTerminalTest.cpp TerminalFlow.cpp LIBS nlohmann_json::nlohmann_json QT)
+target_compile_definitions(EndToEndTerminalTest PRIVATE VELMORA_SIM_PATH="$<TARGET_FILE:velmora-sim>")
+add_dependencies(EndToEndTerminalTest velmora-sim)
