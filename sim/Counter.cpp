@@ -6,6 +6,7 @@
 #include "SqliteTransaction.h"
 #include "TradeFees.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 

@@ -5,6 +5,7 @@
 #include "KlineBuilder.h"
 #include "Market.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 

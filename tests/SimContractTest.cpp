@@ -292,6 +292,30 @@ TEST_F(SimContract, RefusalsCarryTheCounterMessage)
     }
 }
 
+TEST_F(SimContract, ExchangeSessionsFollowTheShanghaiClock)
+{
+    SimProcess exchange(VELMORA_SIM_PATH);
+    exchange.SetSession("exchange");
+    ASSERT_TRUE(exchange.Start()) << exchange.LastError();
+    session.SetApiBase(exchange.CounterBase());
+    const auto login = CounterApi::Login(session, exchange.DemoUser(), exchange.DemoPassword());
+    session.Account = exchange.DemoUser();
+    session.Token = CounterApi::ReadToken(login.body);
+
+    const std::time_t t = std::time(nullptr) + 8 * 3600;
+    const int s = static_cast<int>(t % 86400);
+    const int weekday = static_cast<int>((t / 86400 + 4) % 7);
+    const bool open = weekday != 0 && weekday != 6 &&
+                      ((s >= 9 * 3600 + 1800 && s < 11 * 3600 + 1800) || (s >= 13 * 3600 && s < 15 * 3600));
+    const auto reply = CounterApi::PlaceOrder(session, {"sh600000", false, true, 0, 100});
+    if (open) {
+        EXPECT_EQ(reply.kind, CounterApi::CounterReply::Accepted) << reply.message;
+    } else {
+        EXPECT_EQ(reply.kind, CounterApi::CounterReply::Refused);
+        EXPECT_EQ(reply.message, "当前非交易时段（交易时段 09:30-11:30、13:00-15:00）");
+    }
+}
+
 TEST_F(SimContract, LogsEveryRequestButNoSecretAndStopsCleanly)
 {
     LogIn();
