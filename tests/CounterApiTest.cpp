@@ -155,6 +155,19 @@ TEST(CounterApi, OrdersReply)
     EXPECT_EQ(o.status, "已成交");
 
     EXPECT_FALSE(orders[1].IsSell());
+    // Only ASCII letters fold: a full-width or padded word is no sale.
+    auto order = [](const char* side, const char* priceType) {
+        OrderRecord record;
+        record.side = side;
+        record.price_type = priceType;
+        return record;
+    };
+    for (const char* side : {"SELL", "Sell", "sElL"})
+        EXPECT_TRUE(order(side, "limit").IsSell()) << side;
+    for (const char* side : {"sell ", "\xEF\xBD\x93\xEF\xBD\x85\xEF\xBD\x8C\xEF\xBD\x8C", "sel"})
+        EXPECT_FALSE(order(side, "limit").IsSell()) << side;
+    EXPECT_TRUE(order("buy", "MARKET").IsMarket());
+    EXPECT_FALSE(order("buy", "limit").IsMarket());
     EXPECT_EQ(orders[1].qty, "200");
 
     const OrderRecord& empty = orders[2];

@@ -108,15 +108,17 @@ AccountSummary ReadAccount(const std::string& body);
 struct OrderRecord {
     std::string time;
     std::string code;
-    std::string side;                 // "sell" is a sale, anything else a purchase
-    std::string price_type = "limit"; // "market" is a market order, anything else limit
+    std::string side;                 // "sell" in any ASCII case is a sale, anything else a purchase
+    std::string price_type = "limit"; // "market" in any ASCII case is a market order, anything else limit
     double price = 0;
     std::string qty = "0";            // shown exactly as received
     double amount = 0;
     std::string status;
 
-    bool IsSell() const { return side == "sell"; }
-    bool IsMarket() const { return price_type == "market"; }
+    // Counters write these words in either case ("SELL", "Market"); only
+    // ASCII letters are folded, so no other text can pass for one of them.
+    bool IsSell() const;
+    bool IsMarket() const;
 };
 
 // Order history: one record per object of orders, in reply order.

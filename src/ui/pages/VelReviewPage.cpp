@@ -11,28 +11,6 @@
 #include "ui/pages/VelCellFormat.h"
 #include "ui/pages/VelPageLayout.h"
 
-namespace {
-
-// Counters write the fixed words of an order in either case ("SELL",
-// "Market"); only ASCII letters are folded, so no other text can pass for
-// one of them.
-bool EqualsIgnoringAsciiCase(const std::string& text, const char* word)
-{
-    const std::string_view expected(word);
-    if (text.size() != expected.size())
-        return false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-        if (c != expected[i])
-            return false;
-    }
-    return true;
-}
-
-} // namespace
-
 CVelReviewPage::CVelReviewPage(QWidget* parent)
     : KsPageBase(parent, IDD_REVIEW_PAGE)
 {
@@ -110,8 +88,8 @@ QStringList CVelReviewPage::OrderCells(const CounterApi::OrderRecord& order)
     return {
         QString::fromStdString(order.time),
         QString::fromStdString(order.code),
-        QString::fromUtf8(EqualsIgnoringAsciiCase(order.side, "sell") ? "卖出" : "买入"),
-        QString::fromUtf8(EqualsIgnoringAsciiCase(order.price_type, "market") ? "市价" : "限价"),
+        QString::fromUtf8(order.IsSell() ? "卖出" : "买入"),
+        QString::fromUtf8(order.IsMarket() ? "市价" : "限价"),
         VelCellFormat::Fixed(order.price, 2),
         QString::fromStdString(order.qty),
         VelCellFormat::Fixed(order.amount, 2),
