@@ -323,6 +323,7 @@ TEST_F(DlgTest, TrayMenuHidesRestoresAndExitsWithoutEndingEarly)
         QTimer::singleShot(50, [&] {
             TrayMenu(*dlg, "打开主窗口");
             shownAgain = dlg->isVisible();
+            TrayMenu(*dlg, "隐藏到托盘");
             TrayMenu(*dlg, "退出");
         });
     });

@@ -62,7 +62,6 @@ public:
     void accept() override;
     void reject() override;
 
-public slots:
     // Shows the window again from hidden or minimised and brings it forward.
     void Restore();
 

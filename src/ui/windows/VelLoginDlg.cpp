@@ -11,7 +11,6 @@
 #include "ui/windows/VelProgramIcon.h"
 
 #include <QCheckBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
