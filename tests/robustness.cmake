@@ -1,0 +1,12 @@
+# Robustness: broken peers, kills at random moments, bad input typed into the pages.
+
+# The expired certificate of tests/support is made with OpenSSL's library.
+find_package(OpenSSL REQUIRED)
+target_link_libraries(velmora_test_support PUBLIC OpenSSL::Crypto)
+
+# A writer of settings that the crash test kills again and again.
+add_executable(IniCrashWriter IniCrashWriter.cpp)
+target_link_libraries(IniCrashWriter PRIVATE velmora_core)
+velmora_add_test(IniCrashTest SOURCES IniCrashTest.cpp)
+target_compile_definitions(IniCrashTest PRIVATE INI_CRASH_WRITER="$<TARGET_FILE:IniCrashWriter>")
+add_dependencies(IniCrashTest IniCrashWriter)
