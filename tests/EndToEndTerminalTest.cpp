@@ -122,7 +122,8 @@ TEST_F(EndToEndTerminal, WrongPasswordThenRightOpensALiveWatchlist)
     EXPECT_TRUE(SessionRecord::Instance().HasCounterLogin());
     EXPECT_EQ(Ini(kSession, "Account"), m_sim.DemoUser());
     EXPECT_EQ(Ini(kSession, "ApiBase"), m_sim.CounterBase());
-    EXPECT_EQ(LogLines(m_sim, "counter POST /api/login.php user=" + m_sim.DemoUser()), 2);
+    // The simulator logs a request once it has answered it.
+    EXPECT_TRUE(WaitUntil([&] { return LogLines(m_sim, "counter POST /api/login.php user=" + m_sim.DemoUser()) == 2; }));
     login.reset();
 
     auto window = OpenMainWindow();
@@ -222,7 +223,7 @@ TEST_F(EndToEndTerminal, ALimitBuyFillsShowsUpAndCannotBeSoldTheSameDay)
     EXPECT_EQ(LabelText(Control<QLabel>(*window, Trade, IDC_TRADE_RESULT)),
               Utf8("委托被拒绝：可用股份不足：当日买入的股份下一交易日才能卖出（可用 0 股）"));
     EXPECT_EQ(StatusMessage(*window), Utf8("委托被柜台拒绝"));
-    EXPECT_EQ(LogLines(m_sim, "counter POST /api/order.php user=" + m_sim.DemoUser() + " 200"), 2);
+    EXPECT_TRUE(WaitUntil([&] { return LogLines(m_sim, "counter POST /api/order.php user=" + m_sim.DemoUser() + " 200") == 2; }));
 }
 
 TEST_F(EndToEndTerminal, GuestModeShowsTheGuestTextsAndStillQuotes)
