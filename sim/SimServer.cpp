@@ -52,7 +52,9 @@ void SimServer::Configure(httplib::Server& server, const std::string& service, b
     server.set_payload_max_length(kMaxBody);
     server.set_read_timeout(10);
     server.set_write_timeout(10);
-    server.set_logger([service, counter](const httplib::Request& req, const httplib::Response& res) {
+    // Logged after routing but before the reply is written, so a client that
+    // has its answer can already find the line.
+    server.set_post_routing_handler([service, counter](const httplib::Request& req, httplib::Response& res) {
         RequestLog::Write(service, req, res, !counter);
     });
     server.set_error_handler([counter](const httplib::Request&, httplib::Response& res) {

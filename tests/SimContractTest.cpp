@@ -322,6 +322,8 @@ TEST_F(SimContract, LogsEveryRequestButNoSecretAndStopsCleanly)
     std::string body, error;
     EngineApi::RequestQuotes(session, {"sh600000"}, body, error);
     CounterApi::QueryAccount(session);
+    // The line is there as soon as the reply is.
+    EXPECT_NE(sim.Log().find("counter GET /api/account.php user=demo 200\n"), std::string::npos);
     EXPECT_EQ(sim.Stop(), 0);
 
     const std::string log = sim.Log();
