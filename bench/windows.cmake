@@ -1,0 +1,6 @@
+# The main window's tick and paint against a loopback engine (needs the test
+# fixtures).
+if(TARGET velmora_test_support)
+    add_executable(MainWindowBench MainWindowBench.cpp)
+    target_link_libraries(MainWindowBench PRIVATE velmora_ui velmora_test_support benchmark::benchmark)
+endif()
