@@ -15,6 +15,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRegularExpression>
@@ -242,11 +243,31 @@ TEST_F(DlgTest, TickPutsTheLocalTimeInTheStatusBar)
     EXPECT_TRUE(QTest::qWaitFor([&] { return clock.match(dlg->StatusBar()->RightText()).hasMatch(); }));
 }
 
+// Counts the key presses that reach the object it watches.
+class KeyCounter : public QObject {
+public:
+    int escapes = 0;
+    int returns = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            escapes += key == Qt::Key_Escape;
+            returns += key == Qt::Key_Return;
+        }
+        return false;
+    }
+};
+
 TEST_F(DlgTest, EscapeAndEnterNeverEndTheWindow)
 {
     auto dlg = Open();
     QLineEdit* field = dlg->Page(0)->findChild<QLineEdit*>();
     ASSERT_NE(field, nullptr);
+    KeyCounter seen;
+    field->installEventFilter(&seen);
     for (QWidget* target : {static_cast<QWidget*>(dlg.get()), static_cast<QWidget*>(field)}) {
         for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter})
             QTest::keyClick(target, key);
@@ -254,6 +275,9 @@ TEST_F(DlgTest, EscapeAndEnterNeverEndTheWindow)
     QCoreApplication::processEvents();
     EXPECT_TRUE(dlg->isVisible());
     EXPECT_EQ(dlg->result(), 0);
+    // Escape never reaches the control; other keys do.
+    EXPECT_EQ(seen.escapes, 0);
+    EXPECT_EQ(seen.returns, 1);
 }
 
 TEST_F(DlgTest, CaptionButtonsHighlightUnderThePointer)

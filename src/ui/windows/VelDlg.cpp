@@ -308,18 +308,19 @@ bool CVelDlg::event(QEvent* event)
 
 bool CVelDlg::eventFilter(QObject* watched, QEvent* event)
 {
-    if (!watched->isWidgetType())
+    const QEvent::Type type = event->type();
+    const bool escape = type == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
+    if ((!escape && type != QEvent::Enter) || !watched->isWidgetType())
         return false;
     auto* widget = static_cast<QWidget*>(watched);
-    const bool mine = widget == this || isAncestorOf(widget);
-    if (!mine)
+    if (widget != this && !isAncestorOf(widget))
         return false;
     // Escape is swallowed before any control of the window sees it.
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+    if (escape)
         return true;
     // The pointer went from the strip onto a child: no caption button is
     // under it any more.
-    if (event->type() == QEvent::Enter && widget != this)
+    if (widget != this)
         SetCaptionHover(VelTitleStrip::HoverNone);
     return false;
 }
