@@ -123,7 +123,7 @@ TEST_F(EndToEndTerminal, WrongPasswordThenRightOpensALiveWatchlist)
     EXPECT_EQ(Ini(kSession, "Account"), m_sim.DemoUser());
     EXPECT_EQ(Ini(kSession, "ApiBase"), m_sim.CounterBase());
     // The simulator logs a request once it has answered it.
-    EXPECT_TRUE(WaitUntil([&] { return LogLines(m_sim, "counter POST /api/login.php user=" + m_sim.DemoUser()) == 2; }));
+    EXPECT_TRUE(WaitUntil([&] { return SimLogLines(m_sim, "counter POST /api/login.php user=" + m_sim.DemoUser()) == 2; }));
     login.reset();
 
     auto window = OpenMainWindow();
@@ -136,7 +136,7 @@ TEST_F(EndToEndTerminal, WrongPasswordThenRightOpensALiveWatchlist)
 
     // Quoted before the engine has seen more than the opening poll and two ticks.
     ASSERT_TRUE(WaitUntil([&] { return AllRowsQuoted(*grid); }));
-    EXPECT_LE(LogLines(m_sim, "engine GET /api/status "), 3);
+    EXPECT_LE(SimLogLines(m_sim, "engine GET /api/status "), 3);
     EXPECT_EQ(LabelText(Control<QLabel>(*window, Quote, IDC_QUOTE_STATUS)),
               Utf8("行情引擎在线 · 自选 3 支 · 已更新 3 支"));
     EXPECT_EQ(grid->CellText(0, 8), QString::asprintf("%.2f", EnginePreClose(m_sim, "sh600000")));
@@ -148,9 +148,9 @@ TEST_F(EndToEndTerminal, WrongPasswordThenRightOpensALiveWatchlist)
 
     // The market moves, and the ticks keep bringing it in.
     const QString firstUpdate = grid->CellText(0, 13);
-    const int quotesBefore = LogLines(m_sim, "engine GET /api/quote?codes=");
+    const int quotesBefore = SimLogLines(m_sim, "engine GET /api/quote?codes=");
     EXPECT_TRUE(WaitUntil([&] {
-        return grid->CellText(0, 13) != firstUpdate && LogLines(m_sim, "engine GET /api/quote?codes=") > quotesBefore;
+        return grid->CellText(0, 13) != firstUpdate && SimLogLines(m_sim, "engine GET /api/quote?codes=") > quotesBefore;
     }));
 
     TypeInto(Control(*window, Quote, IDC_QUOTE_CODE), "  sz000001 ");
@@ -161,7 +161,7 @@ TEST_F(EndToEndTerminal, WrongPasswordThenRightOpensALiveWatchlist)
     EXPECT_FALSE(grid->CellText(3, 2).isEmpty());
     EXPECT_EQ(Ini(kSession, "WatchCodes"), "sh600000,sz300905,sh688981,sz000001");
     EXPECT_TRUE(WaitUntil([&] {
-        return LogLines(m_sim, "GET /api/quote?codes=sh600000%2Csz300905%2Csh688981%2Csz000001 200") >= 2;
+        return SimLogLines(m_sim, "GET /api/quote?codes=sh600000%2Csz300905%2Csh688981%2Csz000001 200") >= 2;
     }));
 }
 
@@ -223,7 +223,7 @@ TEST_F(EndToEndTerminal, ALimitBuyFillsShowsUpAndCannotBeSoldTheSameDay)
     EXPECT_EQ(LabelText(Control<QLabel>(*window, Trade, IDC_TRADE_RESULT)),
               Utf8("委托被拒绝：可用股份不足：当日买入的股份下一交易日才能卖出（可用 0 股）"));
     EXPECT_EQ(StatusMessage(*window), Utf8("委托被柜台拒绝"));
-    EXPECT_TRUE(WaitUntil([&] { return LogLines(m_sim, "counter POST /api/order.php user=" + m_sim.DemoUser() + " 200") == 2; }));
+    EXPECT_TRUE(WaitUntil([&] { return SimLogLines(m_sim, "counter POST /api/order.php user=" + m_sim.DemoUser() + " 200") == 2; }));
 }
 
 TEST_F(EndToEndTerminal, GuestModeShowsTheGuestTextsAndStillQuotes)
@@ -258,7 +258,7 @@ TEST_F(EndToEndTerminal, GuestModeShowsTheGuestTextsAndStillQuotes)
     Click(Control(*window, Trade, IDC_TRADE_SUBMIT));
     EXPECT_EQ(LabelText(Control<QLabel>(*window, Trade, IDC_TRADE_RESULT)),
               Utf8("离线体验模式不可下单。\r\n请重新启动并登录柜台账号后再交易。"));
-    EXPECT_EQ(LogLines(m_sim, "velmora-sim: counter "), 0);
+    EXPECT_EQ(SimLogLines(m_sim, "velmora-sim: counter "), 0);
 
     GoTo(*window, Quote);
     const QString before = quotes->CellText(0, 13);
@@ -306,13 +306,13 @@ TEST_F(EndToEndTerminal, ANewEnginePortTakesEffectAtTheNextPoll)
     EXPECT_EQ(Ini(kSession, "QuotePort"), std::to_string(other.EnginePort()));
 
     // Once the new engine has been polled, the old one hears nothing more.
-    ASSERT_TRUE(WaitUntil([&] { return LogLines(other, "engine GET /api/status 200") >= 1; }));
-    const int oldPolls = LogLines(m_sim, "engine GET /api/status ");
-    ASSERT_TRUE(WaitUntil([&] { return LogLines(other, "engine GET /api/status 200") >= 3; }));
-    EXPECT_EQ(LogLines(m_sim, "engine GET /api/status "), oldPolls);
+    ASSERT_TRUE(WaitUntil([&] { return SimLogLines(other, "engine GET /api/status 200") >= 1; }));
+    const int oldPolls = SimLogLines(m_sim, "engine GET /api/status ");
+    ASSERT_TRUE(WaitUntil([&] { return SimLogLines(other, "engine GET /api/status 200") >= 3; }));
+    EXPECT_EQ(SimLogLines(m_sim, "engine GET /api/status "), oldPolls);
 
     GoTo(*window, Quote);
-    EXPECT_TRUE(WaitUntil([&] { return LogLines(other, "engine GET /api/quote?codes=") >= 1; }));
+    EXPECT_TRUE(WaitUntil([&] { return SimLogLines(other, "engine GET /api/quote?codes=") >= 1; }));
     EXPECT_TRUE(EngineOnline(*window));
 }
 
@@ -351,8 +351,8 @@ TEST_F(EndToEndTerminal, TheTrayMenuHidesRestoresAndQuits)
     ChooseFromTrayMenu(*window, "隐藏到托盘");
     ASSERT_TRUE(WaitUntil([&] { return !window->isVisible(); }));
     // Hidden, the window still ticks: the engine keeps being polled.
-    const int polls = LogLines(m_sim, "engine GET /api/status ");
-    EXPECT_TRUE(WaitUntil([&] { return LogLines(m_sim, "engine GET /api/status ") >= polls + 2; }));
+    const int polls = SimLogLines(m_sim, "engine GET /api/status ");
+    EXPECT_TRUE(WaitUntil([&] { return SimLogLines(m_sim, "engine GET /api/status ") >= polls + 2; }));
     EXPECT_FALSE(window->isVisible());
 
     VelEvent::Post(window.get(), WM_TRAY_NOTIFY, 0, CVelTrayIcon::kLeftButtonUp);

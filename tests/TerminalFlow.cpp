@@ -7,7 +7,6 @@
 #include "ui/kit/KsTopNav.h"
 #include "ui/windows/VelLoginDlg.h"
 
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -90,25 +89,4 @@ void TerminalFlow::Click(QWidget* control)
 QString TerminalFlow::StatusMessage(const CVelDlg& window)
 {
     return window.StatusBar()->Message();
-}
-
-bool TerminalFlow::WaitUntil(const std::function<bool()>& done, int timeoutMs)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QTest::qWait(20);
-    }
-    return true;
-}
-
-int TerminalFlow::LogLines(const SimProcess& sim, const std::string& text)
-{
-    const std::string log = sim.Log();
-    int count = 0;
-    for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + text.size()))
-        ++count;
-    return count;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EndToEndWait.h"
 #include "VelWindowsTestEnv.h"
 
 #include "support/SimProcess.h"
@@ -8,7 +9,6 @@
 
 #include <QString>
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -50,11 +50,6 @@ protected:
     static void TypeInto(QWidget* field, const QString& text);
     static void Click(QWidget* control);
     static QString StatusMessage(const CVelDlg& window);
-
-    // Processes events until done holds or the deadline passes.
-    static bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 15000);
-    // Lines of a simulator's request log that contain text.
-    static int LogLines(const SimProcess& sim, const std::string& text);
 
     SimProcess m_sim{VELMORA_SIM_PATH};
 };

@@ -3,3 +3,9 @@
 velmora_add_test(EndToEndTerminalTest SOURCES EndToEndTerminalTest.cpp TerminalFlow.cpp LIBS nlohmann_json::nlohmann_json QT)
 target_compile_definitions(EndToEndTerminalTest PRIVATE VELMORA_SIM_PATH="$<TARGET_FILE:velmora-sim>")
 add_dependencies(EndToEndTerminalTest velmora-sim)
+
+velmora_add_test(EndToEndProcessTest SOURCES EndToEndProcessTest.cpp QT)
+target_compile_definitions(EndToEndProcessTest PRIVATE
+    VELMORA_SIM_PATH="$<TARGET_FILE:velmora-sim>"
+    VELMORA_BIN="$<TARGET_FILE:velmora>")
+add_dependencies(EndToEndProcessTest velmora-sim velmora)

@@ -1,0 +1,91 @@
+// The built terminal started as a user starts it, with "--auto" against a
+// real velmora-sim; what it does is read from the simulator's request log.
+#include "EndToEndWait.h"
+
+#include "support/SimProcess.h"
+#include "support/TempDir.h"
+
+#include <QProcess>
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace {
+
+class EndToEndProcess : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_sim.Start()) << m_sim.LastError();
+        // A copy of the program, so its INI file is the one prepared beside it.
+        m_bin = m_home.File("velmora");
+        std::filesystem::copy_file(VELMORA_BIN, m_bin);
+        WriteFileBytes(m_home.File("VelmoraStockAgent.ini"),
+                       "[VelmoraStockAgent]\nAccount=guest\nEngineHost=127.0.0.1\nQuotePort="
+                           + std::to_string(m_sim.EnginePort()) + "\nApiBase=" + m_sim.CounterBase()
+                           + "\nWatchCodes=sh600036,sz000858\n");
+    }
+
+    void Start(QProcess& terminal)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("XDG_RUNTIME_DIR", QString::fromStdString(m_home.File("runtime")));
+        env.insert("XDG_CONFIG_HOME", QString::fromStdString(m_home.File("config")));
+        env.insert("XDG_DATA_HOME", QString::fromStdString(m_home.File("data")));
+        // Private, as a real runtime directory is; the terminal keeps its
+        // single-instance lock there only then.
+        std::filesystem::create_directories(m_home.File("runtime"));
+        std::filesystem::permissions(m_home.File("runtime"), std::filesystem::perms::owner_all);
+        terminal.setProcessEnvironment(env);
+        terminal.setProcessChannelMode(QProcess::ForwardedChannels);
+        terminal.start(QString::fromStdString(m_bin), {"--auto"});
+        ASSERT_TRUE(terminal.waitForStarted());
+    }
+
+    static void Stop(QProcess& terminal)
+    {
+        terminal.kill();
+        terminal.waitForFinished();
+    }
+
+    SimProcess m_sim{VELMORA_SIM_PATH};
+    TempDir m_home;
+    std::string m_bin;
+};
+
+} // namespace
+
+TEST_F(EndToEndProcess, AutoStartPollsTheEngineAndQuotesTheWatchlist)
+{
+    QProcess terminal;
+    Start(terminal);
+    // Once a second: a status poll, then one quote request for the whole list.
+    EXPECT_TRUE(WaitUntil([&] { return SimLogLines(m_sim, "engine GET /api/status 200") >= 3; })) << m_sim.Log();
+    EXPECT_TRUE(WaitUntil([&] { return SimLogLines(m_sim, "engine GET /api/quote?codes=sh600036%2Csz000858 200") >= 3; }))
+        << m_sim.Log();
+    EXPECT_EQ(terminal.state(), QProcess::Running);
+    // "--auto" asks nothing of the counter.
+    EXPECT_EQ(SimLogLines(m_sim, "velmora-sim: counter "), 0);
+    EXPECT_NE(ReadFileBytes(m_home.File("VelmoraStockAgent.ini")).find("LastSection=0"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(m_home.File("config/VelmoraStockAgent")));
+    Stop(terminal);
+}
+
+TEST_F(EndToEndProcess, ASecondStartEndsAtOnceAndLeavesTheFirstRunning)
+{
+    QProcess first;
+    Start(first);
+    ASSERT_TRUE(WaitUntil([&] { return SimLogLines(m_sim, "engine GET /api/status 200") >= 1; })) << m_sim.Log();
+
+    QProcess second;
+    Start(second);
+    ASSERT_TRUE(second.waitForFinished(20000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+
+    const int polls = SimLogLines(m_sim, "engine GET /api/status 200");
+    EXPECT_TRUE(WaitUntil([&] { return SimLogLines(m_sim, "engine GET /api/status 200") >= polls + 2; }));
+    EXPECT_EQ(first.state(), QProcess::Running);
+    Stop(first);
+}
