@@ -84,6 +84,9 @@ void RunMainWindow()
 CVelApp::CVelApp(int& argc, char** argv)
     : QApplication(argc, argv)
 {
+    // Lets Wayland and the task bar match our windows to velmora.desktop
+    // and its icon.
+    setDesktopFileName(QStringLiteral("velmora"));
 }
 
 bool CVelApp::InitInstance()
