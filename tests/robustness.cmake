@@ -10,3 +10,8 @@ target_link_libraries(IniCrashWriter PRIVATE velmora_core)
 velmora_add_test(IniCrashTest SOURCES IniCrashTest.cpp)
 target_compile_definitions(IniCrashTest PRIVATE INI_CRASH_WRITER="$<TARGET_FILE:IniCrashWriter>")
 add_dependencies(IniCrashTest IniCrashWriter)
+
+# The real velmora-sim killed under order load; its books read with its own store.
+velmora_add_test(SimCrashTest SOURCES SimCrashTest.cpp LIBS velmora_sim_lib)
+target_compile_definitions(SimCrashTest PRIVATE VELMORA_SIM_PATH="$<TARGET_FILE:velmora-sim>")
+add_dependencies(SimCrashTest velmora-sim)
