@@ -3,71 +3,24 @@
 // window. Both run on the offscreen platform, alternately in the same loop,
 // so the ratio is not skewed by the machine's load changing between them.
 // The terminal quits on its own through VELMORA_QUIT_AFTER_FIRST_WINDOW=1.
+#include "TerminalScratch.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <spawn.h>
 #include <string>
 #include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
-extern char** environ;
-
 namespace {
-
-namespace fs = std::filesystem;
-
-// A scratch home: the terminal is copied there so its INI file (beside the
-// executable) and its lock stay out of the build tree and the user's files.
-struct Scratch {
-    fs::path root;
-    Scratch()
-    {
-        std::string pattern = (fs::temp_directory_path() / "velmora-bench-XXXXXX").string();
-        root = ::mkdtemp(pattern.data());
-        fs::copy_file(VELMORA_BIN, root / "velmora");
-        for (const char* dir : {"run", "config", "data"})
-            fs::create_directory(root / dir);
-        fs::permissions(root / "run", fs::perms::owner_all);
-    }
-    ~Scratch() { fs::remove_all(root); }
-};
-
-std::vector<std::string> Environment(const Scratch& scratch)
-{
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-        std::string entry = *e;
-        if (!entry.starts_with("QT_QPA_PLATFORM=") && !entry.starts_with("XDG_"))
-            env.push_back(entry);
-    }
-    env.push_back("QT_QPA_PLATFORM=offscreen");
-    env.push_back("VELMORA_QUIT_AFTER_FIRST_WINDOW=1");
-    env.push_back("XDG_RUNTIME_DIR=" + (scratch.root / "run").string());
-    env.push_back("XDG_CONFIG_HOME=" + (scratch.root / "config").string());
-    env.push_back("XDG_DATA_HOME=" + (scratch.root / "data").string());
-    return env;
-}
 
 // Seconds from spawn to exit; negative when the program failed.
 double RunOnce(const std::string& program, const std::vector<std::string>& args,
                const std::vector<std::string>& env)
 {
-    std::vector<char*> argv{const_cast<char*>(program.c_str())};
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (const std::string& e : env)
-        envp.push_back(const_cast<char*>(e.c_str()));
-    envp.push_back(nullptr);
-
     auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    if (::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0)
+    const pid_t pid = TerminalScratch::Spawn(program, args, env);
+    if (pid < 0)
         return -1;
     int status = 0;
     ::waitpid(pid, &status, 0);
@@ -77,9 +30,9 @@ double RunOnce(const std::string& program, const std::vector<std::string>& args,
 
 void BM_StartupToFirstWindow(benchmark::State& state)
 {
-    Scratch scratch;
-    const std::vector<std::string> env = Environment(scratch);
-    const std::string velmora = (scratch.root / "velmora").string();
+    TerminalScratch scratch(VELMORA_BIN);
+    const std::vector<std::string> env = scratch.Environment({"VELMORA_QUIT_AFTER_FIRST_WINDOW=1"});
+    const std::string velmora = scratch.Terminal();
     double bare = 0;
     double terminal = 0;
     for (auto _ : state) {

@@ -2,7 +2,7 @@
 add_executable(StartupBareWindow StartupBareWindow.cpp)
 target_link_libraries(StartupBareWindow PRIVATE Qt6::Widgets)
 
-add_executable(StartupBench StartupBench.cpp)
+add_executable(StartupBench StartupBench.cpp TerminalScratch.cpp)
 target_link_libraries(StartupBench PRIVATE benchmark::benchmark)
 target_compile_definitions(StartupBench PRIVATE
     VELMORA_BIN="$<TARGET_FILE:velmora>"
