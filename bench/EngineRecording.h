@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// What a real velmora-sim answered for a watchlist: its status reply and
+// a few quote replies taken a second apart (so prices, volumes and quotes
+// moved between them), to be played back byte for byte by SteadyEngine.
+struct EngineRecording {
+    std::vector<std::string> codes;
+    std::string status;
+    std::vector<std::string> quotes;
+
+    // Six-digit Shanghai codes from 600000 up: as many as asked for, short
+    // enough that 500 of them fit in the INI value WatchCodes.
+    static std::vector<std::string> Codes(int count);
+
+    // Starts the simulator, records `quoteReplies` quote replies for codes
+    // and stops it. False with a reason in `error` when the simulator does
+    // not start or does not answer.
+    static bool Capture(const std::string& simBinary, const std::vector<std::string>& codes,
+                        int quoteReplies, EngineRecording& out, std::string& error);
+};

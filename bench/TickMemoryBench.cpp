@@ -1,0 +1,135 @@
+// Resident memory of the terminal over an hour's worth of ticks, fast
+// forward: the real main window, on its watchlist of 500 codes, gets its
+// one-second timer event 3600 times in a row, each followed by the event
+// loop's paint. Its loopback engine plays back three replies velmora-sim
+// gave a second apart, in turn, so every tick reads a moved market and
+// sets its cells, as every second of a trading hour does.
+// Resident memory after the window first showed is the reference; after the
+// hour it should not have grown. The figure after the first minute is
+// reported too: the first moved market fills 6000 empty cells and warms
+// the font and glyph caches, which the hour should not add to.
+//
+// VELMORA_BENCH_TICKS sets the number of ticks (default 3600).
+#include "EngineRecording.h"
+#include "SteadyEngine.h"
+#include "app/ConfigStore.h"
+#include "app/IniKeys.h"
+#include "app/SessionRecord.h"
+#include "platform/core/TokenVault.h"
+#include "support/TempDir.h"
+#include "ui/kit/KsTheme.h"
+#include "ui/windows/VelDlg.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QTest>
+#include <QTimerEvent>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kCodes = 500;
+constexpr int kTickMs = 1000;
+constexpr int kMinute = 60;
+
+int Ticks()
+{
+    const char* text = std::getenv("VELMORA_BENCH_TICKS");
+    const int ticks = text ? std::atoi(text) : 0;
+    return ticks > 0 ? ticks : 3600;
+}
+
+double ResidentMiB()
+{
+    long pages = 0;
+    long resident = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// The id of the window's one-second timer, 0 when it has none.
+int TickTimerId(QObject* window)
+{
+    for (const QAbstractEventDispatcher::TimerInfo& timer :
+         QAbstractEventDispatcher::instance()->registeredTimers(window)) {
+        if (timer.interval == kTickMs)
+            return timer.timerId;
+    }
+    return 0;
+}
+
+void BM_HourOfTicksMemory(benchmark::State& state)
+{
+    EngineRecording recording;
+    std::string error;
+    if (!EngineRecording::Capture(VELMORA_SIM_PATH, EngineRecording::Codes(kCodes), 3, recording, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    SteadyEngine engine(recording);
+    TempDir dir;
+    ConfigStore::Instance().SetPath(dir.File("VelmoraStockAgent.ini"));
+    TokenVault::Instance().SetKeyPath(dir.File("key/token.key"));
+    std::string joined;
+    for (const std::string& code : recording.codes)
+        joined += (joined.empty() ? "" : ",") + code;
+    ConfigStore::Instance().SetString(IniKeys::kSessionSection, IniKeys::kWatchCodes, joined);
+    SessionRecord::Instance().SetEngineAddress("127.0.0.1", engine.Port());
+    const int ticks = Ticks();
+
+    for (auto _ : state) {
+        CVelDlg window;
+        window.show();
+        const bool exposed = QTest::qWaitForWindowExposed(&window);
+        QCoreApplication::processEvents();
+        const int timerId = TickTimerId(&window);
+        if (!exposed || timerId == 0) {
+            state.SkipWithError("the main window was not shown or has no one-second timer");
+            return;
+        }
+        const double startMiB = ResidentMiB();
+        double minuteMiB = startMiB;
+        for (int i = 0; i < ticks; ++i) {
+            QTimerEvent tick(timerId);
+            QCoreApplication::sendEvent(&window, &tick);
+            QCoreApplication::processEvents();
+            if (i + 1 == kMinute)
+                minuteMiB = ResidentMiB();
+        }
+        const double afterMiB = ResidentMiB();
+        if (!window.EngineStatus().Online() || engine.QuoteRequests() < ticks) {
+            state.SkipWithError("the window stopped asking the engine during the run");
+            return;
+        }
+        state.counters["ticks"] = ticks;
+        state.counters["start_rss_mib"] = startMiB;
+        state.counters["minute_rss_mib"] = minuteMiB;
+        state.counters["after_rss_mib"] = afterMiB;
+        state.counters["ratio"] = afterMiB / startMiB;
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_HourOfTicksMemory)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    KsTheme::ApplyApplicationStyle();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,35 @@
+# The terminal as a whole, each figure a ratio against a yardstick measured
+# in the same run (needs the test fixtures for the loopback engine and
+# velmora-sim):
+#   WatchlistRefreshBench  one refresh of 500 codes: CVelQuotePage against simdjson and a QTableView
+#   TerminalCpuBench       CPU of `velmora --auto` on a market standing still against bare libcurl
+#   TickMemoryBench        resident memory after an hour of ticks against after start
+if(TARGET velmora_test_support)
+    find_package(simdjson REQUIRED)
+
+    add_library(velmora_bench_engine STATIC EngineRecording.cpp SteadyEngine.cpp)
+    target_include_directories(velmora_bench_engine PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+    target_link_libraries(velmora_bench_engine PUBLIC velmora_test_support)
+
+    add_executable(WatchlistRefreshBench WatchlistRefreshBench.cpp)
+    target_link_libraries(WatchlistRefreshBench PRIVATE
+        velmora_bench_engine velmora_ui Qt6::Test simdjson::simdjson benchmark::benchmark)
+    target_compile_definitions(WatchlistRefreshBench PRIVATE VELMORA_SIM_PATH="$<TARGET_FILE:velmora-sim>")
+    add_dependencies(WatchlistRefreshBench velmora-sim)
+
+    add_executable(SteadyPoller SteadyPoller.cpp)
+    target_link_libraries(SteadyPoller PRIVATE PkgConfig::CURL)
+
+    add_executable(TerminalCpuBench TerminalCpuBench.cpp TerminalScratch.cpp)
+    target_link_libraries(TerminalCpuBench PRIVATE velmora_bench_engine benchmark::benchmark)
+    target_compile_definitions(TerminalCpuBench PRIVATE
+        VELMORA_SIM_PATH="$<TARGET_FILE:velmora-sim>"
+        VELMORA_BIN="$<TARGET_FILE:velmora>"
+        STEADY_POLLER_BIN="$<TARGET_FILE:SteadyPoller>")
+    add_dependencies(TerminalCpuBench velmora velmora-sim SteadyPoller)
+
+    add_executable(TickMemoryBench TickMemoryBench.cpp)
+    target_link_libraries(TickMemoryBench PRIVATE velmora_bench_engine velmora_ui Qt6::Test benchmark::benchmark)
+    target_compile_definitions(TickMemoryBench PRIVATE VELMORA_SIM_PATH="$<TARGET_FILE:velmora-sim>")
+    add_dependencies(TickMemoryBench velmora-sim)
+endif()
