@@ -1,3 +1,4 @@
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -278,6 +279,26 @@ TEST_F(VelQuotePageTest, ColumnsAndLayout)
     EXPECT_EQ(page->Item(IDC_QUOTE_QUERY)->geometry(), QRect(136, 8, 64, 26));
     EXPECT_EQ(page->Item(IDC_QUOTE_ADD)->geometry(), QRect(204, 8, 64, 26));
     EXPECT_EQ(DialogItem::Label(page.get(), 0)->geometry(), QRect(8, 12, 30, 18));
+}
+
+TEST_F(VelQuotePageTest, EnterInTheCodeFieldStartsNoQuery)
+{
+    // The main window is a dialog, where Enter would click a default button.
+    QDialog window;
+    CVelQuotePage page(&window);
+    page.setGeometry(0, 0, 660, 500);
+    page.show();
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    Type(page, QStringLiteral("sh600000"));
+    Click(page, IDC_QUOTE_QUERY);
+    ASSERT_EQ(m_engine.Count(), 1);
+    Type(page, QStringLiteral("sz000001"));
+    QTest::keyClick(page.Item(IDC_QUOTE_CODE), Qt::Key_Return);
+    QTest::keyClick(page.Item(IDC_QUOTE_CODE), Qt::Key_Enter);
+    EXPECT_EQ(m_engine.Count(), 1);
+    EXPECT_EQ(Grid(page)->RowCount(), 3);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include <QComboBox>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -260,6 +261,27 @@ TEST_F(VelTradePageTest, SecondClickWhileTheOrderIsSentPlacesNothing)
     // Once the order is answered, the button takes clicks again.
     ClickSubmit();
     EXPECT_EQ(m_counter.Count(), 2);
+}
+
+TEST_F(VelTradePageTest, EnterInAFieldPlacesNoOrder)
+{
+    // The main window is a dialog, where Enter would click a default button.
+    QDialog window;
+    CVelTradePage page(&window);
+    page.setGeometry(0, 0, 660, 500);
+    page.show();
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    m_counter.Reply(R"({"ok":true})");
+    QTest::mouseClick(page.Item<QPushButton>(IDC_TRADE_SUBMIT), Qt::LeftButton);
+    ASSERT_EQ(m_counter.Count(), 1);
+    for (int id : {IDC_TRADE_CODE, IDC_TRADE_PRICE, IDC_TRADE_QTY}) {
+        QTest::keyClick(page.Item(id), Qt::Key_Return);
+        QTest::keyClick(page.Item(id), Qt::Key_Enter);
+    }
+    EXPECT_EQ(m_counter.Count(), 1);
+    EXPECT_TRUE(window.isVisible());
 }
 
 } // namespace

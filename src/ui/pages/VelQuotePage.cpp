@@ -90,11 +90,6 @@ bool CVelQuotePage::AutoRefresh() const
     return m_autoRefresh;
 }
 
-const VelWatchList& CVelQuotePage::WatchCodes() const
-{
-    return m_watchCodes;
-}
-
 void CVelQuotePage::LoadWatchCodes()
 {
     m_watchCodes.Load(ConfigStore::Instance().GetString(IniKeys::kSessionSection, IniKeys::kWatchCodes,

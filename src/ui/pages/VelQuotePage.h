@@ -38,8 +38,6 @@ public:
     void SaveWatchCodes();
     void RefreshQuotes(bool force);
 
-    const VelWatchList& WatchCodes() const;
-
     // The texts of columns 2 (现价) to 13 (更新) for one item.
     static QStringList QuoteCells(const EngineApi::QuoteItem& item, const QString& time);
 

@@ -19,13 +19,12 @@ public:
     // Writes the account line.
     void OnPageActivated() override;
 
-    // The form as typed, texts trimmed.
-    VelOrderForm Form() const;
-
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The form as typed, texts trimmed.
+    VelOrderForm Form() const;
     void OnSubmit();
     void OnClear();
     void SetResult(const QString& text);
