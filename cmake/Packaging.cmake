@@ -9,8 +9,9 @@ foreach(size 16 24 32 48 64 128 256)
 endforeach()
 install(FILES ${PROJECT_SOURCE_DIR}/res/icons/velmora.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+# Debian keeps a package's documents under the package's own name.
 install(FILES ${PROJECT_SOURCE_DIR}/README.md
-        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/velmora)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME velmora)
@@ -19,9 +20,11 @@ set(CPACK_PACKAGE_VENDOR "Velmora")
 set(CPACK_PACKAGE_CONTACT "Velmora maintainers <maintainers@velmora.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "China A-share trading terminal with a local paper-trading simulator")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Velmora is a desktop stock-trading terminal for the China A-share market with a Chinese\n user interface: watchlist quotes, order entry, funds and positions, K-line history and\n order history against a web trading counter. velmora-sim is a local paper-trading counter\n and quote engine for practice offline.")
+    "Velmora is a desktop stock-trading terminal for the China A-share market with a Chinese\nuser interface: watchlist quotes, order entry, funds and positions, K-line history and\norder history against a web trading counter. velmora-sim is a local paper-trading counter\nand quote engine for practice offline.")
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# The build keeps its debug information; the package ships the programs without it.
+set(CPACK_STRIP_FILES ON)
 # Shared libraries are found by dpkg-shlibdeps; the platform plugins, the SVG
 # icon engine and a CJK font are loaded at run time, so they are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
