@@ -62,8 +62,8 @@ TEST_F(EndToEndProcess, AutoStartPollsTheEngineAndQuotesTheWatchlist)
     Start(terminal);
     // Once a second: a status poll, then one quote request for the whole list.
     EXPECT_TRUE(WaitUntil([&] { return SimLogLines(m_sim, "engine GET /api/status 200") >= 3; })) << m_sim.Log();
-    EXPECT_TRUE(WaitUntil([&] { return SimLogLines(m_sim, "engine GET /api/quote?codes=sh600036%2Csz000858 200") >= 3; }))
-        << m_sim.Log();
+    const char* const watchlist = "engine GET /api/quote?codes=sh600036%2Csz000858 200";
+    EXPECT_TRUE(WaitUntil([&] { return SimLogLines(m_sim, watchlist) >= 3; })) << m_sim.Log();
     EXPECT_EQ(terminal.state(), QProcess::Running);
     // "--auto" asks nothing of the counter.
     EXPECT_EQ(SimLogLines(m_sim, "velmora-sim: counter "), 0);

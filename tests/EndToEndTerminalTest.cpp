@@ -123,7 +123,8 @@ TEST_F(EndToEndTerminal, WrongPasswordThenRightOpensALiveWatchlist)
     EXPECT_EQ(Ini(kSession, "Account"), m_sim.DemoUser());
     EXPECT_EQ(Ini(kSession, "ApiBase"), m_sim.CounterBase());
     // The simulator logs a request once it has answered it.
-    EXPECT_TRUE(WaitUntil([&] { return SimLogLines(m_sim, "counter POST /api/login.php user=" + m_sim.DemoUser()) == 2; }));
+    const std::string logins = "counter POST /api/login.php user=" + m_sim.DemoUser();
+    EXPECT_TRUE(WaitUntil([&] { return SimLogLines(m_sim, logins) == 2; }));
     login.reset();
 
     auto window = OpenMainWindow();
@@ -148,9 +149,10 @@ TEST_F(EndToEndTerminal, WrongPasswordThenRightOpensALiveWatchlist)
 
     // The market moves, and the ticks keep bringing it in.
     const QString firstUpdate = grid->CellText(0, 13);
-    const int quotesBefore = SimLogLines(m_sim, "engine GET /api/quote?codes=");
+    const char* const quoteRequest = "engine GET /api/quote?codes=";
+    const int quotesBefore = SimLogLines(m_sim, quoteRequest);
     EXPECT_TRUE(WaitUntil([&] {
-        return grid->CellText(0, 13) != firstUpdate && SimLogLines(m_sim, "engine GET /api/quote?codes=") > quotesBefore;
+        return grid->CellText(0, 13) != firstUpdate && SimLogLines(m_sim, quoteRequest) > quotesBefore;
     }));
 
     TypeInto(Control(*window, Quote, IDC_QUOTE_CODE), "  sz000001 ");
@@ -223,7 +225,8 @@ TEST_F(EndToEndTerminal, ALimitBuyFillsShowsUpAndCannotBeSoldTheSameDay)
     EXPECT_EQ(LabelText(Control<QLabel>(*window, Trade, IDC_TRADE_RESULT)),
               Utf8("委托被拒绝：可用股份不足：当日买入的股份下一交易日才能卖出（可用 0 股）"));
     EXPECT_EQ(StatusMessage(*window), Utf8("委托被柜台拒绝"));
-    EXPECT_TRUE(WaitUntil([&] { return SimLogLines(m_sim, "counter POST /api/order.php user=" + m_sim.DemoUser() + " 200") == 2; }));
+    const std::string orderPosts = "counter POST /api/order.php user=" + m_sim.DemoUser() + " 200";
+    EXPECT_TRUE(WaitUntil([&] { return SimLogLines(m_sim, orderPosts) == 2; }));
 }
 
 TEST_F(EndToEndTerminal, GuestModeShowsTheGuestTextsAndStillQuotes)
@@ -282,12 +285,18 @@ TEST_F(EndToEndTerminal, TheSimulatorGoesAwayAndComesBackOnTheSamePorts)
     EXPECT_TRUE(WaitUntil([&] { return LabelText(quoteStatus) == Utf8("行情引擎未连接（KseServiceHost 服务未运行）"); }));
     EXPECT_FALSE(quotes->CellText(0, 2).isEmpty());
 
+    // Away from the watchlist nothing subscribes, so the engine's text stays
+    // as the poll that found it running wrote it.
+    GoTo(*window, Contract);
     ASSERT_TRUE(m_sim.Restart()) << m_sim.LastError();
     ASSERT_TRUE(WaitUntil([&] { return EngineOnline(*window); }));
     const QString online = QString::fromStdString(window->EngineStatus().Text());
-    EXPECT_TRUE(online.startsWith(Utf8("引擎运行中 · "))) << online.toStdString();
+    EXPECT_EQ(online, Utf8("引擎运行中 · HTTP 兜底 · 订阅 0 支"));
     EXPECT_EQ(StatusMessage(*window), online);
-    EXPECT_TRUE(WaitUntil([&] { return LabelText(quoteStatus) == Utf8("行情引擎在线 · 自选 3 支 · 已更新 3 支"); }));
+    EXPECT_TRUE(window->LeftCard()->Section(1).hint.endsWith(online));
+
+    GoTo(*window, Quote);
+    EXPECT_EQ(LabelText(quoteStatus), Utf8("行情引擎在线 · 自选 3 支 · 已更新 3 支"));
 }
 
 TEST_F(EndToEndTerminal, ANewEnginePortTakesEffectAtTheNextPoll)
