@@ -1,5 +1,7 @@
 #include "ui/windows/VelProgramIcon.h"
 
+#include "ui/windows/VelLazyIconEngine.h"
+
 #include <QFile>
 #include <QString>
 
@@ -13,11 +15,11 @@ static void RegisterIconResources()
 QIcon VelProgramIcon()
 {
     RegisterIconResources();
-    QIcon icon;
+    QList<VelLazyIconEngine::File> files;
     for (int size : {16, 24, 32, 48, 64, 128, 256}) {
         const QString file = QStringLiteral(":/icons/velmora-%1.png").arg(size);
         if (QFile::exists(file))
-            icon.addFile(file, QSize(size, size));
+            files.append({file, QSize(size, size)});
     }
-    return icon;
+    return files.isEmpty() ? QIcon() : QIcon(new VelLazyIconEngine(files));
 }

@@ -1,0 +1,2 @@
+# The program icon's lazily read files against Qt's own file icon.
+velmora_add_test(VelLazyIconEngineTest SOURCES VelLazyIconEngineTest.cpp QT)
