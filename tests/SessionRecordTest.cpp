@@ -191,6 +191,25 @@ TEST(SessionRecord, ForeignOrAlteredTokenGivesNoLogin)
     }
 }
 
+// No key can be made (its directory is a file): the new login's token is
+// not stored, and neither may the previous login's token stay beside the
+// new account.
+TEST(SessionRecord, TokenThatCannotBeProtectedClearsTheStoredOne)
+{
+    SessionFixture f;
+    SessionRecord& s = SessionRecord::Instance();
+    s.Token = "tok-of-alice";
+    ASSERT_TRUE(s.StoreToken());
+    ASSERT_FALSE(ConfigStore::Instance().GetString("VelmoraStockAgent", "Token").empty());
+
+    WriteFileBytes(f.dir.File("not-a-dir"), "");
+    TokenVault::Instance().SetKeyPath(f.dir.File("not-a-dir/token.key"));
+    s.Token = "tok-of-bob";
+    EXPECT_FALSE(s.StoreToken());
+    EXPECT_EQ(ConfigStore::Instance().GetString("VelmoraStockAgent", "Token", "missing"), "");
+    EXPECT_EQ(ReadFileBytes(ConfigStore::Instance().Path()).find("tok-of-bob"), std::string::npos);
+}
+
 TEST(SessionRecord, PlainTokenOfAnOlderFile)
 {
     SessionFixture f;

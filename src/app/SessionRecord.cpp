@@ -70,10 +70,14 @@ bool SessionRecord::AccountIs(const std::string& text) const
 
 bool SessionRecord::StoreToken() const
 {
+    // When the token cannot be sealed the stored one is cleared all the
+    // same: left in place, the token of an earlier login would go with the
+    // account just written.
     std::string sealed;
-    if (!TokenVault::Instance().Protect(Token, sealed))
-        return false;
-    return ConfigStore::Instance().SetString(IniKeys::kSessionSection, IniKeys::kToken, sealed);
+    const bool protectedOk = TokenVault::Instance().Protect(Token, sealed);
+    const bool written =
+        ConfigStore::Instance().SetString(IniKeys::kSessionSection, IniKeys::kToken, sealed);
+    return protectedOk && written;
 }
 
 int SessionRecord::PortOrDefault(int port)

@@ -37,7 +37,8 @@ public:
 
     // Writes Token to the INI key "Token" in its protected form (never in
     // the clear); only the same user can read it back. The login dialog
-    // calls it where it stores the token. True when the file was written.
+    // calls it where it stores the token. True when the file was written;
+    // when the token cannot be protected an empty Token is written instead.
     bool StoreToken() const;
 
     // port when it lies in 1..65535, else 9730.
