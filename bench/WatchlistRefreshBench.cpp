@@ -98,7 +98,7 @@ struct TerminalWatchlist {
         exposed = QTest::qWaitForWindowExposed(&host);
     }
 
-    int Rows() const { return KsGridCtrl::FromWindow(page->Item(IDC_QUOTE_GRID))->RowCount(); }
+    KsGridCtrl* Grid() const { return KsGridCtrl::FromWindow(page->Item(IDC_QUOTE_GRID)); }
 
     void Refresh()
     {
@@ -198,7 +198,7 @@ void BM_WatchlistRefresh500(benchmark::State& state)
 
     TerminalWatchlist terminal;
     PlainWatchlist plain;
-    if (!terminal.exposed || !plain.exposed || terminal.Rows() != kCodes) {
+    if (!terminal.exposed || !plain.exposed || terminal.Grid()->RowCount() != kCodes) {
         state.SkipWithError("a window was not shown, or the page did not load 500 codes");
         return;
     }
@@ -223,6 +223,12 @@ void BM_WatchlistRefresh500(benchmark::State& state)
     }
     if (terminal.paints->Count() == terminalPaints || plain.paints->Count() == plainPaints) {
         state.SkipWithError("a refresh was not repainted");
+        return;
+    }
+    // The last row has its price in both: every code of the reply was found.
+    if (terminal.Grid()->CellText(kCodes - 1, 2).isEmpty()
+        || plain.model.data(plain.model.index(kCodes - 1, 2)).toString().isEmpty()) {
+        state.SkipWithError("a refresh did not fill every row");
         return;
     }
     const double n = static_cast<double>(state.iterations());
