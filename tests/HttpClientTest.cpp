@@ -204,6 +204,23 @@ TEST(HttpClient, TimeOutBoundsEachStretchNotTheWholeBody)
     EXPECT_EQ(r.body, "abcdef");
 }
 
+TEST(HttpClient, HeaderLinesTrickledPastTheTimeOutFail)
+{
+    // Each header line comes well within the time-out; the headers as a
+    // whole would take three times as long.
+    std::string lines;
+    for (int i = 0; i < 6; ++i)
+        lines += "X-Pad: 1\r\n";
+    RawPeer peer({RawPeer::Read(), RawPeer::Send("HTTP/1.1 200 OK\r\n"), RawPeer::Trickle(lines, 25),
+                  RawPeer::Send("Content-Length: 2\r\n\r\n{}")});
+    auto start = Clock::now();
+    Result r = Get(peer.Url(), 500);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, "send/recv failed");
+    EXPECT_EQ(r.body, "");
+    EXPECT_LT(ElapsedMs(start), 500 + 400);
+}
+
 TEST(HttpClient, BrokenAnswersAreSendRecvFailed)
 {
     struct Case {

@@ -70,13 +70,15 @@ bool IsRedirectStatus(long status)
 }
 
 // The state of one request on the wire. Once the request is about to be
-// sent, every sign of progress (a header or body byte received, a body
-// byte sent) restarts the idle clock; the request fails when the clock
-// runs past the time-out. Before that, libcurl's connect time-out bounds
-// name resolution, connecting and the TLS handshake.
+// sent, a body byte sent, the end of the response headers and every body
+// byte received restart the idle clock; the request fails when the clock
+// runs past the time-out. So the wait for the headers is one stretch, which
+// a peer cannot draw out by trickling header lines. Before that, libcurl's
+// connect time-out bounds name resolution, connecting and the TLS handshake.
 struct Exchange {
     std::string body;
     bool requestStarted = false;
+    bool interimHeaders = false; // the header block being read is a 1xx one
     Clock::time_point lastProgress;
 
     void Progress() { lastProgress = Clock::now(); }
@@ -90,9 +92,17 @@ size_t OnBody(char* data, size_t size, size_t count, void* user)
     return size * count;
 }
 
-size_t OnHeader(char*, size_t size, size_t count, void* user)
+size_t OnHeader(char* data, size_t size, size_t count, void* user)
 {
-    static_cast<Exchange*>(user)->Progress();
+    auto* exchange = static_cast<Exchange*>(user);
+    std::string_view line(data, size * count);
+    if (line.starts_with("HTTP/")) {
+        size_t space = line.find(' ');
+        exchange->interimHeaders = space != std::string_view::npos && space + 1 < line.size()
+                                   && line[space + 1] == '1';
+    } else if ((line == "\r\n" || line == "\n") && !exchange->interimHeaders) {
+        exchange->Progress();
+    }
     return size * count;
 }
 
