@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 TEST(StartupRules, ThemeWord)
 {
     struct Case { const char* word; bool light; };
@@ -46,6 +48,17 @@ TEST(StartupRules, IniPath)
     // moves the file to the user's configuration directory.
     EXPECT_EQ(StartupRules::IniPathFor(dir.File("gone"), config),
               config + "/VelmoraStockAgent/VelmoraStockAgent.ini");
+
+    // An installed copy's bin directory is never used, even when writable
+    // (as /usr/bin is for root), unless an INI is already there.
+    std::filesystem::create_directories(dir.File("usr/bin"));
+    std::filesystem::create_directories(dir.File("usr/share/applications"));
+    WriteFileBytes(dir.File("usr/share/applications/velmora.desktop"), "[Desktop Entry]\n");
+    EXPECT_EQ(StartupRules::IniPathFor(dir.File("usr/bin"), config),
+              config + "/VelmoraStockAgent/VelmoraStockAgent.ini");
+    WriteFileBytes(dir.File("usr/bin/VelmoraStockAgent.ini"), "");
+    EXPECT_EQ(StartupRules::IniPathFor(dir.File("usr/bin"), config),
+              dir.File("usr/bin/VelmoraStockAgent.ini"));
 
     setenv("XDG_CONFIG_HOME", "/somewhere/cfg", 1);
     EXPECT_EQ(StartupRules::UserConfigHome(), "/somewhere/cfg");

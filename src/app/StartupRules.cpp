@@ -9,6 +9,15 @@ namespace {
 constexpr const char* kProduct = "VelmoraStockAgent";
 constexpr const char* kIniName = "VelmoraStockAgent.ini";
 
+// An installed copy sits in <prefix>/bin beside <prefix>/share with our
+// desktop entry. Its directory belongs to the package manager even when the
+// user (root, say) may write it, so settings never go there.
+bool IsInstalledCopy(const std::string& exeDir)
+{
+    const std::string entry = exeDir + "/../share/applications/velmora.desktop";
+    return ::access(entry.c_str(), F_OK) == 0;
+}
+
 } // namespace
 
 namespace StartupRules {
@@ -27,7 +36,9 @@ bool HasAutoSwitch(const std::vector<std::string>& argsAfterProgram)
 std::string IniPathFor(const std::string& exeDir, const std::string& configHome)
 {
     const std::string beside = exeDir + "/" + kIniName;
-    if (::access(beside.c_str(), F_OK) == 0 || ::access(exeDir.c_str(), W_OK) == 0)
+    if (::access(beside.c_str(), F_OK) == 0)
+        return beside;
+    if (::access(exeDir.c_str(), W_OK) == 0 && !IsInstalledCopy(exeDir))
         return beside;
     return configHome + "/" + kProduct + "/" + kIniName;
 }

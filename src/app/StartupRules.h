@@ -15,7 +15,9 @@ bool IsLightTheme(const std::string& uiTheme);
 bool HasAutoSwitch(const std::vector<std::string>& argsAfterProgram);
 
 // The INI file stays beside the executable when it is there already or
-// that directory is writable (a portable install, a build tree); otherwise
+// that directory is writable (a portable copy, a build tree) and not an
+// installed copy's <prefix>/bin (found by <prefix>/share/applications/
+// velmora.desktop, which the package manager owns); otherwise
 // it lives in the user's configuration directory, so settings are never
 // lost because the program was installed somewhere read-only.
 std::string IniPathFor(const std::string& exeDir, const std::string& configHome);
