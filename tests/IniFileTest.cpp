@@ -3,7 +3,9 @@
 #include "support/TempDir.h"
 
 #include <csignal>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -134,6 +136,31 @@ TEST(IniFile, WriteRefusals)
     EXPECT_FALSE(IniFile::Write(dir.File("no-such-dir/a.ini"), "S", "k", "v"));
     // A path that cannot be read is not replaced by a file that lost its content.
     EXPECT_FALSE(IniFile::Write(dir.Path(), "S", "k", "v"));
+}
+
+// A file made read-only is not replaced behind its owner's back through
+// the directory, which the writer can still write.
+TEST(IniFile, ReadOnlyFileIsLeftAsItIs)
+{
+    TempDir dir;
+    std::filesystem::permissions(dir.Path(), std::filesystem::perms::all);
+    const std::string path = dir.File("a.ini");
+    WriteFileBytes(path, "[S]\nk=1\n");
+    ::chmod(path.c_str(), 0444);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Root may write any file; the writer has to be a user bound by
+        // the file's permissions.
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(2);
+        ::_exit(IniFile::Write(path, "S", "k", "2") ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(ReadFileBytes(path), "[S]\nk=1\n");
 }
 
 TEST(IniFile, LongValuesWhole)

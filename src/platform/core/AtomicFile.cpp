@@ -49,8 +49,13 @@ bool Replace(const std::string& path, std::string_view bytes)
         return false;
     mode_t mode = 0600;
     struct stat old{};
-    if (::stat(path.c_str(), &old) == 0)
+    if (::stat(path.c_str(), &old) == 0) {
+        // The rename needs only the directory; a file this user may not
+        // write must stay as its owner protected it.
+        if (::access(path.c_str(), W_OK) != 0)
+            return false;
         mode = old.st_mode & 07777;
+    }
 
     std::string temp = path + ".XXXXXX";
     int fd = ::mkostemp(temp.data(), O_CLOEXEC);

@@ -10,7 +10,8 @@
 namespace AtomicFile {
 
 // True when path now holds exactly bytes. An existing file keeps its
-// permission bits; a new one is created 0600.
+// permission bits; a new one is created 0600. An existing file this user
+// may not write is left alone (false).
 bool Replace(const std::string& path, std::string_view bytes);
 
 // Reads the whole file. False on any error; a missing file sets missing.
