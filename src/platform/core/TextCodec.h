@@ -13,7 +13,9 @@ bool IsValidUtf8(std::string_view bytes);
 // GBK bytes to UTF-8. Bytes that are not GBK become U+FFFD.
 std::string GbkToUtf8(std::string_view gbk);
 
-// UTF-8 to GBK. Characters GBK lacks become "?".
+// UTF-8 to GBK, through its superset GB18030: characters GBK lacks take
+// their four-byte GB18030 form, so this program reads them back unchanged.
+// Bytes that are not UTF-8 become "?".
 std::string Utf8ToGbk(std::string_view utf8);
 
 // The text as UTF-8: unchanged when already valid UTF-8, else read as GBK.
