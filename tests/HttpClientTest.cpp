@@ -151,6 +151,18 @@ TEST(HttpClient, ExactBytesOfGetAndPost)
                                  "action=login&user=a%26b&pass=x");
 }
 
+TEST(HttpClient, UserAndPasswordInTheUrlAddNoHeader)
+{
+    RawPeer peer(RawPeer::Answer(Response("200 OK", "{}")));
+    std::string body, error;
+    ASSERT_TRUE(HttpGet("http://alice:secret@127.0.0.1:" + std::to_string(peer.Port()) + "/api/status", 3000,
+                        body, error))
+        << error;
+    ASSERT_EQ(peer.Requests().size(), 1u);
+    EXPECT_EQ(peer.Requests()[0], "GET /api/status HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(peer.Port())
+                                      + "\r\nUser-Agent: KestrinVelmora/1.0\r\n\r\n");
+}
+
 TEST(HttpClient, OutputsAreEmptiedWhenACallStarts)
 {
     ClosedPort port;

@@ -25,29 +25,42 @@ void InitCurlOnce()
     (void)ready;
 }
 
-// The lower-case scheme of an absolute http or https URL whose host fits
-// its limit; empty when the URL does not qualify.
-std::string UrlScheme(const std::string& url)
+// An absolute http or https URL whose host fits its limit: its lower-case
+// scheme and the URL to request. A user name or password written in the
+// URL is left out of the latter, so that no Authorization line joins the
+// request. The scheme is empty when the URL does not qualify.
+struct CheckedUrl {
+    std::string scheme;
+    std::string target;
+};
+
+CheckedUrl CheckUrl(const std::string& url)
 {
     CURLU* parts = curl_url();
     if (!parts)
         return {};
-    std::string scheme;
+    CheckedUrl checked;
     char* value = nullptr;
     if (curl_url_set(parts, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK
         && curl_url_get(parts, CURLUPART_SCHEME, &value, 0) == CURLUE_OK) {
-        std::string candidate = value;
+        std::string scheme = value;
         curl_free(value);
         value = nullptr;
-        if ((candidate == "http" || candidate == "https")
+        if ((scheme == "http" || scheme == "https")
             && curl_url_get(parts, CURLUPART_HOST, &value, 0) == CURLUE_OK) {
-            if (std::string_view(value).size() <= kMaxHostLength)
-                scheme = candidate;
+            bool hostFits = std::string_view(value).size() <= kMaxHostLength;
             curl_free(value);
+            value = nullptr;
+            if (hostFits && curl_url_set(parts, CURLUPART_USER, nullptr, 0) == CURLUE_OK
+                && curl_url_set(parts, CURLUPART_PASSWORD, nullptr, 0) == CURLUE_OK
+                && curl_url_get(parts, CURLUPART_URL, &value, 0) == CURLUE_OK) {
+                checked = {scheme, value};
+                curl_free(value);
+            }
         }
     }
     curl_url_cleanup(parts);
-    return scheme;
+    return checked;
 }
 
 // The no-proxy list of the environment, with loopback added.
@@ -262,10 +275,10 @@ bool RunHop(const std::string& url, bool isPost, const std::string& requestBody,
 
 bool HttpRedirectAllowed(const std::string& fromUrl, const std::string& toUrl)
 {
-    std::string to = UrlScheme(toUrl);
+    std::string to = CheckUrl(toUrl).scheme;
     if (to.empty())
         return false;
-    return !(UrlScheme(fromUrl) == "https" && to == "http");
+    return !(CheckUrl(fromUrl).scheme == "https" && to == "http");
 }
 
 bool HttpRequest(const std::string& url, bool isPost, const std::string& requestBody,
@@ -277,7 +290,8 @@ bool HttpRequest(const std::string& url, bool isPost, const std::string& request
         error = "empty url";
         return false;
     }
-    if (UrlScheme(url).empty()) {
+    CheckedUrl checked = CheckUrl(url);
+    if (checked.scheme.empty()) {
         error = "bad url";
         return false;
     }
@@ -285,7 +299,7 @@ bool HttpRequest(const std::string& url, bool isPost, const std::string& request
     if (timeoutMs < 1)
         timeoutMs = 1;
 
-    std::string target = url;
+    std::string target = checked.target;
     Hop hop;
     for (int redirects = 0;; ++redirects) {
         hop = Hop();
@@ -298,7 +312,7 @@ bool HttpRequest(const std::string& url, bool isPost, const std::string& request
         // GET; 307 and 308 repeat the request as it was.
         if (hop.status == 301 || hop.status == 302 || hop.status == 303)
             isPost = false;
-        target = hop.location;
+        target = CheckUrl(hop.location).target;
     }
     body = std::move(hop.body);
     if (hop.status >= 200 && hop.status <= 299)
