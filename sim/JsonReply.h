@@ -5,9 +5,10 @@
 #include <string>
 
 // Reply bodies of both services: compact JSON with the keys in the order
-// they were added. The terminal finds a key at its first occurrence and an
-// array only as "key":[ with nothing in between, so the order matters and
-// no space may be added. Text that is not UTF-8 is written with U+FFFD.
+// they were added, each key once per object and every array written as
+// "key":[ with nothing in between. That is the form even the oldest
+// terminals, which search the raw text for a key's first occurrence, read
+// right. Text that is not UTF-8 is written with U+FFFD.
 class JsonReply {
 public:
     using Object = nlohmann::ordered_json;
