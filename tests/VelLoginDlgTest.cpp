@@ -14,10 +14,13 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <sstream>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -73,6 +76,36 @@ private:
     std::string m_path;
     std::string m_body;
     std::function<void()> m_onRequest;
+};
+
+// The key names of the INI file in the order they stand in it; new keys
+// go after the last line of their section, so this is the order in which a
+// fresh file was first written.
+std::vector<std::string> KeysInFileOrder(const std::string& path)
+{
+    std::vector<std::string> keys;
+    std::istringstream lines(ReadFileBytes(path));
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t eq = line.find('=');
+        if (eq != std::string::npos && line[0] != '[')
+            keys.push_back(line.substr(0, eq));
+    }
+    return keys;
+}
+
+// Notes whether the status line was painted with the in-progress text.
+class StatusPaintWatcher : public QObject {
+public:
+    std::atomic<bool> paintedInProgress{false};
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint
+            && static_cast<QLabel*>(watched)->text() == QString::fromUtf8("正在登录柜台..."))
+            paintedInProgress = true;
+        return false;
+    }
 };
 
 class LoginDlgTest : public VelWindowsTest {
@@ -187,6 +220,43 @@ TEST_F(LoginDlgTest, SuccessfulLoginStoresTheSessionAndTheSettings)
     const std::string stored = Ini(kSession, "Token");
     EXPECT_EQ(ReadFileBytes(ConfigStore::Instance().Path()).find("tok-123"), std::string::npos);
     EXPECT_EQ(TokenVault::Instance().Unprotect(stored), "tok-123");
+}
+
+TEST_F(LoginDlgTest, SettingsAreWrittenInTheirOrder)
+{
+    LoginCounter counter;
+    counter.Answer(200, R"({"ok":true,"token":"tok"})");
+    const struct {
+        int button;
+        std::vector<std::string> keys;
+    } cases[] = {
+        {IDC_LOGIN_SUBMIT, {"RememberMe", "RememberUser", "Account", "Token", "ApiBase", "Guest"}},
+        {IDC_LOGIN_GUEST, {"Guest", "Account"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        WriteIni("");
+        auto dlg = Open();
+        Fill(*dlg, "alice", "secret", QString::fromStdString(counter.Url()));
+        Click(*dlg, c.button);
+        ASSERT_EQ(dlg->result(), QDialog::Accepted);
+        EXPECT_EQ(KeysInFileOrder(ConfigStore::Instance().Path()), c.keys);
+    }
+}
+
+TEST_F(LoginDlgTest, InProgressTextIsOnScreenWhileTheLoginRuns)
+{
+    LoginCounter counter;
+    counter.Answer(200, R"({"ok":false,"msg":"busy"})");
+    auto dlg = Open();
+    StatusPaintWatcher watcher;
+    dlg->Item<QLabel>(IDC_LOGIN_STATUS)->installEventFilter(&watcher);
+    std::atomic<bool> seenByCounter{false};
+    counter.OnRequest([&] { seenByCounter = watcher.paintedInProgress.load(); });
+    Fill(*dlg, "alice", "secret", QString::fromStdString(counter.Url()));
+    Click(*dlg, IDC_LOGIN_SUBMIT);
+    ASSERT_EQ(counter.Hits(), 1);
+    EXPECT_TRUE(seenByCounter);
 }
 
 TEST_F(LoginDlgTest, AFailedLoginKeepsTheDialogOpenAndStoresNothing)
