@@ -15,3 +15,6 @@ add_dependencies(IniCrashTest IniCrashWriter)
 velmora_add_test(SimCrashTest SOURCES SimCrashTest.cpp LIBS velmora_sim_lib)
 target_compile_definitions(SimCrashTest PRIVATE VELMORA_SIM_PATH="$<TARGET_FILE:velmora-sim>")
 add_dependencies(SimCrashTest velmora-sim)
+
+# Hostile text typed and pasted into the real pages and the login dialog.
+velmora_add_test(BadInputTest SOURCES BadInputTest.cpp QT)
