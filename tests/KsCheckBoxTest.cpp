@@ -126,6 +126,34 @@ TEST(KsCheckBox, AttachesOnceAndKeepsToggling)
     EXPECT_EQ(PixelAt(RenderWidget(box), 10, 14), KsTheme::Palette().Accent);
 }
 
+TEST(KsCheckBox, AClickAnywhereInTheControlTogglesIt)
+{
+    // The settings page's check box is 160 wide and its label ends near
+    // x 130; the radio buttons are 84 wide.
+    QWidget page;
+    auto* box = new QCheckBox(QStringLiteral("行情列表自动刷新"), &page);
+    box->setFont(KsTheme::Font(13, false));
+    box->setGeometry(0, 0, 160, 24);
+    auto* dark = new QRadioButton(QStringLiteral("深色主题"), &page);
+    auto* light = new QRadioButton(QStringLiteral("浅色主题"), &page);
+    dark->setGeometry(0, 40, 84, 22);
+    light->setGeometry(100, 40, 84, 22);
+    KsCheckBox::Attach(box, false);
+    KsCheckBox::Attach(dark, true);
+    KsCheckBox::Attach(light, true);
+
+    for (const int x : {3, 15, 20, 60, 140, 159}) {
+        SCOPED_TRACE("x " + std::to_string(x));
+        const bool before = box->isChecked();
+        QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(x, 12));
+        EXPECT_NE(box->isChecked(), before);
+        light->setChecked(true);
+        QTest::mouseClick(dark, Qt::LeftButton, Qt::NoModifier, QPoint(qMin(x, 83), 11));
+        EXPECT_TRUE(dark->isChecked());
+        EXPECT_FALSE(light->isChecked());
+    }
+}
+
 TEST_P(KsCheckBoxPixels, LabelStartsAtX22InTextOrDisabledText)
 {
     const KsPalette& p = KsTheme::Palette();

@@ -1,6 +1,7 @@
 #include "ui/kit/KsCheckBox.h"
 
 #include "ui/kit/KsCheckBoxPainter.h"
+#include "ui/kit/KsCheckBoxStyle.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -26,8 +27,11 @@ KsCheckBox* KsCheckBox::FromWidget(const QAbstractButton* control)
 KsCheckBox::KsCheckBox(QAbstractButton* control, bool radio)
     : QObject(control), m_control(control), m_radio(radio)
 {
-    // The paint covers the whole control, so nothing is erased beneath it.
+    // The paint covers the whole control, so nothing is erased beneath it;
+    // the box and label stand where the kit draws them, so the whole
+    // control takes the clicks.
     m_control->setAttribute(Qt::WA_OpaquePaintEvent);
+    m_control->setStyle(KsCheckBoxStyle::Instance());
     m_control->installEventFilter(this);
     m_control->update();
 }

@@ -1,0 +1,28 @@
+#include "ui/kit/KsCheckBoxStyle.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QStyleFactory>
+#include <QStyleOption>
+
+KsCheckBoxStyle* KsCheckBoxStyle::Instance()
+{
+    static QPointer<KsCheckBoxStyle> instance;
+    if (!instance) {
+        instance = new KsCheckBoxStyle;
+        instance->setParent(qApp);
+    }
+    return instance;
+}
+
+KsCheckBoxStyle::KsCheckBoxStyle()
+    : QProxyStyle(QStyleFactory::create(QApplication::style()->name()))
+{
+}
+
+QRect KsCheckBoxStyle::subElementRect(SubElement element, const QStyleOption* option, const QWidget* widget) const
+{
+    if (element == SE_CheckBoxClickRect || element == SE_RadioButtonClickRect)
+        return option->rect;
+    return QProxyStyle::subElementRect(element, option, widget);
+}
