@@ -24,6 +24,7 @@
 
 #include <atomic>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 
@@ -61,6 +62,32 @@ private:
     std::mutex m_mutex;
     int m_status = 200;
     std::string m_reply = R"({"ok":true,"logged_in":true,"sub_count":3})";
+};
+
+// A counter that answers every GET with an empty accepted reply and counts
+// the requests by path.
+class CountingCounter {
+public:
+    CountingCounter()
+    {
+        m_server.Routes().Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
+            std::lock_guard lock(m_mutex);
+            ++m_hits[req.path];
+            res.set_content(R"({"ok":true})", "application/json");
+        });
+        m_server.Start();
+    }
+    std::string Url() const { return m_server.Url(); }
+    std::map<std::string, int> Hits() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_hits;
+    }
+
+private:
+    LoopbackHttpServer m_server;
+    mutable std::mutex m_mutex;
+    std::map<std::string, int> m_hits;
 };
 
 class DlgTest : public VelWindowsTest {
@@ -184,6 +211,60 @@ TEST_F(DlgTest, ClickingASectionSwitchesPagesCardsAndStatus)
     EXPECT_EQ(Message(), U("当前板块：交易复盘"));
 }
 
+TEST_F(DlgTest, OpeningOnAStoredSectionActivatesItsPageOnce)
+{
+    const struct {
+        const char* stored;
+        const char* path;
+    } cases[] = {{"4", "/api/orders.php"}, {"2", "/api/account.php"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        CountingCounter counter;
+        SessionRecord& session = SessionRecord::Instance();
+        session.SetApiBase(counter.Url());
+        session.Account = "alice";
+        session.Token = "tok";
+        WriteIni(std::string("[VelmoraStockAgentApp]\nLastSection=") + c.stored + "\n");
+        auto dlg = Open();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(counter.Hits(), (std::map<std::string, int>{{c.path, 1}}));
+    }
+}
+
+TEST_F(DlgTest, EverySectionHasItsPageCardsAndStatusName)
+{
+    const struct {
+        const char* page;
+        const char* leftTitle;
+        const char* rightTitle1;
+        const char* rightTitle2;
+        const char* message;
+    } cases[] = {
+        {"CVelQuotePage", "自选行情", "操作提示", "数据来源", "当前板块：行情中心"},
+        {"CVelTradePage", "委托下单", "委托规则", "柜台接口", "当前板块：交易下单"},
+        {"CVelPositionPage", "资金持仓", "账户说明", "提示", "当前板块：持仓资金"},
+        {"CVelContractPage", "K 线分时", "周期说明", "接口路径", "当前板块：合约行情"},
+        {"CVelReviewPage", "交易复盘", "复盘说明", "提示", "当前板块：交易复盘"},
+        {"CVelSettingsPage", "系统设置", "配置说明", "关于", "当前板块：系统设置"},
+    };
+    auto dlg = Open();
+    ASSERT_EQ(dlg->PageCount(), static_cast<int>(std::size(cases)));
+    for (int i = 0; i < dlg->PageCount(); ++i) {
+        SCOPED_TRACE(i);
+        const auto& c = cases[i];
+        ClickSection(*dlg, i);
+        EXPECT_EQ(QString::fromLatin1(dlg->Page(i)->metaObject()->className()), QString::fromLatin1(c.page));
+        for (int j = 0; j < dlg->PageCount(); ++j)
+            EXPECT_EQ(dlg->Page(j)->isVisible(), j == i) << j;
+        EXPECT_EQ(dlg->LeftCard()->Section(0).title, U(c.leftTitle));
+        EXPECT_EQ(dlg->LeftCard()->Section(1).title, U("账户与引擎"));
+        EXPECT_EQ(dlg->RightCard()->Section(0).title, U(c.rightTitle1));
+        EXPECT_EQ(dlg->RightCard()->Section(1).title, U(c.rightTitle2));
+        EXPECT_EQ(Message(), U(c.message));
+        EXPECT_EQ(Ini(kApp, "LastSection"), std::to_string(i));
+    }
+}
+
 TEST_F(DlgTest, AccountLineFollowsTheSession)
 {
     const struct {
@@ -234,6 +315,22 @@ TEST_F(DlgTest, EngineStateReachesNavCardAndStatusBarOnTheTick)
     EXPECT_TRUE(QTest::qWaitFor([&] { return !dlg->Nav()->EngineConnected(); }));
     EXPECT_EQ(Message(), U("行情引擎未连接"));
     EXPECT_TRUE(dlg->LeftCard()->Section(1).hint.endsWith(U("行情引擎未连接")));
+}
+
+TEST_F(DlgTest, EngineStartedWhileTheWindowIsOpenIsAnnounced)
+{
+    StatusEngine engine;
+    engine.Answer(503, "");
+    SessionRecord::Instance().SetEngineAddress("127.0.0.1", engine.Port());
+    auto dlg = Open();
+    EXPECT_FALSE(dlg->Nav()->EngineConnected());
+    EXPECT_EQ(Message(), U("当前板块：行情中心"));
+
+    engine.Answer(200, R"({"logged_in":false,"sub_count":2})");
+    const QString online = U("引擎运行中 · HTTP 兜底 · 订阅 2 支");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dlg->Nav()->EngineConnected(); }));
+    EXPECT_EQ(Message(), online);
+    EXPECT_TRUE(dlg->LeftCard()->Section(1).hint.endsWith(online));
 }
 
 TEST_F(DlgTest, TickPutsTheLocalTimeInTheStatusBar)
