@@ -4,6 +4,9 @@
 find_package(OpenSSL REQUIRED)
 target_link_libraries(velmora_test_support PUBLIC OpenSSL::Crypto)
 
+# One table of broken peers on loopback against the HTTP client.
+velmora_add_test(HttpFaultTest SOURCES HttpFaultTest.cpp)
+
 # A writer of settings that the crash test kills again and again.
 add_executable(IniCrashWriter IniCrashWriter.cpp)
 target_link_libraries(IniCrashWriter PRIVATE velmora_core)

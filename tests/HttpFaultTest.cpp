@@ -1,0 +1,208 @@
+// Every way a peer can fail the HTTP client, one peer per row: the exact
+// error text, the body handed back, and a call that ends within its
+// time-out (plus whatever the peer itself spends on purpose) and a margin.
+#include "net/HttpClient.h"
+
+#include "support/ClosedPort.h"
+#include "support/ExpiredCert.h"
+#include "support/LoopbackHttpServer.h"
+#include "support/RawPeer.h"
+#include "support/SelfSignedCert.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kTimeoutMs = 1000;
+// Room for a busy machine and the sanitizers.
+constexpr long kMarginMs = 2000;
+constexpr size_t kBigBody = 10 << 20;
+
+// A running peer and the URL the client asks it for.
+struct Peer {
+    std::shared_ptr<void> alive;
+    std::string url;
+};
+
+Peer Raw(std::vector<RawPeer::Step> script, const std::string& path = "/api/quote?codes=sh600000")
+{
+    auto peer = std::make_shared<RawPeer>(std::move(script));
+    return {peer, peer->Url(path)};
+}
+
+Peer Refusing()
+{
+    auto port = std::make_shared<ClosedPort>();
+    return {port, "http://127.0.0.1:" + std::to_string(port->Port()) + "/api/status"};
+}
+
+// An https server that would answer "{}" if its certificate were accepted.
+template <typename Cert>
+Peer Https(const TempDir& dir)
+{
+    Cert cert(dir.Path());
+    auto server = std::make_shared<LoopbackHttpServer>(cert.CertPath(), cert.KeyPath());
+    server->Routes().Get("/api/status", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("{}", "application/json");
+    });
+    server->Start();
+    return {server, server->Url("/api/status")};
+}
+
+std::string Head(const std::string& statusLine, const std::string& headers)
+{
+    return "HTTP/1.1 " + statusLine + "\r\n" + headers + "\r\n";
+}
+
+std::string Lines(const std::string& line, int count)
+{
+    std::string out;
+    for (int i = 0; i < count; ++i)
+        out += line;
+    return out;
+}
+
+struct Case {
+    const char* name;
+    std::function<Peer(const TempDir&)> start;
+    bool ok;
+    std::string error;
+    std::string body;
+    // What the peer spends on purpose before the outcome is settled.
+    long peerMs = 0;
+};
+
+std::vector<Case> Cases()
+{
+    const std::string body = R"({"ok":true,"msg":"查询成功"})";
+    const std::string big(kBigBody, 'x');
+    const std::string loop = Head("302 Found", "Location: /loop\r\nContent-Length: 5\r\n") + "moved";
+    return {
+        {"refused", [](const TempDir&) { return Refusing(); }, false, "send/recv failed", ""},
+        {"reset before the headers", [](const TempDir&) { return Raw({RawPeer::Read(), RawPeer::Reset()}); },
+         false, "send/recv failed", ""},
+        {"reset in the body",
+         [](const TempDir&) {
+             return Raw({RawPeer::Read(), RawPeer::Send(Head("200 OK", "Content-Length: 50\r\n") + "{\"ok\":"),
+                         RawPeer::Pause(50), RawPeer::Reset()});
+         },
+         false, "send/recv failed", ""},
+        // Each line comes well within the time-out, but the blank line
+        // that ends the headers never does.
+        {"headers that never end",
+         [](const TempDir&) {
+             return Raw({RawPeer::Read(), RawPeer::Send("HTTP/1.1 200 OK\r\n"),
+                         RawPeer::Trickle(Lines("X-Pad: 1\r\n", 30), 25)});
+         },
+         false, "send/recv failed", ""},
+        {"stall after the headers",
+         [](const TempDir&) {
+             return Raw({RawPeer::Read(), RawPeer::Send(Head("200 OK", "Content-Length: 28\r\n")), RawPeer::Hold()});
+         },
+         false, "send/recv failed", ""},
+        // 26 bytes at 100 ms: the whole body takes over twice the time-out,
+        // yet no stretch without a byte comes near it.
+        {"body trickled a byte at a time",
+         [](const TempDir&) {
+             return Raw({RawPeer::Read(), RawPeer::Send(Head("200 OK", "Content-Length: 26\r\n")),
+                         RawPeer::Trickle("abcdefghijklmnopqrstuvwxyz", 100)});
+         },
+         true, "", "abcdefghijklmnopqrstuvwxyz", 2600},
+        {"body cut short",
+         [](const TempDir&) {
+             return Raw(RawPeer::Answer(Head("200 OK", "Content-Length: 100\r\n") + R"({"ok":true,"msg":)"));
+         },
+         false, "send/recv failed", ""},
+        // The whole reply came, but its length promises more and the peer
+        // keeps the connection open.
+        {"Content-Length past the end of the body",
+         [body](const TempDir&) {
+             return Raw({RawPeer::Read(), RawPeer::Send(Head("200 OK", "Content-Length: 64\r\n") + body),
+                         RawPeer::Hold()});
+         },
+         false, "send/recv failed", ""},
+        {"chunked body without its last chunk",
+         [](const TempDir&) {
+             return Raw(RawPeer::Answer(Head("200 OK", "Transfer-Encoding: chunked\r\n") + "5\r\n{\"ok\"\r\n"));
+         },
+         false, "send/recv failed", ""},
+        {"chunked body that stops before its last chunk",
+         [](const TempDir&) {
+             return Raw({RawPeer::Read(), RawPeer::Send(Head("200 OK", "Transfer-Encoding: chunked\r\n") + "5\r\n{\"ok\"\r\n"),
+                         RawPeer::Hold()});
+         },
+         false, "send/recv failed", ""},
+        {"garbage instead of HTTP",
+         [](const TempDir&) { return Raw(RawPeer::Answer("SSH-2.0-OpenSSH_9.2\r\n\x01\x02\xff\r\n\r\n")); }, false,
+         "send/recv failed", ""},
+        // The peer plays the same answer on every connection: the eleventh
+        // 302 is not followed and is the result.
+        {"redirect loop", [loop](const TempDir&) { return Raw(RawPeer::Answer(loop), "/loop"); }, false, "http 302",
+         "moved"},
+        {"redirect to an unparsable URL",
+         [](const TempDir&) {
+             return Raw(RawPeer::Answer(Head("302 Found", "Location: http://[::1/x\r\nContent-Length: 5\r\n") + "moved"));
+         },
+         false, "http 302", "moved"},
+        {"10 MiB body",
+         [big](const TempDir&) {
+             return Raw(RawPeer::Answer(Head("200 OK", "Content-Length: " + std::to_string(big.size()) + "\r\n") + big));
+         },
+         true, "", big},
+        {"https with an expired certificate", [](const TempDir& dir) { return Https<ExpiredCert>(dir); }, false,
+         "send/recv failed", ""},
+        {"https with a self-signed certificate", [](const TempDir& dir) { return Https<SelfSignedCert>(dir); }, false,
+         "send/recv failed", ""},
+    };
+}
+
+} // namespace
+
+TEST(HttpFault, EachBrokenPeerEndsWithItsErrorWithinTheTimeOut)
+{
+    for (const Case& c : Cases()) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        Peer peer = c.start(dir);
+        std::string body = "stale body";
+        std::string error = "stale error";
+        const auto started = Clock::now();
+        const bool ok = HttpGet(peer.url, kTimeoutMs, body, error);
+        const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started).count();
+        EXPECT_EQ(ok, c.ok);
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(body.size(), c.body.size());
+        EXPECT_TRUE(body == c.body) << body.substr(0, 200);
+        EXPECT_LT(elapsed, c.peerMs + kTimeoutMs + kMarginMs);
+    }
+}
+
+// The https rows fail on the certificate alone: the servers do serve TLS,
+// and the expired one is refused for its dates even by a client that
+// trusts it.
+TEST(HttpFault, CertificateFixturesFailForTheirOwnReason)
+{
+    TempDir dir;
+    ExpiredCert expired(dir.Path());
+    LoopbackHttpServer server(expired.CertPath(), expired.KeyPath());
+    server.Routes().Get("/", [](const httplib::Request&, httplib::Response& res) { res.set_content("{}", "text/plain"); });
+    server.Start();
+
+    httplib::SSLClient unchecked("127.0.0.1", server.Port());
+    unchecked.enable_server_certificate_verification(false);
+    auto served = unchecked.Get("/");
+    ASSERT_TRUE(served);
+    EXPECT_EQ(served->status, 200);
+
+    httplib::SSLClient trusting("127.0.0.1", server.Port());
+    trusting.set_ca_cert_path(expired.CertPath().c_str());
+    EXPECT_FALSE(trusting.Get("/"));
+    EXPECT_EQ(trusting.get_openssl_verify_result(), X509_V_ERR_CERT_HAS_EXPIRED);
+}
