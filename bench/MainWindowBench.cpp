@@ -11,6 +11,8 @@
 #include "ui/windows/VelDlg.h"
 
 #include <QApplication>
+
+#include <memory>
 #include <QImage>
 
 #include <benchmark/benchmark.h>
@@ -53,10 +55,13 @@ struct Fixture {
     ~Fixture() { delete window; }
 };
 
+// Made in main, after the application, and destroyed before it: the
+// window must not outlive QApplication.
+std::unique_ptr<Fixture> g_fixture;
+
 Fixture& Shared()
 {
-    static Fixture fixture;
-    return fixture;
+    return *g_fixture;
 }
 
 void BM_EnginePoll(benchmark::State& state)
@@ -91,7 +96,9 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    g_fixture = std::make_unique<Fixture>();
     benchmark::RunSpecifiedBenchmarks();
+    g_fixture.reset();
     benchmark::Shutdown();
     return 0;
 }
