@@ -228,9 +228,13 @@ TEST_F(VelQuotePageTest, EngineGoingAwayShowsTheOfflineTextOnce)
     page->OnPageActivated();
     EXPECT_EQ(StatusLine(*page), kOffline);
 
-    // An engine answering outside 200..299 counts as gone too.
+    // Back with the very answer it gave before going away: online again,
+    // though nothing has moved.
     SessionRecord::Instance().SetEngineAddress("127.0.0.1", m_engine.Port());
     page->OnTick();
+    EXPECT_EQ(StatusLine(*page), QStringLiteral("行情引擎在线 · 自选 3 支 · 已更新 1 支"));
+
+    // An engine answering outside 200..299 counts as gone too.
     m_engine.Reply(R"({"items":[]})", 503);
     page->Item<QLabel>(IDC_QUOTE_STATUS)->setText(QStringLiteral("别处写的"));
     page->OnTick();

@@ -134,10 +134,12 @@ void CVelQuotePage::RefreshQuotes(bool force)
         return;
     }
 
+    const bool wasOnline = m_engineOnline;
     m_engineOnline = true;
     // A market that is not moving answers the same bytes every second:
-    // nothing to parse and no cell to touch.
-    if (!force && body == m_lastQuoteBody)
+    // nothing to parse and no cell to touch. An engine that is back after a
+    // failure is applied all the same, or the offline text would stay.
+    if (!force && wasOnline && body == m_lastQuoteBody)
         return;
     m_lastQuoteBody = body;
 
