@@ -1,5 +1,6 @@
 #include <QCoreApplication>
 #include <QImage>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QWidget>
 #include <QtTest/QTest>
@@ -15,12 +16,15 @@ namespace {
 class PaintCounter : public QObject {
 public:
     int paints = 0;
+    QRect lastRect;
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint)
+        if (event->type() == QEvent::Paint) {
             ++paints;
+            lastRect = static_cast<QPaintEvent*>(event)->rect();
+        }
         return false;
     }
 };
@@ -90,6 +94,33 @@ TEST(KsStatusBarTest, SameTextTwiceRepaintsOnce)
         QCoreApplication::processEvents();
         EXPECT_EQ(counter.paints, step.paints) << step.text;
     }
+}
+
+TEST(KsStatusBarTest, ClockTickRepaintsOnlyTheClockAndKeepsTheMessage)
+{
+    QWidget window;
+    window.resize(400, 60);
+    KsStatusBar bar;
+    bar.Create(&window, QRect(0, 0, 400, 26), 1003);
+    KsStatusBar::SetCurrentMessage(QStringLiteral("委托已提交柜台"));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+    PaintCounter counter;
+    bar.installEventFilter(&counter);
+
+    KsStatusBar::SetCurrentRightText(QStringLiteral("2026-01-05 09:30:01"));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(counter.paints, 1);
+    EXPECT_EQ(counter.lastRect, QRect(250, 0, 150, 26));
+
+    // A whole paint still draws the message beside the new clock.
+    const QImage shown = window.grab().toImage();
+    const QColor background = KsTheme::Palette().StatusBackground;
+    bool messageInk = false;
+    for (int x = 12; x < 120 && !messageInk; ++x)
+        messageInk = shown.pixelColor(x, 13) != background;
+    EXPECT_TRUE(messageInk);
 }
 
 bool HasInk(const QImage& image, int x0, int x1, const QColor& background)

@@ -1,6 +1,7 @@
 #include "ui/kit/KsStatusBar.h"
 
 #include <QFontMetrics>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include "platform/ui/DialogItem.h"
@@ -51,7 +52,8 @@ void KsStatusBar::SetRightText(const QString& text)
     if (text == m_rightText)
         return;
     m_rightText = text;
-    update();
+    // The clock changes every second; only its band needs painting.
+    update(width() - kRightWidth, 0, kRightWidth, height());
 }
 
 const QString& KsStatusBar::Message() const
@@ -105,8 +107,11 @@ void KsStatusBar::Paint(QPainter& painter, const QRect& rect, const QString& mes
     painter.restore();
 }
 
-void KsStatusBar::paintEvent(QPaintEvent*)
+void KsStatusBar::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    Paint(painter, rect(), m_message, m_rightText, m_messageFont, m_rightFont);
+    // A paint of the clock's band alone is clipped to it, so the message
+    // (whose eliding measures the whole text) would not show anyway.
+    const bool messageShows = event->rect().left() < width() - kRightWidth;
+    Paint(painter, rect(), messageShows ? m_message : QString(), m_rightText, m_messageFont, m_rightFont);
 }
