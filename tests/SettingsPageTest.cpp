@@ -179,6 +179,36 @@ TEST_F(SettingsPageTest, ThemeSwitchNotifiesTheMainWindowOnlyOnChange)
     EXPECT_EQ(Ini(kAppSection, kUiTheme), "dark");
 }
 
+TEST_F(SettingsPageTest, ThemeMessageGoesToThePageParent)
+{
+    // A plain window between the page and the host: the page tells the
+    // window it sits in, not the top-level one.
+    class ThemeListener : public QWidget {
+    public:
+        using QWidget::QWidget;
+        int messages = 0;
+
+    protected:
+        bool event(QEvent* event) override
+        {
+            if (event->type() != WM_THEME_CHANGED)
+                return QWidget::event(event);
+            ++messages;
+            return true;
+        }
+    };
+    auto* parent = new ThemeListener(&m_host);
+    m_page = new CVelSettingsPage(parent);
+    m_host.Show(parent);
+    m_page->setGeometry(parent->rect());
+    m_page->show();
+
+    Click(IDC_SETTINGS_LIGHT);
+    Save();
+    EXPECT_EQ(parent->messages, 1);
+    EXPECT_EQ(m_host.ThemeMessages(), 0);
+}
+
 TEST_F(SettingsPageTest, NextStatusPollUsesTheSavedPort)
 {
     PageTestService before(false, "/api/status");
@@ -254,8 +284,11 @@ TEST_F(SettingsPageTest, AboutShowsOurTextInAnInformationBox)
     Click(IDC_SETTINGS_ABOUT);
     EXPECT_EQ(title, QString::fromUtf8("关于终端"));
     EXPECT_EQ(text, CVelSettingsPage::AboutText());
-    EXPECT_TRUE(text.startsWith(QString::fromUtf8("Velmora股票交易终端\n")));
-    EXPECT_TRUE(text.contains(QStringLiteral("V1.0.0")));
+    const QStringList lines = text.split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 3) << text.toStdString();
+    EXPECT_EQ(lines[0], QString::fromUtf8("Velmora股票交易终端"));
+    EXPECT_EQ(lines[1], QStringLiteral("VelmoraStockAgent V1.0.0"));
+    EXPECT_FALSE(lines[2].isEmpty());
     EXPECT_EQ(icon, QMessageBox::Information);
     EXPECT_EQ(buttons, QMessageBox::Ok);
     EXPECT_EQ(owner, m_page);

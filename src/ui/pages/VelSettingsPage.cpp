@@ -118,8 +118,8 @@ void CVelSettingsPage::SaveSettings()
     written &= config.SetString(kAppSection, kUiTheme, dark ? "dark" : "light");
     if (dark != KsTheme::IsDark()) {
         KsTheme::SetDark(dark);
-        if (parentWidget())
-            VelEvent::Send(window(), WM_THEME_CHANGED);
+        if (QWidget* parent = parentWidget())
+            VelEvent::Send(parent, WM_THEME_CHANGED);
     }
 
     // The values are in effect for this run even when the file could not
@@ -130,8 +130,8 @@ void CVelSettingsPage::SaveSettings()
 
 QString CVelSettingsPage::AboutText()
 {
-    return QString::fromUtf8("Velmora股票交易终端\n"
-                             "VelmoraStockAgent V" VELMORA_VERSION "\n"
+    return QString::fromUtf8("Velmora股票交易终端\r\n"
+                             "VelmoraStockAgent V" VELMORA_VERSION "\r\n"
                              "面向 A 股市场的桌面交易终端：自选行情、委托下单、资金持仓、K 线分时与委托复盘。");
 }
 
