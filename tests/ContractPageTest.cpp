@@ -11,6 +11,7 @@
 #include "ui/pages/VelHistoryReport.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -121,6 +122,40 @@ TEST_F(ContractPageTest, StartsWithTheSevenPeriodsAndDefaultFields)
     EXPECT_EQ(period->currentIndex(), 0);
     EXPECT_EQ(Code()->text(), QStringLiteral("sh600000"));
     EXPECT_EQ(Count()->text(), QStringLiteral("20"));
+}
+
+TEST_F(ContractPageTest, LayoutFollowsThePageSize)
+{
+    const char* labels[] = {"周期", "代码", "数量"};
+    for (int i = 0; i < 3; ++i) {
+        auto* label = qobject_cast<QLabel*>(DialogItem::Label(m_page, i));
+        ASSERT_NE(label, nullptr) << i;
+        EXPECT_EQ(label->text(), QString::fromUtf8(labels[i]));
+    }
+    for (const QSize size : {QSize(660, 534), QSize(800, 500)}) {
+        m_page->resize(size);
+        const int w = size.width();
+        const int h = size.height();
+        const struct {
+            QWidget* control;
+            QRect rect;
+        } cases[] = {
+            {DialogItem::Label(m_page, 0), {8, 12, 30, 18}},
+            {DialogItem::Label(m_page, 1), {126, 12, 30, 18}},
+            {Code(), {152, 9, 84, 24}},
+            {DialogItem::Label(m_page, 2), {242, 12, 30, 18}},
+            {Count(), {268, 9, 44, 24}},
+            {m_page->Item(IDC_CONTRACT_QUERY), {318, 8, 64, 26}},
+            {m_page->Item(IDC_CONTRACT_NOTE), {390, 12, w - 398, 18}},
+            {m_page->Item(IDC_CONTRACT_OUTPUT), {8, 42, w - 16, h - 50}},
+        };
+        for (const auto& c : cases)
+            EXPECT_EQ(c.control->geometry(), c.rect) << w << "x" << h;
+        // The list drops down as a pop-up of its own; the closed box keeps
+        // its place and width.
+        EXPECT_EQ(Period()->pos(), QPoint(34, 9));
+        EXPECT_EQ(Period()->width(), 86);
+    }
 }
 
 TEST_F(ContractPageTest, RequestPathForEveryPeriodAndCountEdge)

@@ -75,6 +75,18 @@ TEST_F(ReviewPageTest, ColumnsAndFirstTexts)
     EXPECT_TRUE(m_counter.Targets().empty());
 }
 
+TEST_F(ReviewPageTest, LayoutFollowsThePageSize)
+{
+    for (const QSize size : {QSize(660, 534), QSize(800, 500)}) {
+        m_page->resize(size);
+        const int w = size.width();
+        const int h = size.height();
+        EXPECT_EQ(m_page->Item(IDC_REVIEW_REFRESH)->geometry(), QRect(8, 8, 72, 26));
+        EXPECT_EQ(m_page->Item(IDC_REVIEW_SUMMARY)->geometry(), QRect(88, 12, w - 96, 18));
+        EXPECT_EQ(m_page->Item(IDC_REVIEW_GRID)->geometry(), QRect(8, 42, w - 16, h - 50));
+    }
+}
+
 TEST_F(ReviewPageTest, OrderCellsAsTheCounterSentThem)
 {
     m_counter.Reply(R"({"ok":true,"orders":[)"

@@ -6,6 +6,7 @@
 #include "app/ConfigStore.h"
 #include "app/IniKeys.h"
 #include "app/SessionRecord.h"
+#include "platform/ui/DialogBuilder.h"
 #include "support/TempDir.h"
 #include "ui/kit/KsCheckBox.h"
 #include "ui/pages/VelQuotePage.h"
@@ -106,6 +107,40 @@ TEST_F(SettingsPageTest, EmptyIniShowsTheDefaults)
     EXPECT_EQ(Field(IDC_SETTINGS_PORT)->text(), QStringLiteral("9730"));
     EXPECT_TRUE(Button(IDC_SETTINGS_AUTO_REFRESH)->isChecked());
     EXPECT_TRUE(Button(IDC_SETTINGS_DARK)->isChecked());
+}
+
+TEST_F(SettingsPageTest, LayoutFollowsThePageWidthAndLeavesTheNoteInPlace)
+{
+    QWidget bare;
+    ASSERT_TRUE(DialogBuilder::Build(&bare, IDD_SETTINGS_PAGE));
+    const QRect notePlace = DialogItem::Label(&bare, 0)->geometry();
+
+    MakePage();
+    for (const QSize size : {QSize(660, 534), QSize(800, 500)}) {
+        m_page->resize(size);
+        const int w = size.width();
+        const struct {
+            int id;
+            QRect rect;
+        } cases[] = {
+            {IDC_SETTINGS_ACCOUNT, {16, 14, w - 32, 18}},
+            {IDC_SETTINGS_API_BASE_LABEL, {16, 44, 76, 18}},
+            {IDC_SETTINGS_API_BASE, {96, 40, w - 120, 24}},
+            {IDC_SETTINGS_ENGINE_HOST_LABEL, {16, 76, 76, 18}},
+            {IDC_SETTINGS_ENGINE_HOST, {96, 72, 150, 24}},
+            {IDC_SETTINGS_PORT_LABEL, {264, 76, 60, 18}},
+            {IDC_SETTINGS_PORT, {330, 72, 64, 24}},
+            {IDC_SETTINGS_AUTO_REFRESH, {96, 106, 160, 24}},
+            {IDC_SETTINGS_THEME_LABEL, {16, 140, 76, 18}},
+            {IDC_SETTINGS_DARK, {96, 139, 84, 22}},
+            {IDC_SETTINGS_LIGHT, {188, 139, 84, 22}},
+            {IDC_SETTINGS_SAVE, {16, 178, 86, 28}},
+            {IDC_SETTINGS_ABOUT, {110, 178, 86, 28}},
+        };
+        for (const auto& c : cases)
+            EXPECT_EQ(m_page->Item(c.id)->geometry(), c.rect) << c.id << " at width " << w;
+        EXPECT_EQ(DialogItem::Label(m_page, 0)->geometry(), notePlace) << w;
+    }
 }
 
 TEST_F(SettingsPageTest, PortRule)
