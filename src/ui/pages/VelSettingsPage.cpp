@@ -17,8 +17,8 @@
 #include "ui/kit/KsStatusBar.h"
 #include "ui/kit/KsTheme.h"
 #include "ui/pages/VelFieldText.h"
-#include "ui/pages/VelQuotePage.h"
 #include "ui/pages/VelPageLayout.h"
+#include "ui/pages/VelQuotePage.h"
 
 CVelSettingsPage::CVelSettingsPage(QWidget* parent)
     : KsPageBase(parent, IDD_SETTINGS_PAGE)
