@@ -3,9 +3,8 @@
 // let the view repaint their union) against rebuilding every row, each
 // followed by the paint the event loop would make.
 #include "ui/kit/KsGridCtrl.h"
-#include "ui/kit/KsTheme.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QTreeWidget>
 
 #include <benchmark/benchmark.h>
@@ -76,16 +75,4 @@ void RebuildEveryRow(benchmark::State& state)
 }
 BENCHMARK(RebuildEveryRow)->Unit(benchmark::kMicrosecond);
 
-}
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    KsTheme::ApplyApplicationStyle();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
 }

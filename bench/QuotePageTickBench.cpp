@@ -6,10 +6,9 @@
 #include "app/SessionRecord.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TempDir.h"
-#include "ui/kit/KsTheme.h"
 #include "ui/pages/VelQuotePage.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -97,16 +96,4 @@ void MovingMarket(benchmark::State& state)
 }
 BENCHMARK(MovingMarket)->Unit(benchmark::kMicrosecond);
 
-}
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    KsTheme::ApplyApplicationStyle();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
 }

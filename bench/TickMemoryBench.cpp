@@ -17,11 +17,10 @@
 #include "app/SessionRecord.h"
 #include "platform/core/TokenVault.h"
 #include "support/TempDir.h"
-#include "ui/kit/KsTheme.h"
 #include "ui/windows/VelDlg.h"
 
+#include <QCoreApplication>
 #include <QAbstractEventDispatcher>
-#include <QApplication>
 #include <QTest>
 #include <QTimerEvent>
 
@@ -121,15 +120,3 @@ void BM_HourOfTicksMemory(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_HourOfTicksMemory)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    KsTheme::ApplyApplicationStyle();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -17,10 +17,9 @@
 #include "net/EngineApi.h"
 #include "support/TempDir.h"
 #include "ui/kit/KsGridCtrl.h"
-#include "ui/kit/KsTheme.h"
 #include "ui/pages/VelQuotePage.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -242,15 +241,3 @@ void BM_WatchlistRefresh500(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_WatchlistRefresh500)->Unit(benchmark::kMillisecond)->Iterations(42);
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    KsTheme::ApplyApplicationStyle();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

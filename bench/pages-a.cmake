@@ -2,5 +2,5 @@
 # (needs the test fixtures).
 if(TARGET velmora_test_support)
     add_executable(QuotePageTickBench QuotePageTickBench.cpp)
-    target_link_libraries(QuotePageTickBench PRIVATE velmora_ui velmora_test_support benchmark::benchmark)
+    target_link_libraries(QuotePageTickBench PRIVATE velmora_qt_bench_main velmora_ui velmora_test_support benchmark::benchmark)
 endif()

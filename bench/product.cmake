@@ -12,7 +12,7 @@ if(TARGET velmora_test_support)
     target_link_libraries(velmora_bench_engine PUBLIC velmora_test_support)
 
     add_executable(WatchlistRefreshBench WatchlistRefreshBench.cpp)
-    target_link_libraries(WatchlistRefreshBench PRIVATE
+    target_link_libraries(WatchlistRefreshBench PRIVATE velmora_qt_bench_main
         velmora_bench_engine velmora_ui Qt6::Test simdjson::simdjson benchmark::benchmark)
     target_compile_definitions(WatchlistRefreshBench PRIVATE VELMORA_SIM_PATH="$<TARGET_FILE:velmora-sim>")
     add_dependencies(WatchlistRefreshBench velmora-sim)
@@ -29,7 +29,7 @@ if(TARGET velmora_test_support)
     add_dependencies(TerminalCpuBench velmora velmora-sim SteadyPoller)
 
     add_executable(TickMemoryBench TickMemoryBench.cpp)
-    target_link_libraries(TickMemoryBench PRIVATE velmora_bench_engine velmora_ui Qt6::Test benchmark::benchmark)
+    target_link_libraries(TickMemoryBench PRIVATE velmora_qt_bench_main velmora_bench_engine velmora_ui Qt6::Test benchmark::benchmark)
     target_compile_definitions(TickMemoryBench PRIVATE VELMORA_SIM_PATH="$<TARGET_FILE:velmora-sim>")
     add_dependencies(TickMemoryBench velmora-sim)
 endif()
