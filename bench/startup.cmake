@@ -1,6 +1,7 @@
 # Start-up of `velmora --auto` to its first window against a bare Qt window.
 add_executable(StartupBareWindow StartupBareWindow.cpp)
-target_link_libraries(StartupBareWindow PRIVATE Qt6::Widgets)
+# It shares only the quit-after-first-paint filter with the terminal.
+target_link_libraries(StartupBareWindow PRIVATE velmora_ui)
 
 add_executable(StartupBench StartupBench.cpp TerminalScratch.cpp)
 target_link_libraries(StartupBench PRIVATE benchmark::benchmark)

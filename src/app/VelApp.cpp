@@ -6,14 +6,12 @@
 #include "app/StartupRules.h"
 #include "platform/ui/SingleInstance.h"
 #include "ui/kit/KsTheme.h"
+#include "ui/windows/QuitAfterFirstWindow.h"
 #include "ui/windows/VelDlg.h"
 #include "ui/windows/VelLoginDlg.h"
 
 #include <QDialog>
-#include <QEvent>
 #include <QFile>
-#include <QTimer>
-#include <QWidget>
 
 #include <filesystem>
 
@@ -21,26 +19,6 @@ namespace {
 
 const QString kMutexName = QStringLiteral("VelmoraStockAgent.Mutex");
 const QString kMainTitle = QString::fromUtf8("Velmora股票交易终端");
-
-// Ends every modal run once the first window has been painted.
-class QuitAfterFirstWindow : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (!m_done && event->type() == QEvent::Paint && watched->isWidgetType()
-            && static_cast<QWidget*>(watched)->isWindow()) {
-            m_done = true;
-            QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
-        }
-        return false;
-    }
-
-private:
-    bool m_done = false;
-};
 
 void InitPlatformUi(QApplication& app)
 {

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QObject>
+
+// Installed on the application, it ends every modal run and the event loop
+// once the first window has been painted. Start-up measurements use it, so
+// the terminal and the bare window they are compared with stop alike.
+class QuitAfterFirstWindow : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool m_done = false;
+};
