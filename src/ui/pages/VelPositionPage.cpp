@@ -9,17 +9,12 @@
 #include "ui/kit/KsGridCtrl.h"
 #include "ui/kit/KsStatusBar.h"
 #include "ui/pages/VelCellFormat.h"
+#include "ui/pages/VelGridColumn.h"
 #include "ui/pages/VelPageLayout.h"
 
 namespace {
 
-struct Column {
-    const char* title;
-    Qt::Alignment alignment;
-    int width;
-};
-
-constexpr Column kColumns[] = {
+constexpr VelGridColumn kColumns[] = {
     {"代码", Qt::AlignLeft, 96},    {"名称", Qt::AlignLeft, 110},    {"持仓", Qt::AlignRight, 76},
     {"可用", Qt::AlignRight, 76},   {"成本价", Qt::AlignRight, 76},  {"现价", Qt::AlignRight, 76},
     {"市值", Qt::AlignRight, 100},  {"浮动盈亏", Qt::AlignRight, 100}, {"盈亏比例", Qt::AlignRight, 76},
@@ -39,9 +34,7 @@ bool CVelPositionPage::OnInitDialog()
 
     m_grid = KsGridCtrl::FromWindow(Item(IDC_POSITION_GRID));
     if (m_grid) {
-        int index = 0;
-        for (const Column& column : kColumns)
-            m_grid->InsertColumn(index++, QString::fromUtf8(column.title), column.alignment, column.width);
+        VelGridColumn::InsertAll(*m_grid, kColumns);
         m_grid->Setup(QStringLiteral("暂无持仓数据：请登录柜台后点“刷新资金”"));
     }
 

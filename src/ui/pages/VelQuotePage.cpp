@@ -14,6 +14,7 @@
 #include "ui/kit/KsStatusBar.h"
 #include "ui/pages/VelCellFormat.h"
 #include "ui/pages/VelFieldText.h"
+#include "ui/pages/VelGridColumn.h"
 #include "ui/pages/VelPageLayout.h"
 
 namespace {
@@ -21,13 +22,7 @@ namespace {
 constexpr int kColumnCount = 14;
 constexpr int kFirstQuoteColumn = 2;
 
-struct Column {
-    const char* title;
-    Qt::Alignment alignment;
-    int width;
-};
-
-constexpr Column kColumns[kColumnCount] = {
+constexpr VelGridColumn kColumns[kColumnCount] = {
     {"代码", Qt::AlignLeft, 96},   {"名称", Qt::AlignLeft, 110},  {"现价", Qt::AlignRight, 76},
     {"涨跌幅", Qt::AlignRight, 80}, {"涨跌", Qt::AlignRight, 72},  {"今开", Qt::AlignRight, 72},
     {"最高", Qt::AlignRight, 72},  {"最低", Qt::AlignRight, 72},  {"昨收", Qt::AlignRight, 72},
@@ -51,8 +46,7 @@ bool CVelQuotePage::OnInitDialog()
 
     m_grid = KsGridCtrl::FromWindow(Item(IDC_QUOTE_GRID));
     if (m_grid) {
-        for (int i = 0; i < kColumnCount; ++i)
-            m_grid->InsertColumn(i, QString::fromUtf8(kColumns[i].title), kColumns[i].alignment, kColumns[i].width);
+        VelGridColumn::InsertAll(*m_grid, kColumns);
         m_grid->Setup(kEmptyGridText);
     }
 

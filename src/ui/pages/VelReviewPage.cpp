@@ -9,7 +9,18 @@
 #include "ui/kit/KsApplyPageStyle.h"
 #include "ui/kit/KsGridCtrl.h"
 #include "ui/pages/VelCellFormat.h"
+#include "ui/pages/VelGridColumn.h"
 #include "ui/pages/VelPageLayout.h"
+
+namespace {
+
+constexpr VelGridColumn kColumns[] = {
+    {"委托时间", Qt::AlignLeft, 140}, {"代码", Qt::AlignLeft, 96},    {"方向", Qt::AlignLeft, 60},
+    {"价格类型", Qt::AlignLeft, 72},  {"委托价", Qt::AlignRight, 80}, {"数量", Qt::AlignRight, 76},
+    {"金额", Qt::AlignRight, 100},    {"状态", Qt::AlignLeft, 80},
+};
+
+} // namespace
 
 CVelReviewPage::CVelReviewPage(QWidget* parent)
     : KsPageBase(parent, IDD_REVIEW_PAGE)
@@ -24,14 +35,7 @@ bool CVelReviewPage::OnInitDialog()
 
     m_grid = KsGridCtrl::FromWindow(Item(IDC_REVIEW_GRID));
     if (m_grid) {
-        m_grid->InsertColumn(0, QString::fromUtf8("委托时间"), Qt::AlignLeft, 140);
-        m_grid->InsertColumn(1, QString::fromUtf8("代码"), Qt::AlignLeft, 96);
-        m_grid->InsertColumn(2, QString::fromUtf8("方向"), Qt::AlignLeft, 60);
-        m_grid->InsertColumn(3, QString::fromUtf8("价格类型"), Qt::AlignLeft, 72);
-        m_grid->InsertColumn(4, QString::fromUtf8("委托价"), Qt::AlignRight, 80);
-        m_grid->InsertColumn(5, QString::fromUtf8("数量"), Qt::AlignRight, 76);
-        m_grid->InsertColumn(6, QString::fromUtf8("金额"), Qt::AlignRight, 100);
-        m_grid->InsertColumn(7, QString::fromUtf8("状态"), Qt::AlignLeft, 80);
+        VelGridColumn::InsertAll(*m_grid, kColumns);
         m_grid->Setup(QString::fromUtf8("暂无委托记录：登录柜台后点“刷新记录”"));
     }
     if (auto* refresh = Item<QPushButton>(IDC_REVIEW_REFRESH))
