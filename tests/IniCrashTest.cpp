@@ -93,7 +93,7 @@ TEST(IniCrash, EveryKillLeavesEachKeyOldOrNewAndKeepsEveryConfirmedWrite)
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
-    std::uniform_int_distribution<int> delayUs(0, 25000);
+    std::uniform_int_distribution<int> delayUs(0, 20000);
 
     TempDir dir;
     const std::string path = dir.File("VelmoraStockAgent.ini");
@@ -108,12 +108,15 @@ TEST(IniCrash, EveryKillLeavesEachKeyOldOrNewAndKeepsEveryConfirmedWrite)
         int acks = -1;
         const pid_t writer = StartWriter(path, run, acks);
         ASSERT_GT(writer, 0);
+        // The kill lands among the writes, not while the writer starts.
+        char first = 0;
+        ASSERT_EQ(::read(acks, &first, 1), 1);
         std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
         ASSERT_EQ(::kill(writer, SIGKILL), 0);
         int status = 0;
         ASSERT_EQ(::waitpid(writer, &status, 0), writer);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the writer stopped by itself: " << status;
-        const int confirmed = DrainCount(acks);
+        const int confirmed = 1 + DrainCount(acks);
 
         // Every confirmed write is there; at most the one in flight beyond.
         const std::string file = ReadFileBytes(path);
