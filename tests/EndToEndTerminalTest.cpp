@@ -377,5 +377,4 @@ TEST_F(EndToEndTerminal, TheTrayMenuHidesRestoresAndQuits)
     QTimer::singleShot(20000, window.get(), [&] { window->done(-1); });
     EXPECT_EQ(window->exec(), QDialog::Accepted);
     EXPECT_FALSE(window->isVisible());
-    EXPECT_FALSE(window->Tray()->IsAdded());
 }

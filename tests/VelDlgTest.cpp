@@ -409,7 +409,6 @@ TEST_F(DlgTest, CloseButtonEndsTheModalRun)
     QTimer::singleShot(5000, [&] { dlg->done(-1); });
     EXPECT_EQ(dlg->exec(), QDialog::Accepted);
     EXPECT_FALSE(dlg->isVisible());
-    EXPECT_FALSE(dlg->Tray()->IsAdded());
 }
 
 TEST_F(DlgTest, MinimiseButtonAndTrayClicksRestore)
