@@ -48,7 +48,6 @@ public:
     KsCardPanel* LeftCard() const { return m_leftCard; }
     KsCardPanel* RightCard() const { return m_rightCard; }
     KsStatusBar* StatusBar() const { return m_statusBar; }
-    CVelTrayIcon* Tray() const { return m_tray; }
     const CVelEngineStatus& EngineStatus() const { return m_engine; }
     int CaptionHover() const { return m_captionHover; }
 
