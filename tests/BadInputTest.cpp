@@ -48,6 +48,7 @@ std::vector<Input> HostileTexts()
         {"URL syntax", QStringLiteral("sh600000&qty=999999#frag?x=/../%00%zz+")},
         {"blanks inside and around", QStringLiteral(" \t sh 600 000 \r\n")},
         {"non-ASCII typed", QStringLiteral("浦发银行ＳＨ６０００００"), true},
+        {"non-ASCII after a question mark", QStringLiteral("?浦发=银行&x")},
         {"emoji, bidi and zero-width", QStringLiteral("📈\u202esh600000\u200b")},
         {"lone surrogate", QString(QChar(0xD800)) + QStringLiteral("sh600000")},
         {"very long", QStringLiteral("sh600000,").repeated(1500)},
@@ -451,15 +452,11 @@ TEST_F(BadInputTest, SettingsPageAddresses)
 
     // Hostile text after addresses that point at the loopback peers. After
     // the host, only texts that make the URL unusable: any other would
-    // send a resolver a query that leaves the machine. A NUL is left out
-    // there too: the URL ends at it, and what comes before it is a host
-    // name to resolve.
+    // send a resolver a query that leaves the machine.
     const Input goodBase{"base", FromUtf8(counterBase)};
     const Input goodHost{"host", QStringLiteral("127.0.0.1")};
     const Input goodPort{"port", enginePort};
     auto unusableHost = [](const QString& text) {
-        if (text.contains(QChar(0)))
-            return false;
         return text.size() > 255 || std::any_of(text.begin(), text.end(), [](QChar c) { return c <= ' ' || c == '\x7f'; });
     };
     for (const Input& input : HostileTexts()) {

@@ -102,6 +102,9 @@ std::vector<Case> Cases()
                          RawPeer::Trickle(Lines("X-Pad: 1\r\n", 30), 25)});
          },
          false, "send/recv failed", ""},
+        {"connection closed inside the headers",
+         [](const TempDir&) { return Raw(RawPeer::Answer("HTTP/1.1 200 OK\r\nServer: x\r\n")); }, false,
+         "send/recv failed", ""},
         {"stall after the headers",
          [](const TempDir&) {
              return Raw({RawPeer::Read(), RawPeer::Send(Head("200 OK", "Content-Length: 28\r\n")), RawPeer::Hold()});

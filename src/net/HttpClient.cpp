@@ -25,6 +25,31 @@ void InitCurlOnce()
     (void)ready;
 }
 
+// The URL with every byte from 0x80 up after the host percent-encoded.
+// libcurl does so in a path but sends a query as it is, and a request line
+// must be ASCII. The host is left alone: a non-ASCII host is an
+// international domain name.
+std::string EncodeHighBytes(const std::string& url)
+{
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    size_t scheme = url.find("://");
+    size_t start = scheme == std::string::npos ? std::string::npos : url.find_first_of("/?#", scheme + 3);
+    if (start == std::string::npos)
+        return url;
+    std::string out = url.substr(0, start);
+    for (size_t i = start; i < url.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(url[i]);
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 0x0F];
+        }
+    }
+    return out;
+}
+
 // An absolute http or https URL whose host fits its limit: its lower-case
 // scheme and the URL to request. A user name or password written in the
 // URL is left out of the latter, so that no Authorization line joins the
@@ -36,12 +61,15 @@ struct CheckedUrl {
 
 CheckedUrl CheckUrl(const std::string& url)
 {
+    // A NUL would end the URL early and send the request elsewhere.
+    if (url.find('\0') != std::string::npos)
+        return {};
     CURLU* parts = curl_url();
     if (!parts)
         return {};
     CheckedUrl checked;
     char* value = nullptr;
-    if (curl_url_set(parts, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK
+    if (curl_url_set(parts, CURLUPART_URL, EncodeHighBytes(url).c_str(), 0) == CURLUE_OK
         && curl_url_get(parts, CURLUPART_SCHEME, &value, 0) == CURLUE_OK) {
         std::string scheme = value;
         curl_free(value);
@@ -92,6 +120,7 @@ struct Exchange {
     std::string body;
     bool requestStarted = false;
     bool interimHeaders = false; // the header block being read is a 1xx one
+    bool headersEnded = false;   // the final response's headers came whole
     Clock::time_point lastProgress;
 
     void Progress() { lastProgress = Clock::now(); }
@@ -113,7 +142,9 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user)
         size_t space = line.find(' ');
         exchange->interimHeaders = space != std::string_view::npos && space + 1 < line.size()
                                    && line[space + 1] == '1';
+        exchange->headersEnded = false;
     } else if ((line == "\r\n" || line == "\n") && !exchange->interimHeaders) {
+        exchange->headersEnded = true;
         exchange->Progress();
     }
     return size * count;
@@ -222,7 +253,10 @@ public:
         }
         int queued = 0;
         CURLMsg* message = curl_multi_info_read(m_multi, &queued);
-        if (!message || message->msg != CURLMSG_DONE || message->data.result != CURLE_OK)
+        // libcurl takes a connection closed inside the headers for their
+        // end; the answer is broken all the same.
+        if (!message || message->msg != CURLMSG_DONE || message->data.result != CURLE_OK
+            || !m_exchange.headersEnded)
             return false;
         curl_easy_getinfo(m_easy, CURLINFO_RESPONSE_CODE, &hop.status);
         char* location = nullptr;
