@@ -25,22 +25,24 @@ constexpr int kTimeoutMs = 1000;
 constexpr long kMarginMs = 2000;
 constexpr size_t kBigBody = 10 << 20;
 
-// A running peer and the URL the client asks it for.
+// A running peer and the URL the client asks it for; `raw` is the peer
+// when it is a RawPeer, which counts the requests it read.
 struct Peer {
     std::shared_ptr<void> alive;
     std::string url;
+    std::shared_ptr<RawPeer> raw;
 };
 
 Peer Raw(std::vector<RawPeer::Step> script, const std::string& path = "/api/quote?codes=sh600000")
 {
     auto peer = std::make_shared<RawPeer>(std::move(script));
-    return {peer, peer->Url(path)};
+    return {peer, peer->Url(path), peer};
 }
 
 Peer Refusing()
 {
     auto port = std::make_shared<ClosedPort>();
-    return {port, "http://127.0.0.1:" + std::to_string(port->Port()) + "/api/status"};
+    return {port, "http://127.0.0.1:" + std::to_string(port->Port()) + "/api/status", nullptr};
 }
 
 // An https server that would answer "{}" if its certificate were accepted.
@@ -53,7 +55,7 @@ Peer Https(const TempDir& dir)
         res.set_content("{}", "application/json");
     });
     server->Start();
-    return {server, server->Url("/api/status")};
+    return {server, server->Url("/api/status"), nullptr};
 }
 
 std::string Head(const std::string& statusLine, const std::string& headers)
@@ -77,6 +79,8 @@ struct Case {
     std::string body;
     // What the peer spends on purpose before the outcome is settled.
     long peerMs = 0;
+    // Requests a raw peer reads: nothing is retried, redirects aside.
+    size_t requests = 1;
 };
 
 std::vector<Case> Cases()
@@ -148,7 +152,7 @@ std::vector<Case> Cases()
         // The peer plays the same answer on every connection: the eleventh
         // 302 is not followed and is the result.
         {"redirect loop", [loop](const TempDir&) { return Raw(RawPeer::Answer(loop), "/loop"); }, false, "http 302",
-         "moved"},
+         "moved", 0, 11},
         {"redirect to an unparsable URL",
          [](const TempDir&) {
              return Raw(RawPeer::Answer(Head("302 Found", "Location: http://[::1/x\r\nContent-Length: 5\r\n") + "moved"));
@@ -184,6 +188,9 @@ TEST(HttpFault, EachBrokenPeerEndsWithItsErrorWithinTheTimeOut)
         EXPECT_EQ(body.size(), c.body.size());
         EXPECT_TRUE(body == c.body) << body.substr(0, 200);
         EXPECT_LT(elapsed, c.peerMs + kTimeoutMs + kMarginMs);
+        if (peer.raw) {
+            EXPECT_EQ(peer.raw->Requests().size(), c.requests);
+        }
     }
 }
 
