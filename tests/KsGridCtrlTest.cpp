@@ -8,10 +8,12 @@
 #include "platform/ui/WindowStyles.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTreeWidget>
 
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -180,6 +182,29 @@ TEST_P(KsGridCtrlPixels, ThemeSwitchRepaintsInTheNewPalette)
     EXPECT_EQ(PixelAt(image, row1.x(), row1.y()), p.GridAltRowBackground);
     const QPoint header = f.view->header()->mapTo(f.view, QPoint(2, 5));
     EXPECT_EQ(PixelAt(image, header.x(), header.y()), p.GridHeaderBackground);
+}
+
+TEST_P(KsGridCtrlPixels, ScrollBarsTakeTheThemeAndFollowASwitch)
+{
+    GridFixture f(QStringLiteral("无记录"));
+    for (int c = 0; c < 8; ++c)
+        f.grid->InsertColumn(c, QStringLiteral("列"), Qt::AlignLeft, 90);
+    f.grid->AddRow({QStringLiteral("600000")});
+    QScrollBar* bar = f.view->horizontalScrollBar();
+    ASSERT_TRUE(bar->isVisible());
+    // The groove, halfway between the handle and the right arrow.
+    auto groove = [&] {
+        const QImage image = f.Render();
+        const QPoint at = bar->mapTo(f.view, QPoint(bar->width() - 30, bar->height() / 2));
+        return PixelAt(image, at.x(), at.y());
+    };
+    auto near = [](const QColor& a, const QColor& b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 40;
+    };
+    EXPECT_TRUE(near(groove(), KsTheme::Palette().EditBackground)) << groove().name().toStdString();
+    KsTheme::SetDark(!GetParam());
+    f.view->viewport()->repaint();
+    EXPECT_TRUE(near(groove(), KsTheme::Palette().EditBackground)) << groove().name().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, KsGridCtrlPixels, ::testing::Bool(), ThemeName);

@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTreeWidget>
 
 namespace {
@@ -196,6 +197,7 @@ bool KsGridCtrl::eventFilter(QObject* watched, QEvent* event)
 // delegate), then the hint of an empty table on top.
 void KsGridCtrl::PaintViewport(QEvent* event)
 {
+    FollowThemeInScrollBars();
     QWidget* viewport = m_view->viewport();
     {
         QPainter painter(viewport);
@@ -242,4 +244,25 @@ void KsGridCtrl::PaintFrame()
         return;
     QPainter painter(m_view);
     KsGridCtrlPainter::PaintFrame(painter, m_view->rect());
+}
+
+void KsGridCtrl::FollowThemeInScrollBars()
+{
+    if (m_scrollBarsDark == KsTheme::IsDark())
+        return;
+    m_scrollBarsDark = KsTheme::IsDark();
+    const KsPalette& colours = KsTheme::Palette();
+    QPalette palette = m_view->horizontalScrollBar()->palette();
+    // The style draws the groove from the button colour and the handle a
+    // shade lighter, outlined in a darker shade of the window colour.
+    for (QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button})
+        palette.setColor(role, colours.EditBackground);
+    for (QPalette::ColorRole role : {QPalette::Light, QPalette::Midlight})
+        palette.setColor(role, colours.ButtonHoverBackground);
+    for (QPalette::ColorRole role : {QPalette::Mid, QPalette::Dark, QPalette::Shadow})
+        palette.setColor(role, colours.Border);
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText})
+        palette.setColor(role, colours.ButtonText);
+    for (QScrollBar* bar : {m_view->horizontalScrollBar(), m_view->verticalScrollBar()})
+        bar->setPalette(palette);
 }

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class QTreeWidget;
 class QWidget;
 
@@ -60,6 +62,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The view's own scroll bars are no kit controls; they take the theme's
+    // colours here, again after every theme switch.
+    void FollowThemeInScrollBars();
     explicit KsGridCtrl(QTreeWidget* view);
 
     void PaintViewport(QEvent* event);
@@ -71,4 +76,5 @@ private:
     QFont m_headerFont;
     QString m_emptyText;
     bool m_inViewportPaint = false;
+    std::optional<bool> m_scrollBarsDark;
 };
