@@ -113,18 +113,20 @@ protected:
     // Picks the entry `text` of the tray menu by keyboard once it is open.
     static void PickFromMenuWhenOpen(const QString& text)
     {
+        // The routine holds itself only weakly; the timer that waits to run
+        // it again holds it, so it is freed once it has picked.
         auto pick = std::make_shared<std::function<void()>>();
-        *pick = [text, pick] {
+        *pick = [text, self = std::weak_ptr(pick)] {
             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
             if (!menu) {
-                QTimer::singleShot(10, *pick);
+                QTimer::singleShot(10, [again = self.lock()] { (*again)(); });
                 return;
             }
             for (int i = 0; i < 8 && (!menu->activeAction() || menu->activeAction()->text() != text); ++i)
                 QTest::keyClick(menu, Qt::Key_Down);
             QTest::keyClick(menu, Qt::Key_Return);
         };
-        QTimer::singleShot(0, *pick);
+        QTimer::singleShot(0, [pick] { (*pick)(); });
     }
 
     static void TrayMenu(CVelDlg& dlg, const char* entry)
