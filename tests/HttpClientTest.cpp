@@ -2,6 +2,7 @@
 
 #include "support/ClosedPort.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/NoNetwork.h"
 #include "support/RawPeer.h"
 #include "support/SelfSignedCert.h"
 #include "support/TempDir.h"
@@ -10,6 +11,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -114,11 +116,21 @@ std::string HostOfLength(size_t length)
     return host + tail;
 }
 
+// The error of a GET whose host must fail to resolve, made where no name
+// server can be reached; none when the test cannot make such a place.
+std::optional<std::string> ErrorWithoutNetwork(const std::string& url)
+{
+    return RunWithoutNetwork([&] { return Get(url, 2000).error; });
+}
+
 TEST(HttpClient, HostKeepsItsLimitPathsAndQueriesHaveNone)
 {
     EXPECT_EQ(Get("http://" + HostOfLength(256) + "/").error, "bad url");
     // One character less parses, and fails only to resolve.
-    EXPECT_EQ(Get("http://" + HostOfLength(255) + "/", 2000).error, "send/recv failed");
+    const auto unresolved = ErrorWithoutNetwork("http://" + HostOfLength(255) + "/");
+    if (unresolved) {
+        EXPECT_EQ(*unresolved, "send/recv failed");
+    }
 
     RawPeer peer(RawPeer::Answer(Response("200 OK", "{}")));
     std::string codes;
@@ -180,7 +192,10 @@ TEST(HttpClient, UnreachableServersAreSendRecvFailed)
 {
     ClosedPort port;
     EXPECT_EQ(Get("http://127.0.0.1:" + std::to_string(port.Port()) + "/").error, "send/recv failed");
-    EXPECT_EQ(Get("http://no-such-host.invalid/api/status", 2000).error, "send/recv failed");
+    const auto unresolved = ErrorWithoutNetwork("http://no-such-host.invalid/api/status");
+    if (!unresolved)
+        GTEST_SKIP() << "no network namespace to fail a name lookup in";
+    EXPECT_EQ(*unresolved, "send/recv failed");
 }
 
 TEST(HttpClient, ServerThatNeverAnswersEndsAtTheTimeOut)
