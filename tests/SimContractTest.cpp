@@ -114,7 +114,12 @@ TEST_F(SimContract, KlinesOfEveryPeriodEndAtTheCurrentPrice)
                     const auto& b = bars[i];
                     EXPECT_LE(b.low, std::min(b.open, b.close)) << b.date;
                     EXPECT_GE(b.high, std::max(b.open, b.close)) << b.date;
-                    EXPECT_GT(b.volume, 0) << b.date;
+                    // The newest bar may be a minute that has only just begun.
+                    if (i + 1 < bars.size()) {
+                        EXPECT_GT(b.volume, 0) << b.date;
+                    } else {
+                        EXPECT_GE(b.volume, 0) << b.date;
+                    }
                     if (i > 0) {
                         EXPECT_LT(bars[i - 1].date, b.date);
                     }
