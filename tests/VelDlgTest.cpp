@@ -1,3 +1,4 @@
+#include "PageTestService.h"
 #include "VelWindowsTestEnv.h"
 
 #include "ResourceIds.h"
@@ -36,33 +37,6 @@ QString U(const char* text)
 {
     return QString::fromUtf8(text);
 }
-
-// A quote engine whose status answer the test can change while it runs.
-class StatusEngine {
-public:
-    StatusEngine()
-    {
-        m_server.Routes().Get("/api/status", [this](const httplib::Request&, httplib::Response& res) {
-            std::lock_guard lock(m_mutex);
-            res.status = m_status;
-            res.set_content(m_reply, "application/json");
-        });
-        m_server.Start();
-    }
-    void Answer(int status, std::string reply)
-    {
-        std::lock_guard lock(m_mutex);
-        m_status = status;
-        m_reply = std::move(reply);
-    }
-    int Port() const { return m_server.Port(); }
-
-private:
-    LoopbackHttpServer m_server;
-    std::mutex m_mutex;
-    int m_status = 200;
-    std::string m_reply = R"({"ok":true,"logged_in":true,"sub_count":3})";
-};
 
 // A counter that answers every GET with an empty accepted reply and counts
 // the requests by path.
@@ -299,7 +273,8 @@ TEST_F(DlgTest, EngineStoppedAtStartLeavesTheSectionMessage)
 
 TEST_F(DlgTest, EngineStateReachesNavCardAndStatusBarOnTheTick)
 {
-    StatusEngine engine;
+    PageTestService engine(false, "/api/status");
+    engine.Reply(R"({"ok":true,"logged_in":true,"sub_count":3})");
     SessionRecord::Instance().SetEngineAddress("127.0.0.1", engine.Port());
     auto dlg = Open();
     const QString online3 = U("引擎运行中 · TDX 已登录 · 订阅 3 支");
@@ -308,12 +283,12 @@ TEST_F(DlgTest, EngineStateReachesNavCardAndStatusBarOnTheTick)
     EXPECT_TRUE(dlg->LeftCard()->Section(1).hint.endsWith(online3));
 
     // A new count alone updates the card and resets the status message.
-    engine.Answer(200, R"({"logged_in":true,"sub_count":4})");
+    engine.Reply(R"({"logged_in":true,"sub_count":4})", 200);
     EXPECT_TRUE(QTest::qWaitFor([&] { return dlg->EngineStatus().SubCount() == 4; }));
     EXPECT_TRUE(dlg->LeftCard()->Section(1).hint.endsWith(U("引擎运行中 · TDX 已登录 · 订阅 4 支")));
     EXPECT_EQ(Message(), U("当前板块：行情中心"));
 
-    engine.Answer(503, R"({"logged_in":true,"sub_count":4})");
+    engine.Reply(R"({"logged_in":true,"sub_count":4})", 503);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !dlg->Nav()->EngineConnected(); }));
     EXPECT_EQ(Message(), U("行情引擎未连接"));
     EXPECT_TRUE(dlg->LeftCard()->Section(1).hint.endsWith(U("行情引擎未连接")));
@@ -321,14 +296,14 @@ TEST_F(DlgTest, EngineStateReachesNavCardAndStatusBarOnTheTick)
 
 TEST_F(DlgTest, EngineStartedWhileTheWindowIsOpenIsAnnounced)
 {
-    StatusEngine engine;
-    engine.Answer(503, "");
+    PageTestService engine(false, "/api/status");
+    engine.Reply("", 503);
     SessionRecord::Instance().SetEngineAddress("127.0.0.1", engine.Port());
     auto dlg = Open();
     EXPECT_FALSE(dlg->Nav()->EngineConnected());
     EXPECT_EQ(Message(), U("当前板块：行情中心"));
 
-    engine.Answer(200, R"({"logged_in":false,"sub_count":2})");
+    engine.Reply(R"({"logged_in":false,"sub_count":2})", 200);
     const QString online = U("引擎运行中 · HTTP 兜底 · 订阅 2 支");
     EXPECT_TRUE(QTest::qWaitFor([&] { return dlg->Nav()->EngineConnected(); }));
     EXPECT_EQ(Message(), online);

@@ -22,30 +22,16 @@ std::vector<std::string> ReadRows(std::string_view text, std::string_view key)
     return rows;
 }
 
-bool EqualsIgnoringAsciiCase(std::string_view text, std::string_view word)
-{
-    if (text.size() != word.size())
-        return false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-        if (c != word[i])
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 bool OrderRecord::IsSell() const
 {
-    return EqualsIgnoringAsciiCase(side, "sell");
+    return TextCodec::EqualsIgnoringAsciiCase(side, "sell");
 }
 
 bool OrderRecord::IsMarket() const
 {
-    return EqualsIgnoringAsciiCase(price_type, "market");
+    return TextCodec::EqualsIgnoringAsciiCase(price_type, "market");
 }
 
 std::string LoginBody(const std::string& user, const std::string& pass)

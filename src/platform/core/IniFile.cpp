@@ -22,21 +22,6 @@ std::string_view Trim(std::string_view s)
     return s;
 }
 
-char AsciiLower(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool SameName(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (AsciiLower(a[i]) != AsciiLower(b[i]))
-            return false;
-    return true;
-}
-
 bool HasLineBreak(std::string_view s)
 {
     return s.find_first_of("\r\n") != std::string_view::npos;
@@ -121,7 +106,7 @@ Position Find(const Document& doc, std::string_view section, std::string_view ke
     for (size_t i = 0; i < doc.lines.size(); ++i) {
         Parsed p = Parse(doc.lines[i].text);
         if (p.kind == Kind::Section) {
-            inSection = SameName(p.name, section);
+            inSection = TextCodec::EqualsIgnoringAsciiCase(p.name, section);
             inFirstSection = inSection && insertAfter.index < 0;
             if (inFirstSection)
                 insertAfter.index = static_cast<long>(i);
@@ -129,7 +114,7 @@ Position Find(const Document& doc, std::string_view section, std::string_view ke
         }
         if (!inSection || p.kind != Kind::Key)
             continue;
-        if (SameName(p.name, key))
+        if (TextCodec::EqualsIgnoringAsciiCase(p.name, key))
             return {static_cast<long>(i), true};
         if (inFirstSection)
             insertAfter.index = static_cast<long>(i);

@@ -21,4 +21,8 @@ std::string Utf8ToGbk(std::string_view utf8);
 // The text as UTF-8: unchanged when already valid UTF-8, else read as GBK.
 std::string ToUtf8(std::string_view bytes);
 
+// Equal when only the case of ASCII letters differs; every other byte,
+// double-byte characters included, must match exactly.
+bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b);
+
 } // namespace TextCodec

@@ -1,11 +1,8 @@
 #include "ui/pages/VelWatchList.h"
 
-namespace {
+#include "platform/core/TextCodec.h"
 
-char AsciiLower(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
+namespace {
 
 std::string_view StripSpacesAndTabs(std::string_view piece)
 {
@@ -62,11 +59,5 @@ std::string VelWatchList::Joined() const
 
 bool VelWatchList::SameCode(std::string_view a, std::string_view b)
 {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (AsciiLower(a[i]) != AsciiLower(b[i]))
-            return false;
-    }
-    return true;
+    return TextCodec::EqualsIgnoringAsciiCase(a, b);
 }
