@@ -71,6 +71,41 @@ TEST(IniFile, ReadingRules)
     EXPECT_FALSE(IniFile::Read("", "VelmoraStockAgent", "ApiBase", value));
 }
 
+// Windows ends a line at CR LF, LF or a lone CR, and a UTF-8 file may begin
+// with a byte-order mark; every key of such files reads.
+TEST(IniFile, ReadsEveryLineEndAndAByteOrderMark)
+{
+    const std::string crOnly = "; cr\r[A]\rx=1\ry = two \r\r[B]\rx=3";
+    const std::string mixed = "[A]\r\nx=1\ny=2\rz=3\r\n\r[B]\nx=4";
+    const std::string bom = "\xEF\xBB\xBF[VelmoraStockAgent]\r\nRememberUser=\xE5\xBC\xA0\xE4\xB8\x89\r\n"
+                            "[VelmoraStockAgentApp]\r\nUiTheme=light\r\n";
+    const std::string bomCr = "\xEF\xBB\xBF[A]\rx=1";
+    struct Case { const std::string* file; const char* section; const char* key; bool found; const char* value; };
+    const Case cases[] = {
+        {&crOnly, "A", "x", true, "1"},
+        {&crOnly, "A", "y", true, "two"},
+        {&crOnly, "B", "x", true, "3"},
+        {&crOnly, "A", "; cr", false, ""},
+        {&mixed, "A", "x", true, "1"},
+        {&mixed, "A", "y", true, "2"},
+        {&mixed, "A", "z", true, "3"},
+        {&mixed, "B", "x", true, "4"},
+        {&bom, "VelmoraStockAgent", "RememberUser", true, "\xE5\xBC\xA0\xE4\xB8\x89"},
+        {&bom, "VelmoraStockAgentApp", "UiTheme", true, "light"},
+        {&bomCr, "A", "x", true, "1"},
+    };
+    TempDir dir;
+    const std::string path = dir.File("a.ini");
+    for (const Case& c : cases) {
+        WriteFileBytes(path, *c.file);
+        std::string value = "unset";
+        EXPECT_EQ(IniFile::Read(path, c.section, c.key, value), c.found) << c.section << "/" << c.key;
+        if (c.found) {
+            EXPECT_EQ(value, c.value) << c.section << "/" << c.key;
+        }
+    }
+}
+
 TEST(IniFile, LeadingInt)
 {
     struct Case { const char* text; int value; };
@@ -107,6 +142,20 @@ TEST(IniFile, WritesKeepTheRestOfTheFile)
         {"replace in a CRLF file", "[S]\r\nk=1\r\n", "S", "k", "2", "[S]\r\nk=2\r\n"},
         {"empty value", "[S]\nk=1\n", "S", "k", "", "[S]\nk=\n"},
         {"only the first duplicate changes", "[S]\nk=1\nk=2\n", "S", "k", "3", "[S]\nk=3\nk=2\n"},
+        {"replace in a CR file", "[S]\rk=1\rj=2\r", "S", "k", "3", "[S]\rk=3\rj=2\r"},
+        {"new key in a CR file", "[S]\rk=1\r[T]\rx=1\r", "S", "j", "2", "[S]\rk=1\rj=2\r[T]\rx=1\r"},
+        {"section appended to a CR file whose last line has no end", "[A]\rx=1", "B", "k", "v",
+         "[A]\rx=1\r\r[B]\rk=v\r"},
+        {"mixed ends: a replaced line keeps its own", "[S]\r\nk=1\nm=2\r\n", "S", "k", "4", "[S]\r\nk=4\nm=2\r\n"},
+        {"mixed ends: a new line takes the end of the line before it", "[S]\r\nk=1\nm=2\r[T]\r\n", "S", "j", "3",
+         "[S]\r\nk=1\nm=2\rj=3\r[T]\r\n"},
+        {"mixed ends: after a last line without one, the file's first end", "[S]\rk=1\nm=2", "S", "j", "3",
+         "[S]\rk=1\nm=2\rj=3\r"},
+        {"byte-order mark kept, first section's key replaced", "\xEF\xBB\xBF[S]\nk=1\n", "S", "k", "2",
+         "\xEF\xBB\xBF[S]\nk=2\n"},
+        {"byte-order mark kept, key added to the first section", "\xEF\xBB\xBF[S]\r\nk=1\r\n[T]\r\n", "s", "j",
+         "\xE6\x9D\x8E", "\xEF\xBB\xBF[S]\r\nk=1\r\nj=\xE6\x9D\x8E\r\n[T]\r\n"},
+        {"byte-order mark kept in a file of nothing else", "\xEF\xBB\xBF", "S", "k", "v", "\xEF\xBB\xBF[S]\nk=v\n"},
     };
     for (const Case& c : cases) {
         TempDir dir;
