@@ -79,6 +79,7 @@ bool CVelApp::InitInstance()
     InitPlatformUi(*this);
 
     ConfigStore::Instance().SetPath(LocateIni());
+    ConfigStore::Instance().RemoveStaleTemporaryFiles();
     SessionRecord::Instance().LoadFromConfig();
 
     // Before any window exists, so every window is created in it.

@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <climits>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +11,7 @@
 namespace {
 
 constexpr std::string_view kTemporarySuffix = ".tmp-";
+// mkostemp turns these into as many letters and digits.
 constexpr std::string_view kRandomPart = "XXXXXX";
 // The kernel's own limit on links followed in one lookup.
 constexpr int kMaxLinks = 40;
@@ -33,6 +36,12 @@ std::string DirectoryOf(const std::string& path)
     if (slash == std::string::npos)
         return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path)
+{
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 // The file path names once symbolic links are followed; path itself when it
@@ -121,6 +130,19 @@ bool RewriteInPlace(const std::string& target, std::string_view bytes)
     return ok;
 }
 
+bool IsTemporaryName(std::string_view name, std::string_view target)
+{
+    if (name.size() != target.size() + kTemporarySuffix.size() + kRandomPart.size()
+        || !name.starts_with(target) || name.substr(target.size(), kTemporarySuffix.size()) != kTemporarySuffix)
+        return false;
+    for (char c : name.substr(target.size() + kTemporarySuffix.size())) {
+        const bool letterOrDigit = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (!letterOrDigit)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 namespace AtomicFile {
@@ -175,6 +197,28 @@ bool Read(const std::string& path, std::string& bytes, bool& missing)
     }
     ::close(fd);
     return ok;
+}
+
+void RemoveStaleTemporaries(const std::string& path, std::chrono::seconds olderThan)
+{
+    const std::string target = Target(path);
+    if (target.empty())
+        return;
+    DIR* dir = ::opendir(DirectoryOf(target).c_str());
+    if (!dir)
+        return;
+    const std::string targetName = NameOf(target);
+    const std::time_t now = std::time(nullptr);
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!IsTemporaryName(entry->d_name, targetName))
+            continue;
+        struct stat st{};
+        if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        if (now - st.st_mtime > olderThan.count())
+            ::unlinkat(::dirfd(dir), entry->d_name, 0);
+    }
+    ::closedir(dir);
 }
 
 } // namespace AtomicFile

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <string_view>
 
@@ -27,5 +28,12 @@ bool Replace(const std::string& path, std::string_view bytes);
 
 // Reads the whole file. False on any error; a missing file sets missing.
 bool Read(const std::string& path, std::string& bytes, bool& missing);
+
+// Removes the temporary files that writers of path killed in the middle of
+// Replace left behind: regular files in the directory of path's target named
+// like its temporary files (the target's name, ".tmp-" and six letters or
+// digits), last changed more than olderThan ago. Younger ones may belong to a
+// writer at work and stay, as does every other file.
+void RemoveStaleTemporaries(const std::string& path, std::chrono::seconds olderThan);
 
 } // namespace AtomicFile
