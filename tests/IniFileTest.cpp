@@ -54,10 +54,32 @@ bool BecomeBoundByPermissions()
     return ::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0;
 }
 
+bool WriteWhole(const char* path, const std::string& text)
+{
+    int fd = ::open(path, O_WRONLY | O_CLOEXEC);
+    const bool ok = fd >= 0 && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    if (fd >= 0)
+        ::close(fd);
+    return ok;
+}
+
+// A user who is not root gets mounts of its own in a user namespace, where
+// it keeps its own ids so that it may still create files.
+bool EnterUserNamespace()
+{
+    const std::string uid = std::to_string(::geteuid());
+    const std::string gid = std::to_string(::getegid());
+    return ::unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0 && WriteWhole("/proc/self/setgroups", "deny")
+           && WriteWhole("/proc/self/uid_map", uid + " " + uid + " 1")
+           && WriteWhole("/proc/self/gid_map", gid + " " + gid + " 1");
+}
+
 // Mounts made here stay in this process and vanish with it.
 bool EnterPrivateMounts()
 {
-    return ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    if (::unshare(CLONE_NEWNS) != 0 && !EnterUserNamespace())
+        return false;
+    return ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
 }
 
 // Writes zeros until the file system that holds path is full.
@@ -281,8 +303,8 @@ TEST(IniFile, WriteAccessDecidesHowTheFileIsWritten)
 TEST(IniFile, FileMountedOnItsOwnIsRewrittenInPlace)
 {
     if (!RunInChild(EnterPrivateMounts, [] { return std::string(); }))
-        GTEST_SKIP() << "no private mount namespace on this machine (unshare(CLONE_NEWNS) needs CAP_SYS_ADMIN), "
-                        "so no file can be mounted on its own";
+        GTEST_SKIP() << "no private mount namespace on this machine (unshare(CLONE_NEWNS) needs CAP_SYS_ADMIN "
+                        "or user namespaces), so no file can be mounted on its own";
     struct Case { const char* name; bool fullDisk; bool written; };
     const Case cases[] = {
         {"room on the disk: rewritten", false, true},
