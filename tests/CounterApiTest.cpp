@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 
 using namespace CounterApi;
 
@@ -89,6 +90,47 @@ TEST(CounterApi, Classification)
         EXPECT_EQ(reply.kind, c.kind);
         EXPECT_EQ(reply.message, c.message);
         EXPECT_EQ(reply.body, c.body);
+    }
+}
+
+// PHP counters send a UTF-8 byte-order mark before the reply when a
+// script was saved with one; the reply reads as if it were not there.
+TEST(CounterApi, RepliesAfterAByteOrderMark)
+{
+    const std::string bom = "\xEF\xBB\xBF";
+    struct Case {
+        const char* name;
+        Request request;
+        std::string body;
+        CounterReply::Kind kind;
+        std::string message;
+        std::function<std::string(const std::string&)> field;
+        std::string value;
+    } cases[] = {
+        {"login", Request::Login, bom + R"({"ok":true,"token":"T1","msg":"欢迎"})", CounterReply::Accepted, "欢迎",
+         ReadToken, "T1"},
+        {"order", Request::PlaceOrder, bom + "\r\n" + R"({"ok":true,"order_id":"A9"})", CounterReply::Accepted,
+         "已受理", ReadOrderId, "A9"},
+        {"refused order", Request::PlaceOrder, bom + R"({"ok":false,"msg":"资金不足"})", CounterReply::Refused,
+         "资金不足", ReadOrderId, "-"},
+        {"account", Request::Account,
+         bom + R"({"ok":true,"cash":"12.5","positions":[{"code":"sh600000","qty":300}]})", CounterReply::Accepted,
+         "未知错误",
+         [](const std::string& body) {
+             AccountSummary a = ReadAccount(body);
+             std::string rows;
+             for (const Position& p : a.positions)
+                 rows += " " + p.code + ":" + std::to_string(static_cast<int>(p.qty));
+             return std::to_string(a.cash) + rows;
+         },
+         "12.500000 sh600000:300"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CounterReply reply = Classify(c.request, true, c.body, "");
+        EXPECT_EQ(reply.kind, c.kind);
+        EXPECT_EQ(reply.message, c.message);
+        EXPECT_EQ(c.field(reply.body), c.value);
     }
 }
 

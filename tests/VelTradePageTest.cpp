@@ -155,6 +155,11 @@ TEST_F(VelTradePageTest, AcceptedOrdersSendTheirBodies)
          R"({"ok":true,"order_id":"A17","msg":"已报"})",
          "action=place&user=alice&token=t%26k&code=sh600000&side=buy&price_type=limit&price=9.500&qty=100",
          QStringLiteral("委托已受理\r\n委托编号：A17\r\n买入 sh600000  限价  100 股  @ 9.5\r\n柜台消息：已报")},
+        // A counter that puts a byte-order mark before its reply.
+        {{"sz000001", 0, 0, "12", "200"},
+         "\xEF\xBB\xBF" R"({"ok":true,"order_id":"B2","msg":"已报"})",
+         "action=place&user=alice&token=t%26k&code=sz000001&side=buy&price_type=limit&price=12.000&qty=200",
+         QStringLiteral("委托已受理\r\n委托编号：B2\r\n买入 sz000001  限价  200 股  @ 12\r\n柜台消息：已报")},
         {{"60 0", 1, 1, "", "1000000"},
          R"({"ok":1})",
          "action=place&user=alice&token=t%26k&code=60%200&side=sell&price_type=market&price=0.000&qty=1000000",
