@@ -334,9 +334,9 @@ bool HttpRequest(const std::string& url, bool isPost, const std::string& request
     return false;
 }
 
-bool HttpGet(const std::string& url, int timeoutMs, std::string& body, std::string& error)
+bool HttpGet(const std::string& url, int timeoutMs, std::string& body, std::string& error, bool* requestSent)
 {
-    return HttpRequest(url, false, std::string(), timeoutMs, body, error);
+    return HttpRequest(url, false, std::string(), timeoutMs, body, error, requestSent);
 }
 
 bool HttpPost(const std::string& url, const std::string& formBody, int timeoutMs,

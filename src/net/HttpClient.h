@@ -32,7 +32,8 @@ bool HttpRequest(const std::string& url, bool isPost, const std::string& request
                  int timeoutMs, std::string& body, std::string& error, bool* requestSent = nullptr);
 
 // HttpRequest as a GET without a body.
-bool HttpGet(const std::string& url, int timeoutMs, std::string& body, std::string& error);
+bool HttpGet(const std::string& url, int timeoutMs, std::string& body, std::string& error,
+             bool* requestSent = nullptr);
 
 // HttpRequest as a POST of a form body
 // ("Content-Type: application/x-www-form-urlencoded; charset=utf-8").
