@@ -151,7 +151,8 @@ TEST_F(SimDurability, AKillDuringAStreamOfOrdersKeepsEveryAcknowledgedOne)
         for (int i = 0; !stop; ++i) {
             const CounterApi::OrderTicket t{i % 2 ? "sh600036" : "sz000002", false, i % 3 == 0, 1.0 + (i % 3), 100};
             const auto reply = CounterApi::PlaceOrder(session, t);
-            if (reply.kind == CounterApi::CounterReply::Unreachable)
+            if (reply.kind == CounterApi::CounterReply::Unreachable
+                || reply.kind == CounterApi::CounterReply::OutcomeUnknown)
                 break;
             std::lock_guard lock(mutex);
             acknowledged.insert(JsonGetString(reply.body, "order_id"));
