@@ -90,6 +90,11 @@ TEST(CounterApi, Classification)
         {Request::Orders, true, true, R"({"ok":"yes"})", "", CounterReply::Refused, "未知错误"},
         {Request::Orders, true, true, "<html>502</html>", "", CounterReply::Refused, "未知错误"},
         {Request::Account, true, true, R"({"data":{"ok":true}})", "", CounterReply::Refused, "未知错误"},
+        // Only a JSON object is the counter's word on an order.
+        {Request::PlaceOrder, true, true, "<html>200</html>", "", CounterReply::OutcomeUnknown, "应答无法识别"},
+        {Request::PlaceOrder, true, true, "Warning: x {\"ok\":true}", "", CounterReply::OutcomeUnknown,
+         "应答无法识别"},
+        {Request::PlaceOrder, true, true, "\xEF\xBB\xBF {\"ok\":false}", "", CounterReply::Refused, "柜台返回失败"},
         {Request::PlaceOrder, true, true, R"({"ok":true})", "", CounterReply::Accepted, "已受理"},
         {Request::PlaceOrder, true, true, R"({"ok":1,"msg":""})", "", CounterReply::Accepted, ""},
         {Request::Login, true, true, R"({"ok":"true","msg":"欢迎"})", "", CounterReply::Accepted, "欢迎"},

@@ -199,7 +199,12 @@ TEST_F(VelTradePageTest, RefusedOrdersAndAServerError)
     ClickSubmit();
     EXPECT_EQ(Result(), QStringLiteral("委托结果未知：http 500，请到“复盘”查看委托是否已报，勿重复下单"));
     EXPECT_EQ(m_host.Message(), QStringLiteral("委托结果未知"));
-    EXPECT_EQ(m_counter.Count(), 3);
+
+    // A 200 that is no JSON is no answer either.
+    m_counter.Reply("<html>ok</html>");
+    ClickSubmit();
+    EXPECT_EQ(Result(), QStringLiteral("委托结果未知：应答无法识别，请到“复盘”查看委托是否已报，勿重复下单"));
+    EXPECT_EQ(m_counter.Count(), 4);
 }
 
 // Counters that give no definite answer. Only where the order cannot have

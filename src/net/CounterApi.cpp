@@ -97,6 +97,14 @@ CounterReply Classify(Request request, bool transportOk, bool requestSent, const
         return reply;
     }
     std::string text = TextCodec::ToUtf8(body);
+    if (request == Request::PlaceOrder && !JsonIsObject(text)) {
+        // A 2xx page that is no JSON (a proxy's error page, a PHP warning
+        // printed before the reply) says nothing about the order, which the
+        // counter may well have taken.
+        reply.kind = CounterReply::OutcomeUnknown;
+        reply.message = "应答无法识别";
+        return reply;
+    }
     bool ok = false;
     JsonGetBool(text, "ok", ok);
     reply.kind = ok ? CounterReply::Accepted : CounterReply::Refused;

@@ -71,8 +71,9 @@ std::string DefaultMessage(Request request, bool accepted);
 
 // When the transport failed (the body is not looked at, even for a JSON
 // error body with a non-2xx status): OutcomeUnknown for an order whose
-// request went out whole (`requestSent`), else Unreachable. Otherwise
-// Refused unless ok is true or 1, and Accepted.
+// request went out whole (`requestSent`), else Unreachable. An order whose
+// 2xx body is not a JSON object is OutcomeUnknown too ("应答无法识别").
+// Otherwise Refused unless ok is true or 1, and Accepted.
 CounterReply Classify(Request request, bool transportOk, bool requestSent, const std::string& body,
                       const std::string& error);
 

@@ -185,6 +185,12 @@ void DecodeString(std::string_view text, size_t i, std::string& out)
 
 } // namespace
 
+bool JsonIsObject(std::string_view text)
+{
+    const size_t i = SkipLead(text);
+    return i < text.size() && text[i] == '{';
+}
+
 std::optional<size_t> JsonFindValue(std::string_view text, std::string_view key)
 {
     size_t i = SkipLead(text);

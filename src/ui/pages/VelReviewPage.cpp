@@ -66,6 +66,7 @@ void CVelReviewPage::Refresh()
 
     switch (reply.kind) {
     case CounterApi::CounterReply::Unreachable:
+    case CounterApi::CounterReply::OutcomeUnknown:
         SetSummary(QString::fromUtf8("无法连接柜台：委托记录未刷新"));
         return;
     case CounterApi::CounterReply::Refused:
