@@ -161,7 +161,7 @@ TEST_F(VelQuotePageTest, QuoteCellsAndStatusLine)
     const QStringList first = {"sh600000", "", "12.35", "-0.46%", "-1.23", "12.00", "12.99",
                                "12.00", "12.50", "123457", "10.01", "10.02", "0.01"};
     const QStringList second = {"sz300905", "", "0.00", "+1.00%", "+0.50", "0.00", "0.00",
-                                "0.00", "0.00", "0", "0.00", "0.00", "0.00"};
+                                "0.00", "0.00", "0", "0.00", "0.00", "--"};
     for (int column = 0; column < first.size(); ++column) {
         EXPECT_EQ(grid->CellText(0, column), first[column]) << column;
         EXPECT_EQ(grid->CellText(1, column), second[column]) << column;
@@ -181,6 +181,39 @@ TEST_F(VelQuotePageTest, QuoteCellsAndStatusLine)
     m_engine.Reply(R"({"items":[]})");
     page->OnPageActivated();
     EXPECT_EQ(StatusLine(*page), QStringLiteral("行情引擎在线 · 自选 3 支 · 已更新 0 支"));
+}
+
+TEST_F(VelQuotePageTest, SpreadNeedsBothSidesOfTheBook)
+{
+    struct Case {
+        const char* code;
+        const char* book; // the bid1 and ask1 fields of the item
+        QString spread;
+    } cases[] = {
+        {"sh600001", R"("bid1":10.01,"ask1":10.02)", "0.01"},
+        {"sh600002", R"("bid1":"12.5","ask1":"12.53")", "0.03"},
+        {"sh600003", R"("bid1":29.62,"ask1":0)", "--"},  // limit up: no sellers
+        {"sh600004", R"("bid1":0,"ask1":24.24)", "--"},  // limit down: no buyers
+        {"sh600005", R"("bid1":29.62)", "--"},
+        {"sh600006", R"("ask1":24.24)", "--"},
+        {"sh600007", R"("last":10)", "--"},
+        {"sh600008", R"("bid1":-1,"ask1":10)", "--"},
+    };
+    QStringList codes;
+    std::string items;
+    for (const Case& c : cases) {
+        codes << QString::fromUtf8(c.code);
+        items += std::string(items.empty() ? "" : ",") + R"({"code":")" + c.code + "\"," + c.book + "}";
+    }
+    WriteIni("WatchCodes=" + codes.join(',').toStdString() + "\n");
+    m_engine.Reply(R"({"items":[)" + items + "]}");
+    auto page = ShowPage();
+    page->OnPageActivated();
+
+    KsGridCtrl* grid = Grid(*page);
+    ASSERT_EQ(grid->RowCount(), static_cast<int>(std::size(cases)));
+    for (int row = 0; row < grid->RowCount(); ++row)
+        EXPECT_EQ(grid->CellText(row, 12), cases[row].spread) << cases[row].code;
 }
 
 TEST_F(VelQuotePageTest, IdenticalBodiesOnTicksTouchNoCell)
