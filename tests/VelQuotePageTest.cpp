@@ -318,9 +318,10 @@ TEST_F(VelQuotePageTest, ColumnsAndLayout)
     EXPECT_EQ(DialogItem::Label(page.get(), 0)->geometry(), QRect(8, 12, 30, 18));
 }
 
-TEST_F(VelQuotePageTest, EnterInTheCodeFieldStartsNoQuery)
+TEST_F(VelQuotePageTest, EnterInTheCodeFieldQueriesOnce)
 {
-    // The main window is a dialog, where Enter would click a default button.
+    // The main window is a dialog, where Enter would also click a default
+    // button: each key must query exactly once, as one click on 查询 does.
     QDialog window;
     CVelQuotePage page(&window);
     page.setGeometry(0, 0, 660, 500);
@@ -328,14 +329,30 @@ TEST_F(VelQuotePageTest, EnterInTheCodeFieldStartsNoQuery)
     window.show();
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    Type(page, QStringLiteral("sh600000"));
-    Click(page, IDC_QUOTE_QUERY);
-    ASSERT_EQ(m_engine.Count(), 1);
-    Type(page, QStringLiteral("sz000001"));
-    QTest::keyClick(page.Item(IDC_QUOTE_CODE), Qt::Key_Return);
-    QTest::keyClick(page.Item(IDC_QUOTE_CODE), Qt::Key_Enter);
-    EXPECT_EQ(m_engine.Count(), 1);
-    EXPECT_EQ(Grid(page)->RowCount(), 3);
+    auto* field = page.Item<QLineEdit>(IDC_QUOTE_CODE);
+    field->setFocus();
+
+    struct Case {
+        QString typed;
+        Qt::Key key;
+        int requests; // in all, after the key
+        int rows;
+    } cases[] = {
+        {"sz000001", Qt::Key_Return, 1, 4},  // a new code: added, saved and quoted
+        {" SZ000001 ", Qt::Key_Enter, 2, 4}, // a listed one: quoted again
+        {" \t", Qt::Key_Return, 2, 4},       // blank: a message, no request
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        Type(page, c.typed);
+        QTest::keyClick(field, c.key);
+        EXPECT_EQ(m_engine.Count(), c.requests);
+        EXPECT_EQ(Grid(page)->RowCount(), c.rows);
+    }
+    EXPECT_EQ(ConfigStore::Instance().GetString("VelmoraStockAgent", "WatchCodes"),
+              "sh600000,sz300905,sh688981,sz000001");
+    EXPECT_EQ(m_engine.Targets().back(), "/api/quote?codes=sh600000%2Csz300905%2Csh688981%2Csz000001");
+    EXPECT_EQ(m_host.Message(), QStringLiteral("请输入股票代码（如 600000 / 300905 / sh688981）"));
 }
 
 } // namespace

@@ -58,6 +58,9 @@ bool CVelQuotePage::OnInitDialog()
         connect(query, &QPushButton::clicked, this, &CVelQuotePage::OnQuery);
     if (auto* add = Item<QPushButton>(IDC_QUOTE_ADD))
         connect(add, &QPushButton::clicked, this, &CVelQuotePage::OnAddToWatchlist);
+    // The side card tells the user to press Enter or 查询 after the code.
+    if (auto* code = Item<QLineEdit>(IDC_QUOTE_CODE))
+        connect(code, &QLineEdit::returnPressed, this, &CVelQuotePage::OnQuery);
 
     Layout();
     return true;
