@@ -80,6 +80,9 @@ void CVelPositionPage::Refresh()
     m_grid->Clear();
     for (const CounterApi::Position& position : account.positions)
         m_grid->AddRow(PositionCells(position));
+    // The counter has answered for a logged-in account: an empty table now
+    // means no holdings, not a missing login.
+    m_grid->SetEmptyText(QStringLiteral("暂无持仓"));
     KsStatusBar::SetCurrentMessage(QStringLiteral("账户数据已刷新"));
 }
 
