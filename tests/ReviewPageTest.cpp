@@ -1,6 +1,7 @@
 #include "ui/pages/VelReviewPage.h"
 
 #include "PageHostWindow.h"
+#include "PaintedTextWatcher.h"
 #include "PageTestService.h"
 #include "ResourceIds.h"
 #include "app/ConfigStore.h"
@@ -15,6 +16,8 @@
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 namespace {
 
@@ -175,6 +178,23 @@ TEST_F(ReviewPageTest, WithoutCounterLoginNothingIsSent)
     }
     EXPECT_EQ(m_counter.Targets().size(), 1u);
     EXPECT_EQ(m_grid->RowCount(), 2);
+}
+
+TEST_F(ReviewPageTest, InProgressTextIsOnScreenBeforeTheRequest)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_host));
+    auto* summary = m_page->Item<QLabel>(IDC_REVIEW_SUMMARY);
+    PaintedTextWatcher watcher(summary, [summary](const QPaintEvent&) {
+        return summary->text() == QString::fromUtf8("正在刷新委托记录...");
+    });
+    std::atomic<bool> seenByCounter{false};
+    m_counter.OnRequest([&] { seenByCounter = watcher.Seen(); });
+    m_counter.Reply(R"({"ok":true,"orders":[]})");
+    ClickRefresh();
+    m_counter.OnRequest(nullptr);
+    ASSERT_EQ(m_counter.Count(), 1);
+    EXPECT_TRUE(seenByCounter);
+    EXPECT_NE(Summary(), QString::fromUtf8("正在刷新委托记录..."));
 }
 
 } // namespace

@@ -4,9 +4,11 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 
 #include "PageHostWindow.h"
+#include "PaintedTextWatcher.h"
 #include "PageTestService.h"
 #include "ResourceIds.h"
 #include "app/SessionRecord.h"
@@ -180,6 +182,23 @@ TEST_F(VelPositionPageTest, GuestModeSendsNothing)
     EXPECT_EQ(Grid()->RowCount(), 0);
     EXPECT_EQ(Grid()->EmptyText(), QStringLiteral("暂无持仓数据：请登录柜台后点“刷新资金”"));
     EXPECT_EQ(m_counter.Count(), 0);
+}
+
+TEST_F(VelPositionPageTest, InProgressTextIsOnScreenBeforeTheRequest)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_host));
+    auto* summary = m_page->Item<QLabel>(IDC_POSITION_SUMMARY);
+    PaintedTextWatcher watcher(summary, [summary](const QPaintEvent&) {
+        return summary->text() == QString::fromUtf8("正在刷新账户数据...");
+    });
+    std::atomic<bool> seenByCounter{false};
+    m_counter.OnRequest([&] { seenByCounter = watcher.Seen(); });
+    m_counter.Reply(kTwoPositions);
+    ClickRefresh();
+    m_counter.OnRequest(nullptr);
+    ASSERT_EQ(m_counter.Count(), 1);
+    EXPECT_TRUE(seenByCounter);
+    EXPECT_NE(Summary(), QString::fromUtf8("正在刷新账户数据..."));
 }
 
 } // namespace

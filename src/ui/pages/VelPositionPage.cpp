@@ -11,6 +11,7 @@
 #include "ui/pages/VelCellFormat.h"
 #include "ui/pages/VelGridColumn.h"
 #include "ui/pages/VelPageLayout.h"
+#include "ui/pages/VelProgressText.h"
 
 namespace {
 
@@ -60,6 +61,7 @@ void CVelPositionPage::Refresh()
         return;
     }
 
+    VelProgressText::InLine(Item<QLabel>(IDC_POSITION_SUMMARY), QStringLiteral("正在刷新账户数据..."));
     m_refreshing = true;
     const CounterApi::CounterReply reply = CounterApi::QueryAccount(session);
     m_refreshing = false;
