@@ -1,7 +1,7 @@
 #include "ui/pages/VelContractPage.h"
 
 #include "PageHostWindow.h"
-#include "PaintedTextWatcher.h"
+#include "PaintedBeforeRequest.h"
 #include "ResourceIds.h"
 #include "app/ConfigStore.h"
 #include "app/SessionRecord.h"
@@ -20,7 +20,6 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <functional>
 #include <mutex>
 
@@ -319,16 +318,12 @@ TEST_F(ContractPageTest, InProgressTextIsOnScreenBeforeTheRequest)
     ASSERT_NE(bar, nullptr);
     // The message begins at the bar's left; a paint of the clock alone does
     // not show it.
-    PaintedTextWatcher watcher(bar, [bar](const QPaintEvent& event) {
+    const auto showsMessage = [bar](const QPaintEvent& event) {
         return bar->Message() == QString::fromUtf8("正在查询 K 线 / 分时...")
                && event.rect().contains(QPoint(12, bar->height() / 2));
-    });
-    std::atomic<bool> seenByEngine{false};
-    m_engine.OnRequest([&] { seenByEngine = watcher.Seen(); });
-    Query();
-    m_engine.OnRequest(nullptr);
+    };
+    EXPECT_TRUE(PaintedBeforeRequest(bar, showsMessage, m_engine, [this] { Query(); }));
     EXPECT_EQ(m_engine.Targets().size(), 1u);
-    EXPECT_TRUE(seenByEngine);
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 #include "ui/pages/VelReviewPage.h"
 
 #include "PageHostWindow.h"
-#include "PaintedTextWatcher.h"
 #include "PageTestService.h"
+#include "PaintedBeforeRequest.h"
 #include "ResourceIds.h"
 #include "app/ConfigStore.h"
 #include "app/SessionRecord.h"
@@ -16,8 +16,6 @@
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
-
-#include <atomic>
 
 namespace {
 
@@ -183,18 +181,12 @@ TEST_F(ReviewPageTest, WithoutCounterLoginNothingIsSent)
 TEST_F(ReviewPageTest, InProgressTextIsOnScreenBeforeTheRequest)
 {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_host));
-    auto* summary = m_page->Item<QLabel>(IDC_REVIEW_SUMMARY);
-    PaintedTextWatcher watcher(summary, [summary](const QPaintEvent&) {
-        return summary->text() == QString::fromUtf8("正在刷新委托记录...");
-    });
-    std::atomic<bool> seenByCounter{false};
-    m_counter.OnRequest([&] { seenByCounter = watcher.Seen(); });
+    const QString inProgress = QString::fromUtf8("正在刷新委托记录...");
     m_counter.Reply(R"({"ok":true,"orders":[]})");
-    ClickRefresh();
-    m_counter.OnRequest(nullptr);
-    ASSERT_EQ(m_counter.Count(), 1);
-    EXPECT_TRUE(seenByCounter);
-    EXPECT_NE(Summary(), QString::fromUtf8("正在刷新委托记录..."));
+    EXPECT_TRUE(PaintedBeforeRequest(m_page->Item(IDC_REVIEW_SUMMARY), Shows(m_page->Item<QLabel>(IDC_REVIEW_SUMMARY), inProgress), m_counter,
+                                     [this] { ClickRefresh(); }));
+    EXPECT_EQ(m_counter.Count(), 1);
+    EXPECT_NE(Summary(), inProgress);
 }
 
 } // namespace

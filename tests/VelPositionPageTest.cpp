@@ -4,12 +4,11 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <memory>
 
 #include "PageHostWindow.h"
-#include "PaintedTextWatcher.h"
 #include "PageTestService.h"
+#include "PaintedBeforeRequest.h"
 #include "ResourceIds.h"
 #include "app/SessionRecord.h"
 #include "ui/kit/KsGridCtrl.h"
@@ -187,18 +186,12 @@ TEST_F(VelPositionPageTest, GuestModeSendsNothing)
 TEST_F(VelPositionPageTest, InProgressTextIsOnScreenBeforeTheRequest)
 {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_host));
-    auto* summary = m_page->Item<QLabel>(IDC_POSITION_SUMMARY);
-    PaintedTextWatcher watcher(summary, [summary](const QPaintEvent&) {
-        return summary->text() == QString::fromUtf8("正在刷新账户数据...");
-    });
-    std::atomic<bool> seenByCounter{false};
-    m_counter.OnRequest([&] { seenByCounter = watcher.Seen(); });
+    const QString inProgress = QString::fromUtf8("正在刷新账户数据...");
     m_counter.Reply(kTwoPositions);
-    ClickRefresh();
-    m_counter.OnRequest(nullptr);
-    ASSERT_EQ(m_counter.Count(), 1);
-    EXPECT_TRUE(seenByCounter);
-    EXPECT_NE(Summary(), QString::fromUtf8("正在刷新账户数据..."));
+    EXPECT_TRUE(PaintedBeforeRequest(m_page->Item(IDC_POSITION_SUMMARY), Shows(m_page->Item<QLabel>(IDC_POSITION_SUMMARY), inProgress), m_counter,
+                                     [this] { ClickRefresh(); }));
+    EXPECT_EQ(m_counter.Count(), 1);
+    EXPECT_NE(Summary(), inProgress);
 }
 
 } // namespace
