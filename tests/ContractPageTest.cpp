@@ -1,6 +1,7 @@
 #include "ui/pages/VelContractPage.h"
 
 #include "PageHostWindow.h"
+#include "PaintedBeforeRequest.h"
 #include "ResourceIds.h"
 #include "app/ConfigStore.h"
 #include "app/SessionRecord.h"
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <mutex>
 
 namespace {
@@ -40,6 +42,8 @@ public:
             m_targets.push_back(req.target);
             if (KsStatusBar* bar = KsStatusBar::Current())
                 m_messagesDuring.push_back(bar->Message().toStdString());
+            if (m_hook)
+                m_hook();
             res.status = m_status;
             res.set_content(*body, "application/json");
         };
@@ -51,6 +55,8 @@ public:
     void SetKLine(std::string body) { std::lock_guard lock(m_mutex); m_kline = std::move(body); }
     void SetMinute(std::string body) { std::lock_guard lock(m_mutex); m_minute = std::move(body); }
     void SetStatus(int status) { std::lock_guard lock(m_mutex); m_status = status; }
+    // Runs on the server's thread as each request arrives.
+    void OnRequest(std::function<void()> hook) { std::lock_guard lock(m_mutex); m_hook = std::move(hook); }
     int Port() const { return m_server.Port(); }
     std::vector<std::string> Targets() const { std::lock_guard lock(m_mutex); return m_targets; }
     std::vector<std::string> MessagesDuring() const { std::lock_guard lock(m_mutex); return m_messagesDuring; }
@@ -61,6 +67,7 @@ private:
     std::string m_kline = R"({"bars":[)" + kExampleBar + "]}";
     std::string m_minute = R"({"points":[{"time":"09:31","price":10.5,"avg":10.45,"volume":350.9}]})";
     int m_status = 200;
+    std::function<void()> m_hook;
     std::vector<std::string> m_targets;
     std::vector<std::string> m_messagesDuring;
 };
@@ -302,6 +309,21 @@ TEST_F(ContractPageTest, StatusBarTellsBeforeAndAfterTheQuery)
     Query();
     EXPECT_EQ(m_engine.MessagesDuring(), std::vector<std::string>{"正在查询 K 线 / 分时..."});
     EXPECT_EQ(m_host.Message(), QString::fromUtf8("查询完成"));
+}
+
+TEST_F(ContractPageTest, InProgressTextIsOnScreenBeforeTheRequest)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_host));
+    KsStatusBar* bar = KsStatusBar::Current();
+    ASSERT_NE(bar, nullptr);
+    // The message begins at the bar's left; a paint of the clock alone does
+    // not show it.
+    const auto showsMessage = [bar](const QPaintEvent& event) {
+        return bar->Message() == QString::fromUtf8("正在查询 K 线 / 分时...")
+               && event.rect().contains(QPoint(12, bar->height() / 2));
+    };
+    EXPECT_TRUE(PaintedBeforeRequest(bar, showsMessage, m_engine, [this] { Query(); }));
+    EXPECT_EQ(m_engine.Targets().size(), 1u);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "ui/pages/VelFieldText.h"
 #include "ui/pages/VelHistoryReport.h"
 #include "ui/pages/VelPageLayout.h"
+#include "ui/pages/VelProgressText.h"
 
 CVelContractPage::CVelContractPage(QWidget* parent)
     : KsPageBase(parent, IDD_CONTRACT_PAGE)
@@ -44,7 +45,7 @@ bool CVelContractPage::OnInitDialog()
 
 void CVelContractPage::OnQuery()
 {
-    KsStatusBar::SetCurrentMessage(QString::fromUtf8("正在查询 K 线 / 分时..."));
+    VelProgressText::InStatusBar(QString::fromUtf8("正在查询 K 线 / 分时..."));
     RunHistoryQuery();
     KsStatusBar::SetCurrentMessage(QString::fromUtf8("查询完成"));
 }

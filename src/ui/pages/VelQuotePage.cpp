@@ -58,6 +58,9 @@ bool CVelQuotePage::OnInitDialog()
         connect(query, &QPushButton::clicked, this, &CVelQuotePage::OnQuery);
     if (auto* add = Item<QPushButton>(IDC_QUOTE_ADD))
         connect(add, &QPushButton::clicked, this, &CVelQuotePage::OnAddToWatchlist);
+    // The side card tells the user to press Enter or 查询 after the code.
+    if (auto* code = Item<QLineEdit>(IDC_QUOTE_CODE))
+        connect(code, &QLineEdit::returnPressed, this, &CVelQuotePage::OnQuery);
 
     Layout();
     return true;
@@ -158,6 +161,10 @@ void CVelQuotePage::RefreshQuotes(bool force)
 
 QStringList CVelQuotePage::QuoteCells(const EngineApi::QuoteItem& item, const QString& time)
 {
+    // A spread needs both sides of the book. At a daily limit one side is
+    // empty and comes as 0 (or not at all), and ask minus bid would then be
+    // the price itself, negated or not.
+    const bool bothSides = item.bid1 > 0 && item.ask1 > 0;
     return {
         VelCellFormat::Fixed(item.last, 2),
         VelCellFormat::SignedPercent(item.change_pct),
@@ -169,7 +176,7 @@ QStringList CVelQuotePage::QuoteCells(const EngineApi::QuoteItem& item, const QS
         VelCellFormat::Fixed(item.volume, 0),
         VelCellFormat::Fixed(item.bid1, 2),
         VelCellFormat::Fixed(item.ask1, 2),
-        VelCellFormat::Fixed(item.ask1 - item.bid1, 2),
+        bothSides ? VelCellFormat::Fixed(item.ask1 - item.bid1, 2) : QStringLiteral("--"),
         time,
     };
 }

@@ -38,7 +38,8 @@ public:
     void SaveWatchCodes();
     void RefreshQuotes(bool force);
 
-    // The texts of columns 2 (现价) to 13 (更新) for one item.
+    // The texts of columns 2 (现价) to 13 (更新) for one item. The spread
+    // (买卖价差) is "--" unless both bid1 and ask1 are above 0.
     static QStringList QuoteCells(const EngineApi::QuoteItem& item, const QString& time);
 
 protected:
