@@ -1,0 +1,1 @@
+velmora_add_test(KsChartGeometryTest SOURCES KsChartGeometryTest.cpp LIBS velmora_ui)
