@@ -176,6 +176,7 @@ void PaintCandles(QPainter& painter, const KsChartGeometry& g, const KsChartSeri
 
 // One line through the values of bars first..last (and one bar beyond each
 // end, so the line runs on to the pane's edges); NaN values start it later.
+// A line of one point is a dot.
 void PaintLine(QPainter& painter, const KsChartGeometry& g, int first, int last, int size,
                const std::function<double(int)>& value, const QColor& colour)
 {
@@ -186,6 +187,8 @@ void PaintLine(QPainter& painter, const KsChartGeometry& g, int first, int last,
         if (!std::isnan(v))
             line.append(QPointF(g.BarX(i), g.PriceY(v)));
     }
+    if (line.size() == 1)
+        painter.fillRect(QRect(Floor(line[0].x()) - 1, Floor(line[0].y()) - 1, 3, 3), colour);
     if (line.size() < 2)
         return;
     painter.setPen(QPen(colour, 1));
