@@ -12,6 +12,7 @@
 // polylines, from coordinates worked out beforehand, with the same render
 // hints. The chart and the yardstick take turns in one loop, so the ratio
 // holds however loaded the machine is.
+#include "PaintCounter.h"
 #include "ui/kit/KsChart.h"
 #include "ui/kit/KsChartPainter.h"
 #include "ui/kit/KsRiseFall.h"
@@ -112,9 +113,15 @@ struct BarePicture {
     }
 };
 
-double Ms(Clock::duration time, benchmark::State& state)
+// The mean time of each side per iteration and their ratio.
+void Report(benchmark::State& state, Clock::duration chartTime, Clock::duration bareTime)
 {
-    return std::chrono::duration<double, std::milli>(time).count() / static_cast<double>(state.iterations());
+    const double n = static_cast<double>(state.iterations());
+    const double chartMs = std::chrono::duration<double, std::milli>(chartTime).count() / n;
+    const double bareMs = std::chrono::duration<double, std::milli>(bareTime).count() / n;
+    state.counters["chart_ms"] = chartMs;
+    state.counters["bare_qpainter_ms"] = bareMs;
+    state.counters["ratio"] = chartMs / bareMs;
 }
 
 void BM_ChartFullPaint(benchmark::State& state)
@@ -144,24 +151,9 @@ void BM_ChartFullPaint(benchmark::State& state)
         benchmark::DoNotOptimize(chartImage.constBits());
         benchmark::DoNotOptimize(bareImage.constBits());
     }
-    state.counters["chart_ms"] = Ms(chartTime, state);
-    state.counters["bare_qpainter_ms"] = Ms(bareTime, state);
-    state.counters["ratio"] = Ms(chartTime, state) / Ms(bareTime, state);
+    Report(state, chartTime, bareTime);
 }
 BENCHMARK(BM_ChartFullPaint)->Unit(benchmark::kMillisecond)->Iterations(200)->Repetitions(5);
-
-// Counts the paints the chart gets.
-class PaintCounter : public QObject {
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        paints += event->type() == QEvent::Paint;
-        return false;
-    }
-};
 
 void BM_ChartCrosshairMove(benchmark::State& state)
 {
@@ -181,8 +173,7 @@ void BM_ChartCrosshairMove(benchmark::State& state)
     QImage bareImage(kSize, QImage::Format_RGB32);
     const int y = g.PricePane().center().y();
     const int xs[] = {g.PricePane().left() + g.PricePane().width() / 3, g.PricePane().left() + g.PricePane().width() * 2 / 3};
-    PaintCounter counter;
-    chart.installEventFilter(&counter);
+    const PaintCounter* paints = new PaintCounter(&chart);
 
     Clock::duration chartTime{};
     Clock::duration bareTime{};
@@ -200,13 +191,11 @@ void BM_ChartCrosshairMove(benchmark::State& state)
         bareTime += end - middle;
         benchmark::DoNotOptimize(bareImage.constBits());
     }
-    if (counter.paints < state.iterations() / 2) {
+    if (paints->Count() < state.iterations() / 2) {
         state.SkipWithError("the crosshair moves were not repainted");
         return;
     }
-    state.counters["chart_ms"] = Ms(chartTime, state);
-    state.counters["bare_qpainter_ms"] = Ms(bareTime, state);
-    state.counters["ratio"] = Ms(chartTime, state) / Ms(bareTime, state);
+    Report(state, chartTime, bareTime);
 }
 BENCHMARK(BM_ChartCrosshairMove)->Unit(benchmark::kMillisecond)->Iterations(200)->Repetitions(5);
 

@@ -174,12 +174,21 @@ TEST_P(KsChartPixels, CrosshairShowsTheReadoutOfTheBarUnderThePointer)
 
 INSTANTIATE_TEST_SUITE_P(Themes, KsChartPixels, ::testing::Values(true, false), ThemeName);
 
-TEST(KsChartInput, KeysMoveTheCrosshairAndZoomAboutIt)
-{
+// A chart of 600 x 400 on screen.
+class KsChartInput : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        chart.resize(600, 400);
+        chart.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
+    }
+
     KsChart chart;
-    chart.resize(600, 400);
-    chart.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
+};
+
+TEST_F(KsChartInput, KeysMoveTheCrosshairAndZoomAboutIt)
+{
     chart.SetSeries(Wave(300));
     ASSERT_EQ(chart.View().First(), 180);
     ASSERT_EQ(chart.View().Count(), 120);
@@ -216,12 +225,8 @@ TEST(KsChartInput, KeysMoveTheCrosshairAndZoomAboutIt)
     EXPECT_FALSE(chart.Crosshair().Visible());
 }
 
-TEST(KsChartInput, WheelZoomsAboutTheCursorAndDragPans)
+TEST_F(KsChartInput, WheelZoomsAboutTheCursorAndDragPans)
 {
-    KsChart chart;
-    chart.resize(600, 400);
-    chart.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
     chart.SetSeries(Wave(300));
 
     const QRect pane = chart.Geometry().PricePane();
@@ -251,12 +256,8 @@ TEST(KsChartInput, WheelZoomsAboutTheCursorAndDragPans)
     EXPECT_EQ(chart.View().First(), 0);
 }
 
-TEST(KsChartInput, IntradayHasNoZoomOrPan)
+TEST_F(KsChartInput, IntradayHasNoZoomOrPan)
 {
-    KsChart chart;
-    chart.resize(600, 400);
-    chart.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
     std::vector<KsChartBar> points;
     for (int i = 0; i < 240; ++i) {
         const int minute = i < 120 ? 9 * 60 + 30 + i : 13 * 60 + i - 120;
@@ -283,7 +284,7 @@ TEST(KsChartInput, IntradayHasNoZoomOrPan)
 
 // Odd series draw: candles, lines or a dot show in the pane, the price
 // range is never empty.
-TEST(KsChartInput, OddSeriesStillDraw)
+TEST_F(KsChartInput, OddSeriesStillDraw)
 {
     std::vector<KsChartBar> thousand;
     for (int i = 0; i < 1000; ++i)
@@ -300,8 +301,6 @@ TEST(KsChartInput, OddSeriesStillDraw)
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);
-        KsChart chart;
-        chart.resize(600, 400);
         chart.SetSeries(c.series);
         const KsChartGeometry g = chart.Geometry();
         EXPECT_GT(g.High(), g.Low());
@@ -320,17 +319,14 @@ TEST(KsChartInput, OddSeriesStillDraw)
         EXPECT_TRUE(chart.Message().isEmpty());
     }
     // Zoomed out, all thousand bars are in view at once.
-    KsChart chart;
     chart.SetSeries(KsChartSeries::KLine(thousand, false));
     for (int i = 0; i < 40; ++i)
         QTest::keyClick(&chart, Qt::Key_Down);
     EXPECT_EQ(chart.View().Count(), 1000);
 }
 
-TEST(KsChartInput, WithoutDataTheTextStandsInTheMiddle)
+TEST_F(KsChartInput, WithoutDataTheTextStandsInTheMiddle)
 {
-    KsChart chart;
-    chart.resize(600, 400);
     const QString text = QString::fromUtf8("未取到 K 线数据：unknown code");
     chart.ShowMessage(text);
     EXPECT_EQ(chart.Message(), text);
