@@ -1,9 +1,11 @@
 #include "ui/pages/VelQuotePage.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTime>
+#include <QTreeWidget>
 
 #include "ResourceIds.h"
 #include "app/ConfigStore.h"
@@ -48,6 +50,9 @@ bool CVelQuotePage::OnInitDialog()
     if (m_grid) {
         VelGridColumn::InsertAll(*m_grid, kColumns);
         m_grid->Setup(kEmptyGridText);
+        connect(m_grid->View(), &QTreeWidget::doubleClicked, this,
+                [this](const QModelIndex& index) { RequestHistory(index.row()); });
+        m_grid->View()->installEventFilter(this);
     }
 
     m_autoRefresh = ConfigStore::Instance().GetBool(IniKeys::kSessionSection, IniKeys::kAutoRefresh,
@@ -207,6 +212,24 @@ void CVelQuotePage::OnAddToWatchlist()
     RefreshQuotes(true);
     KsStatusBar::SetCurrentMessage(
         QStringLiteral("已加入自选：%1（共 %2 支）").arg(code, QString::number(m_watchCodes.Size())));
+}
+
+void CVelQuotePage::RequestHistory(int row)
+{
+    if (m_grid && row >= 0 && row < m_grid->RowCount())
+        emit HistoryRequested(m_grid->CellText(row, 0));
+}
+
+bool CVelQuotePage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_grid && watched == m_grid->View() && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_grid->SelectedRow() >= 0) {
+            RequestHistory(m_grid->SelectedRow());
+            return true;
+        }
+    }
+    return KsPageBase::eventFilter(watched, event);
 }
 
 void CVelQuotePage::AppendRow(const QString& code)
