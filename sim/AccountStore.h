@@ -1,5 +1,6 @@
 #pragma once
 
+#include "OrderWords.h"
 #include "SqliteDb.h"
 
 #include <cstdint>
@@ -34,13 +35,13 @@ struct OrderRow {
     int64_t day = 0;       // trading day placed
     std::string code;      // exactly as the client sent it
     std::string stock;     // canonical code; empty when the code was not valid
-    std::string side;      // "buy" or "sell"
-    std::string priceType; // "limit" or "market"
+    OrderSide side = OrderSide::Buy;
+    PriceType priceType = PriceType::Limit;
     int64_t price = 0;     // cents: the limit, or the fill price of a market order
     int64_t qty = 0;
     int64_t reserved = 0;  // cents held while a buy rests
     int64_t fee = 0;       // cents charged on the fill
-    std::string state;     // "open", "filled", "rejected" or "cancelled"
+    OrderState state = OrderState::Open;
     std::string reason;    // why it was rejected
 };
 

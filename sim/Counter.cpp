@@ -14,17 +14,6 @@ namespace {
 
 const char* const kBadSession = "登录已失效或令牌无效，请重新登录";
 
-std::string Status(const OrderRow& order)
-{
-    if (order.state == "open")
-        return "已报";
-    if (order.state == "filled")
-        return "已成";
-    if (order.state == "cancelled")
-        return "已撤";
-    return "废单：" + order.reason;
-}
-
 std::optional<int64_t> ParseQty(const std::string& text)
 {
     int64_t value = 0;
@@ -119,18 +108,17 @@ JsonReply::Object Counter::PlaceOrder(const OrderForm& form)
     if (!account)
         return JsonReply::Refused(kBadSession);
 
-    OrderTicket ticket;
-    if (*form.side != "buy" && *form.side != "sell")
+    const auto side = OrderWords::Side(*form.side);
+    if (!side)
         return JsonReply::Refused("买卖方向无效：应为 buy 或 sell");
-    if (*form.priceType != "limit" && *form.priceType != "market")
+    const auto type = OrderWords::Type(*form.priceType);
+    if (!type)
         return JsonReply::Refused("价格类型无效：应为 limit 或 market");
-    ticket.sell = *form.side == "sell";
-    ticket.market = *form.priceType == "market";
     const auto qty = ParseQty(*form.qty);
     if (!qty)
         return JsonReply::Refused("委托数量无效");
-    ticket.qty = *qty;
-    if (!ticket.market) {
+    OrderTicket ticket{*side, *type, 0, *qty};
+    if (!ticket.Market()) {
         if (!form.price)
             return JsonReply::Refused("缺少参数：price");
         const auto mills = ParseMills(*form.price);
@@ -148,8 +136,8 @@ JsonReply::Object Counter::PlaceOrder(const OrderForm& form)
     order.time = ShanghaiTime(now).DateTimeText();
     order.day = today;
     order.code = *form.code;
-    order.side = *form.side;
-    order.priceType = *form.priceType;
+    order.side = ticket.side;
+    order.priceType = ticket.type;
     order.price = ticket.price;
     order.qty = ticket.qty;
 
@@ -177,9 +165,9 @@ JsonReply::Object Counter::PlaceOrder(const OrderForm& form)
         order.id = m_store.InsertOrder(order);
         Fill(*account, order, *fillPrice);
     } else {
-        order.state = "open";
+        order.state = OrderState::Open;
         PositionRow held = position;
-        if (ticket.sell) {
+        if (ticket.Sell()) {
             held.frozen += ticket.qty;
             m_store.SavePosition(account->id, held);
         } else {
@@ -201,7 +189,7 @@ JsonReply::Object Counter::PlaceOrder(const OrderForm& form)
 
 JsonReply::Object Counter::Reject(AccountRow& account, OrderRow& order, const std::string& reason)
 {
-    order.state = "rejected";
+    order.state = OrderState::Rejected;
     order.reason = reason;
     order.accountId = account.id;
     SqliteTransaction tx(m_store.Db());
@@ -214,7 +202,7 @@ JsonReply::Object Counter::Reject(AccountRow& account, OrderRow& order, const st
 
 void Counter::Fill(AccountRow& account, OrderRow& order, int64_t price)
 {
-    const bool sell = order.side == "sell";
+    const bool sell = order.side == OrderSide::Sell;
     const int64_t amount = price * order.qty;
     const TradeFees fees = TradeFees::For(amount, sell);
     PositionRow position = m_store.Position(account.id, order.stock);
@@ -222,10 +210,10 @@ void Counter::Fill(AccountRow& account, OrderRow& order, int64_t price)
         account.cash += amount - fees.Total();
         position.cost -= position.cost * order.qty / position.qty;
         position.qty -= order.qty;
-        if (order.state == "open")
+        if (order.state == OrderState::Open)
             position.frozen -= order.qty;
     } else {
-        if (order.state == "open") {
+        if (order.state == OrderState::Open) {
             account.frozen -= order.reserved;
             account.cash += order.reserved;
         }
@@ -243,7 +231,7 @@ void Counter::Fill(AccountRow& account, OrderRow& order, int64_t price)
     order.price = price;
     order.reserved = 0;
     order.fee = fees.Total();
-    order.state = "filled";
+    order.state = OrderState::Filled;
     m_store.SaveFunds(account);
     m_store.SavePosition(account.id, position);
     m_store.SaveOrder(order);
@@ -251,7 +239,7 @@ void Counter::Fill(AccountRow& account, OrderRow& order, int64_t price)
 
 void Counter::Cancel(AccountRow& account, OrderRow& order)
 {
-    if (order.side == "sell") {
+    if (order.side == OrderSide::Sell) {
         PositionRow position = m_store.Position(account.id, order.stock);
         position.frozen -= order.qty;
         m_store.SavePosition(account.id, position);
@@ -261,7 +249,7 @@ void Counter::Cancel(AccountRow& account, OrderRow& order)
         m_store.SaveFunds(account);
     }
     order.reserved = 0;
-    order.state = "cancelled";
+    order.state = OrderState::Cancelled;
     m_store.SaveOrder(order);
 }
 
@@ -277,7 +265,7 @@ void Counter::MatchResting()
             if (!open)
                 continue;
             const auto stock = m_market.Snapshot(order.stock);
-            const OrderTicket ticket{order.side == "sell", false, order.price, order.qty};
+            const OrderTicket ticket{order.side, order.priceType, order.price, order.qty};
             OrderContext context;
             context.bid1 = stock->day.Bid1();
             context.ask1 = stock->day.Ask1();
@@ -345,13 +333,13 @@ JsonReply::Object Counter::Orders(const std::string& user, const std::string& to
         row["order_id"] = std::to_string(o.id);
         row["time"] = o.time;
         row["code"] = o.code;
-        row["side"] = o.side;
-        row["price_type"] = o.priceType;
+        row["side"] = OrderWords::Word(o.side);
+        row["price_type"] = OrderWords::Word(o.priceType);
         row["price"] = JsonReply::Yuan(o.price);
         row["qty"] = o.qty;
         row["amount"] = JsonReply::Yuan(o.price * o.qty);
         row["fee"] = JsonReply::Yuan(o.fee);
-        row["status"] = Status(o);
+        row["status"] = OrderWords::Status(o.state, o.reason);
         rows.push_back(row);
     }
     JsonReply::Object reply;

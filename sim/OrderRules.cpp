@@ -23,9 +23,9 @@ int64_t OrderRules::BuyCost(int64_t price, int64_t qty)
 
 std::optional<int64_t> OrderRules::FillPrice(const OrderTicket& order, const OrderContext& context)
 {
-    if (order.market)
-        return order.sell ? context.bid1 : context.ask1;
-    if (order.sell ? order.price <= context.bid1 : order.price >= context.ask1)
+    if (order.Market())
+        return order.Sell() ? context.bid1 : context.ask1;
+    if (order.Sell() ? order.price <= context.bid1 : order.price >= context.ask1)
         return order.price;
     return std::nullopt;
 }
@@ -38,19 +38,19 @@ std::optional<std::string> OrderRules::Check(const OrderTicket& order, const Ord
         return "委托数量必须大于 0";
     if (order.qty > kMaxQty)
         return "单笔委托数量不得超过 1000000 股";
-    if (!order.sell && order.qty % kLot != 0)
+    if (!order.Sell() && order.qty % kLot != 0)
         return "买入数量必须为 100 股的整数倍";
     // Odd lots can only be sold all at once.
-    if (order.sell && order.qty % kLot != 0 && order.qty != context.availQty)
+    if (order.Sell() && order.qty % kLot != 0 && order.qty != context.availQty)
         return "卖出数量必须为 100 股的整数倍（零股须一次全部卖出）";
-    if (!order.market) {
+    if (!order.Market()) {
         if (order.price <= 0)
             return "限价委托价格必须大于 0";
         if (order.price > context.limitUp || order.price < context.limitDown)
             return "委托价格超出涨跌停限制（" + Yuan(context.limitDown) + " - " + Yuan(context.limitUp) + "）";
     }
-    if (!order.sell) {
-        const int64_t need = BuyCost(order.market ? context.ask1 : order.price, order.qty);
+    if (!order.Sell()) {
+        const int64_t need = BuyCost(order.Market() ? context.ask1 : order.price, order.qty);
         if (need > context.cash)
             return "可用资金不足（需要 " + Yuan(need) + " 元，可用 " + Yuan(context.cash) + " 元）";
     } else if (order.qty > context.availQty) {

@@ -1,14 +1,19 @@
 #pragma once
 
+#include "OrderWords.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 
 struct OrderTicket {
-    bool sell = false;
-    bool market = false;
+    OrderSide side = OrderSide::Buy;
+    PriceType type = PriceType::Limit;
     int64_t price = 0; // cents; the limit of a limit order
     int64_t qty = 0;
+
+    bool Sell() const { return side == OrderSide::Sell; }
+    bool Market() const { return type == PriceType::Market; }
 };
 
 // What the counter knows when an order arrives.

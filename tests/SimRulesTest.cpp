@@ -69,6 +69,8 @@ protected:
 
 TEST(OrderRules, RefuseWhatTheMarketWouldRefuse)
 {
+    using enum OrderSide;
+    using enum PriceType;
     OrderContext base;
     base.limitUp = 1100;
     base.limitDown = 900;
@@ -83,30 +85,30 @@ TEST(OrderRules, RefuseWhatTheMarketWouldRefuse)
         OrderContext context;
         const char* reason; // nullptr: accepted
     } cases[] = {
-        {"session closed", {false, true, 0, 100}, [&] { auto c = base; c.sessionOpen = false; return c; }(),
+        {"session closed", {Buy, Market, 0, 100}, [&] { auto c = base; c.sessionOpen = false; return c; }(),
          "当前非交易时段（交易时段 09:30-11:30、13:00-15:00）"},
-        {"buy one lot", {false, false, 1000, 100}, base, nullptr},
-        {"buy odd lot", {false, false, 1000, 150}, base, "买入数量必须为 100 股的整数倍"},
-        {"buy nothing", {false, false, 1000, 0}, base, "委托数量必须大于 0"},
-        {"buy too many", {false, false, 1000, 1000100}, base, "单笔委托数量不得超过 1000000 股"},
-        {"sell an odd lot whole", {true, false, 1000, 50}, [&] { auto c = base; c.availQty = 50; return c; }(),
+        {"buy one lot", {Buy, Limit, 1000, 100}, base, nullptr},
+        {"buy odd lot", {Buy, Limit, 1000, 150}, base, "买入数量必须为 100 股的整数倍"},
+        {"buy nothing", {Buy, Limit, 1000, 0}, base, "委托数量必须大于 0"},
+        {"buy too many", {Buy, Limit, 1000, 1000100}, base, "单笔委托数量不得超过 1000000 股"},
+        {"sell an odd lot whole", {Sell, Limit, 1000, 50}, [&] { auto c = base; c.availQty = 50; return c; }(),
          nullptr},
-        {"sell part of an odd lot", {true, false, 1000, 50}, base, "卖出数量必须为 100 股的整数倍（零股须一次全部卖出）"},
-        {"limit at the upper limit", {false, false, 1100, 100}, base, nullptr},
-        {"limit above it", {false, false, 1101, 100}, base, "委托价格超出涨跌停限制（9.00 - 11.00）"},
-        {"limit at the lower limit", {true, false, 900, 100}, base, nullptr},
-        {"limit below it", {true, false, 899, 100}, base, "委托价格超出涨跌停限制（9.00 - 11.00）"},
-        {"limit at zero", {false, false, 0, 100}, base, "限价委托价格必须大于 0"},
-        {"market ignores the price", {false, true, 0, 100}, base, nullptr},
-        {"cash just enough", {false, false, 1000, 100}, [&] { auto c = base; c.cash = 100501; return c; }(), nullptr},
-        {"cash one cent short", {false, false, 1000, 100}, [&] { auto c = base; c.cash = 100500; return c; }(),
+        {"sell part of an odd lot", {Sell, Limit, 1000, 50}, base, "卖出数量必须为 100 股的整数倍（零股须一次全部卖出）"},
+        {"limit at the upper limit", {Buy, Limit, 1100, 100}, base, nullptr},
+        {"limit above it", {Buy, Limit, 1101, 100}, base, "委托价格超出涨跌停限制（9.00 - 11.00）"},
+        {"limit at the lower limit", {Sell, Limit, 900, 100}, base, nullptr},
+        {"limit below it", {Sell, Limit, 899, 100}, base, "委托价格超出涨跌停限制（9.00 - 11.00）"},
+        {"limit at zero", {Buy, Limit, 0, 100}, base, "限价委托价格必须大于 0"},
+        {"market ignores the price", {Buy, Market, 0, 100}, base, nullptr},
+        {"cash just enough", {Buy, Limit, 1000, 100}, [&] { auto c = base; c.cash = 100501; return c; }(), nullptr},
+        {"cash one cent short", {Buy, Limit, 1000, 100}, [&] { auto c = base; c.cash = 100500; return c; }(),
          "可用资金不足（需要 1005.01 元，可用 1005.00 元）"},
-        {"market buy priced at ask1", {false, true, 0, 100}, [&] { auto c = base; c.cash = 100600; return c; }(),
+        {"market buy priced at ask1", {Buy, Market, 0, 100}, [&] { auto c = base; c.cash = 100600; return c; }(),
          "可用资金不足（需要 1006.01 元，可用 1006.00 元）"},
-        {"sell what is available", {true, true, 0, 300}, base, nullptr},
-        {"sell shares bought today", {true, true, 0, 500}, base,
+        {"sell what is available", {Sell, Market, 0, 300}, base, nullptr},
+        {"sell shares bought today", {Sell, Market, 0, 500}, base,
          "可用股份不足：当日买入的股份下一交易日才能卖出（可用 300 股）"},
-        {"sell more than held", {true, true, 0, 600}, base, "可用股份不足（可用 300 股）"},
+        {"sell more than held", {Sell, Market, 0, 600}, base, "可用股份不足（可用 300 股）"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -115,6 +117,41 @@ TEST(OrderRules, RefuseWhatTheMarketWouldRefuse)
             EXPECT_EQ(reason.value_or("accepted"), c.reason);
         else
             EXPECT_FALSE(reason) << *reason;
+    }
+}
+
+TEST(OrderWords, EachSideTypeAndStateHasOneWordAndOneStatus)
+{
+    // The words are those of the order form and of databases written before.
+    const std::pair<OrderSide, const char*> sides[] = {{OrderSide::Buy, "buy"}, {OrderSide::Sell, "sell"}};
+    for (const auto& [side, word] : sides) {
+        EXPECT_STREQ(OrderWords::Word(side), word);
+        EXPECT_EQ(OrderWords::Side(word), side);
+    }
+    const std::pair<PriceType, const char*> types[] = {{PriceType::Limit, "limit"}, {PriceType::Market, "market"}};
+    for (const auto& [type, word] : types) {
+        EXPECT_STREQ(OrderWords::Word(type), word);
+        EXPECT_EQ(OrderWords::Type(word), type);
+    }
+    const struct {
+        OrderState state;
+        const char* word;
+        const char* status;
+    } states[] = {{OrderState::Open, "open", "已报"},
+                  {OrderState::Filled, "filled", "已成"},
+                  {OrderState::Cancelled, "cancelled", "已撤"},
+                  {OrderState::Rejected, "rejected", "废单：证券代码无效"}};
+    for (const auto& s : states) {
+        SCOPED_TRACE(s.word);
+        EXPECT_STREQ(OrderWords::Word(s.state), s.word);
+        EXPECT_EQ(OrderWords::State(s.word), s.state);
+        EXPECT_EQ(OrderWords::Status(s.state, "证券代码无效"), s.status);
+    }
+    for (const char* other : {"", "Buy", "SELL", "limit ", "opened", "已报"}) {
+        SCOPED_TRACE(other);
+        EXPECT_FALSE(OrderWords::Side(other));
+        EXPECT_FALSE(OrderWords::Type(other));
+        EXPECT_FALSE(OrderWords::State(other));
     }
 }
 
