@@ -1,6 +1,7 @@
 #include "AccountStore.h"
 
 #include "SqliteStatement.h"
+#include "SqliteTransaction.h"
 
 namespace {
 
@@ -83,7 +84,20 @@ std::vector<OrderRow> ReadOrders(SqliteStatement& s)
 
 AccountStore::AccountStore(const std::string& path) : m_db(path)
 {
+    SqliteTransaction tx(m_db);
     m_db.Exec(kSchema);
+    if (Version() < 1) {
+        // Order prices were kept in cents until fund prices needed a third decimal.
+        m_db.Exec("UPDATE orders SET price = price * 10; PRAGMA user_version = 1");
+    }
+    tx.Commit();
+}
+
+int64_t AccountStore::Version()
+{
+    SqliteStatement s(m_db, "PRAGMA user_version");
+    s.Step();
+    return s.Int(0);
 }
 
 std::optional<AccountRow> AccountStore::FindAccount(std::string_view name)

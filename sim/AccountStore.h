@@ -37,7 +37,7 @@ struct OrderRow {
     std::string stock;     // canonical code; empty when the code was not valid
     OrderSide side = OrderSide::Buy;
     PriceType priceType = PriceType::Limit;
-    int64_t price = 0;     // cents: the limit, or the fill price of a market order
+    int64_t price = 0;     // mills: the limit, or the fill price of a market order
     int64_t qty = 0;
     int64_t reserved = 0;  // cents held while a buy rests
     int64_t fee = 0;       // cents charged on the fill
@@ -46,7 +46,9 @@ struct OrderRow {
 };
 
 // The counter's books in SQLite: accounts, positions and orders. Callers
-// group the writes of one order or fill into one SqliteTransaction.
+// group the writes of one order or fill into one SqliteTransaction. Money is
+// in cents, prices in mills; a database of an older layout is brought up to
+// date when it is opened.
 class AccountStore {
 public:
     explicit AccountStore(const std::string& path);
@@ -74,5 +76,7 @@ public:
     std::optional<AccountRow> AccountById(int64_t accountId);
 
 private:
+    int64_t Version();
+
     SqliteDb m_db;
 };

@@ -4,6 +4,7 @@
 #include "OrderRules.h"
 #include "ShanghaiTime.h"
 #include "SqliteTransaction.h"
+#include "StockCode.h"
 #include "TradeFees.h"
 
 #include <algorithm>
@@ -23,14 +24,22 @@ std::optional<int64_t> ParseQty(const std::string& text)
     return value;
 }
 
-// Price text in thousandths of a yuan, as the terminal sends it ("%.3f").
-std::optional<int64_t> ParseMills(const std::string& text)
+// Price text in thousandths of a yuan (the terminal sends "%.3f"). A finer
+// price keeps its fraction, so the grid check refuses it instead of
+// rounding it to a price nobody asked for.
+std::optional<double> ParseMills(const std::string& text)
 {
     double value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || value < 0 || value > 1e7)
         return std::nullopt;
-    return std::llround(value * 1000);
+    return value * 1000;
+}
+
+bool OnGrid(double mills, int64_t tick)
+{
+    const int64_t whole = std::llround(mills);
+    return std::abs(mills - static_cast<double>(whole)) < 1e-4 && whole % tick == 0;
 }
 
 } // namespace
@@ -124,9 +133,13 @@ JsonReply::Object Counter::PlaceOrder(const OrderForm& form)
         const auto mills = ParseMills(*form.price);
         if (!mills)
             return JsonReply::Refused("委托价格无效");
-        if (*mills % 10 != 0)
-            return JsonReply::Refused("委托价格须为 0.01 元的整数倍");
-        ticket.price = *mills / 10;
+        // Off the grid is a typing slip, refused before it becomes an order;
+        // a code that is no code is a rejected order of its own below.
+        const auto code = StockCode::Parse(*form.code);
+        if (code && !OnGrid(*mills, code->TickMills()))
+            return JsonReply::Refused(code->TickMills() == 1 ? "委托价格须为 0.001 元的整数倍"
+                                                             : "委托价格须为 0.01 元的整数倍");
+        ticket.price = std::llround(*mills);
     }
 
     const int64_t now = m_market.Clock().Now();
@@ -149,6 +162,7 @@ JsonReply::Object Counter::PlaceOrder(const OrderForm& form)
     const PositionRow position = m_store.Position(account->id, order.stock);
     OrderContext context;
     context.sessionOpen = m_market.Session().IsOpen(now);
+    context.tick = stock->day.Tick();
     context.limitUp = stock->day.LimitUp();
     context.limitDown = stock->day.LimitDown();
     context.bid1 = stock->day.Bid1();
@@ -162,6 +176,8 @@ JsonReply::Object Counter::PlaceOrder(const OrderForm& form)
     SqliteTransaction tx(m_store.Db());
     const auto fillPrice = OrderRules::FillPrice(ticket, context);
     if (fillPrice) {
+        // It never rests, so Fill() has nothing held to release.
+        order.state = OrderState::Filled;
         order.id = m_store.InsertOrder(order);
         Fill(*account, order, *fillPrice);
     } else {
@@ -203,7 +219,7 @@ JsonReply::Object Counter::Reject(AccountRow& account, OrderRow& order, const st
 void Counter::Fill(AccountRow& account, OrderRow& order, int64_t price)
 {
     const bool sell = order.side == OrderSide::Sell;
-    const int64_t amount = price * order.qty;
+    const int64_t amount = OrderRules::Amount(price, order.qty);
     const TradeFees fees = TradeFees::For(amount, sell);
     PositionRow position = m_store.Position(account.id, order.stock);
     if (sell) {
@@ -295,7 +311,7 @@ JsonReply::Object Counter::Account(const std::string& user, const std::string& t
     int64_t pnl = 0;
     for (const PositionRow& p : m_store.Positions(account->id)) {
         const auto stock = m_market.Snapshot(p.stock);
-        const int64_t value = stock->day.Last() * p.qty;
+        const int64_t value = OrderRules::Amount(stock->day.Last(), p.qty);
         marketValue += value;
         pnl += value - p.cost;
         JsonReply::Object row;
@@ -304,7 +320,7 @@ JsonReply::Object Counter::Account(const std::string& user, const std::string& t
         row["qty"] = p.qty;
         row["avail"] = Avail(p, today);
         row["cost"] = std::round(static_cast<double>(p.cost) / static_cast<double>(p.qty) * 10.0) / 1000.0;
-        row["price"] = JsonReply::Yuan(stock->day.Last());
+        row["price"] = JsonReply::Price(stock->day.Last());
         row["market_value"] = JsonReply::Yuan(value);
         row["pnl"] = JsonReply::Yuan(value - p.cost);
         rows.push_back(row);
@@ -335,9 +351,9 @@ JsonReply::Object Counter::Orders(const std::string& user, const std::string& to
         row["code"] = o.code;
         row["side"] = OrderWords::Word(o.side);
         row["price_type"] = OrderWords::Word(o.priceType);
-        row["price"] = JsonReply::Yuan(o.price);
+        row["price"] = JsonReply::Price(o.price);
         row["qty"] = o.qty;
-        row["amount"] = JsonReply::Yuan(o.price * o.qty);
+        row["amount"] = JsonReply::Yuan(OrderRules::Amount(o.price, o.qty));
         row["fee"] = JsonReply::Yuan(o.fee);
         row["status"] = OrderWords::Status(o.state, o.reason);
         rows.push_back(row);

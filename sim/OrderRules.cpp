@@ -13,11 +13,24 @@ std::string Yuan(int64_t cents)
     return buf;
 }
 
+// A price with as many decimals as its grid has.
+std::string PriceText(int64_t mills, int64_t tick)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, tick < 10 ? "%.3f" : "%.2f", mills / 1000.0);
+    return buf;
+}
+
 } // namespace
+
+int64_t OrderRules::Amount(int64_t price, int64_t qty)
+{
+    return (price * qty + 5) / 10;
+}
 
 int64_t OrderRules::BuyCost(int64_t price, int64_t qty)
 {
-    const int64_t amount = price * qty;
+    const int64_t amount = Amount(price, qty);
     return amount + TradeFees::For(amount, false).Total();
 }
 
@@ -47,7 +60,8 @@ std::optional<std::string> OrderRules::Check(const OrderTicket& order, const Ord
         if (order.price <= 0)
             return "限价委托价格必须大于 0";
         if (order.price > context.limitUp || order.price < context.limitDown)
-            return "委托价格超出涨跌停限制（" + Yuan(context.limitDown) + " - " + Yuan(context.limitUp) + "）";
+            return "委托价格超出涨跌停限制（" + PriceText(context.limitDown, context.tick) + " - " +
+                   PriceText(context.limitUp, context.tick) + "）";
     }
     if (!order.Sell()) {
         const int64_t need = BuyCost(order.Market() ? context.ask1 : order.price, order.qty);

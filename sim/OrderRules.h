@@ -9,7 +9,7 @@
 struct OrderTicket {
     OrderSide side = OrderSide::Buy;
     PriceType type = PriceType::Limit;
-    int64_t price = 0; // cents; the limit of a limit order
+    int64_t price = 0; // mills; the limit of a limit order
     int64_t qty = 0;
 
     bool Sell() const { return side == OrderSide::Sell; }
@@ -19,8 +19,9 @@ struct OrderTicket {
 // What the counter knows when an order arrives.
 struct OrderContext {
     bool sessionOpen = true;
-    int64_t limitUp = 0, limitDown = 0; // cents
-    int64_t bid1 = 0, ask1 = 0;         // cents
+    int64_t tick = 10;                  // mills: the price grid
+    int64_t limitUp = 0, limitDown = 0; // mills
+    int64_t bid1 = 0, ask1 = 0;         // mills; 0 when that side of the book is empty
     int64_t cash = 0;                   // cents free to use
     int64_t todayQty = 0;               // shares bought today, sellable tomorrow
     int64_t availQty = 0;               // shares sellable now (T+1, resting sells)
@@ -38,6 +39,8 @@ public:
     // The price the order fills at now, or nullopt when it rests: a market
     // order takes ask1 or bid1; a limit order that crosses fills at its price.
     static std::optional<int64_t> FillPrice(const OrderTicket& order, const OrderContext& context);
-    // Cents a buy at `price` needs: the amount and its fees.
+    // Cents a buy at `price` (mills) needs: the amount and its fees.
     static int64_t BuyCost(int64_t price, int64_t qty);
+    // Cents `qty` shares at `price` (mills) come to, rounded to the cent, half up.
+    static int64_t Amount(int64_t price, int64_t qty);
 };

@@ -4,6 +4,7 @@
 // books, read exactly from the database, account for every cent.
 #include "AccountStore.h"
 #include "Counter.h"
+#include "OrderRules.h"
 #include "SqliteStatement.h"
 
 #include "app/SessionRecord.h"
@@ -121,7 +122,8 @@ protected:
         for (const OrderRow& o : store.Orders(account.id)) {
             const bool sell = o.side == OrderSide::Sell;
             if (o.state == OrderState::Filled) {
-                spent += sell ? -(o.price * o.qty - o.fee) : o.price * o.qty + o.fee;
+                const int64_t amount = OrderRules::Amount(o.price, o.qty);
+                spent += sell ? -(amount - o.fee) : amount + o.fee;
                 fees += o.fee;
                 shares[o.stock] += sell ? -o.qty : o.qty;
             } else if (o.state == OrderState::Open && sell) {

@@ -5,6 +5,7 @@
 #include "Market.h"
 #include "OrderRules.h"
 #include "SimClock.h"
+#include "SqliteDb.h"
 #include "StockDay.h"
 #include "TradeFees.h"
 #include "support/TempDir.h"
@@ -42,12 +43,14 @@ protected:
     JsonReply::Object Orders() { return counter.Orders("trader", token)["orders"]; }
     JsonReply::Object LastOrder() { return Orders()[0]; }
     int64_t Cents(const JsonReply::Object& yuan) { return std::llround(yuan.get<double>() * 100); }
+    int64_t Mills(const JsonReply::Object& yuan) { return std::llround(yuan.get<double>() * 1000); }
     StockDay Day(const std::string& code) { return market.Snapshot(code)->day; }
 
-    static std::string Price(int64_t cents)
+    // A price in mills as the terminal sends it.
+    static std::string Price(int64_t mills)
     {
         char buf[32];
-        std::snprintf(buf, sizeof buf, "%.3f", cents / 100.0);
+        std::snprintf(buf, sizeof buf, "%.3f", mills / 1000.0);
         return buf;
     }
 
@@ -72,10 +75,10 @@ TEST(OrderRules, RefuseWhatTheMarketWouldRefuse)
     using enum OrderSide;
     using enum PriceType;
     OrderContext base;
-    base.limitUp = 1100;
-    base.limitDown = 900;
-    base.bid1 = 999;
-    base.ask1 = 1001;
+    base.limitUp = 11000;
+    base.limitDown = 9000;
+    base.bid1 = 9990;
+    base.ask1 = 10010;
     base.cash = 1000000;
     base.availQty = 300;
     base.todayQty = 200;
@@ -87,21 +90,21 @@ TEST(OrderRules, RefuseWhatTheMarketWouldRefuse)
     } cases[] = {
         {"session closed", {Buy, Market, 0, 100}, [&] { auto c = base; c.sessionOpen = false; return c; }(),
          "当前非交易时段（交易时段 09:30-11:30、13:00-15:00）"},
-        {"buy one lot", {Buy, Limit, 1000, 100}, base, nullptr},
-        {"buy odd lot", {Buy, Limit, 1000, 150}, base, "买入数量必须为 100 股的整数倍"},
-        {"buy nothing", {Buy, Limit, 1000, 0}, base, "委托数量必须大于 0"},
-        {"buy too many", {Buy, Limit, 1000, 1000100}, base, "单笔委托数量不得超过 1000000 股"},
-        {"sell an odd lot whole", {Sell, Limit, 1000, 50}, [&] { auto c = base; c.availQty = 50; return c; }(),
+        {"buy one lot", {Buy, Limit, 10000, 100}, base, nullptr},
+        {"buy odd lot", {Buy, Limit, 10000, 150}, base, "买入数量必须为 100 股的整数倍"},
+        {"buy nothing", {Buy, Limit, 10000, 0}, base, "委托数量必须大于 0"},
+        {"buy too many", {Buy, Limit, 10000, 1000100}, base, "单笔委托数量不得超过 1000000 股"},
+        {"sell an odd lot whole", {Sell, Limit, 10000, 50}, [&] { auto c = base; c.availQty = 50; return c; }(),
          nullptr},
-        {"sell part of an odd lot", {Sell, Limit, 1000, 50}, base, "卖出数量必须为 100 股的整数倍（零股须一次全部卖出）"},
-        {"limit at the upper limit", {Buy, Limit, 1100, 100}, base, nullptr},
-        {"limit above it", {Buy, Limit, 1101, 100}, base, "委托价格超出涨跌停限制（9.00 - 11.00）"},
-        {"limit at the lower limit", {Sell, Limit, 900, 100}, base, nullptr},
-        {"limit below it", {Sell, Limit, 899, 100}, base, "委托价格超出涨跌停限制（9.00 - 11.00）"},
+        {"sell part of an odd lot", {Sell, Limit, 10000, 50}, base, "卖出数量必须为 100 股的整数倍（零股须一次全部卖出）"},
+        {"limit at the upper limit", {Buy, Limit, 11000, 100}, base, nullptr},
+        {"limit above it", {Buy, Limit, 11010, 100}, base, "委托价格超出涨跌停限制（9.00 - 11.00）"},
+        {"limit at the lower limit", {Sell, Limit, 9000, 100}, base, nullptr},
+        {"limit below it", {Sell, Limit, 8990, 100}, base, "委托价格超出涨跌停限制（9.00 - 11.00）"},
         {"limit at zero", {Buy, Limit, 0, 100}, base, "限价委托价格必须大于 0"},
         {"market ignores the price", {Buy, Market, 0, 100}, base, nullptr},
-        {"cash just enough", {Buy, Limit, 1000, 100}, [&] { auto c = base; c.cash = 100501; return c; }(), nullptr},
-        {"cash one cent short", {Buy, Limit, 1000, 100}, [&] { auto c = base; c.cash = 100500; return c; }(),
+        {"cash just enough", {Buy, Limit, 10000, 100}, [&] { auto c = base; c.cash = 100501; return c; }(), nullptr},
+        {"cash one cent short", {Buy, Limit, 10000, 100}, [&] { auto c = base; c.cash = 100500; return c; }(),
          "可用资金不足（需要 1005.01 元，可用 1005.00 元）"},
         {"market buy priced at ask1", {Buy, Market, 0, 100}, [&] { auto c = base; c.cash = 100600; return c; }(),
          "可用资金不足（需要 1006.01 元，可用 1006.00 元）"},
@@ -155,6 +158,42 @@ TEST(OrderWords, EachSideTypeAndStateHasOneWordAndOneStatus)
     }
 }
 
+TEST(AccountStore, ADatabaseOfPricesInCentsIsMovedToMillsOnce)
+{
+    TempDir dir;
+    const std::string path = dir.File("old.db");
+    {
+        // The layout of the first release: no version, order prices in cents.
+        SqliteDb db(path);
+        db.Exec("CREATE TABLE accounts(id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE, password_hash TEXT NOT NULL,"
+                " token_digest TEXT NOT NULL DEFAULT '', cash INTEGER NOT NULL, frozen INTEGER NOT NULL DEFAULT 0,"
+                " fees INTEGER NOT NULL DEFAULT 0);"
+                "CREATE TABLE orders(id INTEGER PRIMARY KEY, account_id INTEGER NOT NULL REFERENCES accounts(id),"
+                " time TEXT NOT NULL, day INTEGER NOT NULL, code TEXT NOT NULL, stock TEXT NOT NULL,"
+                " side TEXT NOT NULL, price_type TEXT NOT NULL, price INTEGER NOT NULL, qty INTEGER NOT NULL,"
+                " reserved INTEGER NOT NULL DEFAULT 0, fee INTEGER NOT NULL DEFAULT 0, state TEXT NOT NULL,"
+                " reason TEXT NOT NULL DEFAULT '');"
+                "INSERT INTO accounts(id, name, password_hash, cash) VALUES(1, 'old', 'x', 100);"
+                "INSERT INTO orders(account_id, time, day, code, stock, side, price_type, price, qty, state)"
+                " VALUES(1, 't', 1, 'sh600000', 'sh600000', 'sell', 'market', 1052, 100, 'filled'),"
+                "       (1, 't', 1, 'sh600000', 'sh600000', 'hold', 'stop', 999, 100, 'parked');");
+    }
+    for (int open = 0; open < 2; ++open) {
+        SCOPED_TRACE("open " + std::to_string(open));
+        AccountStore store(path);
+        const auto orders = store.Orders(1);
+        ASSERT_EQ(orders.size(), 2u);
+        EXPECT_EQ(orders[1].price, 10520);
+        EXPECT_EQ(orders[1].side, OrderSide::Sell);
+        EXPECT_EQ(orders[1].priceType, PriceType::Market);
+        EXPECT_EQ(orders[1].state, OrderState::Filled);
+        // Words this counter never wrote: a dead order that no matching touches.
+        EXPECT_EQ(orders[0].state, OrderState::Rejected);
+        EXPECT_TRUE(store.OpenOrders().empty());
+        EXPECT_EQ(store.FindAccount("old")->cash, 100) << "money stays in cents";
+    }
+}
+
 TEST(TradeFees, AsOnTheRealMarket)
 {
     struct Case {
@@ -186,24 +225,25 @@ TEST_F(CounterRules, PriceLimitsFollowTheBoard)
         const char* code;
         int percent;
     } cases[] = {{"sh600000", 10}, {"sz000001", 10}, {"sz300905", 20}, {"sh688981", 20}, {"bj830799", 30},
-                 {"SZ002594", 10}, {"301234", 20}, {"430047", 30}};
+                 {"SZ002594", 10}, {"301234", 20}, {"430047", 30}, {"sh510300", 10}, {"159915", 10}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         const StockDay day = Day(c.code);
-        const int64_t up = std::llround(day.PreClose() * (100 + c.percent) / 100.0 + 1e-9);
-        const int64_t down = std::llround(day.PreClose() * (100 - c.percent) / 100.0 + 1e-9);
+        const int64_t tick = day.Tick();
+        const int64_t up = std::llround(day.PreClose() / tick * (100 + c.percent) / 100.0 + 1e-9) * tick;
+        const int64_t down = std::llround(day.PreClose() / tick * (100 - c.percent) / 100.0 + 1e-9) * tick;
         EXPECT_EQ(day.LimitUp(), up);
         EXPECT_EQ(day.LimitDown(), down);
 
-        auto reply = Place(c.code, "buy", "limit", Price(up + 1), "100");
+        auto reply = Place(c.code, "buy", "limit", Price(up + tick), "100");
         EXPECT_FALSE(reply["ok"].get<bool>());
         EXPECT_EQ(reply["msg"].get<std::string>().rfind("委托价格超出涨跌停限制", 0), 0u) << reply.dump();
-        reply = Place(c.code, "buy", "limit", Price(down - 1), "100");
+        reply = Place(c.code, "buy", "limit", Price(down - tick), "100");
         EXPECT_FALSE(reply["ok"].get<bool>());
         // At the upper limit a bid always crosses, so it fills at once, at its price.
         reply = Place(c.code, "buy", "limit", Price(up), "100");
         EXPECT_TRUE(reply["ok"].get<bool>()) << reply.dump();
-        EXPECT_EQ(Cents(LastOrder()["price"]), up);
+        EXPECT_EQ(Mills(LastOrder()["price"]), up);
         EXPECT_EQ(LastOrder()["status"], "已成");
     }
 }
@@ -258,7 +298,7 @@ TEST_F(CounterRules, CashAndSharesAreChecked)
 {
     const int64_t up = Day("sh600519").LimitUp();
     // As many lots as the cash buys at the limit price, fees included, and one more.
-    int64_t lots = Counter::kStartingCash / (up * 100);
+    int64_t lots = Counter::kStartingCash / OrderRules::Amount(up, 100);
     while (OrderRules::BuyCost(up, lots * 100) > Counter::kStartingCash)
         --lots;
     auto reply = Place("sh600519", "buy", "limit", Price(up), std::to_string((lots + 1) * 100));
@@ -279,9 +319,9 @@ TEST_F(CounterRules, MarketOrdersFillAtTheQuoteAndChargeTheFees)
 {
     const StockDay before = Day("sh601318");
     ASSERT_TRUE(Place("sh601318", "buy", "market", "0", "1000")["ok"].get<bool>());
-    const int64_t buyAmount = before.Ask1() * 1000;
+    const int64_t buyAmount = before.Ask1() * 100;
     const int64_t buyFees = TradeFees::For(buyAmount, false).Total();
-    EXPECT_EQ(Cents(LastOrder()["price"]), before.Ask1());
+    EXPECT_EQ(Mills(LastOrder()["price"]), before.Ask1());
     EXPECT_EQ(Cents(LastOrder()["fee"]), buyFees);
     EXPECT_EQ(Cents(Account()["cash"]), Counter::kStartingCash - buyAmount - buyFees);
     EXPECT_NEAR(Account()["positions"][0]["cost"].get<double>(), (buyAmount + buyFees) / 100000.0, 0.0005);
@@ -289,9 +329,9 @@ TEST_F(CounterRules, MarketOrdersFillAtTheQuoteAndChargeTheFees)
     clock.Set(kFriday10am + 3 * kDay);
     const StockDay monday = Day("sh601318");
     ASSERT_TRUE(Place("sh601318", "sell", "market", "0", "1000")["ok"].get<bool>());
-    const int64_t sellAmount = monday.Bid1() * 1000;
+    const int64_t sellAmount = monday.Bid1() * 100;
     const int64_t sellFees = TradeFees::For(sellAmount, true).Total();
-    EXPECT_EQ(Cents(LastOrder()["price"]), monday.Bid1());
+    EXPECT_EQ(Mills(LastOrder()["price"]), monday.Bid1());
     EXPECT_EQ(Cents(LastOrder()["fee"]), sellFees);
     EXPECT_EQ(Cents(Account()["cash"]), Counter::kStartingCash - buyAmount - buyFees + sellAmount - sellFees);
     EXPECT_TRUE(Account()["positions"].empty());
@@ -300,16 +340,36 @@ TEST_F(CounterRules, MarketOrdersFillAtTheQuoteAndChargeTheFees)
 TEST_F(CounterRules, CrossingLimitOrdersFillAtOnceAtTheirPrice)
 {
     const StockDay day = Day("sh600036");
-    const int64_t bid = day.Ask1() + 5;
+    const int64_t bid = day.Ask1() + 50;
     auto reply = Place("sh600036", "buy", "limit", Price(bid), "300");
     EXPECT_EQ(reply["msg"], "委托已成交");
-    EXPECT_EQ(Cents(LastOrder()["price"]), bid);
-    EXPECT_EQ(Cents(LastOrder()["amount"]), bid * 300);
+    EXPECT_EQ(Mills(LastOrder()["price"]), bid);
+    EXPECT_EQ(Cents(LastOrder()["amount"]), bid * 30);
+}
+
+TEST_F(CounterRules, FundsTradeToTheMill)
+{
+    const StockDay day = Day("sh510300");
+    EXPECT_EQ(day.Tick(), 1);
+    EXPECT_EQ(day.PreClose(), 3912);
+    auto reply = Place("sh510300", "buy", "limit", "4.304", "100");
+    EXPECT_EQ(reply["msg"], "委托价格超出涨跌停限制（3.521 - 4.303）");
+
+    // A price that needs its third decimal, crossing the ask: filled at it.
+    const int64_t bid = day.Ask1() + (day.Ask1() % 10 == 7 ? 6 : 7);
+    reply = Place("510300", "buy", "limit", Price(bid), "1000");
+    ASSERT_EQ(reply["msg"], "委托已成交") << reply.dump();
+    EXPECT_NE(bid % 10, 0);
+    EXPECT_EQ(Mills(LastOrder()["price"]), bid);
+    const int64_t amount = bid * 1000 / 10;
+    EXPECT_EQ(Cents(LastOrder()["amount"]), amount);
+    EXPECT_EQ(Cents(Account()["cash"]), Counter::kStartingCash - amount - TradeFees::For(amount, false).Total());
+    EXPECT_EQ(Account()["positions"][0]["name"], "沪深300ETF");
 }
 
 TEST_F(CounterRules, ARestingOrderFillsWhenTheMarketReachesIt)
 {
-    const int64_t limit = Day("sh600000").Ask1() - 3;
+    const int64_t limit = Day("sh600000").Ask1() - 30;
     auto reply = Place("sh600000", "buy", "limit", Price(limit), "1000");
     ASSERT_EQ(reply["msg"], "委托已报，等待成交");
     EXPECT_EQ(LastOrder()["status"], "已报");
@@ -326,7 +386,7 @@ TEST_F(CounterRules, ARestingOrderFillsWhenTheMarketReachesIt)
     }
     ASSERT_EQ(LastOrder()["status"], "已成") << "after " << ticks << " ticks";
     EXPECT_LE(Day("sh600000").Ask1(), limit);
-    EXPECT_EQ(Cents(LastOrder()["price"]), limit);
+    EXPECT_EQ(Mills(LastOrder()["price"]), limit);
     EXPECT_EQ(Cents(Account()["frozen"]), 0);
     EXPECT_EQ(Cents(Account()["cash"]), Counter::kStartingCash - reserve);
     EXPECT_EQ(Account()["positions"][0]["qty"], 1000);
@@ -363,6 +423,8 @@ TEST_F(CounterRules, MalformedOrdersAreRefusedWithoutARecord)
         {{"trader", token, "sh600000", "buy", "limit", std::nullopt, "100"}, "缺少参数：price"},
         {{"trader", token, "sh600000", "buy", "limit", "ten", "100"}, "委托价格无效"},
         {{"trader", token, "sh600000", "buy", "limit", "10.005", "100"}, "委托价格须为 0.01 元的整数倍"},
+        {{"trader", token, "sh510300", "buy", "limit", "3.9125", "100"}, "委托价格须为 0.001 元的整数倍"},
+        {{"trader", token, "sh600000", "buy", "limit", "10.0101", "100"}, "委托价格须为 0.01 元的整数倍"},
         {{"trader", token, "sh600000", "buy", "limit", "nan", "100"}, "委托价格无效"},
         {{"trader", token, "sh600000", "buy", "limit", "10", "1e3"}, "委托数量无效"},
         {{"trader", token, "sh600000", "buy", "limit", "10", "99999999999999999999"}, "委托数量无效"},
