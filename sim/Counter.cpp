@@ -127,6 +127,7 @@ JsonReply::Object Counter::PlaceOrder(const OrderForm& form)
     if (!qty)
         return JsonReply::Refused("委托数量无效");
     OrderTicket ticket{*side, *type, 0, *qty};
+    const auto code = StockCode::Parse(*form.code);
     if (!ticket.Market()) {
         if (!form.price)
             return JsonReply::Refused("缺少参数：price");
@@ -135,7 +136,6 @@ JsonReply::Object Counter::PlaceOrder(const OrderForm& form)
             return JsonReply::Refused("委托价格无效");
         // Off the grid is a typing slip, refused before it becomes an order;
         // a code that is no code is a rejected order of its own below.
-        const auto code = StockCode::Parse(*form.code);
         if (code && !OnGrid(*mills, code->TickMills()))
             return JsonReply::Refused(code->TickMills() == 1 ? "委托价格须为 0.001 元的整数倍"
                                                              : "委托价格须为 0.01 元的整数倍");
@@ -154,7 +154,7 @@ JsonReply::Object Counter::PlaceOrder(const OrderForm& form)
     order.price = ticket.price;
     order.qty = ticket.qty;
 
-    const auto stock = m_market.Snapshot(*form.code);
+    const auto stock = code ? m_market.Snapshot(*form.code) : std::nullopt;
     if (!stock)
         return Reject(*account, order, "证券代码无效");
     order.stock = stock->info.canonical;
@@ -162,6 +162,7 @@ JsonReply::Object Counter::PlaceOrder(const OrderForm& form)
     const PositionRow position = m_store.Position(account->id, order.stock);
     OrderContext context;
     context.sessionOpen = m_market.Session().IsOpen(now);
+    context.board = code->GetBoard();
     context.tick = stock->day.Tick();
     context.limitUp = stock->day.LimitUp();
     context.limitDown = stock->day.LimitDown();

@@ -21,6 +21,53 @@ std::string PriceText(int64_t mills, int64_t tick)
     return buf;
 }
 
+// The shares an order may carry on a board: at least `least`, then in steps
+// of `step`. Main boards, ChiNext and funds trade in whole lots of 100;
+// STAR and Beijing take any number from their minimum up.
+struct LotRule {
+    int64_t least;
+    int64_t step;
+    const char* board; // named in the refusal where the rule is its own
+};
+
+LotRule LotRuleOf(StockCode::Board board)
+{
+    switch (board) {
+    case StockCode::Board::Star:
+        return {200, 1, "科创板"};
+    case StockCode::Board::Beijing:
+        return {100, 1, "北交所"};
+    case StockCode::Board::Main:
+    case StockCode::Board::ChiNext:
+    case StockCode::Board::Fund:
+        break;
+    }
+    return {100, 100, ""};
+}
+
+// A sale may also carry, in one order, the part of the holding that makes
+// no whole order of its own: what is left over the whole lots, or all of a
+// holding below the minimum.
+std::optional<std::string> LotReason(const OrderTicket& order, const OrderContext& context)
+{
+    const LotRule rule = LotRuleOf(context.board);
+    const int64_t qty = order.qty;
+    if (qty >= rule.least && (qty - rule.least) % rule.step == 0)
+        return std::nullopt;
+    const int64_t avail = context.availQty;
+    const int64_t odd = avail < rule.least ? avail : (avail - rule.least) % rule.step;
+    if (order.Sell() && odd > 0 && qty >= odd && (qty - odd) % rule.step == 0)
+        return std::nullopt;
+    const std::string least = std::to_string(rule.least);
+    if (rule.step == rule.least) {
+        return order.Sell() ? "卖出数量必须为 " + least + " 股的整数倍（零股须一次全部卖出）"
+                            : "买入数量必须为 " + least + " 股的整数倍";
+    }
+    const std::string board = rule.board;
+    return order.Sell() ? board + "卖出数量不得少于 " + least + " 股（余额不足 " + least + " 股须一次全部卖出）"
+                        : board + "买入数量不得少于 " + least + " 股";
+}
+
 } // namespace
 
 int64_t OrderRules::Amount(int64_t price, int64_t qty)
@@ -36,9 +83,12 @@ int64_t OrderRules::BuyCost(int64_t price, int64_t qty)
 
 std::optional<int64_t> OrderRules::FillPrice(const OrderTicket& order, const OrderContext& context)
 {
+    const int64_t best = order.Sell() ? context.bid1 : context.ask1;
+    if (best == 0)
+        return std::nullopt;
     if (order.Market())
-        return order.Sell() ? context.bid1 : context.ask1;
-    if (order.Sell() ? order.price <= context.bid1 : order.price >= context.ask1)
+        return best;
+    if (order.Sell() ? order.price <= best : order.price >= best)
         return order.price;
     return std::nullopt;
 }
@@ -51,11 +101,12 @@ std::optional<std::string> OrderRules::Check(const OrderTicket& order, const Ord
         return "委托数量必须大于 0";
     if (order.qty > kMaxQty)
         return "单笔委托数量不得超过 1000000 股";
-    if (!order.Sell() && order.qty % kLot != 0)
-        return "买入数量必须为 100 股的整数倍";
-    // Odd lots can only be sold all at once.
-    if (order.Sell() && order.qty % kLot != 0 && order.qty != context.availQty)
-        return "卖出数量必须为 100 股的整数倍（零股须一次全部卖出）";
+    if (auto reason = LotReason(order, context))
+        return reason;
+    if (order.Market() && order.Sell() && context.bid1 == 0)
+        return "买盘为空（已跌停），市价卖出无法成交";
+    if (order.Market() && !order.Sell() && context.ask1 == 0)
+        return "卖盘为空（已涨停），市价买入无法成交";
     if (!order.Market()) {
         if (order.price <= 0)
             return "限价委托价格必须大于 0";

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "OrderWords.h"
+#include "StockCode.h"
 
 #include <cstdint>
 #include <optional>
@@ -19,6 +20,7 @@ struct OrderTicket {
 // What the counter knows when an order arrives.
 struct OrderContext {
     bool sessionOpen = true;
+    StockCode::Board board = StockCode::Board::Main;
     int64_t tick = 10;                  // mills: the price grid
     int64_t limitUp = 0, limitDown = 0; // mills
     int64_t bid1 = 0, ask1 = 0;         // mills; 0 when that side of the book is empty
@@ -31,13 +33,13 @@ struct OrderContext {
 // the text a rejected order (废单) carries.
 class OrderRules {
 public:
-    static constexpr int64_t kLot = 100;
     static constexpr int64_t kMaxQty = 1000000;
 
     static std::optional<std::string> Check(const OrderTicket& order, const OrderContext& context);
 
     // The price the order fills at now, or nullopt when it rests: a market
-    // order takes ask1 or bid1; a limit order that crosses fills at its price.
+    // order takes ask1 or bid1; a limit order that crosses fills at its
+    // price. Nothing fills against an empty side of the book.
     static std::optional<int64_t> FillPrice(const OrderTicket& order, const OrderContext& context);
     // Cents a buy at `price` (mills) needs: the amount and its fees.
     static int64_t BuyCost(int64_t price, int64_t qty);

@@ -112,6 +112,12 @@ TEST(OrderRules, RefuseWhatTheMarketWouldRefuse)
         {"sell shares bought today", {Sell, Market, 0, 500}, base,
          "可用股份不足：当日买入的股份下一交易日才能卖出（可用 300 股）"},
         {"sell more than held", {Sell, Market, 0, 600}, base, "可用股份不足（可用 300 股）"},
+        {"market buy at the upper limit", {Buy, Market, 0, 100}, [&] { auto c = base; c.ask1 = 0; return c; }(),
+         "卖盘为空（已涨停），市价买入无法成交"},
+        {"market sell at the lower limit", {Sell, Market, 0, 100}, [&] { auto c = base; c.bid1 = 0; return c; }(),
+         "买盘为空（已跌停），市价卖出无法成交"},
+        {"limit buy at the upper limit", {Buy, Limit, 11000, 100}, [&] { auto c = base; c.ask1 = 0; return c; }(),
+         nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -120,6 +126,90 @@ TEST(OrderRules, RefuseWhatTheMarketWouldRefuse)
             EXPECT_EQ(reason.value_or("accepted"), c.reason);
         else
             EXPECT_FALSE(reason) << *reason;
+    }
+}
+
+TEST(OrderRules, LotsFollowTheBoardAndTheSide)
+{
+    using enum OrderSide;
+    using enum StockCode::Board;
+    const char* const wholeBuy = "买入数量必须为 100 股的整数倍";
+    const char* const wholeSell = "卖出数量必须为 100 股的整数倍（零股须一次全部卖出）";
+    const char* const starBuy = "科创板买入数量不得少于 200 股";
+    const char* const starSell = "科创板卖出数量不得少于 200 股（余额不足 200 股须一次全部卖出）";
+    const char* const bjBuy = "北交所买入数量不得少于 100 股";
+    const char* const bjSell = "北交所卖出数量不得少于 100 股（余额不足 100 股须一次全部卖出）";
+    struct Case {
+        StockCode::Board board;
+        OrderSide side;
+        int64_t avail; // shares sellable now
+        int64_t qty;
+        const char* reason; // nullptr: accepted
+    } cases[] = {
+        {Main, Buy, 0, 100, nullptr},     {Main, Buy, 0, 300, nullptr},    {Main, Buy, 0, 150, wholeBuy},
+        {Main, Buy, 0, 50, wholeBuy},     {ChiNext, Buy, 0, 100, nullptr}, {ChiNext, Buy, 0, 101, wholeBuy},
+        {Fund, Buy, 0, 1000, nullptr},    {Fund, Buy, 0, 1050, wholeBuy},
+        // The 50 over the whole lots go alone or with whole lots.
+        {Main, Sell, 250, 50, nullptr},   {Main, Sell, 250, 150, nullptr}, {Main, Sell, 250, 250, nullptr},
+        {Main, Sell, 250, 200, nullptr},  {Main, Sell, 250, 120, wholeSell}, {Main, Sell, 250, 30, wholeSell},
+        {Main, Sell, 300, 50, wholeSell}, {Main, Sell, 50, 50, nullptr},   {Fund, Sell, 70, 70, nullptr},
+        {ChiNext, Sell, 130, 30, nullptr},
+        {Star, Buy, 0, 200, nullptr},     {Star, Buy, 0, 201, nullptr},    {Star, Buy, 0, 199, starBuy},
+        {Star, Buy, 0, 100, starBuy},
+        // Below the minimum only a holding below it, all at once.
+        {Star, Sell, 150, 150, nullptr},  {Star, Sell, 150, 100, starSell}, {Star, Sell, 350, 150, starSell},
+        {Star, Sell, 350, 200, nullptr},  {Star, Sell, 350, 333, nullptr},
+        {Beijing, Buy, 0, 100, nullptr},  {Beijing, Buy, 0, 101, nullptr}, {Beijing, Buy, 0, 99, bjBuy},
+        {Beijing, Sell, 60, 60, nullptr}, {Beijing, Sell, 60, 30, bjSell},  {Beijing, Sell, 160, 60, bjSell},
+        {Beijing, Sell, 160, 160, nullptr}, {Beijing, Sell, 160, 101, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.board)) + (c.side == Sell ? " sell " : " buy ") +
+                     std::to_string(c.qty) + " of " + std::to_string(c.avail));
+        OrderContext context;
+        context.board = c.board;
+        context.limitUp = 11000;
+        context.limitDown = 9000;
+        context.bid1 = 9990;
+        context.ask1 = 10010;
+        context.cash = 100000000;
+        context.availQty = c.avail;
+        const auto reason = OrderRules::Check({c.side, PriceType::Limit, 10000, c.qty}, context);
+        if (c.reason)
+            EXPECT_EQ(reason.value_or("accepted"), c.reason);
+        else
+            EXPECT_FALSE(reason) << *reason;
+    }
+}
+
+TEST(OrderRules, NothingFillsAgainstAnEmptySide)
+{
+    using enum OrderSide;
+    using enum PriceType;
+    struct Case {
+        const char* what;
+        OrderTicket order;
+        int64_t bid1, ask1;
+        std::optional<int64_t> fill;
+    } cases[] = {
+        {"market buy", {Buy, Market, 0, 100}, 9990, 10010, 10010},
+        {"market sell", {Sell, Market, 0, 100}, 9990, 10010, 9990},
+        {"limit buy that crosses", {Buy, Limit, 10020, 100}, 9990, 10010, 10020},
+        {"limit buy below the ask", {Buy, Limit, 10000, 100}, 9990, 10010, std::nullopt},
+        {"limit sell that crosses", {Sell, Limit, 9980, 100}, 9990, 10010, 9980},
+        {"limit sell above the bid", {Sell, Limit, 10000, 100}, 9990, 10010, std::nullopt},
+        {"market buy at the upper limit", {Buy, Market, 0, 100}, 11000, 0, std::nullopt},
+        {"limit buy at the upper limit", {Buy, Limit, 11000, 100}, 11000, 0, std::nullopt},
+        {"sell at the upper limit", {Sell, Limit, 11000, 100}, 11000, 0, 11000},
+        {"limit sell at the lower limit", {Sell, Limit, 9000, 100}, 0, 9000, std::nullopt},
+        {"buy at the lower limit", {Buy, Market, 0, 100}, 0, 9000, 9000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OrderContext context;
+        context.bid1 = c.bid1;
+        context.ask1 = c.ask1;
+        EXPECT_EQ(OrderRules::FillPrice(c.order, context), c.fill);
     }
 }
 
@@ -235,13 +325,13 @@ TEST_F(CounterRules, PriceLimitsFollowTheBoard)
         EXPECT_EQ(day.LimitUp(), up);
         EXPECT_EQ(day.LimitDown(), down);
 
-        auto reply = Place(c.code, "buy", "limit", Price(up + tick), "100");
+        auto reply = Place(c.code, "buy", "limit", Price(up + tick), "200");
         EXPECT_FALSE(reply["ok"].get<bool>());
         EXPECT_EQ(reply["msg"].get<std::string>().rfind("委托价格超出涨跌停限制", 0), 0u) << reply.dump();
-        reply = Place(c.code, "buy", "limit", Price(down - tick), "100");
+        reply = Place(c.code, "buy", "limit", Price(down - tick), "200");
         EXPECT_FALSE(reply["ok"].get<bool>());
-        // At the upper limit a bid always crosses, so it fills at once, at its price.
-        reply = Place(c.code, "buy", "limit", Price(up), "100");
+        // A bid at the upper limit crosses any ask there is, so it fills at once, at its price.
+        reply = Place(c.code, "buy", "limit", Price(up), "200");
         EXPECT_TRUE(reply["ok"].get<bool>()) << reply.dump();
         EXPECT_EQ(Mills(LastOrder()["price"]), up);
         EXPECT_EQ(LastOrder()["status"], "已成");
@@ -270,6 +360,37 @@ TEST_F(CounterRules, SharesBoughtTodaySellOnlyOnTheNextTradingDay)
     EXPECT_TRUE(reply["ok"].get<bool>()) << reply.dump();
     EXPECT_EQ(Account()["positions"][0]["qty"], 400);
     EXPECT_EQ(Account()["positions"][0]["avail"], 400);
+}
+
+TEST_F(CounterRules, LotRulesFollowTheCodesBoard)
+{
+    struct Step {
+        int64_t day; // trading days after Friday's
+        const char* code;
+        const char* side;
+        const char* qty;
+        const char* msg;
+    } steps[] = {
+        {0, "sh600000", "buy", "150", "买入数量必须为 100 股的整数倍"},
+        {0, "sz300905", "buy", "150", "买入数量必须为 100 股的整数倍"},
+        {0, "sh510300", "buy", "150", "买入数量必须为 100 股的整数倍"},
+        {0, "sh688981", "buy", "150", "科创板买入数量不得少于 200 股"},
+        {0, "sh688981", "buy", "201", "委托已成交"},
+        {0, "bj830799", "buy", "99", "北交所买入数量不得少于 100 股"},
+        {0, "bj830799", "buy", "101", "委托已成交"},
+        // Monday: what was bought on Friday may be sold.
+        {1, "sh688981", "sell", "1", "科创板卖出数量不得少于 200 股（余额不足 200 股须一次全部卖出）"},
+        {1, "sh688981", "sell", "200", "委托已成交"},
+        {1, "sh688981", "sell", "1", "委托已成交"},
+        {1, "bj830799", "sell", "1", "北交所卖出数量不得少于 100 股（余额不足 100 股须一次全部卖出）"},
+        {1, "bj830799", "sell", "101", "委托已成交"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(std::string(s.code) + " " + s.side + " " + s.qty);
+        clock.Set(kFriday10am + (s.day ? 3 * kDay : 0));
+        EXPECT_EQ(Place(s.code, s.side, "market", "0", s.qty)["msg"], s.msg);
+    }
+    EXPECT_TRUE(Account()["positions"].empty());
 }
 
 TEST_F(CounterRules, TradingHoursWithExchangeSessions)
@@ -313,6 +434,60 @@ TEST_F(CounterRules, CashAndSharesAreChecked)
     reply = Place("sz00000", "buy", "market", "0", "100");
     EXPECT_EQ(reply["msg"], "证券代码无效");
     EXPECT_EQ(LastOrder()["code"], "sz00000");
+}
+
+// The most a buyer can afford, fees included, is what the counter takes:
+// with cash of exactly that cost the order goes through to the cent, one
+// cent less or one step more and it is refused.
+TEST_F(CounterRules, TheLargestAffordableQuantityIsAcceptedAndOneStepMoreIsNot)
+{
+    struct Case {
+        const char* what;
+        const char* code;
+        const char* type;
+        int64_t offAsk; // mills from ask1 to the limit price; below it the bid rests
+        int64_t qty, step;
+    } cases[] = {
+        {"main board at market", "sh600000", "market", 0, 3700, 100},
+        {"the five-yuan minimum", "sh601398", "limit", 10, 100, 100},
+        {"STAR at market", "sh688981", "market", 0, 2345, 1},
+        {"Beijing at market", "bj830799", "market", 0, 101, 1},
+        {"a fund priced to the mill", "sh510300", "limit", 3, 12300, 100},
+        {"a resting bid holds its cost", "sz300905", "limit", -500, 800, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int64_t price = Day(c.code).Ask1() + c.offAsk;
+        const auto costOf = [&](int64_t qty) {
+            const int64_t amount = price * qty / 10;
+            return amount + TradeFees::For(amount, false).Total();
+        };
+        const int64_t need = costOf(c.qty);
+        const bool market = std::string(c.type) == "market";
+        const std::string limit = market ? "0" : Price(price);
+        struct Try {
+            int64_t cash, qty;
+            bool accepted;
+        } tries[] = {{need, c.qty, true}, {need - 1, c.qty, false}, {need, c.qty + c.step, false},
+                     {costOf(c.qty + c.step), c.qty + c.step, true}};
+        for (const Try& t : tries) {
+            SCOPED_TRACE("cash " + std::to_string(t.cash) + " qty " + std::to_string(t.qty));
+            AccountRow account = *store.FindAccount("trader");
+            account.cash = t.cash;
+            store.SaveFunds(account);
+            const auto reply = Place(c.code, "buy", c.type, limit, std::to_string(t.qty));
+            ASSERT_EQ(reply["ok"].get<bool>(), t.accepted) << reply.dump();
+            if (t.accepted) {
+                EXPECT_EQ(reply["msg"], c.offAsk < 0 ? "委托已报，等待成交" : "委托已成交");
+                EXPECT_EQ(Cents(Account()["cash"]), 0) << "spent or held to the cent";
+            } else {
+                char msg[128];
+                std::snprintf(msg, sizeof msg, "可用资金不足（需要 %.2f 元，可用 %.2f 元）", costOf(t.qty) / 100.0,
+                              t.cash / 100.0);
+                EXPECT_EQ(reply["msg"], msg);
+            }
+        }
+    }
 }
 
 TEST_F(CounterRules, MarketOrdersFillAtTheQuoteAndChargeTheFees)
