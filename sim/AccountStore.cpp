@@ -204,6 +204,15 @@ void AccountStore::SaveOrder(const OrderRow& o)
     s.Bind(6, o.reason).Run();
 }
 
+std::optional<OrderRow> AccountStore::FindOrder(int64_t orderId)
+{
+    SqliteStatement s(m_db, (std::string(kOrderColumns) + "WHERE id = ?1").c_str());
+    s.Bind(1, orderId);
+    if (!s.Step())
+        return std::nullopt;
+    return ReadOrder(s);
+}
+
 std::vector<OrderRow> AccountStore::Orders(int64_t accountId)
 {
     SqliteStatement s(m_db, (std::string(kOrderColumns) + "WHERE account_id = ?1 ORDER BY id DESC").c_str());

@@ -68,6 +68,7 @@ public:
     void SavePosition(int64_t accountId, const PositionRow& position);
 
     int64_t InsertOrder(const OrderRow& order);
+    std::optional<OrderRow> FindOrder(int64_t orderId);
     void SaveOrder(const OrderRow& order);
     // The account's orders, newest first.
     std::vector<OrderRow> Orders(int64_t accountId);

@@ -15,7 +15,7 @@ namespace {
 
 const char* const kBadSession = "登录已失效或令牌无效，请重新登录";
 
-std::optional<int64_t> ParseQty(const std::string& text)
+std::optional<int64_t> ParseInteger(const std::string& text)
 {
     int64_t value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -123,7 +123,7 @@ JsonReply::Object Counter::PlaceOrder(const OrderForm& form)
     const auto type = OrderWords::Type(*form.priceType);
     if (!type)
         return JsonReply::Refused("价格类型无效：应为 limit 或 market");
-    const auto qty = ParseQty(*form.qty);
+    const auto qty = ParseInteger(*form.qty);
     if (!qty)
         return JsonReply::Refused("委托数量无效");
     OrderTicket ticket{*side, *type, 0, *qty};
@@ -201,6 +201,36 @@ JsonReply::Object Counter::PlaceOrder(const OrderForm& form)
     reply["ok"] = true;
     reply["msg"] = fillPrice ? "委托已成交" : "委托已报，等待成交";
     reply["order_id"] = std::to_string(order.id);
+    return reply;
+}
+
+JsonReply::Object Counter::CancelOrder(const std::string& user, const std::string& token, const std::string& orderId)
+{
+    std::lock_guard lock(m_mutex);
+    auto account = Authenticate(user, token);
+    if (!account)
+        return JsonReply::Refused(kBadSession);
+    const auto id = ParseInteger(orderId);
+    auto order = id ? m_store.FindOrder(*id) : std::nullopt;
+    // Another account's order is as unknown here as one that never was.
+    if (!order || order->accountId != account->id)
+        return JsonReply::Refused("委托编号不存在：" + orderId);
+    switch (order->state) {
+    case OrderState::Filled:
+        return JsonReply::Refused("委托已成交，无法撤单");
+    case OrderState::Cancelled:
+        return JsonReply::Refused("委托已撤，无法重复撤单");
+    case OrderState::Rejected:
+        return JsonReply::Refused("废单无法撤单");
+    case OrderState::Open:
+        break;
+    }
+    SqliteTransaction tx(m_store.Db());
+    Cancel(*account, *order);
+    tx.Commit();
+    JsonReply::Object reply;
+    reply["ok"] = true;
+    reply["msg"] = "撤单成功";
     return reply;
 }
 
@@ -354,6 +384,10 @@ JsonReply::Object Counter::Orders(const std::string& user, const std::string& to
         row["price_type"] = OrderWords::Word(o.priceType);
         row["price"] = JsonReply::Price(o.price);
         row["qty"] = o.qty;
+        // Orders fill whole, at one price.
+        const bool filled = o.state == OrderState::Filled;
+        row["filled_qty"] = filled ? o.qty : 0;
+        row["avg_price"] = JsonReply::Price(filled ? o.price : 0);
         row["amount"] = JsonReply::Yuan(OrderRules::Amount(o.price, o.qty));
         row["fee"] = JsonReply::Yuan(o.fee);
         row["status"] = OrderWords::Status(o.state, o.reason);

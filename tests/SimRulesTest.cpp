@@ -54,6 +54,42 @@ protected:
         return buf;
     }
 
+    // Cash, the money held for resting bids, the trades and their fees account
+    // for every cent of the starting cash; the shares held for resting sales
+    // are those of the resting sales.
+    void ExpectBooksAddUp()
+    {
+        const JsonReply::Object account = Account();
+        int64_t traded = 0, held = 0, sharesHeld = 0;
+        for (const auto& o : Orders()) {
+            const bool sell = o["side"] == "sell";
+            const int64_t amount = Cents(o["amount"]), fee = Cents(o["fee"]);
+            if (o["status"] == "已成") {
+                traded += sell ? amount - fee : -(amount + fee);
+                EXPECT_EQ(o["filled_qty"], o["qty"]);
+                EXPECT_EQ(o["avg_price"], o["price"]);
+            } else {
+                EXPECT_EQ(o["filled_qty"], 0);
+                EXPECT_EQ(o["avg_price"], 0);
+            }
+            if (o["status"] == "已报" && sell)
+                sharesHeld += o["qty"].get<int64_t>();
+            else if (o["status"] == "已报")
+                held += OrderRules::BuyCost(Mills(o["price"]), o["qty"]);
+        }
+        EXPECT_EQ(Cents(account["cash"]) + Cents(account["frozen"]), Counter::kStartingCash + traded);
+        EXPECT_EQ(Cents(account["frozen"]), held);
+        int64_t locked = 0;
+        for (const auto& p : account["positions"])
+            locked += p["qty"].get<int64_t>() - p["avail"].get<int64_t>();
+        EXPECT_EQ(locked, sharesHeld) << "no shares bought today here, so only resting sales lock any";
+    }
+
+    JsonReply::Object Cancel(const std::string& orderId, const std::string& withToken)
+    {
+        return counter.CancelOrder("trader", withToken, orderId);
+    }
+
     // One second of market: the tick and the matching after it.
     void Tick()
     {
@@ -565,6 +601,63 @@ TEST_F(CounterRules, ARestingOrderFillsWhenTheMarketReachesIt)
     EXPECT_EQ(Cents(Account()["frozen"]), 0);
     EXPECT_EQ(Cents(Account()["cash"]), Counter::kStartingCash - reserve);
     EXPECT_EQ(Account()["positions"][0]["qty"], 1000);
+}
+
+TEST_F(CounterRules, OnlyARestingOrderOfTheSameAccountIsCancelled)
+{
+    ASSERT_TRUE(Place("sh600000", "buy", "market", "0", "1000")["ok"].get<bool>());
+    const std::string filled = LastOrder()["order_id"];
+    clock.Set(kFriday10am + 3 * kDay); // Monday: Friday's shares may be sold
+    const StockDay day = Day("sh600000");
+    ASSERT_EQ(Place("sh600000", "buy", "limit", Price(day.LimitDown()), "500")["msg"], "委托已报，等待成交");
+    const std::string restingBuy = LastOrder()["order_id"];
+    ASSERT_EQ(Place("sh600000", "sell", "limit", Price(day.LimitUp()), "300")["msg"], "委托已报，等待成交");
+    const std::string restingSell = LastOrder()["order_id"];
+    ASSERT_FALSE(Place("sh600000", "sell", "market", "0", "5000")["ok"].get<bool>());
+    const std::string rejected = LastOrder()["order_id"];
+    ASSERT_TRUE(counter.EnsureAccount("other", "secret-2"));
+    const std::string otherToken = counter.Login("other", "secret-2")["token"];
+    const std::string floor = Price(Day("sz000001").LimitDown());
+    ASSERT_EQ(counter.PlaceOrder({"other", otherToken, "sz000001", "buy", "limit", floor, "100"})["msg"],
+              "委托已报，等待成交");
+    const std::string others = counter.Orders("other", otherToken)["orders"][0]["order_id"];
+    const int64_t othersFrozen = Cents(counter.Account("other", otherToken)["frozen"]);
+    ASSERT_GT(othersFrozen, 0);
+    ExpectBooksAddUp();
+
+    struct Case {
+        const char* what;
+        std::string orderId;
+        std::string token;
+        std::string msg;
+    } cases[] = {
+        {"a resting buy", restingBuy, token, "撤单成功"},
+        {"a resting sell", restingSell, token, "撤单成功"},
+        // Orders fill whole, so none is ever partly filled: the filled one stands for both.
+        {"filled", filled, token, "委托已成交，无法撤单"},
+        {"cancelled", restingBuy, token, "委托已撤，无法重复撤单"},
+        {"rejected", rejected, token, "废单无法撤单"},
+        {"another account's", others, token, "委托编号不存在：" + others},
+        {"an id of no order", "999999", token, "委托编号不存在：999999"},
+        {"not a number", "12a", token, "委托编号不存在：12a"},
+        {"empty", "", token, "委托编号不存在："},
+        {"a stale token", restingSell, "0" + token.substr(1), "登录已失效或令牌无效，请重新登录"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const JsonReply::Object reply = Cancel(c.orderId, c.token);
+        EXPECT_EQ(reply, (JsonReply::Object{{"ok", c.msg == "撤单成功"}, {"msg", c.msg}}));
+        ExpectBooksAddUp();
+    }
+    const auto orders = Orders();
+    EXPECT_EQ(orders[0]["status"], "废单：可用股份不足（可用 700 股）");
+    EXPECT_EQ(orders[1]["status"], "已撤");
+    EXPECT_EQ(orders[2]["status"], "已撤");
+    EXPECT_EQ(orders[3]["status"], "已成");
+    EXPECT_EQ(Cents(Account()["frozen"]), 0);
+    EXPECT_EQ(Account()["positions"][0]["avail"], 1000);
+    EXPECT_EQ(Cents(counter.Account("other", otherToken)["frozen"]), othersFrozen);
+    EXPECT_EQ(counter.Orders("other", otherToken)["orders"][0]["status"], "已报");
 }
 
 TEST_F(CounterRules, RestingOrdersExpireWithTheirTradingDay)
