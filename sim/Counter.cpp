@@ -154,7 +154,7 @@ JsonReply::Object Counter::PlaceOrder(const OrderForm& form)
     order.price = ticket.price;
     order.qty = ticket.qty;
 
-    const auto stock = code ? m_market.Snapshot(*form.code) : std::nullopt;
+    const auto stock = m_market.Snapshot(*form.code);
     if (!stock)
         return Reject(*account, order, "证券代码无效");
     order.stock = stock->info.canonical;
