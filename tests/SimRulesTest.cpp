@@ -39,6 +39,9 @@ protected:
         return counter.PlaceOrder(OrderForm{"trader", token, code, side, type, price, qty});
     }
 
+    // The token with its first digit changed: one the counter never gave out.
+    std::string OtherToken() const { return (token[0] == '0' ? "1" : "0") + token.substr(1); }
+
     JsonReply::Object Account() { return counter.Account("trader", token); }
     JsonReply::Object Orders() { return counter.Orders("trader", token)["orders"]; }
     JsonReply::Object LastOrder() { return Orders()[0]; }
@@ -106,17 +109,33 @@ protected:
     std::string token;
 };
 
+// A book around 10.00 yuan between limits of 9.00 and 11.00.
+OrderContext TenYuanBook(int64_t cash, int64_t availQty)
+{
+    OrderContext context;
+    context.limitUp = 11000;
+    context.limitDown = 9000;
+    context.bid1 = 9990;
+    context.ask1 = 10010;
+    context.cash = cash;
+    context.availQty = availQty;
+    return context;
+}
+
+void ExpectVerdict(const OrderTicket& order, const OrderContext& context, const char* reason)
+{
+    const auto verdict = OrderRules::Check(order, context);
+    if (reason)
+        EXPECT_EQ(verdict.value_or("accepted"), reason);
+    else
+        EXPECT_FALSE(verdict) << *verdict;
+}
+
 TEST(OrderRules, RefuseWhatTheMarketWouldRefuse)
 {
     using enum OrderSide;
     using enum PriceType;
-    OrderContext base;
-    base.limitUp = 11000;
-    base.limitDown = 9000;
-    base.bid1 = 9990;
-    base.ask1 = 10010;
-    base.cash = 1000000;
-    base.availQty = 300;
+    OrderContext base = TenYuanBook(1000000, 300);
     base.todayQty = 200;
     struct Case {
         const char* what;
@@ -157,11 +176,7 @@ TEST(OrderRules, RefuseWhatTheMarketWouldRefuse)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const auto reason = OrderRules::Check(c.order, c.context);
-        if (c.reason)
-            EXPECT_EQ(reason.value_or("accepted"), c.reason);
-        else
-            EXPECT_FALSE(reason) << *reason;
+        ExpectVerdict(c.order, c.context, c.reason);
     }
 }
 
@@ -202,19 +217,9 @@ TEST(OrderRules, LotsFollowTheBoardAndTheSide)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(static_cast<int>(c.board)) + (c.side == Sell ? " sell " : " buy ") +
                      std::to_string(c.qty) + " of " + std::to_string(c.avail));
-        OrderContext context;
+        OrderContext context = TenYuanBook(100000000, c.avail);
         context.board = c.board;
-        context.limitUp = 11000;
-        context.limitDown = 9000;
-        context.bid1 = 9990;
-        context.ask1 = 10010;
-        context.cash = 100000000;
-        context.availQty = c.avail;
-        const auto reason = OrderRules::Check({c.side, PriceType::Limit, 10000, c.qty}, context);
-        if (c.reason)
-            EXPECT_EQ(reason.value_or("accepted"), c.reason);
-        else
-            EXPECT_FALSE(reason) << *reason;
+        ExpectVerdict({c.side, PriceType::Limit, 10000, c.qty}, context, c.reason);
     }
 }
 
@@ -641,7 +646,7 @@ TEST_F(CounterRules, OnlyARestingOrderOfTheSameAccountIsCancelled)
         {"an id of no order", "999999", token, "委托编号不存在：999999"},
         {"not a number", "12a", token, "委托编号不存在：12a"},
         {"empty", "", token, "委托编号不存在："},
-        {"a stale token", restingSell, "0" + token.substr(1), "登录已失效或令牌无效，请重新登录"},
+        {"a stale token", restingSell, OtherToken(), "登录已失效或令牌无效，请重新登录"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -696,7 +701,7 @@ TEST_F(CounterRules, MalformedOrdersAreRefusedWithoutARecord)
         {{"trader", token, "sh600000", "buy", "limit", "nan", "100"}, "委托价格无效"},
         {{"trader", token, "sh600000", "buy", "limit", "10", "1e3"}, "委托数量无效"},
         {{"trader", token, "sh600000", "buy", "limit", "10", "99999999999999999999"}, "委托数量无效"},
-        {{"trader", "0" + token.substr(1), "sh600000", "buy", "limit", "10", "100"}, "登录已失效或令牌无效，请重新登录"},
+        {{"trader", OtherToken(), "sh600000", "buy", "limit", "10", "100"}, "登录已失效或令牌无效，请重新登录"},
         {{"trader", "", "sh600000", "buy", "limit", "10", "100"}, "登录已失效或令牌无效，请重新登录"},
     };
     for (const Case& c : cases) {
