@@ -1,6 +1,7 @@
 #include "AccountStore.h"
 
 #include "SqliteStatement.h"
+#include "SqliteTransaction.h"
 
 namespace {
 
@@ -51,10 +52,24 @@ AccountRow ReadAccount(const SqliteStatement& s)
     return AccountRow{s.Int(0), s.Text(1), s.Text(2), s.Text(3), s.Int(4), s.Int(5), s.Int(6)};
 }
 
+// The database holds only words this counter wrote. Should a row carry any
+// other, it reads as a rejected order: one that never moves money again.
 OrderRow ReadOrder(const SqliteStatement& s)
 {
-    return OrderRow{s.Int(0),  s.Int(1),  s.Text(2),  s.Int(3),  s.Text(4), s.Text(5),  s.Text(6),
-                    s.Text(7), s.Int(8),  s.Int(9),   s.Int(10), s.Int(11), s.Text(12), s.Text(13)};
+    return OrderRow{s.Int(0),
+                    s.Int(1),
+                    s.Text(2),
+                    s.Int(3),
+                    s.Text(4),
+                    s.Text(5),
+                    OrderWords::Side(s.Text(6)).value_or(OrderSide::Buy),
+                    OrderWords::Type(s.Text(7)).value_or(PriceType::Limit),
+                    s.Int(8),
+                    s.Int(9),
+                    s.Int(10),
+                    s.Int(11),
+                    OrderWords::State(s.Text(12)).value_or(OrderState::Rejected),
+                    s.Text(13)};
 }
 
 std::vector<OrderRow> ReadOrders(SqliteStatement& s)
@@ -69,7 +84,20 @@ std::vector<OrderRow> ReadOrders(SqliteStatement& s)
 
 AccountStore::AccountStore(const std::string& path) : m_db(path)
 {
+    SqliteTransaction tx(m_db);
     m_db.Exec(kSchema);
+    if (Version() < 1) {
+        // Order prices were kept in cents until fund prices needed a third decimal.
+        m_db.Exec("UPDATE orders SET price = price * 10; PRAGMA user_version = 1");
+    }
+    tx.Commit();
+}
+
+int64_t AccountStore::Version()
+{
+    SqliteStatement s(m_db, "PRAGMA user_version");
+    s.Step();
+    return s.Int(0);
 }
 
 std::optional<AccountRow> AccountStore::FindAccount(std::string_view name)
@@ -159,9 +187,9 @@ int64_t AccountStore::InsertOrder(const OrderRow& o)
     SqliteStatement s(m_db, "INSERT INTO orders(account_id, time, day, code, stock, side, price_type, price, qty, "
                             "reserved, fee, state, reason) "
                             "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13) RETURNING id");
-    s.Bind(1, o.accountId).Bind(2, o.time).Bind(3, o.day).Bind(4, o.code).Bind(5, o.stock).Bind(6, o.side);
-    s.Bind(7, o.priceType).Bind(8, o.price).Bind(9, o.qty).Bind(10, o.reserved).Bind(11, o.fee).Bind(12, o.state);
-    s.Bind(13, o.reason);
+    s.Bind(1, o.accountId).Bind(2, o.time).Bind(3, o.day).Bind(4, o.code).Bind(5, o.stock);
+    s.Bind(6, OrderWords::Word(o.side)).Bind(7, OrderWords::Word(o.priceType)).Bind(8, o.price).Bind(9, o.qty);
+    s.Bind(10, o.reserved).Bind(11, o.fee).Bind(12, OrderWords::Word(o.state)).Bind(13, o.reason);
     s.Step();
     const int64_t id = s.Int(0);
     s.Run();
@@ -172,7 +200,17 @@ void AccountStore::SaveOrder(const OrderRow& o)
 {
     SqliteStatement s(m_db, "UPDATE orders SET price = ?2, reserved = ?3, fee = ?4, state = ?5, reason = ?6 "
                             "WHERE id = ?1");
-    s.Bind(1, o.id).Bind(2, o.price).Bind(3, o.reserved).Bind(4, o.fee).Bind(5, o.state).Bind(6, o.reason).Run();
+    s.Bind(1, o.id).Bind(2, o.price).Bind(3, o.reserved).Bind(4, o.fee).Bind(5, OrderWords::Word(o.state));
+    s.Bind(6, o.reason).Run();
+}
+
+std::optional<OrderRow> AccountStore::FindOrder(int64_t orderId)
+{
+    SqliteStatement s(m_db, (std::string(kOrderColumns) + "WHERE id = ?1").c_str());
+    s.Bind(1, orderId);
+    if (!s.Step())
+        return std::nullopt;
+    return ReadOrder(s);
 }
 
 std::vector<OrderRow> AccountStore::Orders(int64_t accountId)
@@ -184,6 +222,7 @@ std::vector<OrderRow> AccountStore::Orders(int64_t accountId)
 
 std::vector<OrderRow> AccountStore::OpenOrders()
 {
-    SqliteStatement s(m_db, (std::string(kOrderColumns) + "WHERE state = 'open' ORDER BY id").c_str());
+    SqliteStatement s(m_db, (std::string(kOrderColumns) + "WHERE state = ?1 ORDER BY id").c_str());
+    s.Bind(1, OrderWords::Word(OrderState::Open));
     return ReadOrders(s);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "OrderWords.h"
 #include "SqliteDb.h"
 
 #include <cstdint>
@@ -34,18 +35,20 @@ struct OrderRow {
     int64_t day = 0;       // trading day placed
     std::string code;      // exactly as the client sent it
     std::string stock;     // canonical code; empty when the code was not valid
-    std::string side;      // "buy" or "sell"
-    std::string priceType; // "limit" or "market"
-    int64_t price = 0;     // cents: the limit, or the fill price of a market order
+    OrderSide side = OrderSide::Buy;
+    PriceType priceType = PriceType::Limit;
+    int64_t price = 0;     // mills: the limit, or the fill price of a market order
     int64_t qty = 0;
     int64_t reserved = 0;  // cents held while a buy rests
     int64_t fee = 0;       // cents charged on the fill
-    std::string state;     // "open", "filled", "rejected" or "cancelled"
+    OrderState state = OrderState::Open;
     std::string reason;    // why it was rejected
 };
 
 // The counter's books in SQLite: accounts, positions and orders. Callers
-// group the writes of one order or fill into one SqliteTransaction.
+// group the writes of one order or fill into one SqliteTransaction. Money is
+// in cents, prices in mills; a database of an older layout is brought up to
+// date when it is opened.
 class AccountStore {
 public:
     explicit AccountStore(const std::string& path);
@@ -65,6 +68,7 @@ public:
     void SavePosition(int64_t accountId, const PositionRow& position);
 
     int64_t InsertOrder(const OrderRow& order);
+    std::optional<OrderRow> FindOrder(int64_t orderId);
     void SaveOrder(const OrderRow& order);
     // The account's orders, newest first.
     std::vector<OrderRow> Orders(int64_t accountId);
@@ -73,5 +77,7 @@ public:
     std::optional<AccountRow> AccountById(int64_t accountId);
 
 private:
+    int64_t Version();
+
     SqliteDb m_db;
 };

@@ -4,6 +4,7 @@
 #include "OrderRules.h"
 #include "ShanghaiTime.h"
 #include "SqliteTransaction.h"
+#include "StockCode.h"
 #include "TradeFees.h"
 
 #include <algorithm>
@@ -14,18 +15,7 @@ namespace {
 
 const char* const kBadSession = "登录已失效或令牌无效，请重新登录";
 
-std::string Status(const OrderRow& order)
-{
-    if (order.state == "open")
-        return "已报";
-    if (order.state == "filled")
-        return "已成";
-    if (order.state == "cancelled")
-        return "已撤";
-    return "废单：" + order.reason;
-}
-
-std::optional<int64_t> ParseQty(const std::string& text)
+std::optional<int64_t> ParseInteger(const std::string& text)
 {
     int64_t value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -34,14 +24,22 @@ std::optional<int64_t> ParseQty(const std::string& text)
     return value;
 }
 
-// Price text in thousandths of a yuan, as the terminal sends it ("%.3f").
-std::optional<int64_t> ParseMills(const std::string& text)
+// Price text in thousandths of a yuan (the terminal sends "%.3f"). A finer
+// price keeps its fraction, so the grid check refuses it instead of
+// rounding it to a price nobody asked for.
+std::optional<double> ParseMills(const std::string& text)
 {
     double value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || value < 0 || value > 1e7)
         return std::nullopt;
-    return std::llround(value * 1000);
+    return value * 1000;
+}
+
+bool OnGrid(double mills, int64_t tick)
+{
+    const int64_t whole = std::llround(mills);
+    return std::abs(mills - static_cast<double>(whole)) < 1e-4 && whole % tick == 0;
 }
 
 } // namespace
@@ -119,26 +117,29 @@ JsonReply::Object Counter::PlaceOrder(const OrderForm& form)
     if (!account)
         return JsonReply::Refused(kBadSession);
 
-    OrderTicket ticket;
-    if (*form.side != "buy" && *form.side != "sell")
+    const auto side = OrderWords::Side(*form.side);
+    if (!side)
         return JsonReply::Refused("买卖方向无效：应为 buy 或 sell");
-    if (*form.priceType != "limit" && *form.priceType != "market")
+    const auto type = OrderWords::Type(*form.priceType);
+    if (!type)
         return JsonReply::Refused("价格类型无效：应为 limit 或 market");
-    ticket.sell = *form.side == "sell";
-    ticket.market = *form.priceType == "market";
-    const auto qty = ParseQty(*form.qty);
+    const auto qty = ParseInteger(*form.qty);
     if (!qty)
         return JsonReply::Refused("委托数量无效");
-    ticket.qty = *qty;
-    if (!ticket.market) {
+    OrderTicket ticket{*side, *type, 0, *qty};
+    const auto code = StockCode::Parse(*form.code);
+    if (!ticket.Market()) {
         if (!form.price)
             return JsonReply::Refused("缺少参数：price");
         const auto mills = ParseMills(*form.price);
         if (!mills)
             return JsonReply::Refused("委托价格无效");
-        if (*mills % 10 != 0)
-            return JsonReply::Refused("委托价格须为 0.01 元的整数倍");
-        ticket.price = *mills / 10;
+        // Off the grid is a typing slip, refused before it becomes an order;
+        // a code that is no code is a rejected order of its own below.
+        if (code && !OnGrid(*mills, code->TickMills()))
+            return JsonReply::Refused(code->TickMills() == 1 ? "委托价格须为 0.001 元的整数倍"
+                                                             : "委托价格须为 0.01 元的整数倍");
+        ticket.price = std::llround(*mills);
     }
 
     const int64_t now = m_market.Clock().Now();
@@ -148,8 +149,8 @@ JsonReply::Object Counter::PlaceOrder(const OrderForm& form)
     order.time = ShanghaiTime(now).DateTimeText();
     order.day = today;
     order.code = *form.code;
-    order.side = *form.side;
-    order.priceType = *form.priceType;
+    order.side = ticket.side;
+    order.priceType = ticket.type;
     order.price = ticket.price;
     order.qty = ticket.qty;
 
@@ -161,6 +162,8 @@ JsonReply::Object Counter::PlaceOrder(const OrderForm& form)
     const PositionRow position = m_store.Position(account->id, order.stock);
     OrderContext context;
     context.sessionOpen = m_market.Session().IsOpen(now);
+    context.board = code->GetBoard();
+    context.tick = stock->day.Tick();
     context.limitUp = stock->day.LimitUp();
     context.limitDown = stock->day.LimitDown();
     context.bid1 = stock->day.Bid1();
@@ -174,12 +177,14 @@ JsonReply::Object Counter::PlaceOrder(const OrderForm& form)
     SqliteTransaction tx(m_store.Db());
     const auto fillPrice = OrderRules::FillPrice(ticket, context);
     if (fillPrice) {
+        // It never rests, so Fill() has nothing held to release.
+        order.state = OrderState::Filled;
         order.id = m_store.InsertOrder(order);
         Fill(*account, order, *fillPrice);
     } else {
-        order.state = "open";
+        order.state = OrderState::Open;
         PositionRow held = position;
-        if (ticket.sell) {
+        if (ticket.Sell()) {
             held.frozen += ticket.qty;
             m_store.SavePosition(account->id, held);
         } else {
@@ -199,9 +204,39 @@ JsonReply::Object Counter::PlaceOrder(const OrderForm& form)
     return reply;
 }
 
+JsonReply::Object Counter::CancelOrder(const std::string& user, const std::string& token, const std::string& orderId)
+{
+    std::lock_guard lock(m_mutex);
+    auto account = Authenticate(user, token);
+    if (!account)
+        return JsonReply::Refused(kBadSession);
+    const auto id = ParseInteger(orderId);
+    auto order = id ? m_store.FindOrder(*id) : std::nullopt;
+    // Another account's order is as unknown here as one that never was.
+    if (!order || order->accountId != account->id)
+        return JsonReply::Refused("委托编号不存在：" + orderId);
+    switch (order->state) {
+    case OrderState::Filled:
+        return JsonReply::Refused("委托已成交，无法撤单");
+    case OrderState::Cancelled:
+        return JsonReply::Refused("委托已撤，无法重复撤单");
+    case OrderState::Rejected:
+        return JsonReply::Refused("废单无法撤单");
+    case OrderState::Open:
+        break;
+    }
+    SqliteTransaction tx(m_store.Db());
+    Cancel(*account, *order);
+    tx.Commit();
+    JsonReply::Object reply;
+    reply["ok"] = true;
+    reply["msg"] = "撤单成功";
+    return reply;
+}
+
 JsonReply::Object Counter::Reject(AccountRow& account, OrderRow& order, const std::string& reason)
 {
-    order.state = "rejected";
+    order.state = OrderState::Rejected;
     order.reason = reason;
     order.accountId = account.id;
     SqliteTransaction tx(m_store.Db());
@@ -214,18 +249,18 @@ JsonReply::Object Counter::Reject(AccountRow& account, OrderRow& order, const st
 
 void Counter::Fill(AccountRow& account, OrderRow& order, int64_t price)
 {
-    const bool sell = order.side == "sell";
-    const int64_t amount = price * order.qty;
+    const bool sell = order.side == OrderSide::Sell;
+    const int64_t amount = OrderRules::Amount(price, order.qty);
     const TradeFees fees = TradeFees::For(amount, sell);
     PositionRow position = m_store.Position(account.id, order.stock);
     if (sell) {
         account.cash += amount - fees.Total();
         position.cost -= position.cost * order.qty / position.qty;
         position.qty -= order.qty;
-        if (order.state == "open")
+        if (order.state == OrderState::Open)
             position.frozen -= order.qty;
     } else {
-        if (order.state == "open") {
+        if (order.state == OrderState::Open) {
             account.frozen -= order.reserved;
             account.cash += order.reserved;
         }
@@ -243,7 +278,7 @@ void Counter::Fill(AccountRow& account, OrderRow& order, int64_t price)
     order.price = price;
     order.reserved = 0;
     order.fee = fees.Total();
-    order.state = "filled";
+    order.state = OrderState::Filled;
     m_store.SaveFunds(account);
     m_store.SavePosition(account.id, position);
     m_store.SaveOrder(order);
@@ -251,7 +286,7 @@ void Counter::Fill(AccountRow& account, OrderRow& order, int64_t price)
 
 void Counter::Cancel(AccountRow& account, OrderRow& order)
 {
-    if (order.side == "sell") {
+    if (order.side == OrderSide::Sell) {
         PositionRow position = m_store.Position(account.id, order.stock);
         position.frozen -= order.qty;
         m_store.SavePosition(account.id, position);
@@ -261,7 +296,7 @@ void Counter::Cancel(AccountRow& account, OrderRow& order)
         m_store.SaveFunds(account);
     }
     order.reserved = 0;
-    order.state = "cancelled";
+    order.state = OrderState::Cancelled;
     m_store.SaveOrder(order);
 }
 
@@ -277,7 +312,7 @@ void Counter::MatchResting()
             if (!open)
                 continue;
             const auto stock = m_market.Snapshot(order.stock);
-            const OrderTicket ticket{order.side == "sell", false, order.price, order.qty};
+            const OrderTicket ticket{order.side, order.priceType, order.price, order.qty};
             OrderContext context;
             context.bid1 = stock->day.Bid1();
             context.ask1 = stock->day.Ask1();
@@ -307,7 +342,7 @@ JsonReply::Object Counter::Account(const std::string& user, const std::string& t
     int64_t pnl = 0;
     for (const PositionRow& p : m_store.Positions(account->id)) {
         const auto stock = m_market.Snapshot(p.stock);
-        const int64_t value = stock->day.Last() * p.qty;
+        const int64_t value = OrderRules::Amount(stock->day.Last(), p.qty);
         marketValue += value;
         pnl += value - p.cost;
         JsonReply::Object row;
@@ -316,7 +351,7 @@ JsonReply::Object Counter::Account(const std::string& user, const std::string& t
         row["qty"] = p.qty;
         row["avail"] = Avail(p, today);
         row["cost"] = std::round(static_cast<double>(p.cost) / static_cast<double>(p.qty) * 10.0) / 1000.0;
-        row["price"] = JsonReply::Yuan(stock->day.Last());
+        row["price"] = JsonReply::Price(stock->day.Last());
         row["market_value"] = JsonReply::Yuan(value);
         row["pnl"] = JsonReply::Yuan(value - p.cost);
         rows.push_back(row);
@@ -345,13 +380,17 @@ JsonReply::Object Counter::Orders(const std::string& user, const std::string& to
         row["order_id"] = std::to_string(o.id);
         row["time"] = o.time;
         row["code"] = o.code;
-        row["side"] = o.side;
-        row["price_type"] = o.priceType;
-        row["price"] = JsonReply::Yuan(o.price);
+        row["side"] = OrderWords::Word(o.side);
+        row["price_type"] = OrderWords::Word(o.priceType);
+        row["price"] = JsonReply::Price(o.price);
         row["qty"] = o.qty;
-        row["amount"] = JsonReply::Yuan(o.price * o.qty);
+        // Orders fill whole, at one price.
+        const bool filled = o.state == OrderState::Filled;
+        row["filled_qty"] = filled ? o.qty : 0;
+        row["avg_price"] = JsonReply::Price(filled ? o.price : 0);
+        row["amount"] = JsonReply::Yuan(OrderRules::Amount(o.price, o.qty));
         row["fee"] = JsonReply::Yuan(o.fee);
-        row["status"] = Status(o);
+        row["status"] = OrderWords::Status(o.state, o.reason);
         rows.push_back(row);
     }
     JsonReply::Object reply;

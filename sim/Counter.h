@@ -30,6 +30,8 @@ public:
 
     JsonReply::Object Login(const std::string& user, const std::string& password);
     JsonReply::Object PlaceOrder(const OrderForm& form);
+    // Withdraws a resting order of the account and releases what it held.
+    JsonReply::Object CancelOrder(const std::string& user, const std::string& token, const std::string& orderId);
     JsonReply::Object Account(const std::string& user, const std::string& token);
     JsonReply::Object Orders(const std::string& user, const std::string& token);
 

@@ -34,8 +34,21 @@ JsonReply::Object Login(const FormFields& form, Counter& counter)
     return counter.Login(*user, *pass);
 }
 
+JsonReply::Object Cancel(const FormFields& form, Counter& counter)
+{
+    const std::pair<const char*, std::optional<std::string>> fields[] = {
+        {"user", form.Get("user")}, {"token", form.Get("token")}, {"order_id", form.Get("order_id")}};
+    for (const auto& [name, value] : fields) {
+        if (!value)
+            return JsonReply::Refused(std::string("缺少参数：") + name);
+    }
+    return counter.CancelOrder(*fields[0].second, *fields[1].second, *fields[2].second);
+}
+
 JsonReply::Object Order(const FormFields& form, Counter& counter)
 {
+    if (form.Get("action") == "cancel")
+        return Cancel(form, counter);
     if (auto wrong = WrongAction(form, "place"))
         return *wrong;
     OrderForm order;

@@ -4,9 +4,10 @@
 
 class Counter;
 
-// The counter's four routes: POST /api/login.php and /api/order.php with
-// form bodies, GET /api/account.php and /api/orders.php with the account and
-// token in the query. Refusals are HTTP 200 with "ok":false and a "msg".
+// The counter's four routes: POST /api/login.php and /api/order.php (action
+// place or cancel) with form bodies, GET /api/account.php and /api/orders.php
+// with the account and token in the query. Refusals are HTTP 200 with
+// "ok":false and a "msg".
 class CounterRoutes {
 public:
     static void Install(httplib::Server& server, Counter& counter);

@@ -4,6 +4,7 @@
 #include "JsonReply.h"
 #include "KlineBuilder.h"
 #include "Market.h"
+#include "QuoteItem.h"
 
 #include <algorithm>
 #include <charconv>
@@ -33,24 +34,6 @@ bool ParseInt(const std::string& text, int& out)
     return ec == std::errc() && end == text.data() + text.size() && !text.empty();
 }
 
-Object QuoteItem(const std::string& requested, const StockSnapshot& s)
-{
-    const StockDay& d = s.day;
-    Object item;
-    item["code"] = requested;
-    item["last"] = JsonReply::Yuan(d.Last());
-    item["pre_close"] = JsonReply::Yuan(d.PreClose());
-    item["open"] = JsonReply::Yuan(d.Open());
-    item["high"] = JsonReply::Yuan(d.High());
-    item["low"] = JsonReply::Yuan(d.Low());
-    item["change"] = JsonReply::Yuan(d.Last() - d.PreClose());
-    item["change_pct"] = std::round((d.Last() - d.PreClose()) * 10000.0 / d.PreClose()) / 100.0;
-    item["volume"] = d.Volume();
-    item["bid1"] = JsonReply::Yuan(d.Bid1());
-    item["ask1"] = JsonReply::Yuan(d.Ask1());
-    return item;
-}
-
 void Quote(const httplib::Request& req, httplib::Response& res, Market& market)
 {
     const std::string codes = FormFields::FromTarget(req.target).Get("codes").value_or("");
@@ -61,7 +44,7 @@ void Quote(const httplib::Request& req, httplib::Response& res, Market& market)
         const std::string code = codes.substr(start, comma - start);
         if (const auto stock = market.Snapshot(code)) {
             market.Subscribe(*StockCode::Parse(code));
-            items.push_back(QuoteItem(code, *stock));
+            items.push_back(QuoteItem::Of(code, *stock));
         }
         start = comma + 1;
     }
@@ -89,10 +72,10 @@ void Kline(const httplib::Request& req, httplib::Response& res, Market& market)
     for (const KlineBar& b : KlineBuilder::Build(*stock, market.Seed(), period, count)) {
         Object bar;
         bar["date"] = b.label;
-        bar["open"] = JsonReply::Yuan(b.open);
-        bar["high"] = JsonReply::Yuan(b.high);
-        bar["low"] = JsonReply::Yuan(b.low);
-        bar["close"] = JsonReply::Yuan(b.close);
+        bar["open"] = JsonReply::Price(b.open);
+        bar["high"] = JsonReply::Price(b.high);
+        bar["low"] = JsonReply::Price(b.low);
+        bar["close"] = JsonReply::Price(b.close);
         bar["volume"] = b.volume;
         bars.push_back(bar);
     }
@@ -121,8 +104,8 @@ void Minute(const httplib::Request& req, httplib::Response& res, Market& market)
         const double avg = volume > 0 ? static_cast<double>(turnover) / static_cast<double>(volume) : minutes[i].close;
         Object point;
         point["time"] = TradingSession::MinuteStartLabel(static_cast<int>(i));
-        point["price"] = JsonReply::Yuan(minutes[i].close);
-        point["avg"] = std::round(avg * 10.0) / 1000.0;
+        point["price"] = JsonReply::Price(minutes[i].close);
+        point["avg"] = std::round(avg) / 1000.0;
         point["volume"] = minutes[i].volume;
         points.push_back(point);
     }

@@ -18,4 +18,6 @@ public:
     static Object Refused(const std::string& msg);
     // Cents as a number of yuan.
     static double Yuan(int64_t cents) { return static_cast<double>(cents) / 100.0; }
+    // A price in mills (thousandths of a yuan) as a number of yuan.
+    static double Price(int64_t mills) { return static_cast<double>(mills) / 1000.0; }
 };

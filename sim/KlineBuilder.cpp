@@ -27,9 +27,10 @@ Shape ShapeOf(int period)
     }
 }
 
-int64_t Cents(double yuanTimes100)
+// A price in mills put on the security's grid, never below one step.
+int64_t OnGrid(double mills, int64_t tick)
 {
-    return std::max<int64_t>(1, std::llround(yuanTimes100));
+    return std::max<int64_t>(1, std::llround(mills / static_cast<double>(tick))) * tick;
 }
 
 // Draws bar `index` (0 = the newest of the history) backwards from its close.
@@ -50,13 +51,14 @@ public:
         const double sigma = m_shape.sigma;
         const double limit = m_stock.limitPercent / 100.0;
         // Far from the listing price, the walk leans back toward it.
-        const double pull = 0.5 * sigma * std::log(static_cast<double>(close) / m_stock.info.basePriceCents);
+        const double pull = 0.5 * sigma * std::log(static_cast<double>(close) / m_stock.info.basePriceMills);
         const double r = std::clamp((unit(1) * 2 - 1) * sigma * 1.7 + pull, -limit * 0.9, limit * 0.9);
         KlineBar bar;
         bar.close = close;
-        bar.open = Cents(close / (1 + r));
-        bar.high = Cents(std::max(bar.open, close) * (1 + unit(2) * sigma * 0.6));
-        bar.low = Cents(std::min(bar.open, close) * (1 - unit(3) * sigma * 0.6));
+        const int64_t tick = m_stock.day.Tick();
+        bar.open = OnGrid(close / (1 + r), tick);
+        bar.high = OnGrid(std::max(bar.open, close) * (1 + unit(2) * sigma * 0.6), tick);
+        bar.low = OnGrid(std::min(bar.open, close) * (1 - unit(3) * sigma * 0.6), tick);
         bar.volume = std::llround(m_stock.info.lotsPerSecond * 60.0 * m_shape.minutes * (0.3 + 0.4 * unit(4)));
         return bar;
     }

@@ -10,7 +10,7 @@
 struct KlineBar {
     std::string label;
     int64_t day = 0; // the Shanghai day number the bar belongs to
-    int64_t open = 0, high = 0, low = 0, close = 0; // cents
+    int64_t open = 0, high = 0, low = 0, close = 0; // mills
     int64_t volume = 0;                             // lots
 };
 

@@ -7,9 +7,9 @@ Market::Market(const SimClock& clock, TradingSession session, uint64_t seed)
 {
 }
 
-StockDay Market::NewDay(const StockInfo& info, int limitPercent, int64_t day, int64_t preClose) const
+StockDay Market::NewDay(const StockCode& code, const StockInfo& info, int64_t day, int64_t preClose) const
 {
-    return StockDay(day, preClose, limitPercent, info.lotsPerSecond,
+    return StockDay(day, preClose, code.LimitPercent(), code.TickMills(), info.lotsPerSecond,
                     SeedMix::Of(m_seed, info.canonical, static_cast<uint64_t>(day)));
 }
 
@@ -19,9 +19,9 @@ StockDay& Market::Current(const StockCode& code, const StockInfo& info)
     const int64_t today = m_session.TradingDay(now);
     auto it = m_days.find(info.canonical);
     if (it == m_days.end()) {
-        it = m_days.emplace(info.canonical, NewDay(info, code.LimitPercent(), today, info.basePriceCents)).first;
+        it = m_days.emplace(info.canonical, NewDay(code, info, today, info.basePriceMills)).first;
     } else if (it->second.Day() != today) {
-        it->second = NewDay(info, code.LimitPercent(), today, it->second.Last());
+        it->second = NewDay(code, info, today, it->second.Last());
     }
     // A minute still running is left to the live ticks.
     const int minute = m_session.MinuteIndex(now);

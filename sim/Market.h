@@ -44,7 +44,7 @@ public:
 
 private:
     StockDay& Current(const StockCode& code, const StockInfo& info);
-    StockDay NewDay(const StockInfo& info, int limitPercent, int64_t day, int64_t preClose) const;
+    StockDay NewDay(const StockCode& code, const StockInfo& info, int64_t day, int64_t preClose) const;
 
     const SimClock& m_clock;
     TradingSession m_session;

@@ -1,21 +1,29 @@
 #pragma once
 
+#include "OrderWords.h"
+#include "StockCode.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 
 struct OrderTicket {
-    bool sell = false;
-    bool market = false;
-    int64_t price = 0; // cents; the limit of a limit order
+    OrderSide side = OrderSide::Buy;
+    PriceType type = PriceType::Limit;
+    int64_t price = 0; // mills; the limit of a limit order
     int64_t qty = 0;
+
+    bool Sell() const { return side == OrderSide::Sell; }
+    bool Market() const { return type == PriceType::Market; }
 };
 
 // What the counter knows when an order arrives.
 struct OrderContext {
     bool sessionOpen = true;
-    int64_t limitUp = 0, limitDown = 0; // cents
-    int64_t bid1 = 0, ask1 = 0;         // cents
+    StockCode::Board board = StockCode::Board::Main;
+    int64_t tick = 10;                  // mills: the price grid
+    int64_t limitUp = 0, limitDown = 0; // mills
+    int64_t bid1 = 0, ask1 = 0;         // mills; 0 when that side of the book is empty
     int64_t cash = 0;                   // cents free to use
     int64_t todayQty = 0;               // shares bought today, sellable tomorrow
     int64_t availQty = 0;               // shares sellable now (T+1, resting sells)
@@ -25,14 +33,16 @@ struct OrderContext {
 // the text a rejected order (废单) carries.
 class OrderRules {
 public:
-    static constexpr int64_t kLot = 100;
     static constexpr int64_t kMaxQty = 1000000;
 
     static std::optional<std::string> Check(const OrderTicket& order, const OrderContext& context);
 
     // The price the order fills at now, or nullopt when it rests: a market
-    // order takes ask1 or bid1; a limit order that crosses fills at its price.
+    // order takes ask1 or bid1; a limit order that crosses fills at its
+    // price. Nothing fills against an empty side of the book.
     static std::optional<int64_t> FillPrice(const OrderTicket& order, const OrderContext& context);
-    // Cents a buy at `price` needs: the amount and its fees.
+    // Cents a buy at `price` (mills) needs: the amount and its fees.
     static int64_t BuyCost(int64_t price, int64_t qty);
+    // Cents `qty` shares at `price` (mills) come to, rounded to the cent, half up.
+    static int64_t Amount(int64_t price, int64_t qty);
 };

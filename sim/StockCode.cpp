@@ -15,15 +15,23 @@ std::optional<StockCode> StockCode::Parse(std::string_view text)
     }
     if (text.size() != 6 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return std::nullopt;
+    const std::string digits(text);
     switch (text[0]) {
     case '6':
-        return StockCode(std::string(text), Exchange::Shanghai);
+        return StockCode(digits, Exchange::Shanghai, text[1] == '8' ? Board::Star : Board::Main);
+    case '5':
+        return StockCode(digits, Exchange::Shanghai, Board::Fund);
     case '0':
+        return StockCode(digits, Exchange::Shenzhen, Board::Main);
     case '3':
-        return StockCode(std::string(text), Exchange::Shenzhen);
+        return StockCode(digits, Exchange::Shenzhen, Board::ChiNext);
+    case '1':
+        if (text[1] != '5' && text[1] != '6' && text[1] != '8')
+            return std::nullopt;
+        return StockCode(digits, Exchange::Shenzhen, Board::Fund);
     case '4':
     case '8':
-        return StockCode(std::string(text), Exchange::Beijing);
+        return StockCode(digits, Exchange::Beijing, Board::Beijing);
     default:
         return std::nullopt;
     }
@@ -44,9 +52,20 @@ std::string StockCode::Canonical() const
 
 int StockCode::LimitPercent() const
 {
-    if (m_exchange == Exchange::Beijing)
-        return 30;
-    if (m_digits[0] == '3' || m_digits.compare(0, 2, "68") == 0)
+    switch (m_board) {
+    case Board::ChiNext:
+    case Board::Star:
         return 20;
+    case Board::Beijing:
+        return 30;
+    case Board::Main:
+    case Board::Fund:
+        break;
+    }
     return 10;
+}
+
+int64_t StockCode::TickMills() const
+{
+    return m_board == Board::Fund ? 1 : 10;
 }

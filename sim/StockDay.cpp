@@ -1,35 +1,72 @@
 #include "StockDay.h"
 
+#include "SeedMix.h"
+
 #include <algorithm>
 #include <cmath>
 
-StockDay::StockDay(int64_t day, int64_t preCloseCents, int limitPercent, int64_t lotsPerSecond, uint64_t seed)
+StockDay::StockDay(int64_t day, int64_t preCloseMills, int limitPercent, int64_t tickMills, int64_t lotsPerSecond,
+                   uint64_t seed)
     : m_day(day),
-      m_preClose(preCloseCents),
-      m_limitUp(LimitPrice(preCloseCents, limitPercent)),
-      m_limitDown(std::max<int64_t>(1, LimitPrice(preCloseCents, -limitPercent))),
+      m_preClose(preCloseMills),
+      m_tick(tickMills),
+      m_limitUp(LimitPrice(preCloseMills, limitPercent, tickMills)),
+      m_limitDown(std::max(tickMills, LimitPrice(preCloseMills, -limitPercent, tickMills))),
       m_lotsPerSecond(lotsPerSecond),
+      m_seed(seed),
       m_rng(seed),
-      m_open(preCloseCents),
-      m_high(preCloseCents),
-      m_low(preCloseCents),
-      m_last(preCloseCents)
+      m_open(preCloseMills),
+      m_high(preCloseMills),
+      m_low(preCloseMills),
+      m_last(preCloseMills)
 {
 }
 
-int64_t StockDay::LimitPrice(int64_t preCloseCents, int percent)
+int64_t StockDay::LimitPrice(int64_t preCloseMills, int percent, int64_t tickMills)
 {
-    return (preCloseCents * (100 + percent) + 50) / 100;
+    const int64_t grid = tickMills * 100;
+    return (preCloseMills * (100 + percent) + grid / 2) / grid * tickMills;
 }
 
-int64_t StockDay::Bid1() const
+int64_t StockDay::BidPrice(int level) const
 {
-    return std::max(m_limitDown, m_last - 1);
+    if (m_last <= m_limitDown)
+        return 0;
+    const int64_t best = m_last >= m_limitUp ? m_limitUp : m_last - m_tick;
+    const int64_t price = best - level * m_tick;
+    return price >= m_limitDown ? price : 0;
 }
 
-int64_t StockDay::Ask1() const
+int64_t StockDay::AskPrice(int level) const
 {
-    return std::min(m_limitUp, m_last + 1);
+    if (m_last >= m_limitUp)
+        return 0;
+    const int64_t best = m_last <= m_limitDown ? m_limitDown : m_last + m_tick;
+    const int64_t price = best + level * m_tick;
+    return price <= m_limitUp ? price : 0;
+}
+
+// Whole lots, drawn afresh each second from the seed alone, so the book
+// never disturbs the price walk. The queue at a limit is many times deeper.
+int64_t StockDay::LevelVolume(bool ask, int level) const
+{
+    const double u = SeedMix::Unit(SeedMix::Of(m_seed, "book", static_cast<uint64_t>(m_steps),
+                                               static_cast<uint64_t>((ask ? OrderBook::kLevels : 0) + level)));
+    const bool queue = level == 0 && (ask ? m_last <= m_limitDown : m_last >= m_limitUp);
+    const double most = static_cast<double>(m_lotsPerSecond) * (queue ? 60.0 : 4.0);
+    return (1 + static_cast<int64_t>(u * most)) * 100;
+}
+
+OrderBook StockDay::Book() const
+{
+    OrderBook book;
+    for (int level = 0; level < OrderBook::kLevels; ++level) {
+        if (const int64_t bid = BidPrice(level))
+            book.bids[level] = {bid, LevelVolume(false, level)};
+        if (const int64_t ask = AskPrice(level))
+            book.asks[level] = {ask, LevelVolume(true, level)};
+    }
+    return book;
 }
 
 void StockDay::OpenIfNeeded()
@@ -38,9 +75,9 @@ void StockDay::OpenIfNeeded()
         return;
     m_opened = true;
     // The opening auction lands within about one percent of the previous close.
-    const int64_t spread = std::max<int64_t>(1, m_preClose / 100);
+    const int64_t spread = std::max<int64_t>(1, m_preClose / 100 / m_tick);
     std::uniform_int_distribution<int64_t> gap(-spread, spread);
-    m_open = std::clamp(m_preClose + gap(m_rng), m_limitDown, m_limitUp);
+    m_open = std::clamp(m_preClose + gap(m_rng) * m_tick, m_limitDown, m_limitUp);
     m_high = m_low = m_last = m_open;
 }
 
@@ -53,8 +90,8 @@ int64_t StockDay::DrawMove()
     const double up = 0.3 * (1.0 - dev);
     const double down = 0.3 * (1.0 + dev);
     const double u = std::uniform_real_distribution<double>(0.0, 1.0)(m_rng);
-    // Dear shares move by more than one cent a step.
-    const int64_t size = std::max<int64_t>(1, std::llround(m_last * 0.0002));
+    // Dear shares move by more than one step of the grid at a time.
+    const int64_t size = std::max<int64_t>(1, std::llround(m_last * 0.0002 / m_tick)) * m_tick;
     if (u < up)
         return size;
     if (u < up + down)
@@ -65,6 +102,7 @@ int64_t StockDay::DrawMove()
 void StockDay::Step(int minute)
 {
     OpenIfNeeded();
+    ++m_steps;
     m_last = std::clamp(m_last + DrawMove(), m_limitDown, m_limitUp);
     m_high = std::max(m_high, m_last);
     m_low = std::min(m_low, m_last);

@@ -75,6 +75,14 @@ TEST_F(SimBadInput, MalformedFormsAreRefusedInChinese)
         {"/api/order.php", "action=place&user=demo&token=" + std::string(64, 'f') +
                                "&code=sh600000&side=buy&price_type=market&price=0&qty=100",
          "登录已失效或令牌无效，请重新登录"},
+        {"/api/order.php", "action=cancel&token=" + token + "&order_id=1", "缺少参数：user"},
+        {"/api/order.php", "action=cancel&user=demo&order_id=1", "缺少参数：token"},
+        {"/api/order.php", "action=cancel&user=demo&token=" + token, "缺少参数：order_id"},
+        {"/api/order.php", "action=cancel&user=demo&token=" + std::string(64, 'f') + "&order_id=1",
+         "登录已失效或令牌无效，请重新登录"},
+        {"/api/order.php", "action=cancel&user=demo&token=" + token + "&order_id=1%27%20OR%201%3D1",
+         "委托编号不存在：1' OR 1=1"},
+        {"/api/order.php", "action=CANCEL&user=demo&token=" + token + "&order_id=1", "不支持的操作：CANCEL"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body);

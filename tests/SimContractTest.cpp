@@ -3,6 +3,7 @@
 #include "app/SessionRecord.h"
 #include "net/CounterApi.h"
 #include "net/EngineApi.h"
+#include "net/HttpClient.h"
 #include "net/JsonReader.h"
 #include "support/SimProcess.h"
 
@@ -143,6 +144,68 @@ TEST_F(SimContract, QuotesEchoEveryRequestedCodeAndFillEveryField)
     const EngineApi::EngineStatus status = EngineApi::ReadStatus(body);
     EXPECT_FALSE(status.logged_in);
     EXPECT_EQ(status.sub_count, 4);
+}
+
+// Names, the five levels of the book and the limits, read as any terminal
+// reads them: by key, from each item's own text.
+TEST_F(SimContract, QuotesCarryNameBookAndLimitsOnTheSecuritysGrid)
+{
+    struct Case {
+        const char* code;
+        const char* name; // nullptr: a made-up one
+        int limit; // percent
+        double tick;
+    } cases[] = {{"sh600000", "浦发银行", 10, 0.01}, {"688981", "中芯国际", 20, 0.01},
+                 {"bj830799", "艾融软件", 30, 0.01}, {"sh510300", "沪深300ETF", 10, 0.001},
+                 {"159915", "创业板ETF", 10, 0.001}, {"sz300123", nullptr, 20, 0.01},
+                 {"sz159001", nullptr, 10, 0.001}};
+    std::vector<std::string> codes;
+    for (const Case& c : cases)
+        codes.push_back(c.code);
+    std::string body, error;
+    ASSERT_TRUE(EngineApi::RequestQuotes(session, codes, body, error)) << error;
+    std::vector<std::string> items;
+    ASSERT_TRUE(JsonGetObjectArray(body, "items", items));
+    ASSERT_EQ(items.size(), std::size(cases)) << body;
+    auto onGrid = [](double price, double tick) { return std::abs(price / tick - std::round(price / tick)) < 1e-6; };
+    for (size_t i = 0; i < items.size(); ++i) {
+        const Case& c = cases[i];
+        const std::string& item = items[i];
+        SCOPED_TRACE(item);
+        EXPECT_EQ(JsonGetString(item, "code"), c.code);
+        const std::string name = JsonGetString(item, "name");
+        EXPECT_FALSE(name.empty());
+        if (c.name) {
+            EXPECT_EQ(name, c.name);
+        }
+        const double preClose = JsonGetNumber(item, "pre_close");
+        const double up = JsonGetNumber(item, "limit_up");
+        const double down = JsonGetNumber(item, "limit_down");
+        // The limits are the previous close moved by the board's percentage,
+        // rounded half up to the grid.
+        const int64_t steps = std::llround(preClose / c.tick);
+        EXPECT_NEAR(up, (steps * (100 + c.limit) + 50) / 100 * c.tick, c.tick / 2);
+        EXPECT_NEAR(down, (steps * (100 - c.limit) + 50) / 100 * c.tick, c.tick / 2);
+        for (const char* key : {"last", "pre_close", "open", "high", "low", "limit_up", "limit_down"})
+            EXPECT_TRUE(onGrid(JsonGetNumber(item, key), c.tick)) << key;
+        // The walk keeps far from both limits, so every level is there, one
+        // step of the grid apart, either side of the last price.
+        const double last = JsonGetNumber(item, "last");
+        for (int level = 1; level <= 5; ++level) {
+            SCOPED_TRACE(level);
+            const std::string n = std::to_string(level);
+            const double bid = JsonGetNumber(item, "bid" + n), ask = JsonGetNumber(item, "ask" + n);
+            EXPECT_NEAR(bid, last - level * c.tick, c.tick / 2);
+            EXPECT_NEAR(ask, last + level * c.tick, c.tick / 2);
+            EXPECT_TRUE(onGrid(bid, c.tick) && onGrid(ask, c.tick));
+            EXPECT_GE(bid, down);
+            EXPECT_LE(ask, up);
+            for (const std::string& volume : {"bid" + n + "_vol", "ask" + n + "_vol"}) {
+                EXPECT_GT(JsonGetNumber(item, volume), 0) << volume;
+                EXPECT_EQ(JsonGetInt(item, volume, 0) % 100, 0) << volume;
+            }
+        }
+    }
 }
 
 TEST_F(SimContract, KlinesOfEveryPeriodEndAtTheCurrentPrice)
@@ -321,6 +384,72 @@ TEST_F(SimContract, OrdersShowUpInTheAccountAndTheHistory)
     std::vector<std::string> rows;
     ASSERT_TRUE(JsonGetObjectArray(history.body, "orders", rows));
     EXPECT_NEAR(p.cost * 1000, orders[1].amount + JsonGetNumber(rows[1], "fee"), 0.6);
+}
+
+// There is no terminal request for cancelling yet: the form goes out as the
+// terminal sends its others, percent-encoded, with the same time limit.
+TEST_F(SimContract, CancellingAnOrderReleasesWhatItHeldAndTheHistoryShowsFills)
+{
+    LogIn();
+    const auto cancel = [&](const std::string& orderId) {
+        std::string body, error;
+        EXPECT_TRUE(HttpPost(sim.CounterBase() + "/api/order.php",
+                             "action=cancel&user=" + UrlEncode(session.Account) + "&token=" + UrlEncode(session.Token) +
+                                 "&order_id=" + UrlEncode(orderId),
+                             9000, body, error))
+            << error;
+        return body;
+    };
+    const auto filled = CounterApi::PlaceOrder(session, {"sh600000", false, true, 0, 300});
+    ASSERT_EQ(filled.kind, CounterApi::CounterReply::Accepted) << filled.message;
+    const std::string filledId = CounterApi::ReadOrderId(filled.body);
+
+    std::string body, error;
+    ASSERT_TRUE(EngineApi::RequestQuotes(session, {"sh600000"}, body, error)) << error;
+    std::vector<std::string> items;
+    ASSERT_TRUE(JsonGetObjectArray(body, "items", items));
+    ASSERT_EQ(items.size(), 1u);
+    const double floor = JsonGetNumber(items[0], "limit_down");
+    const auto resting = CounterApi::PlaceOrder(session, {"sh600000", false, false, floor, 200});
+    ASSERT_EQ(resting.message, "委托已报，等待成交");
+    const std::string restingId = CounterApi::ReadOrderId(resting.body);
+    const std::string before = CounterApi::QueryAccount(session).body;
+    const double held = JsonGetNumber(before, "frozen");
+    EXPECT_GT(held, floor * 200);
+
+    EXPECT_EQ(cancel(restingId), R"({"ok":true,"msg":"撤单成功"})");
+    const std::string after = CounterApi::QueryAccount(session).body;
+    EXPECT_EQ(JsonGetNumber(after, "frozen"), 0);
+    EXPECT_NEAR(JsonGetNumber(after, "cash"), JsonGetNumber(before, "cash") + held, 0.005);
+    struct Refusal {
+        std::string orderId, msg;
+    } refusals[] = {{restingId, "委托已撤，无法重复撤单"},
+                    {filledId, "委托已成交，无法撤单"},
+                    {"7&user=x", "委托编号不存在：7&user=x"}};
+    for (const Refusal& r : refusals) {
+        const std::string reply = cancel(r.orderId);
+        bool ok = true;
+        EXPECT_TRUE(JsonGetBool(reply, "ok", ok));
+        EXPECT_FALSE(ok) << reply;
+        EXPECT_EQ(JsonGetString(reply, "msg"), r.msg);
+    }
+
+    const auto history = CounterApi::QueryOrders(session);
+    ASSERT_EQ(history.kind, CounterApi::CounterReply::Accepted) << history.message;
+    const auto orders = CounterApi::ReadOrders(history.body);
+    std::vector<std::string> rows;
+    ASSERT_TRUE(JsonGetObjectArray(history.body, "orders", rows));
+    ASSERT_EQ(rows.size(), 2u);
+    ASSERT_EQ(orders.size(), 2u);
+    EXPECT_EQ(JsonGetString(rows[0], "order_id"), restingId);
+    EXPECT_EQ(orders[0].status, "已撤");
+    EXPECT_EQ(JsonGetNumber(rows[0], "filled_qty"), 0);
+    EXPECT_EQ(JsonGetNumber(rows[0], "avg_price"), 0);
+    EXPECT_EQ(JsonGetString(rows[1], "order_id"), filledId);
+    EXPECT_EQ(orders[1].status, "已成");
+    EXPECT_EQ(JsonGetNumber(rows[1], "filled_qty"), 300);
+    EXPECT_GT(orders[1].price, 0);
+    EXPECT_DOUBLE_EQ(JsonGetNumber(rows[1], "avg_price"), orders[1].price);
 }
 
 TEST_F(SimContract, RefusalsCarryTheCounterMessage)

@@ -4,6 +4,7 @@
 // books, read exactly from the database, account for every cent.
 #include "AccountStore.h"
 #include "Counter.h"
+#include "OrderRules.h"
 #include "SqliteStatement.h"
 
 #include "app/SessionRecord.h"
@@ -29,7 +30,7 @@ constexpr int kClients = 4;
 
 // An order the counter answered for, and what its answer promised.
 struct Answered {
-    std::set<std::string> states; // the states the order may be in now
+    std::set<OrderState> states; // the states the order may be in now
     std::string reason;           // of a rejected order
 };
 
@@ -93,11 +94,11 @@ protected:
                 continue;
             std::lock_guard lock(mutex);
             if (reply.kind == CounterApi::CounterReply::Refused)
-                answered[id] = {{"rejected"}, reply.message};
+                answered[id] = {{OrderState::Rejected}, reply.message};
             else if (reply.message == "委托已成交")
-                answered[id] = {{"filled"}, ""};
+                answered[id] = {{OrderState::Filled}, ""};
             else
-                answered[id] = {{"open", "filled", "cancelled"}, ""};
+                answered[id] = {{OrderState::Open, OrderState::Filled, OrderState::Cancelled}, ""};
         }
     }
 
@@ -110,7 +111,7 @@ protected:
             SCOPED_TRACE("order " + id);
             auto found = kept.find(id);
             ASSERT_NE(found, kept.end());
-            EXPECT_TRUE(answer.states.count(found->second.state)) << found->second.state;
+            EXPECT_TRUE(answer.states.count(found->second.state)) << OrderWords::Word(found->second.state);
             EXPECT_EQ(found->second.reason, answer.reason);
         }
     }
@@ -122,17 +123,18 @@ protected:
         int64_t spent = 0, fees = 0, held = 0;
         std::map<std::string, int64_t> shares, sharesHeld;
         for (const OrderRow& o : store.Orders(account.id)) {
-            const bool sell = o.side == "sell";
-            if (o.state == "filled") {
-                spent += sell ? -(o.price * o.qty - o.fee) : o.price * o.qty + o.fee;
+            const bool sell = o.side == OrderSide::Sell;
+            if (o.state == OrderState::Filled) {
+                const int64_t amount = OrderRules::Amount(o.price, o.qty);
+                spent += sell ? -(amount - o.fee) : amount + o.fee;
                 fees += o.fee;
                 shares[o.stock] += sell ? -o.qty : o.qty;
-            } else if (o.state == "open" && sell) {
+            } else if (o.state == OrderState::Open && sell) {
                 sharesHeld[o.stock] += o.qty;
-            } else if (o.state == "open") {
+            } else if (o.state == OrderState::Open) {
                 held += o.reserved;
             } else {
-                EXPECT_TRUE(o.state == "rejected" || o.state == "cancelled") << o.state;
+                EXPECT_TRUE(o.state == OrderState::Rejected || o.state == OrderState::Cancelled) << OrderWords::Word(o.state);
                 EXPECT_EQ(o.reserved, 0) << "order " << o.id;
             }
         }

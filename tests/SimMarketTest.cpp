@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <map>
 #include <set>
 
 namespace {
@@ -18,18 +22,26 @@ constexpr int64_t kDay = 86400;
 
 TEST(StockCode, AcceptsSixDigitsWithOrWithoutAPrefix)
 {
+    using Board = StockCode::Board;
     struct Case {
         const char* text;
         const char* canonical; // nullptr: not a code
+        Board board;
         int limit;
+        int64_t tick; // mills
     } cases[] = {
-        {"600000", "sh600000", 10}, {"sh600000", "sh600000", 10}, {"SH600000", "sh600000", 10},
-        {"sZ300905", "sz300905", 20}, {"688981", "sh688981", 20},  {"000001", "sz000001", 10},
-        {"301236", "sz301236", 20},   {"bj830799", "bj830799", 30}, {"430047", "bj430047", 30},
-        {"sh000001", "sz000001", 10}, // the digits decide the exchange
-        {"900901", nullptr, 0},       {"200002", nullptr, 0},       {"60000", nullptr, 0},
-        {"6000000", nullptr, 0},      {"hk600000", nullptr, 0},     {"sh60000a", nullptr, 0},
-        {" 600000", nullptr, 0},      {"", nullptr, 0},             {"sh'; DROP", nullptr, 0},
+        {"600000", "sh600000", Board::Main, 10, 10},    {"sh600000", "sh600000", Board::Main, 10, 10},
+        {"SH600000", "sh600000", Board::Main, 10, 10},  {"sZ300905", "sz300905", Board::ChiNext, 20, 10},
+        {"688981", "sh688981", Board::Star, 20, 10},    {"000001", "sz000001", Board::Main, 10, 10},
+        {"301236", "sz301236", Board::ChiNext, 20, 10}, {"bj830799", "bj830799", Board::Beijing, 30, 10},
+        {"430047", "bj430047", Board::Beijing, 30, 10}, {"sh510300", "sh510300", Board::Fund, 10, 1},
+        {"588000", "sh588000", Board::Fund, 10, 1},     {"sz159915", "sz159915", Board::Fund, 10, 1},
+        {"161005", "sz161005", Board::Fund, 10, 1},     {"180101", "sz180101", Board::Fund, 10, 1},
+        {"sh000001", "sz000001", Board::Main, 10, 10}, // the digits decide the exchange
+        {"sz510300", "sh510300", Board::Fund, 10, 1},
+        {"900901", nullptr, {}, 0, 0},   {"200002", nullptr, {}, 0, 0},   {"110011", nullptr, {}, 0, 0},   {"127001", nullptr, {}, 0, 0},
+        {"60000", nullptr, {}, 0, 0},    {"6000000", nullptr, {}, 0, 0},  {"hk600000", nullptr, {}, 0, 0}, {"sh60000a", nullptr, {}, 0, 0},
+        {" 600000", nullptr, {}, 0, 0},  {"", nullptr, {}, 0, 0},         {"sh'; DROP", nullptr, {}, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -37,38 +49,61 @@ TEST(StockCode, AcceptsSixDigitsWithOrWithoutAPrefix)
         ASSERT_EQ(code.has_value(), c.canonical != nullptr);
         if (code) {
             EXPECT_EQ(code->Canonical(), c.canonical);
+            EXPECT_EQ(code->GetBoard(), c.board);
             EXPECT_EQ(code->LimitPercent(), c.limit);
+            EXPECT_EQ(code->TickMills(), c.tick);
         }
     }
 }
 
-TEST(StockUniverse, KnowsRealSharesOfBothExchangesAndMakesUpTheRest)
+TEST(StockUniverse, KnowsRealSharesAndFundsOfBothExchangesAndMakesUpTheRest)
 {
     const auto& known = StockUniverse::Known();
-    EXPECT_GE(known.size(), 30u);
+    EXPECT_GE(known.size(), 38u);
     std::set<std::string> prefixes;
+    int funds = 0;
     for (const StockInfo& s : known) {
         SCOPED_TRACE(s.canonical);
         const auto code = StockCode::Parse(s.canonical);
         ASSERT_TRUE(code);
         EXPECT_EQ(code->Canonical(), s.canonical) << "prefix and digits disagree";
-        EXPECT_GT(s.basePriceCents, 0);
+        EXPECT_GT(s.basePriceMills, 0);
+        EXPECT_EQ(s.basePriceMills % code->TickMills(), 0) << "off the price grid";
         prefixes.insert(s.canonical.substr(0, 2));
+        funds += code->GetBoard() == StockCode::Board::Fund;
     }
     EXPECT_EQ(prefixes, (std::set<std::string>{"sh", "sz", "bj"}));
-    EXPECT_EQ(StockUniverse::Lookup(*StockCode::Parse("sh600000")).name, "浦发银行");
-    EXPECT_EQ(StockUniverse::Lookup(*StockCode::Parse("sz300905")).name, "宝丽迪");
-    EXPECT_EQ(StockUniverse::Lookup(*StockCode::Parse("SH688981")).name, "中芯国际");
+    EXPECT_GE(funds, 2);
+    struct Case {
+        const char* code;
+        const char* name;
+    } names[] = {{"sh600000", "浦发银行"}, {"sz300905", "宝丽迪"}, {"SH688981", "中芯国际"},
+                 {"sh510300", "沪深300ETF"}, {"159915", "创业板ETF"}};
+    for (const Case& c : names)
+        EXPECT_EQ(StockUniverse::Lookup(*StockCode::Parse(c.code)).name, c.name) << c.code;
 
     const StockInfo a = StockUniverse::Lookup(*StockCode::Parse("600123"));
     const StockInfo b = StockUniverse::Lookup(*StockCode::Parse("sh600123"));
     const StockInfo c = StockUniverse::Lookup(*StockCode::Parse("600124"));
     EXPECT_EQ(a.name, b.name);
-    EXPECT_EQ(a.basePriceCents, b.basePriceCents);
+    EXPECT_EQ(a.basePriceMills, b.basePriceMills);
     EXPECT_FALSE(a.name.empty());
-    EXPECT_TRUE(a.name != c.name || a.basePriceCents != c.basePriceCents);
-    EXPECT_GE(a.basePriceCents, 300);
-    EXPECT_LT(a.basePriceCents, 6300);
+    EXPECT_TRUE(a.name != c.name || a.basePriceMills != c.basePriceMills);
+    EXPECT_GE(a.basePriceMills, 3000);
+    EXPECT_LT(a.basePriceMills, 63000);
+    EXPECT_EQ(a.basePriceMills % 10, 0);
+
+    // Made-up funds cost a few yuan, priced to the mill.
+    std::set<int64_t> lastDigits;
+    for (const char* digits : {"510999", "159001", "160002", "180003", "501004", "588005"}) {
+        SCOPED_TRACE(digits);
+        const StockInfo fund = StockUniverse::Lookup(*StockCode::Parse(digits));
+        EXPECT_FALSE(fund.name.empty());
+        EXPECT_GE(fund.basePriceMills, 500);
+        EXPECT_LT(fund.basePriceMills, 5000);
+        lastDigits.insert(fund.basePriceMills % 10);
+    }
+    EXPECT_GT(lastDigits.size(), 1u) << "every made-up fund price is on the 0.01 grid";
 }
 
 TEST(TradingSession, MinutesOfTheExchangeDay)
@@ -107,22 +142,67 @@ TEST(TradingSession, MinutesOfTheExchangeDay)
     EXPECT_EQ(ShanghaiTime(kFriday10am).DateTimeText(), "2026-12-18 10:00:00");
 }
 
-TEST(Market, TheWalkIsSeededAndStaysInsideTheLimits)
+// The book of one moment: each side a run of adjacent grid prices from its
+// best level, within the day's limits, then empty levels; the two sides
+// apart; a side empty exactly when the price sits on the limit behind it.
+void ExpectBookConsistent(const StockDay& d)
+{
+    const OrderBook book = d.Book();
+    const int64_t tick = d.Tick();
+    auto expectSide = [&](const std::array<BookLevel, OrderBook::kLevels>& levels, int64_t direction) {
+        bool ended = false;
+        for (int i = 0; i < OrderBook::kLevels; ++i) {
+            const BookLevel& l = levels[i];
+            if (l.price == 0) {
+                EXPECT_EQ(l.volume, 0) << "level " << i;
+                ended = true;
+                continue;
+            }
+            EXPECT_FALSE(ended) << "level " << i << " after an empty one";
+            EXPECT_EQ(l.price % tick, 0) << "level " << i;
+            EXPECT_GE(l.price, d.LimitDown()) << "level " << i;
+            EXPECT_LE(l.price, d.LimitUp()) << "level " << i;
+            EXPECT_GT(l.volume, 0) << "level " << i;
+            EXPECT_EQ(l.volume % 100, 0) << "level " << i;
+            if (i > 0)
+                EXPECT_EQ(l.price, levels[i - 1].price + direction * tick) << "level " << i;
+        }
+    };
+    expectSide(book.bids, -1);
+    expectSide(book.asks, 1);
+    EXPECT_EQ(d.Bid1(), book.bids[0].price);
+    EXPECT_EQ(d.Ask1(), book.asks[0].price);
+    const bool atUp = d.Last() == d.LimitUp();
+    const bool atDown = d.Last() == d.LimitDown();
+    EXPECT_EQ(book.asks[0].price == 0, atUp);
+    EXPECT_EQ(book.bids[0].price == 0, atDown);
+    if (atUp)
+        EXPECT_EQ(book.bids[0].price, d.LimitUp()) << "buyers queue at the limit";
+    if (atDown)
+        EXPECT_EQ(book.asks[0].price, d.LimitDown()) << "sellers queue at the limit";
+    if (!atUp && !atDown) {
+        EXPECT_LT(book.bids[0].price, d.Last());
+        EXPECT_GT(book.asks[0].price, d.Last());
+    }
+}
+
+TEST(Market, TheWalkIsSeededAndStaysInsideTheLimitsOnTheGrid)
 {
     SimClock clock(kFriday10am);
     Market a(clock, TradingSession(TradingSession::Mode::Always), 7);
     Market b(clock, TradingSession(TradingSession::Mode::Always), 7);
     Market other(clock, TradingSession(TradingSession::Mode::Always), 8);
-    const char* codes[] = {"sh600000", "sz300905", "bj830799", "sh600519"};
+    const char* codes[] = {"sh600000", "sz300905", "bj830799", "sh600519", "sh510300", "sz159949"};
     for (const char* code : codes) {
         a.Snapshot(code);
         other.Snapshot(code);
     }
     // b meets the codes in another order: each security walks on its own.
-    for (int i = 3; i >= 0; --i)
+    for (int i = std::size(codes) - 1; i >= 0; --i)
         b.Snapshot(codes[i]);
 
     std::map<std::string, int64_t> previous;
+    std::map<std::string, int> offTheCentGrid;
     bool differs = false;
     for (int tick = 0; tick < 20000; ++tick) {
         clock.Advance(1);
@@ -130,23 +210,90 @@ TEST(Market, TheWalkIsSeededAndStaysInsideTheLimits)
         b.Tick();
         other.Tick();
         for (const char* code : codes) {
-            const StockDay d = a.Snapshot(code)->day;
+            const StockSnapshot s = *a.Snapshot(code);
+            const StockDay& d = s.day;
             ASSERT_EQ(d.Last(), b.Snapshot(code)->day.Last()) << code << " at tick " << tick;
             differs = differs || d.Last() != other.Snapshot(code)->day.Last();
             ASSERT_GE(d.Last(), d.LimitDown());
             ASSERT_LE(d.Last(), d.LimitUp());
             ASSERT_LE(d.Low(), d.Last());
             ASSERT_GE(d.High(), d.Last());
-            ASSERT_EQ(d.Bid1(), std::max(d.LimitDown(), d.Last() - 1));
-            ASSERT_EQ(d.Ask1(), std::min(d.LimitUp(), d.Last() + 1));
+            for (int64_t price : {d.Last(), d.Open(), d.High(), d.Low(), d.PreClose(), d.LimitUp(), d.LimitDown()})
+                ASSERT_EQ(price % d.Tick(), 0) << code << " at tick " << tick;
+            offTheCentGrid[code] += d.Last() % 10 != 0;
             if (previous.count(code) && d.Day() == a.Snapshot(code)->day.Day()) {
-                const int64_t step = std::max<int64_t>(1, std::llround(previous[code] * 0.0002));
+                const int64_t step = std::max<int64_t>(1, std::llround(previous[code] * 0.0002 / d.Tick())) * d.Tick();
                 ASSERT_LE(std::abs(d.Last() - previous[code]), step) << code;
             }
             previous[code] = d.Last();
+            if (tick % 97 == 0) {
+                SCOPED_TRACE(std::string(code) + " at tick " + std::to_string(tick));
+                ExpectBookConsistent(d);
+            }
         }
     }
     EXPECT_TRUE(differs) << "another seed gave the same walk";
+    EXPECT_GT(offTheCentGrid["sh510300"], 1000) << "a fund keeps its third decimal";
+    EXPECT_GT(offTheCentGrid["sz159949"], 1000);
+    EXPECT_EQ(offTheCentGrid["sh600000"], 0);
+}
+
+TEST(StockDay, TheBookStaysWholeAtAndNearBothLimits)
+{
+    // A band of one percent, two steps of the grid either side: the walk
+    // spends much of its time on or next to a limit, so every state of the
+    // book comes up.
+    struct Case {
+        const char* what;
+        int64_t preClose, tick;
+    } cases[] = {{"share", 2000, 10}, {"fund", 200, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StockDay day(1, c.preClose, 1, c.tick, 50, 99);
+        int atUp = 0, atDown = 0, between = 0;
+        int64_t deepestQueue = 0, deepestLevel = 0;
+        for (int second = 0; second < 14400; ++second) {
+            day.Step(second / 60);
+            const OrderBook book = day.Book();
+            if (day.Last() == day.LimitUp()) {
+                ++atUp;
+                deepestQueue = std::max(deepestQueue, book.bids[0].volume);
+            } else if (day.Last() == day.LimitDown()) {
+                ++atDown;
+                deepestQueue = std::max(deepestQueue, book.asks[0].volume);
+            } else {
+                ++between;
+                deepestLevel = std::max({deepestLevel, book.bids[0].volume, book.asks[0].volume});
+            }
+            ExpectBookConsistent(day);
+            if (HasFailure())
+                FAIL() << "at second " << second;
+        }
+        EXPECT_GT(atUp, 0);
+        EXPECT_GT(atDown, 0);
+        EXPECT_GT(between, 0);
+        EXPECT_GT(deepestQueue, deepestLevel) << "buyers and sellers pile up at a limit";
+    }
+}
+
+TEST(StockDay, LimitPricesRoundHalfUpToTheGrid)
+{
+    struct Case {
+        int64_t preClose;
+        int percent;
+        int64_t tick;
+        int64_t limit;
+    } cases[] = {
+        {9990, 10, 10, 10990},  {9990, -10, 10, 8990},  // 10.989 and 8.991
+        {10050, 10, 10, 11060}, {10050, -10, 10, 9050}, // 11.055 rounds up; 9.045 too
+        {24680, 20, 10, 29620}, {35420, 30, 10, 46050}, {35420, -30, 10, 24790},
+        {3912, 10, 1, 4303},    {3912, -10, 1, 3521},   // a fund: 4.3032 and 3.5208
+        {1005, 10, 1, 1106},    {1005, -10, 1, 905},    // 1.1055 rounds up; 0.9045 too
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.preClose) + " " + std::to_string(c.percent));
+        EXPECT_EQ(StockDay::LimitPrice(c.preClose, c.percent, c.tick), c.limit);
+    }
 }
 
 TEST(Market, ANewTradingDayStartsFromTheLastClose)
@@ -173,7 +320,7 @@ TEST(Market, ANewTradingDayStartsFromTheLastClose)
     EXPECT_EQ(monday.Last(), closed.Last());
     EXPECT_EQ(monday.Volume(), 0);
     EXPECT_TRUE(monday.Minutes().empty());
-    EXPECT_EQ(monday.LimitUp(), StockDay::LimitPrice(closed.Last(), 10));
+    EXPECT_EQ(monday.LimitUp(), StockDay::LimitPrice(closed.Last(), 10, 10));
 }
 
 TEST(KlineBuilder, HistoryEndsAtTodaysPriceAndPreviousClose)
@@ -220,6 +367,32 @@ TEST(KlineBuilder, HistoryEndsAtTodaysPriceAndPreviousClose)
 
     EXPECT_TRUE(KlineBuilder::Build(s, 11, 1, 10).empty());
     EXPECT_TRUE(KlineBuilder::Build(s, 11, 4, 0).empty());
+}
+
+TEST(KlineBuilder, BarsStayOnTheirSecuritysGrid)
+{
+    SimClock clock(kFriday10am);
+    Market market(clock, TradingSession(TradingSession::Mode::Exchange), 5);
+    struct Case {
+        const char* code;
+        int64_t tick;
+        bool thirdDecimal; // some price needs it
+    } cases[] = {{"sh600000", 10, false}, {"sh510300", 1, true}, {"sz159915", 1, true}};
+    for (const Case& c : cases) {
+        const StockSnapshot s = *market.Snapshot(c.code);
+        for (int period : {0, 3, 4, 5, 6, 7}) {
+            SCOPED_TRACE(std::string(c.code) + " period " + std::to_string(period));
+            bool third = false;
+            for (const KlineBar& b : KlineBuilder::Build(s, 5, period, 300)) {
+                for (int64_t price : {b.open, b.high, b.low, b.close}) {
+                    ASSERT_GT(price, 0) << b.label;
+                    ASSERT_EQ(price % c.tick, 0) << b.label;
+                    third = third || price % 10 != 0;
+                }
+            }
+            EXPECT_EQ(third, c.thirdDecimal);
+        }
+    }
 }
 
 } // namespace
