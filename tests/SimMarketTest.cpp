@@ -164,8 +164,9 @@ void ExpectBookConsistent(const StockDay& d)
             EXPECT_LE(l.price, d.LimitUp()) << "level " << i;
             EXPECT_GT(l.volume, 0) << "level " << i;
             EXPECT_EQ(l.volume % 100, 0) << "level " << i;
-            if (i > 0)
+            if (i > 0) {
                 EXPECT_EQ(l.price, levels[i - 1].price + direction * tick) << "level " << i;
+            }
         }
     };
     expectSide(book.bids, -1);
@@ -176,10 +177,12 @@ void ExpectBookConsistent(const StockDay& d)
     const bool atDown = d.Last() == d.LimitDown();
     EXPECT_EQ(book.asks[0].price == 0, atUp);
     EXPECT_EQ(book.bids[0].price == 0, atDown);
-    if (atUp)
+    if (atUp) {
         EXPECT_EQ(book.bids[0].price, d.LimitUp()) << "buyers queue at the limit";
-    if (atDown)
+    }
+    if (atDown) {
         EXPECT_EQ(book.asks[0].price, d.LimitDown()) << "sellers queue at the limit";
+    }
     if (!atUp && !atDown) {
         EXPECT_LT(book.bids[0].price, d.Last());
         EXPECT_GT(book.asks[0].price, d.Last());
