@@ -295,6 +295,46 @@ TEST_F(LoginDlgTest, AFailedLoginKeepsTheDialogOpenAndStoresNothing)
         EXPECT_EQ(Ini(kSession, key), "<missing>") << key;
 }
 
+TEST_F(LoginDlgTest, ALongCounterMessageStaysOnOneLineWithTheWholeTextInTheTooltip)
+{
+    LoginCounter counter;
+    auto dlg = Open();
+    QLabel* status = dlg->Item<QLabel>(IDC_LOGIN_STATUS);
+    const int room = status->contentsRect().width();
+    // Long enough for two lines and more of the status line.
+    QString longMessage;
+    while (status->fontMetrics().horizontalAdvance(longMessage) < 2 * room)
+        longMessage += QString::fromUtf8("柜台正在进行日终清算，请稍后再试；");
+    struct Case {
+        QString message;
+        QString shown;  // empty: cut with "…"
+    };
+    const Case cases[] = {
+        {longMessage, QString()},
+        {QString::fromUtf8("第一行\r\n第二行"), QString::fromUtf8("登录失败：第一行 第二行")},
+        {QString::fromUtf8("密码错误"), QString::fromUtf8("登录失败：密码错误")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        const QString whole = QString::fromUtf8("登录失败：") + c.message;
+        counter.Answer(200, R"({"ok":false,"msg":")" + c.message.toStdString() + R"("})");
+        Fill(*dlg, "alice", "secret", QString::fromStdString(counter.Url()));
+        Click(*dlg, IDC_LOGIN_SUBMIT);
+
+        const QString shown = status->text();
+        EXPECT_FALSE(shown.contains(QLatin1Char('\n')));
+        EXPECT_LE(status->fontMetrics().horizontalAdvance(shown), room);
+        if (c.shown.isEmpty()) {
+            ASSERT_TRUE(shown.endsWith(QChar(0x2026)));
+            EXPECT_TRUE(whole.startsWith(shown.chopped(1)));
+            EXPECT_GT(shown.size(), 10);
+        } else {
+            EXPECT_EQ(shown, c.shown);
+        }
+        EXPECT_EQ(status->toolTip(), shown == whole ? QString() : whole);
+    }
+}
+
 TEST_F(LoginDlgTest, ACounterThatIsDownLeavesGuestModeOpen)
 {
     ClosedPort down;
