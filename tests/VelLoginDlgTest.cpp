@@ -5,6 +5,7 @@
 #include "support/LoopbackHttpServer.h"
 #include "ui/windows/VelLoginDlg.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -407,6 +408,41 @@ TEST_F(LoginDlgTest, EnterLogsInAndEscapeCancels)
     EXPECT_EQ(again->result(), QDialog::Rejected);
     EXPECT_FALSE(again->isVisible());
     EXPECT_EQ(counter.Hits(), 1);
+}
+
+TEST_F(LoginDlgTest, EnterOrSpaceOnAFocusedButtonPressesThatButton)
+{
+    LoginCounter counter;
+    counter.Answer(200, R"({"ok":true,"token":"t"})");
+    struct Case {
+        int tabs;  // Tab presses from the address field
+        Qt::Key key;
+        bool loggedIn;  // else guest mode
+    };
+    const Case cases[] = {
+        {3, Qt::Key_Return, false},  // 离线体验
+        {3, Qt::Key_Enter, false},
+        {3, Qt::Key_Space, false},
+        {2, Qt::Key_Space, true},  // 登录
+        {2, Qt::Key_Return, true},
+        {1, Qt::Key_Return, true},  // the check box: the default button
+        {4, Qt::Key_Return, true},  // past 离线体验 round to the account field
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.tabs << " tabs, key " << c.key);
+        const int hitsBefore = counter.Hits();
+        SessionRecord::Instance().Account.clear();
+        auto dlg = Open();
+        Fill(*dlg, "alice", "secret", QString::fromStdString(counter.Url()));
+        Field(*dlg, IDC_LOGIN_API_BASE)->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < c.tabs; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), c.key);
+
+        EXPECT_EQ(dlg->result(), QDialog::Accepted);
+        EXPECT_EQ(counter.Hits() - hitsBefore, c.loggedIn ? 1 : 0);
+        EXPECT_EQ(SessionRecord::Instance().Account, c.loggedIn ? "alice" : "guest");
+    }
 }
 
 TEST_F(LoginDlgTest, InputMadeWhileTheRequestRunsIsDropped)

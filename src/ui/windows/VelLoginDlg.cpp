@@ -59,7 +59,8 @@ void CVelLoginDlg::OnInitDialog()
             config.GetBool(IniKeys::kSessionSection, IniKeys::kRememberMe, IniKeys::kRememberMeDefault));
 
     // The highlighted 登录 is drawn as the default button, which also lets
-    // Enter in any field log in instead of closing the dialog unasked.
+    // Enter in any field log in instead of closing the dialog unasked. A
+    // push button with the focus takes Enter itself.
     if (auto* submit = Item<QPushButton>(IDC_LOGIN_SUBMIT))
         submit->setDefault(true);
 
