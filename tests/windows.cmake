@@ -2,6 +2,7 @@ velmora_add_test(VelEngineStatusTest SOURCES VelEngineStatusTest.cpp LIBS velmor
 velmora_add_test(VelLoginDlgTest SOURCES VelLoginDlgTest.cpp QT)
 velmora_add_test(VelTitleStripTest SOURCES VelTitleStripTest.cpp QT)
 velmora_add_test(VelDlgTest SOURCES VelDlgTest.cpp QT)
+velmora_add_test(QtChineseTextsTest SOURCES QtChineseTextsTest.cpp QT)
 
 # The windows against the real simulator; also writes the screenshots.
 velmora_add_test(VelWindowsSimTest SOURCES VelWindowsSimTest.cpp QT)
