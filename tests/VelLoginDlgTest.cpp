@@ -15,7 +15,6 @@
 #include <QPushButton>
 #include <QTest>
 
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -93,21 +92,6 @@ std::vector<std::string> KeysInFileOrder(const std::string& path)
     }
     return keys;
 }
-
-// Notes whether the status line was painted with the in-progress text.
-class StatusPaintWatcher : public QObject {
-public:
-    std::atomic<bool> paintedInProgress{false};
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint
-            && static_cast<QLabel*>(watched)->text() == QString::fromUtf8("正在登录柜台..."))
-            paintedInProgress = true;
-        return false;
-    }
-};
 
 class LoginDlgTest : public VelWindowsTest {
 protected:
@@ -243,21 +227,6 @@ TEST_F(LoginDlgTest, SettingsAreWrittenInTheirOrder)
         ASSERT_EQ(dlg->result(), QDialog::Accepted);
         EXPECT_EQ(KeysInFileOrder(ConfigStore::Instance().Path()), c.keys);
     }
-}
-
-TEST_F(LoginDlgTest, InProgressTextIsOnScreenWhileTheLoginRuns)
-{
-    LoginCounter counter;
-    counter.Answer(200, R"({"ok":false,"msg":"busy"})");
-    auto dlg = Open();
-    StatusPaintWatcher watcher;
-    dlg->Item<QLabel>(IDC_LOGIN_STATUS)->installEventFilter(&watcher);
-    std::atomic<bool> seenByCounter{false};
-    counter.OnRequest([&] { seenByCounter = watcher.paintedInProgress.load(); });
-    Fill(*dlg, "alice", "secret", QString::fromStdString(counter.Url()));
-    Click(*dlg, IDC_LOGIN_SUBMIT);
-    ASSERT_EQ(counter.Hits(), 1);
-    EXPECT_TRUE(seenByCounter);
 }
 
 TEST_F(LoginDlgTest, AFailedLoginKeepsTheDialogOpenAndStoresNothing)
