@@ -1,5 +1,7 @@
 #include "support/x11/TrayHost.h"
 
+#include "support/x11/XScreenProbe.h"
+
 #include <cstdlib>
 #include <poll.h>
 #include <string>
@@ -26,13 +28,9 @@ xcb_atom_t Atom(xcb_connection_t* c, const std::string& name)
 TrayHost::TrayHost(int x, int y)
 {
     int screenNumber = 0;
-    m_connection = xcb_connect(nullptr, &screenNumber);
-    if (xcb_connection_has_error(m_connection))
+    const xcb_screen_t* screen = ConnectToDisplay(&m_connection, &screenNumber);
+    if (!screen)
         return;
-    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(m_connection));
-    for (int i = 0; i < screenNumber; ++i)
-        xcb_screen_next(&screens);
-    const xcb_screen_t* screen = screens.data;
 
     m_window = xcb_generate_id(m_connection);
     const std::uint32_t values[] = {screen->black_pixel, 1};

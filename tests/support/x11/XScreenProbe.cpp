@@ -7,16 +7,22 @@
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
+xcb_screen_t* ConnectToDisplay(xcb_connection_t** connection, int* screenNumber)
+{
+    *connection = xcb_connect(nullptr, screenNumber);
+    if (xcb_connection_has_error(*connection))
+        return nullptr;
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(*connection));
+    for (int i = 0; i < *screenNumber; ++i)
+        xcb_screen_next(&screens);
+    return screens.data;
+}
+
 XScreenProbe::XScreenProbe()
 {
     int screenNumber = 0;
-    m_connection = xcb_connect(nullptr, &screenNumber);
-    if (xcb_connection_has_error(m_connection))
-        return;
-    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(m_connection));
-    for (int i = 0; i < screenNumber; ++i)
-        xcb_screen_next(&screens);
-    m_root = screens.data->root;
+    if (const xcb_screen_t* screen = ConnectToDisplay(&m_connection, &screenNumber))
+        m_root = screen->root;
 }
 
 XScreenProbe::~XScreenProbe()
@@ -29,22 +35,23 @@ bool XScreenProbe::Connected() const
     return xcb_connection_has_error(m_connection) == 0;
 }
 
-bool XScreenProbe::Viewable(std::uint32_t window)
+int XScreenProbe::MapState(std::uint32_t window)
 {
     xcb_get_window_attributes_reply_t* reply =
         xcb_get_window_attributes_reply(m_connection, xcb_get_window_attributes(m_connection, window), nullptr);
-    const bool viewable = reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+    const int state = reply ? int{reply->map_state} : int{XCB_MAP_STATE_UNMAPPED};
     std::free(reply);
-    return viewable;
+    return state;
+}
+
+bool XScreenProbe::Viewable(std::uint32_t window)
+{
+    return MapState(window) == XCB_MAP_STATE_VIEWABLE;
 }
 
 bool XScreenProbe::Mapped(std::uint32_t window)
 {
-    xcb_get_window_attributes_reply_t* reply =
-        xcb_get_window_attributes_reply(m_connection, xcb_get_window_attributes(m_connection, window), nullptr);
-    const bool mapped = reply && reply->map_state != XCB_MAP_STATE_UNMAPPED;
-    std::free(reply);
-    return mapped;
+    return MapState(window) != XCB_MAP_STATE_UNMAPPED;
 }
 
 XScreenProbe::Point XScreenProbe::Centre(std::uint32_t window)

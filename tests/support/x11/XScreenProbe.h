@@ -4,6 +4,12 @@
 #include <vector>
 
 struct xcb_connection_t;
+struct xcb_screen_t;
+
+// Connects to the display of DISPLAY: the connection (check it with
+// xcb_connection_has_error) and the screen DISPLAY names, null when the
+// display cannot be reached.
+xcb_screen_t* ConnectToDisplay(xcb_connection_t** connection, int* screenNumber);
 
 // The test's own view of the X display of DISPLAY, through a connection of
 // its own: what the server has mapped and shows, and input as a user would
@@ -37,6 +43,8 @@ public:
     std::vector<std::uint32_t> Pixels(std::uint32_t window, int x, int y, int w, int h);
 
 private:
+    // XCB_MAP_STATE_*; unmapped for a window that does not exist.
+    int MapState(std::uint32_t window);
     void Sync();
 
     xcb_connection_t* m_connection = nullptr;
