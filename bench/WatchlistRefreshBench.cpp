@@ -9,6 +9,7 @@
 // iterations both have read the same bytes. The two run
 // alternately in one loop, so the ratio holds however loaded the machine is.
 #include "EngineRecording.h"
+#include "PaintCounter.h"
 #include "ResourceIds.h"
 #include "SteadyEngine.h"
 #include "app/ConfigStore.h"
@@ -60,24 +61,6 @@ const EngineRecording& Recording()
     }();
     return recording;
 }
-
-// Counts the paints a widget receives.
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(QWidget* widget) : QObject(widget) { widget->installEventFilter(this); }
-    int Count() const { return m_count; }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++m_count;
-        return false;
-    }
-
-private:
-    int m_count = 0;
-};
 
 // The terminal's page where the main window puts it.
 struct TerminalWatchlist {

@@ -1,3 +1,8 @@
+# Every program here needs the widgets.
+if(NOT VELMORA_BUILD_UI)
+    return()
+endif()
+
 # One tick of the watchlist page on a loopback engine, market still or moving
 # (needs the test fixtures).
 if(TARGET velmora_test_support)

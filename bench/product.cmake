@@ -1,3 +1,8 @@
+# Every program here needs the widgets.
+if(NOT VELMORA_BUILD_UI)
+    return()
+endif()
+
 # The terminal as a whole, each figure a ratio against a yardstick measured
 # in the same run (needs the test fixtures for the loopback engine and
 # velmora-sim):

@@ -1,3 +1,8 @@
+# Every program here needs the widgets.
+if(NOT VELMORA_BUILD_UI)
+    return()
+endif()
+
 # Start-up of `velmora --auto` to its first window against a bare Qt window.
 add_executable(StartupBareWindow StartupBareWindow.cpp)
 # It shares only the quit-after-first-paint filter with the terminal.

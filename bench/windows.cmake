@@ -1,3 +1,8 @@
+# Every program here needs the widgets.
+if(NOT VELMORA_BUILD_UI)
+    return()
+endif()
+
 # The main window's tick and paint against a loopback engine (needs the test
 # fixtures).
 if(TARGET velmora_test_support)

@@ -1,14 +1,18 @@
 # Installation layout and the Debian package (`make package`).
 
-install(FILES ${PROJECT_SOURCE_DIR}/res/velmora.desktop
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-foreach(size 16 24 32 48 64 128 256)
-    install(FILES ${PROJECT_SOURCE_DIR}/res/icons/velmora-${size}.png
-            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
-            RENAME velmora.png)
-endforeach()
-install(FILES ${PROJECT_SOURCE_DIR}/res/icons/velmora.svg
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+# The desktop entry and the icons are the terminal's; a build without the
+# widgets has no terminal to start.
+if(VELMORA_BUILD_UI)
+    install(FILES ${PROJECT_SOURCE_DIR}/res/velmora.desktop
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+    foreach(size 16 24 32 48 64 128 256)
+        install(FILES ${PROJECT_SOURCE_DIR}/res/icons/velmora-${size}.png
+                DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+                RENAME velmora.png)
+    endforeach()
+    install(FILES ${PROJECT_SOURCE_DIR}/res/icons/velmora.svg
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+endif()
 # Debian keeps a package's documents under the package's own name.
 install(FILES ${PROJECT_SOURCE_DIR}/README.md
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/velmora)

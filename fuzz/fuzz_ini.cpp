@@ -26,24 +26,25 @@ std::string FilePath()
 }
 
 // Candidate (section, key) names taken from the input's own lines, so the
-// checks look at keys the file really holds.
-std::vector<std::pair<std::string, std::string>> Candidates(const std::string& text)
+// checks look at keys the file really holds. Lines end at CR LF, LF or a
+// lone CR, and a byte-order mark before the first is no part of it.
+std::vector<std::pair<std::string, std::string>> Candidates(std::string text)
 {
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.erase(0, 3);
     std::vector<std::pair<std::string, std::string>> names;
     std::string section;
     size_t start = 0;
     while (start <= text.size() && names.size() < 32) {
-        size_t end = text.find('\n', start);
+        size_t end = text.find_first_of("\r\n", start);
         if (end == std::string::npos)
             end = text.size();
         std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
         if (!line.empty() && line.front() == '[' && line.find(']') != std::string::npos)
             section = line.substr(1, line.find(']') - 1);
         else if (line.find('=') != std::string::npos)
             names.emplace_back(section, line.substr(0, line.find('=')));
-        start = end + 1;
+        start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
     }
     return names;
 }

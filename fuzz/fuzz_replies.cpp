@@ -32,8 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     for (auto request : {CounterApi::Request::Login, CounterApi::Request::PlaceOrder,
                          CounterApi::Request::Account, CounterApi::Request::Orders}) {
-        CounterApi::CounterReply reply = CounterApi::Classify(request, true, body, {});
-        if (reply.kind == CounterApi::CounterReply::Unreachable)
+        CounterApi::CounterReply reply = CounterApi::Classify(request, true, true, body, {});
+        if (reply.kind == CounterApi::CounterReply::Unreachable
+            || reply.kind == CounterApi::CounterReply::OutcomeUnknown)
             std::abort();
         CheckUtf8(reply.message);
     }

@@ -69,6 +69,9 @@ inline constexpr int IDC_CONTRACT_COUNT = 2903;
 inline constexpr int IDC_CONTRACT_QUERY = 2904;
 inline constexpr int IDC_CONTRACT_NOTE = 2905;
 inline constexpr int IDC_CONTRACT_OUTPUT = 2906;
+// Created in code: the 图表 / 列表 switch and the chart.
+inline constexpr int IDC_CONTRACT_VIEW = 2907;
+inline constexpr int IDC_CONTRACT_CHART = 2908;
 
 // Order history page (template 114).
 inline constexpr int IDC_REVIEW_REFRESH = 3001;

@@ -3,7 +3,11 @@
 
 #include "support/TempDir.h"
 
+#include <chrono>
+#include <fcntl.h>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 TEST(ConfigStore, TypedReads)
 {
@@ -72,4 +76,76 @@ TEST(ConfigStore, WithoutPathOrWritableFile)
     config.SetPath(dir.File("missing-dir/VelmoraStockAgent.ini"));
     EXPECT_FALSE(config.SetString("S", "k", "v"));
     EXPECT_EQ(config.GetString("S", "k", "def"), "def");
+}
+
+namespace {
+
+// Sets the last change of path (a link itself, not its target) age ago.
+void SetAge(const std::string& path, std::chrono::seconds age)
+{
+    const auto then = std::chrono::system_clock::now() - age;
+    const timespec when = {std::chrono::system_clock::to_time_t(then), 0};
+    const timespec times[2] = {when, when};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
+}
+
+} // namespace
+
+// Start-up removes what killed writers left: files named like the store's
+// own temporary files, once a minute old. A younger one may belong to a
+// writer at work, and anything else named alike may be the user's.
+TEST(ConfigStore, RemovesStaleTemporaryFilesOnly)
+{
+    namespace fs = std::filesystem;
+    enum class Kind { File, Directory, Link };
+    struct Case { const char* name; Kind kind; int ageSeconds; bool removed; };
+    const Case cases[] = {
+        {"VelmoraStockAgent.ini.tmp-a1B2c3", Kind::File, 120, true},
+        {"VelmoraStockAgent.ini.tmp-ZZZZZZ", Kind::File, 30 * 86400, true},
+        {"VelmoraStockAgent.ini.tmp-Q9q9Q9", Kind::File, 10, false},
+        {"VelmoraStockAgent.ini.tmp-abc12", Kind::File, 120, false},
+        {"VelmoraStockAgent.ini.tmp-abc1234", Kind::File, 120, false},
+        {"VelmoraStockAgent.ini.tmp-ab_c12", Kind::File, 120, false},
+        {"VelmoraStockAgent.ini.backup", Kind::File, 120, false},
+        {"VelmoraStockAgent.ini.a1B2c3", Kind::File, 120, false},
+        {"velmorastockagent.ini.tmp-a1B2c3", Kind::File, 120, false},
+        {"Other.ini.tmp-a1B2c3", Kind::File, 120, false},
+        {"VelmoraStockAgent.ini.tmp-d1R2c3", Kind::Directory, 120, false},
+        {"VelmoraStockAgent.ini.tmp-l1N2k3", Kind::Link, 120, false},
+    };
+    TempDir dir;
+    const std::string ini = dir.File("VelmoraStockAgent.ini");
+    WriteFileBytes(ini, "[VelmoraStockAgent]\nQuotePort=9731\n");
+    const std::string linked = dir.File("linked-by-a-look-alike");
+    WriteFileBytes(linked, "mine");
+    for (const Case& c : cases) {
+        const std::string path = dir.File(c.name);
+        if (c.kind == Kind::File)
+            WriteFileBytes(path, "left");
+        else if (c.kind == Kind::Directory)
+            fs::create_directory(path);
+        else
+            fs::create_symlink(linked, path);
+        SetAge(path, std::chrono::seconds(c.ageSeconds));
+    }
+
+    ConfigStore& config = ConfigStore::Instance();
+    config.SetPath(ini);
+    config.RemoveStaleTemporaryFiles();
+    for (const Case& c : cases)
+        EXPECT_EQ(fs::exists(fs::symlink_status(dir.File(c.name))), !c.removed) << c.name;
+    EXPECT_EQ(ReadFileBytes(linked), "mine");
+    EXPECT_EQ(config.GetInt(IniKeys::kSessionSection, IniKeys::kQuotePort, 0), 9731);
+
+    // Behind a link the writer's temporary files lie beside the target.
+    fs::create_directory(dir.File("real"));
+    const std::string target = dir.File("real/settings.ini");
+    WriteFileBytes(target, "");
+    WriteFileBytes(dir.File("real/settings.ini.tmp-x1Y2z3"), "left");
+    SetAge(dir.File("real/settings.ini.tmp-x1Y2z3"), std::chrono::minutes(5));
+    fs::remove(ini);
+    fs::create_symlink(target, ini);
+    config.RemoveStaleTemporaryFiles();
+    EXPECT_FALSE(fs::exists(dir.File("real/settings.ini.tmp-x1Y2z3")));
+    EXPECT_TRUE(fs::is_symlink(ini));
 }

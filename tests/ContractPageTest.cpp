@@ -1,6 +1,7 @@
 #include "ui/pages/VelContractPage.h"
 
 #include "PageHostWindow.h"
+#include "PaintedBeforeRequest.h"
 #include "ResourceIds.h"
 #include "app/ConfigStore.h"
 #include "app/SessionRecord.h"
@@ -8,6 +9,9 @@
 #include "support/ClosedPort.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TempDir.h"
+#include "ui/kit/KsChart.h"
+#include "ui/kit/KsSegmentSwitch.h"
+#include "ui/pages/VelHistoryChart.h"
 #include "ui/pages/VelHistoryReport.h"
 
 #include <QComboBox>
@@ -19,18 +23,32 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <mutex>
 
 namespace {
 
 const std::string kExampleBar =
     R"({"date":"2024-01-02","open":10.5,"high":10.8,"low":10.4,"close":10.7,"volume":12345.6})";
+// A K-line reply of count bars, all closing at close.
+std::string Bars(int count, double close)
+{
+    std::string body = R"({"bars":[)";
+    for (int i = 0; i < count; ++i) {
+        body += (i ? "," : "") + std::string(R"({"date":"d)") + std::to_string(i) + R"(","open":)"
+            + std::to_string(close - 0.1) + R"(,"high":)" + std::to_string(close + 0.2) + R"(,"low":)"
+            + std::to_string(close - 0.2) + R"(,"close":)" + std::to_string(close) + R"(,"volume":100})";
+    }
+    return body + "]}";
+}
+
 // The date padded to 22 characters, then two spaces before each number.
 const std::string kExampleRow = "2024-01-02" + std::string(12, ' ') + "  10.500  10.800  10.400  10.700  12346\r\n";
 
-// A quote engine on loopback that answers K-line and intraday requests
-// with set bodies and records the request targets and the status bar
-// message showing while each request was being served.
+// A quote engine on loopback that answers K-line, intraday and quote
+// requests with set bodies and records the request targets and the status
+// bar message showing while each request was being served.
 class FakeEngine {
 public:
     FakeEngine()
@@ -40,17 +58,32 @@ public:
             m_targets.push_back(req.target);
             if (KsStatusBar* bar = KsStatusBar::Current())
                 m_messagesDuring.push_back(bar->Message().toStdString());
+            if (m_hook)
+                m_hook();
             res.status = m_status;
             res.set_content(*body, "application/json");
         };
-        m_server.Routes().Get("/api/kline", [this, serve](const auto& req, auto& res) { serve(req, res, &m_kline); });
+        m_server.Routes().Get("/api/kline", [this, serve](const auto& req, auto& res) {
+            const auto byCount = m_klineByCount.find(req.get_param_value("count"));
+            serve(req, res, byCount != m_klineByCount.end() ? &byCount->second : &m_kline);
+        });
         m_server.Routes().Get("/api/minute", [this, serve](const auto& req, auto& res) { serve(req, res, &m_minute); });
+        m_server.Routes().Get("/api/quote", [this, serve](const auto& req, auto& res) { serve(req, res, &m_quote); });
         m_server.Start();
     }
 
     void SetKLine(std::string body) { std::lock_guard lock(m_mutex); m_kline = std::move(body); }
+    // The answer to K-line requests for exactly count bars.
+    void SetKLine(std::string body, int count)
+    {
+        std::lock_guard lock(m_mutex);
+        m_klineByCount[std::to_string(count)] = std::move(body);
+    }
     void SetMinute(std::string body) { std::lock_guard lock(m_mutex); m_minute = std::move(body); }
+    void SetQuote(std::string body) { std::lock_guard lock(m_mutex); m_quote = std::move(body); }
     void SetStatus(int status) { std::lock_guard lock(m_mutex); m_status = status; }
+    // Runs on the server's thread as each request arrives.
+    void OnRequest(std::function<void()> hook) { std::lock_guard lock(m_mutex); m_hook = std::move(hook); }
     int Port() const { return m_server.Port(); }
     std::vector<std::string> Targets() const { std::lock_guard lock(m_mutex); return m_targets; }
     std::vector<std::string> MessagesDuring() const { std::lock_guard lock(m_mutex); return m_messagesDuring; }
@@ -60,7 +93,10 @@ private:
     mutable std::mutex m_mutex;
     std::string m_kline = R"({"bars":[)" + kExampleBar + "]}";
     std::string m_minute = R"({"points":[{"time":"09:31","price":10.5,"avg":10.45,"volume":350.9}]})";
+    std::map<std::string, std::string> m_klineByCount;
+    std::string m_quote = R"({"items":[{"code":"sh600000","pre_close":10.2}]})";
     int m_status = 200;
+    std::function<void()> m_hook;
     std::vector<std::string> m_targets;
     std::vector<std::string> m_messagesDuring;
 };
@@ -79,6 +115,20 @@ protected:
     QLineEdit* Code() const { return m_page->Item<QLineEdit>(IDC_CONTRACT_CODE); }
     QLineEdit* Count() const { return m_page->Item<QLineEdit>(IDC_CONTRACT_COUNT); }
     QString Output() const { return m_page->Item<QPlainTextEdit>(IDC_CONTRACT_OUTPUT)->toPlainText(); }
+    KsChart* Chart() const { return m_page->Item<KsChart>(IDC_CONTRACT_CHART); }
+    KsSegmentSwitch* ViewSwitch() const { return m_page->Item<KsSegmentSwitch>(IDC_CONTRACT_VIEW); }
+
+    void ClickSegment(int index)
+    {
+        KsSegmentSwitch* view = ViewSwitch();
+        QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(view->width() * (2 * index + 1) / 4, view->height() / 2));
+    }
+
+    void Ticks(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            m_page->OnTick();
+    }
 
     void ChoosePeriod(int index)
     {
@@ -146,8 +196,10 @@ TEST_F(ContractPageTest, LayoutFollowsThePageSize)
             {DialogItem::Label(m_page, 2), {242, 12, 30, 18}},
             {Count(), {268, 9, 44, 24}},
             {m_page->Item(IDC_CONTRACT_QUERY), {318, 8, 64, 26}},
-            {m_page->Item(IDC_CONTRACT_NOTE), {390, 12, w - 398, 18}},
+            {ViewSwitch(), {390, 8, 96, 26}},
+            {m_page->Item(IDC_CONTRACT_NOTE), {494, 12, w - 502, 18}},
             {m_page->Item(IDC_CONTRACT_OUTPUT), {8, 42, w - 16, h - 50}},
+            {Chart(), {8, 42, w - 16, h - 50}},
         };
         for (const auto& c : cases)
             EXPECT_EQ(c.control->geometry(), c.rect) << w << "x" << h;
@@ -158,40 +210,47 @@ TEST_F(ContractPageTest, LayoutFollowsThePageSize)
     }
 }
 
+// Each query sends the request of its period with the count as typed; the
+// chart adds a K-line of 139 bars when fewer were asked for, and the quote
+// of the code before an intraday request.
 TEST_F(ContractPageTest, RequestPathForEveryPeriodAndCountEdge)
 {
     struct Case {
         int period;
         const char* code;
         const char* count;
-        std::string target;
+        std::vector<std::string> targets;
     } cases[] = {
-        {0, "sh600000", "20", "/api/kline?code=sh600000&period=4&count=20"},
-        {1, "sh600000", "20", "/api/kline?code=sh600000&period=5&count=20"},
-        {2, "sh600000", "20", "/api/kline?code=sh600000&period=6&count=20"},
-        {3, "sh600000", "20", "/api/kline?code=sh600000&period=3&count=20"},
-        {4, "sh600000", "20", "/api/kline?code=sh600000&period=0&count=20"},
-        {5, "sh600000", "20", "/api/kline?code=sh600000&period=7&count=20"},
-        {6, "sh600000", "20", "/api/minute?code=sh600000"},
-        {6, "sz300905", "", "/api/minute?code=sz300905"},
-        {0, "sh600000", "", "/api/kline?code=sh600000&period=4&count=100"},
-        {0, "sh600000", "0", "/api/kline?code=sh600000&period=4&count=100"},
-        {0, "sh600000", "1001", "/api/kline?code=sh600000&period=4&count=100"},
-        {0, "sh600000", "1000", "/api/kline?code=sh600000&period=4&count=1000"},
-        {0, "sh600000", "1", "/api/kline?code=sh600000&period=4&count=1"},
-        {0, "  600000 \t", "20", "/api/kline?code=600000&period=4&count=20"},
-        {0, "sh 6&0", "5", "/api/kline?code=sh%206%260&period=4&count=5"},
+        {0, "sh600000", "20", {"/api/kline?code=sh600000&period=4&count=20", "/api/kline?code=sh600000&period=4&count=139"}},
+        {1, "sh600000", "20", {"/api/kline?code=sh600000&period=5&count=20", "/api/kline?code=sh600000&period=5&count=139"}},
+        {2, "sh600000", "20", {"/api/kline?code=sh600000&period=6&count=20", "/api/kline?code=sh600000&period=6&count=139"}},
+        {3, "sh600000", "20", {"/api/kline?code=sh600000&period=3&count=20", "/api/kline?code=sh600000&period=3&count=139"}},
+        {4, "sh600000", "20", {"/api/kline?code=sh600000&period=0&count=20", "/api/kline?code=sh600000&period=0&count=139"}},
+        {5, "sh600000", "20", {"/api/kline?code=sh600000&period=7&count=20", "/api/kline?code=sh600000&period=7&count=139"}},
+        {6, "sh600000", "20", {"/api/quote?codes=sh600000", "/api/minute?code=sh600000"}},
+        {6, "sz300905", "", {"/api/quote?codes=sz300905", "/api/minute?code=sz300905"}},
+        {0, "sh600000", "", {"/api/kline?code=sh600000&period=4&count=100", "/api/kline?code=sh600000&period=4&count=139"}},
+        {0, "sh600000", "0", {"/api/kline?code=sh600000&period=4&count=100", "/api/kline?code=sh600000&period=4&count=139"}},
+        {0, "sh600000", "1001", {"/api/kline?code=sh600000&period=4&count=100", "/api/kline?code=sh600000&period=4&count=139"}},
+        {0, "sh600000", "1000", {"/api/kline?code=sh600000&period=4&count=1000"}},
+        {0, "sh600000", "138", {"/api/kline?code=sh600000&period=4&count=138", "/api/kline?code=sh600000&period=4&count=139"}},
+        {0, "sh600000", "139", {"/api/kline?code=sh600000&period=4&count=139"}},
+        {0, "sh600000", "1", {"/api/kline?code=sh600000&period=4&count=1", "/api/kline?code=sh600000&period=4&count=139"}},
+        {0, "  600000 \t", "20", {"/api/kline?code=600000&period=4&count=20", "/api/kline?code=600000&period=4&count=139"}},
+        {0, "sh 6&0", "5", {"/api/kline?code=sh%206%260&period=4&count=5", "/api/kline?code=sh%206%260&period=4&count=139"}},
     };
+    size_t sent = 0;
     for (const Case& c : cases) {
         ChoosePeriod(c.period);
         Type(Code(), QString::fromUtf8(c.code));
         Type(Count(), QString::fromUtf8(c.count));
         Query();
-        std::vector<std::string> targets = m_engine.Targets();
-        ASSERT_FALSE(targets.empty());
-        EXPECT_EQ(targets.back(), c.target) << "period " << c.period << " code '" << c.code << "' count '" << c.count << "'";
+        const std::vector<std::string> targets = m_engine.Targets();
+        ASSERT_EQ(targets.size(), sent + c.targets.size()) << "period " << c.period << " count '" << c.count << "'";
+        EXPECT_EQ(std::vector<std::string>(targets.begin() + sent, targets.end()), c.targets)
+            << "period " << c.period << " code '" << c.code << "' count '" << c.count << "'";
+        sent = targets.size();
     }
-    EXPECT_EQ(m_engine.Targets().size(), std::size(cases));
 }
 
 TEST_F(ContractPageTest, CountRuleOfTheField)
@@ -270,6 +329,8 @@ TEST_F(ContractPageTest, FailureAndEmptyTexts)
         ChoosePeriod(c.period);
         Query();
         EXPECT_EQ(Output(), QString::fromStdString(c.shown)) << c.body;
+        EXPECT_EQ(Chart()->Message(), QString::fromStdString(c.shown)) << c.body;
+        EXPECT_TRUE(Chart()->Series().IsEmpty());
     }
 }
 
@@ -285,6 +346,7 @@ TEST_F(ContractPageTest, StoppedEngineReplacesTheLastReport)
     ASSERT_FALSE(HttpGet(SessionRecord::Instance().EngineBaseUrl() + "/api/kline", 2000, body, error));
     Query();
     EXPECT_EQ(Output(), QString::fromStdString("查询失败：" + error + "（行情引擎未运行？）"));
+    EXPECT_EQ(Chart()->Message(), Output());
     EXPECT_EQ(m_host.Message(), QString::fromUtf8("查询完成"));
 }
 
@@ -293,15 +355,195 @@ TEST_F(ContractPageTest, BlankCodeAsksForOneAndSendsNothing)
     Type(Code(), QStringLiteral(" \t "));
     Query();
     EXPECT_EQ(Output(), QString::fromUtf8("请输入股票代码，如 sh600000 / 600000 / sz300905"));
+    EXPECT_EQ(Chart()->Message(), Output());
     EXPECT_TRUE(m_engine.Targets().empty());
     EXPECT_EQ(m_host.Message(), QString::fromUtf8("查询完成"));
 }
 
 TEST_F(ContractPageTest, StatusBarTellsBeforeAndAfterTheQuery)
 {
+    // The query's own request and the chart's longer one.
     Query();
-    EXPECT_EQ(m_engine.MessagesDuring(), std::vector<std::string>{"正在查询 K 线 / 分时..."});
+    EXPECT_EQ(m_engine.MessagesDuring(), std::vector<std::string>(2, "正在查询 K 线 / 分时..."));
     EXPECT_EQ(m_host.Message(), QString::fromUtf8("查询完成"));
+}
+
+TEST_F(ContractPageTest, InProgressTextIsOnScreenBeforeTheRequest)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_host));
+    KsStatusBar* bar = KsStatusBar::Current();
+    ASSERT_NE(bar, nullptr);
+    // The message begins at the bar's left; a paint of the clock alone does
+    // not show it.
+    const auto showsMessage = [bar](const QPaintEvent& event) {
+        return bar->Message() == QString::fromUtf8("正在查询 K 线 / 分时...")
+               && event.rect().contains(QPoint(12, bar->height() / 2));
+    };
+    EXPECT_TRUE(PaintedBeforeRequest(bar, showsMessage, m_engine, [this] { Query(); }));
+    // The query's own request, then the chart's longer one.
+    EXPECT_EQ(m_engine.Targets().size(), 2u);
+}
+
+TEST_F(ContractPageTest, ChartOrListSwitchKeepsItsChoiceInTheIni)
+{
+    // The chart by default; the switch shows the report of the same query
+    // and back, without asking the engine again.
+    EXPECT_EQ(ViewSwitch()->Texts(), (QStringList{QString::fromUtf8("图表"), QString::fromUtf8("列表")}));
+    EXPECT_TRUE(m_page->ChartShown());
+    EXPECT_TRUE(Chart()->isVisible());
+    EXPECT_FALSE(m_page->Item(IDC_CONTRACT_OUTPUT)->isVisible());
+    Query();
+    const size_t sent = m_engine.Targets().size();
+    const QString report = Output();
+
+    ClickSegment(1);
+    EXPECT_FALSE(m_page->ChartShown());
+    EXPECT_FALSE(Chart()->isVisible());
+    EXPECT_TRUE(m_page->Item(IDC_CONTRACT_OUTPUT)->isVisible());
+    EXPECT_EQ(Output(), report);
+    EXPECT_EQ(ConfigStore::Instance().GetString("VelmoraStockAgentApp", "ContractView"), "text");
+
+    ClickSegment(0);
+    EXPECT_TRUE(Chart()->isVisible());
+    EXPECT_FALSE(m_page->Item(IDC_CONTRACT_OUTPUT)->isVisible());
+    EXPECT_EQ(ConfigStore::Instance().GetString("VelmoraStockAgentApp", "ContractView"), "chart");
+    EXPECT_EQ(m_engine.Targets().size(), sent);
+
+    // A new page opens on what the file says: exactly "text" is the list.
+    struct Case {
+        const char* ini;
+        bool chart;
+    } cases[] = {
+        {"", true},
+        {"ContractView=chart\n", true},
+        {"ContractView=text\n", false},
+        {"ContractView=Text\n", true},
+        {"ContractView=\n", true},
+    };
+    for (const Case& c : cases) {
+        WriteFileBytes(ConfigStore::Instance().Path(), std::string("[VelmoraStockAgentApp]\n") + c.ini);
+        CVelContractPage page(&m_host);
+        m_host.Show(&page);
+        EXPECT_EQ(page.ChartShown(), c.chart) << c.ini;
+        EXPECT_EQ(page.Item(IDC_CONTRACT_CHART)->isVisible(), c.chart) << c.ini;
+        EXPECT_EQ(page.Item(IDC_CONTRACT_OUTPUT)->isVisible(), !c.chart) << c.ini;
+    }
+}
+
+TEST_F(ContractPageTest, ChartDrawsTheLongerReplyOfItsOwn)
+{
+    m_engine.SetKLine(Bars(20, 10.0), 20);
+    m_engine.SetKLine(Bars(139, 20.0), 139);
+    Query();
+    EXPECT_EQ(Output().count(u'\n'), 21);  // the header and 20 rows
+    ASSERT_EQ(Chart()->Series().Size(), 139);
+    EXPECT_EQ(Chart()->Series().Bar(0).close, 20.0);
+    // A fresh query shows the last 120 bars, each with its 20-bar average.
+    EXPECT_EQ(Chart()->View().First(), 19);
+    EXPECT_EQ(Chart()->View().Count(), 120);
+    EXPECT_FALSE(std::isnan(Chart()->Series().Average(2, Chart()->View().First())));
+
+    // The chart's own reply brings nothing: it draws the query's bars.
+    m_engine.SetKLine(R"({"bars":[],"error":"x"})", 139);
+    Query();
+    ASSERT_EQ(Chart()->Series().Size(), 20);
+    EXPECT_EQ(Chart()->Series().Bar(0).close, 10.0);
+    EXPECT_TRUE(Chart()->Message().isEmpty());
+
+    // Enough bars asked for: no request of its own.
+    m_engine.SetKLine(Bars(200, 30.0), 200);
+    Type(Count(), QStringLiteral("200"));
+    const size_t sent = m_engine.Targets().size();
+    Query();
+    EXPECT_EQ(m_engine.Targets().size(), sent + 1);
+    EXPECT_EQ(Chart()->Series().Size(), 200);
+}
+
+TEST_F(ContractPageTest, IntradayChartTakesThePreviousCloseFromTheQuote)
+{
+    struct Case {
+        std::string quote;
+        double preClose;
+    } cases[] = {
+        {R"({"items":[{"code":"SH600000","pre_close":10.2}]})", 10.2},
+        {R"({"items":[{"code":"sz300905","pre_close":33}]})", 10.5},
+        {R"({"items":[{"code":"sh600000","pre_close":0}]})", 10.5},
+        {R"({"items":[]})", 10.5},
+        {"garbage", 10.5},
+    };
+    ChoosePeriod(6);
+    for (const Case& c : cases) {
+        m_engine.SetQuote(c.quote);
+        Query();
+        ASSERT_EQ(Chart()->Series().GetKind(), KsChartSeries::Kind::Intraday) << c.quote;
+        EXPECT_EQ(Chart()->Series().PreClose(), c.preClose) << c.quote;
+    }
+}
+
+// Every fifth tick a chart of 分时 or 1分钟K asks again, while it is shown
+// and auto refresh is on; the view and the crosshair stay.
+TEST_F(ContractPageTest, LiveChartAsksAgainEveryFiveTicks)
+{
+    struct Case {
+        int period;
+        bool list;
+        bool autoRefresh;
+        std::vector<std::string> targets;  // after ten ticks
+    } cases[] = {
+        {6, false, true, {"/api/minute?code=sh600000", "/api/minute?code=sh600000"}},
+        {5, false, true, {"/api/kline?code=sh600000&period=7&count=139", "/api/kline?code=sh600000&period=7&count=139"}},
+        {0, false, true, {}},
+        {4, false, true, {}},
+        {6, true, true, {}},
+        {6, false, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "period " << c.period << (c.list ? " list" : "") << " auto " << c.autoRefresh);
+        ConfigStore::Instance().SetBool("VelmoraStockAgent", "AutoRefresh", c.autoRefresh);
+        m_page->OnPageActivated();
+        ClickSegment(c.list ? 1 : 0);
+        ChoosePeriod(c.period);
+        Query();
+        const size_t sent = m_engine.Targets().size();
+        Ticks(4);
+        EXPECT_EQ(m_engine.Targets().size(), sent);
+        Ticks(6);
+        const std::vector<std::string> targets = m_engine.Targets();
+        EXPECT_EQ(std::vector<std::string>(targets.begin() + sent, targets.end()), c.targets);
+    }
+    ClickSegment(0);
+    ConfigStore::Instance().SetBool("VelmoraStockAgent", "AutoRefresh", true);
+    m_page->OnPageActivated();
+
+    // 1分钟K: a newer reply redraws in place.
+    m_engine.SetKLine(Bars(139, 10.0), 139);
+    ChoosePeriod(5);
+    Query();
+    Chart()->setFocus();
+    QTest::keyClick(Chart(), Qt::Key_Up);
+    QTest::keyClick(Chart(), Qt::Key_Left);
+    const KsChartView view = Chart()->View();
+    const int crosshair = Chart()->Crosshair().index;
+    ASSERT_LT(view.Count(), 120);
+    m_engine.SetKLine(Bars(139, 11.0), 139);
+    Ticks(5);
+    EXPECT_EQ(Chart()->Series().Bar(0).close, 11.0);
+    EXPECT_EQ(Chart()->View().First(), view.First());
+    EXPECT_EQ(Chart()->View().Count(), view.Count());
+    EXPECT_EQ(Chart()->Crosshair().index, crosshair);
+
+    // 分时: new points join the line; a failed request keeps the chart.
+    m_engine.SetMinute(R"({"points":[{"time":"09:30","price":10.5,"volume":10}]})");
+    ChoosePeriod(6);
+    Query();
+    m_engine.SetMinute(R"({"points":[{"time":"09:30","price":10.5,"volume":10},{"time":"09:31","price":10.6,"volume":5}]})");
+    Ticks(5);
+    EXPECT_EQ(Chart()->Series().Size(), 2);
+    EXPECT_EQ(Chart()->Series().PreClose(), 10.2);
+    m_engine.SetStatus(500);
+    Ticks(5);
+    EXPECT_EQ(Chart()->Series().Size(), 2);
+    EXPECT_TRUE(Chart()->Message().isEmpty());
 }
 
 } // namespace

@@ -4,10 +4,12 @@
 #include "platform/core/TextCodec.h"
 #include "support/ClosedPort.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/RawPeer.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 
 using namespace CounterApi;
 
@@ -63,32 +65,89 @@ TEST(CounterApi, Classification)
     struct Case {
         Request request;
         bool transportOk;
+        bool requestSent;
         std::string body;
         std::string error;
         CounterReply::Kind kind;
         std::string message;
     } cases[] = {
-        {Request::Login, false, R"({"ok":false,"msg":"x"})", "http 500", CounterReply::Unreachable, "http 500"},
-        {Request::Account, false, "", "send/recv failed", CounterReply::Unreachable, "send/recv failed"},
-        {Request::Login, true, R"({"ok":false,"msg":"密码错误"})", "", CounterReply::Refused, "密码错误"},
-        {Request::Login, true, R"({"ok":false})", "", CounterReply::Refused, "账号或密码错误"},
-        {Request::PlaceOrder, true, R"({"ok":false})", "", CounterReply::Refused, "柜台返回失败"},
-        {Request::Account, true, R"({"ok":false})", "", CounterReply::Refused, "未知错误"},
-        {Request::Orders, true, R"({"ok":"yes"})", "", CounterReply::Refused, "未知错误"},
-        {Request::Orders, true, "<html>502</html>", "", CounterReply::Refused, "未知错误"},
-        {Request::Account, true, R"({"data":{"ok":true}})", "", CounterReply::Refused, "未知错误"},
-        {Request::PlaceOrder, true, R"({"ok":true})", "", CounterReply::Accepted, "已受理"},
-        {Request::PlaceOrder, true, R"({"ok":1,"msg":""})", "", CounterReply::Accepted, ""},
-        {Request::Login, true, R"({"ok":"true","msg":"欢迎"})", "", CounterReply::Accepted, "欢迎"},
-        {Request::Account, true, "{\"ok\":false,\"msg\":\"" + TextCodec::Utf8ToGbk("余额不足") + "\"}", "",
+        {Request::Login, false, true, R"({"ok":false,"msg":"x"})", "http 500", CounterReply::Unreachable, "http 500"},
+        {Request::Account, false, false, "", "send/recv failed", CounterReply::Unreachable, "send/recv failed"},
+        // An order that went out whole may have been taken; one that did
+        // not cannot have been. Reads and login never are in doubt.
+        {Request::PlaceOrder, false, true, "", "send/recv failed", CounterReply::OutcomeUnknown, "send/recv failed"},
+        {Request::PlaceOrder, false, true, R"({"ok":false,"msg":"x"})", "http 504", CounterReply::OutcomeUnknown,
+         "http 504"},
+        {Request::PlaceOrder, false, false, "", "send/recv failed", CounterReply::Unreachable, "send/recv failed"},
+        {Request::PlaceOrder, false, false, "", "bad url", CounterReply::Unreachable, "bad url"},
+        {Request::Login, false, true, "", "send/recv failed", CounterReply::Unreachable, "send/recv failed"},
+        {Request::Account, false, true, "", "http 502", CounterReply::Unreachable, "http 502"},
+        {Request::Orders, false, true, "", "send/recv failed", CounterReply::Unreachable, "send/recv failed"},
+        {Request::Login, true, true, R"({"ok":false,"msg":"密码错误"})", "", CounterReply::Refused, "密码错误"},
+        {Request::Login, true, true, R"({"ok":false})", "", CounterReply::Refused, "账号或密码错误"},
+        {Request::PlaceOrder, true, true, R"({"ok":false})", "", CounterReply::Refused, "柜台返回失败"},
+        {Request::Account, true, true, R"({"ok":false})", "", CounterReply::Refused, "未知错误"},
+        {Request::Orders, true, true, R"({"ok":"yes"})", "", CounterReply::Refused, "未知错误"},
+        {Request::Orders, true, true, "<html>502</html>", "", CounterReply::Refused, "未知错误"},
+        {Request::Account, true, true, R"({"data":{"ok":true}})", "", CounterReply::Refused, "未知错误"},
+        // Only a JSON object is the counter's word on an order.
+        {Request::PlaceOrder, true, true, "<html>200</html>", "", CounterReply::OutcomeUnknown, "应答无法识别"},
+        {Request::PlaceOrder, true, true, "Warning: x {\"ok\":true}", "", CounterReply::OutcomeUnknown,
+         "应答无法识别"},
+        {Request::PlaceOrder, true, true, "\xEF\xBB\xBF {\"ok\":false}", "", CounterReply::Refused, "柜台返回失败"},
+        {Request::PlaceOrder, true, true, R"({"ok":true})", "", CounterReply::Accepted, "已受理"},
+        {Request::PlaceOrder, true, true, R"({"ok":1,"msg":""})", "", CounterReply::Accepted, ""},
+        {Request::Login, true, true, R"({"ok":"true","msg":"欢迎"})", "", CounterReply::Accepted, "欢迎"},
+        {Request::Account, true, true, "{\"ok\":false,\"msg\":\"" + TextCodec::Utf8ToGbk("余额不足") + "\"}", "",
          CounterReply::Refused, "余额不足"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.body);
-        CounterReply reply = Classify(c.request, c.transportOk, c.body, c.error);
+        SCOPED_TRACE(c.body + " " + c.error);
+        CounterReply reply = Classify(c.request, c.transportOk, c.requestSent, c.body, c.error);
         EXPECT_EQ(reply.kind, c.kind);
         EXPECT_EQ(reply.message, c.message);
         EXPECT_EQ(reply.body, c.body);
+    }
+}
+
+// PHP counters send a UTF-8 byte-order mark before the reply when a
+// script was saved with one; the reply reads as if it were not there.
+TEST(CounterApi, RepliesAfterAByteOrderMark)
+{
+    const std::string bom = "\xEF\xBB\xBF";
+    struct Case {
+        const char* name;
+        Request request;
+        std::string body;
+        CounterReply::Kind kind;
+        std::string message;
+        std::function<std::string(const std::string&)> field;
+        std::string value;
+    } cases[] = {
+        {"login", Request::Login, bom + R"({"ok":true,"token":"T1","msg":"欢迎"})", CounterReply::Accepted, "欢迎",
+         ReadToken, "T1"},
+        {"order", Request::PlaceOrder, bom + "\r\n" + R"({"ok":true,"order_id":"A9"})", CounterReply::Accepted,
+         "已受理", ReadOrderId, "A9"},
+        {"refused order", Request::PlaceOrder, bom + R"({"ok":false,"msg":"资金不足"})", CounterReply::Refused,
+         "资金不足", ReadOrderId, "-"},
+        {"account", Request::Account,
+         bom + R"({"ok":true,"cash":"12.5","positions":[{"code":"sh600000","qty":300}]})", CounterReply::Accepted,
+         "未知错误",
+         [](const std::string& body) {
+             AccountSummary a = ReadAccount(body);
+             std::string rows;
+             for (const Position& p : a.positions)
+                 rows += " " + p.code + ":" + std::to_string(static_cast<int>(p.qty));
+             return std::to_string(a.cash) + rows;
+         },
+         "12.500000 sh600000:300"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CounterReply reply = Classify(c.request, true, true, c.body, "");
+        EXPECT_EQ(reply.kind, c.kind);
+        EXPECT_EQ(reply.message, c.message);
+        EXPECT_EQ(c.field(reply.body), c.value);
     }
 }
 
@@ -247,4 +306,46 @@ TEST_F(CounterOnLoopback, UnreachableCounter)
     EXPECT_EQ(reply.kind, CounterReply::Unreachable);
     EXPECT_EQ(reply.message, "send/recv failed");
     EXPECT_TRUE(seen.empty());
+}
+
+// Counters that give no definite answer. An order the counter had whole
+// may have been placed; one that never got through cannot have been; a
+// login or a query is never in doubt.
+TEST_F(CounterOnLoopback, RequestsWithoutADefiniteAnswer)
+{
+    RawPeer reset({RawPeer::Read(), RawPeer::Reset()});
+    RawPeer gateway(RawPeer::Answer("HTTP/1.1 504 Gateway Timeout\r\nContent-Length: 2\r\n\r\n{}"));
+    ClosedPort closed;
+    const std::string refused = "http://127.0.0.1:" + std::to_string(closed.Port());
+    const OrderTicket ticket{"600000", false, false, 10, 100};
+    struct Case {
+        const char* name;
+        std::string base;
+        std::function<CounterReply()> send;
+        CounterReply::Kind kind;
+        std::string message;
+    } cases[] = {
+        {"order, reset after it was read", reset.Url(""), [&] { return PlaceOrder(session, ticket); },
+         CounterReply::OutcomeUnknown, "send/recv failed"},
+        {"order, gateway time-out", gateway.Url(""), [&] { return PlaceOrder(session, ticket); },
+         CounterReply::OutcomeUnknown, "http 504"},
+        {"order, refused", refused, [&] { return PlaceOrder(session, ticket); }, CounterReply::Unreachable,
+         "send/recv failed"},
+        {"login, reset after it was read", reset.Url(""), [&] { return Login(session, "alice", "pw"); },
+         CounterReply::Unreachable, "send/recv failed"},
+        {"account, reset after it was read", reset.Url(""), [&] { return QueryAccount(session); },
+         CounterReply::Unreachable, "send/recv failed"},
+        {"orders, gateway time-out", gateway.Url(""), [&] { return QueryOrders(session); },
+         CounterReply::Unreachable, "http 504"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        session.SetApiBase(c.base);
+        CounterReply reply = c.send();
+        EXPECT_EQ(reply.kind, c.kind);
+        EXPECT_EQ(reply.message, c.message);
+    }
+    // Every request but the refused one reached its peer whole.
+    EXPECT_EQ(reset.Requests().size(), 3u);
+    EXPECT_EQ(gateway.Requests().size(), 2u);
 }

@@ -7,8 +7,10 @@
 
 #include <QProcess>
 
+#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -88,4 +90,25 @@ TEST_F(EndToEndProcess, ASecondStartEndsAtOnceAndLeavesTheFirstRunning)
     EXPECT_TRUE(WaitUntil([&] { return SimLogLines(m_sim, "engine GET /api/status 200") >= polls + 2; }));
     EXPECT_EQ(first.state(), QProcess::Running);
     Stop(first);
+}
+
+TEST_F(EndToEndProcess, StartRemovesTheStaleTemporaryFilesOfKilledWriters)
+{
+    const std::string stale = m_home.File("VelmoraStockAgent.ini.tmp-St4le1");
+    const std::string fresh = m_home.File("VelmoraStockAgent.ini.tmp-Fr3sh1");
+    WriteFileBytes(stale, "[VelmoraStockAgent]\nAcc");
+    WriteFileBytes(fresh, "[VelmoraStockAgent]\nAcc");
+    const timespec old = {::time(nullptr) - 3600, 0};
+    const timespec times[2] = {old, old};
+    ASSERT_EQ(::utimensat(AT_FDCWD, stale.c_str(), times, 0), 0);
+
+    QProcess terminal;
+    Start(terminal);
+    // The main window stores its section long after the clean-up has run.
+    EXPECT_TRUE(WaitUntil([&] {
+        return ReadFileBytes(m_home.File("VelmoraStockAgent.ini")).find("LastSection=") != std::string::npos;
+    }));
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    EXPECT_TRUE(std::filesystem::exists(fresh));
+    Stop(terminal);
 }

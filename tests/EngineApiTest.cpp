@@ -72,6 +72,12 @@ TEST(EngineApi, QuoteItems)
     EXPECT_FALSE(ReadQuoteItems(R"({"error":"no data"})", items));
     EXPECT_TRUE(items.empty());
     EXPECT_FALSE(ReadQuoteItems("", items));
+
+    // A byte-order mark before the reply, as PHP sends it.
+    ASSERT_TRUE(ReadQuoteItems("\xEF\xBB\xBF" R"({"items":[{"code":"sh600000","last":10.5}]})", items));
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].code, "sh600000");
+    EXPECT_DOUBLE_EQ(items[0].last, 10.5);
 }
 
 TEST(EngineApi, BarsPointsAndError)
@@ -106,11 +112,12 @@ TEST(EngineApi, BarsPointsAndError)
 TEST(EngineApi, Status)
 {
     struct Case {
-        const char* body;
+        std::string body;
         bool logged_in;
         int sub_count;
     } cases[] = {
         {R"({"logged_in":true,"sub_count":12})", true, 12},
+        {"\xEF\xBB\xBF" R"({"logged_in":true,"sub_count":5})", true, 5},
         {R"({"logged_in":1,"sub_count":7.9})", true, 7},
         {R"({"logged_in":"yes","sub_count":"3"})", false, 3},
         {R"({"logged_in":false})", false, 0},

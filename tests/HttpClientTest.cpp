@@ -103,6 +103,10 @@ TEST(HttpClient, UrlsThatDoNotParse)
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.error, c.error);
         EXPECT_EQ(r.body, "");
+        bool sent = true;
+        std::string body, error;
+        EXPECT_FALSE(HttpRequest(c.url, true, "a=1", 3000, body, error, &sent));
+        EXPECT_FALSE(sent);
     }
 }
 
@@ -116,11 +120,17 @@ std::string HostOfLength(size_t length)
     return host + tail;
 }
 
-// The error of a GET whose host must fail to resolve, made where no name
-// server can be reached; none when the test cannot make such a place.
+// The error of a POST whose host must fail to resolve, made where no name
+// server can be reached, and " (sent)" after it should the request claim to
+// have gone out; none when the test cannot make such a place.
 std::optional<std::string> ErrorWithoutNetwork(const std::string& url)
 {
-    return RunWithoutNetwork([&] { return Get(url, 2000).error; });
+    return RunWithoutNetwork([&] {
+        std::string body, error;
+        bool sent = true;
+        HttpRequest(url, true, "a=1", 2000, body, error, &sent);
+        return sent ? error + " (sent)" : error;
+    });
 }
 
 TEST(HttpClient, HostKeepsItsLimitPathsAndQueriesHaveNone)
@@ -219,16 +229,6 @@ TEST(HttpClient, BodyThatStallsEndsAtTheTimeOut)
     Result r = Get(peer.Url(), 500);
     EXPECT_EQ(r.error, "send/recv failed");
     EXPECT_LT(ElapsedMs(start), 500 + 400);
-}
-
-TEST(HttpClient, TimeOutBoundsEachStretchNotTheWholeBody)
-{
-    // Every byte comes within the time-out, the whole body takes longer.
-    RawPeer peer({RawPeer::Read(), RawPeer::Send("HTTP/1.1 200 OK\r\nContent-Length: 6\r\n\r\n"),
-                  RawPeer::Trickle("abcdef", 150)});
-    Result r = Get(peer.Url(), 500);
-    ASSERT_TRUE(r.ok) << r.error;
-    EXPECT_EQ(r.body, "abcdef");
 }
 
 TEST(HttpClient, HeaderLinesTrickledPastTheTimeOutFail)

@@ -1,6 +1,7 @@
 // Every way a peer can fail the HTTP client, one peer per row: the exact
-// error text, the body handed back, and a call that ends within its
-// time-out (plus whatever the peer itself spends on purpose) and a margin.
+// error text, the body handed back, whether the request went out whole,
+// and a call that ends within its time limit (plus whatever the peer itself
+// spends on purpose inside it) and a margin.
 #include "net/HttpClient.h"
 
 #include "support/ClosedPort.h"
@@ -15,6 +16,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -43,6 +45,20 @@ Peer Refusing()
 {
     auto port = std::make_shared<ClosedPort>();
     return {port, "http://127.0.0.1:" + std::to_string(port->Port()) + "/api/status", nullptr};
+}
+
+// A peer that reads the request and sends it on to a port that refuses.
+Peer RedirectToRefusing()
+{
+    struct Both {
+        ClosedPort closed;
+        std::unique_ptr<RawPeer> peer;
+    };
+    auto both = std::make_shared<Both>();
+    both->peer = std::make_unique<RawPeer>(RawPeer::Answer(
+        "HTTP/1.1 307 Temporary Redirect\r\nLocation: http://127.0.0.1:" + std::to_string(both->closed.Port())
+        + "/api/order.php\r\nContent-Length: 0\r\n\r\n"));
+    return {both, both->peer->Url("/api/order.php"), std::shared_ptr<RawPeer>(both, both->peer.get())};
 }
 
 // An https server that would answer "{}" if its certificate were accepted.
@@ -77,10 +93,16 @@ struct Case {
     bool ok;
     std::string error;
     std::string body;
+    // The whole request went out, so the peer may have acted on it.
+    bool sent;
     // What the peer spends on purpose before the outcome is settled.
     long peerMs = 0;
-    // Requests a raw peer reads: nothing is retried, redirects aside.
-    size_t requests = 1;
+    // Requests a raw peer reads: nothing is retried, redirects aside. None
+    // where the deadline cuts a chain of redirects wherever it falls.
+    std::optional<size_t> requests = 1;
+    int timeoutMs = kTimeoutMs;
+    // A POST of this body; a GET when empty.
+    std::string post = {};
 };
 
 std::vector<Case> Cases()
@@ -88,16 +110,21 @@ std::vector<Case> Cases()
     const std::string body = R"({"ok":true,"msg":"查询成功"})";
     const std::string big(kBigBody, 'x');
     const std::string loop = Head("302 Found", "Location: /loop\r\nContent-Length: 5\r\n") + "moved";
+    // A quote reply of 167 bytes, as the watchlist gets it.
+    const std::string quote = R"({"items":[{"code":"sh600000","last":10.52,"pre_close":10.4,"open":10.41,)"
+                              R"("high":10.6,"low":10.38,"change":0.12,"change_pct":1.15,"volume":8,)"
+                              R"("bid1":10.51,"ask1":10.53}]})";
+    const std::string badGateway = "<html>502 Bad Gateway</html>";
     return {
-        {"refused", [](const TempDir&) { return Refusing(); }, false, "send/recv failed", ""},
+        {"refused", [](const TempDir&) { return Refusing(); }, false, "send/recv failed", "", false},
         {"reset before the headers", [](const TempDir&) { return Raw({RawPeer::Read(), RawPeer::Reset()}); },
-         false, "send/recv failed", ""},
+         false, "send/recv failed", "", true},
         {"reset in the body",
          [](const TempDir&) {
              return Raw({RawPeer::Read(), RawPeer::Send(Head("200 OK", "Content-Length: 50\r\n") + "{\"ok\":"),
                          RawPeer::Pause(50), RawPeer::Reset()});
          },
-         false, "send/recv failed", ""},
+         false, "send/recv failed", "", true},
         // Each line comes well within the time-out, but the blank line
         // that ends the headers never does.
         {"headers that never end",
@@ -105,28 +132,47 @@ std::vector<Case> Cases()
              return Raw({RawPeer::Read(), RawPeer::Send("HTTP/1.1 200 OK\r\n"),
                          RawPeer::Trickle(Lines("X-Pad: 1\r\n", 30), 25)});
          },
-         false, "send/recv failed", ""},
+         false, "send/recv failed", "", true},
         {"connection closed inside the headers",
          [](const TempDir&) { return Raw(RawPeer::Answer("HTTP/1.1 200 OK\r\nServer: x\r\n")); }, false,
-         "send/recv failed", ""},
+         "send/recv failed", "", true},
         {"stall after the headers",
          [](const TempDir&) {
              return Raw({RawPeer::Read(), RawPeer::Send(Head("200 OK", "Content-Length: 28\r\n")), RawPeer::Hold()});
          },
-         false, "send/recv failed", ""},
-        // 26 bytes at 100 ms: the whole body takes over twice the time-out,
-        // yet no stretch without a byte comes near it.
+         false, "send/recv failed", "", true},
+        // 26 bytes at 40 ms: slow, but the whole body is in well before
+        // the time limit.
         {"body trickled a byte at a time",
          [](const TempDir&) {
              return Raw({RawPeer::Read(), RawPeer::Send(Head("200 OK", "Content-Length: 26\r\n")),
-                         RawPeer::Trickle("abcdefghijklmnopqrstuvwxyz", 100)});
+                         RawPeer::Trickle("abcdefghijklmnopqrstuvwxyz", 40)});
          },
-         true, "", "abcdefghijklmnopqrstuvwxyz", 2600},
+         true, "", "abcdefghijklmnopqrstuvwxyz", true, 1040, 1, 4000},
+        // A byte every 300 ms, never a long pause: the 600 ms status poll
+        // and the 2000 ms quote refresh still end at their limits.
+        {"body trickled past a short limit",
+         [](const TempDir&) {
+             return Raw({RawPeer::Read(), RawPeer::Send(Head("200 OK", "Content-Length: 40\r\n")),
+                         RawPeer::Trickle(std::string(40, 'x'), 300)});
+         },
+         false, "send/recv failed", "", true, 0, 1, 600},
+        {"quote reply trickled past a long limit",
+         [quote](const TempDir&) {
+             return Raw({RawPeer::Read(),
+                         RawPeer::Send(Head("200 OK", "Content-Length: " + std::to_string(quote.size()) + "\r\n")),
+                         RawPeer::Trickle(quote, 300)});
+         },
+         false, "send/recv failed", "", true, 0, 1, 2000},
+        // Each hop answers well within the limit; together they do not.
+        {"redirect hops that together outlast the limit",
+         [loop](const TempDir&) { return Raw({RawPeer::Read(), RawPeer::Pause(400), RawPeer::Send(loop)}, "/loop"); },
+         false, "send/recv failed", "", true, 0, std::nullopt},
         {"body cut short",
          [](const TempDir&) {
              return Raw(RawPeer::Answer(Head("200 OK", "Content-Length: 100\r\n") + R"({"ok":true,"msg":)"));
          },
-         false, "send/recv failed", ""},
+         false, "send/recv failed", "", true},
         // The whole reply came, but its length promises more and the peer
         // keeps the connection open.
         {"Content-Length past the end of the body",
@@ -134,45 +180,58 @@ std::vector<Case> Cases()
              return Raw({RawPeer::Read(), RawPeer::Send(Head("200 OK", "Content-Length: 64\r\n") + body),
                          RawPeer::Hold()});
          },
-         false, "send/recv failed", ""},
+         false, "send/recv failed", "", true},
         {"chunked body without its last chunk",
          [](const TempDir&) {
              return Raw(RawPeer::Answer(Head("200 OK", "Transfer-Encoding: chunked\r\n") + "5\r\n{\"ok\"\r\n"));
          },
-         false, "send/recv failed", ""},
+         false, "send/recv failed", "", true},
         {"chunked body that stops before its last chunk",
          [](const TempDir&) {
              return Raw({RawPeer::Read(), RawPeer::Send(Head("200 OK", "Transfer-Encoding: chunked\r\n") + "5\r\n{\"ok\"\r\n"),
                          RawPeer::Hold()});
          },
-         false, "send/recv failed", ""},
+         false, "send/recv failed", "", true},
         {"garbage instead of HTTP",
          [](const TempDir&) { return Raw(RawPeer::Answer("SSH-2.0-OpenSSH_9.2\r\n\x01\x02\xff\r\n\r\n")); }, false,
-         "send/recv failed", ""},
+         "send/recv failed", "", true},
+        // A proxy in front of a counter that did not answer it in time.
+        {"bad gateway after the request was read",
+         [badGateway](const TempDir&) {
+             return Raw(RawPeer::Answer(
+                 Head("502 Bad Gateway", "Content-Length: " + std::to_string(badGateway.size()) + "\r\n") + badGateway));
+         },
+         false, "http 502", badGateway, true},
         // The peer plays the same answer on every connection: the eleventh
         // 302 is not followed and is the result.
         {"redirect loop", [loop](const TempDir&) { return Raw(RawPeer::Answer(loop), "/loop"); }, false, "http 302",
-         "moved", 0, 11},
+         "moved", true, 0, 11},
         {"redirect to an unparsable URL",
          [](const TempDir&) {
              return Raw(RawPeer::Answer(Head("302 Found", "Location: http://[::1/x\r\nContent-Length: 5\r\n") + "moved"));
          },
-         false, "http 302", "moved"},
+         false, "http 302", "moved", true},
+        // The first server had the whole request before it pointed on.
+        {"redirect to a refused port", [](const TempDir&) { return RedirectToRefusing(); }, false,
+         "send/recv failed", "", true, 0, 1, kTimeoutMs, "action=place&qty=100"},
+        // More than the socket buffers hold, to a peer that reads nothing.
+        {"POST body the peer never takes", [](const TempDir&) { return Raw({RawPeer::Pause(60000)}); }, false,
+         "send/recv failed", "", false, 0, 0, kTimeoutMs, std::string(kBigBody * 4, 'q')},
         {"10 MiB body",
          [big](const TempDir&) {
              return Raw(RawPeer::Answer(Head("200 OK", "Content-Length: " + std::to_string(big.size()) + "\r\n") + big));
          },
-         true, "", big},
+         true, "", big, true},
         {"https with an expired certificate", [](const TempDir& dir) { return Https<ExpiredCert>(dir); }, false,
-         "send/recv failed", ""},
+         "send/recv failed", "", false},
         {"https with a self-signed certificate", [](const TempDir& dir) { return Https<SelfSignedCert>(dir); }, false,
-         "send/recv failed", ""},
+         "send/recv failed", "", false},
     };
 }
 
 } // namespace
 
-TEST(HttpFault, EachBrokenPeerEndsWithItsErrorWithinTheTimeOut)
+TEST(HttpFault, EachBrokenPeerEndsWithItsErrorWithinTheTimeLimit)
 {
     for (const Case& c : Cases()) {
         SCOPED_TRACE(c.name);
@@ -180,16 +239,18 @@ TEST(HttpFault, EachBrokenPeerEndsWithItsErrorWithinTheTimeOut)
         Peer peer = c.start(dir);
         std::string body = "stale body";
         std::string error = "stale error";
+        bool sent = !c.sent;
         const auto started = Clock::now();
-        const bool ok = HttpGet(peer.url, kTimeoutMs, body, error);
+        const bool ok = HttpRequest(peer.url, !c.post.empty(), c.post, c.timeoutMs, body, error, &sent);
         const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started).count();
         EXPECT_EQ(ok, c.ok);
         EXPECT_EQ(error, c.error);
         EXPECT_EQ(body.size(), c.body.size());
         EXPECT_TRUE(body == c.body) << body.substr(0, 200);
-        EXPECT_LT(elapsed, c.peerMs + kTimeoutMs + kMarginMs);
-        if (peer.raw) {
-            EXPECT_EQ(peer.raw->Requests().size(), c.requests);
+        EXPECT_EQ(sent, c.sent);
+        EXPECT_LT(elapsed, c.peerMs + c.timeoutMs + kMarginMs);
+        if (peer.raw && c.requests) {
+            EXPECT_EQ(peer.raw->Requests().size(), *c.requests);
         }
     }
 }

@@ -4,6 +4,7 @@
 // reported success kept, nothing torn.
 #include "IniCrashPlan.h"
 
+#include "app/ConfigStore.h"
 #include "platform/core/IniFile.h"
 #include "support/TempDir.h"
 
@@ -12,10 +13,12 @@
 #include <csignal>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <random>
 #include <thread>
 
@@ -136,4 +139,23 @@ TEST(IniCrash, EveryKillLeavesEachKeyOldOrNewAndKeepsEveryConfirmedWrite)
             EXPECT_EQ(read, values[i]) << keys[i].name;
         }
     }
+    // The writers killed in the middle left their temporary files. Each is
+    // named so that the next start finds it, and once they are old that
+    // start leaves the INI file alone in its directory.
+    int leftovers = 0;
+    const timespec old = {::time(nullptr) - 3600, 0};
+    const timespec times[2] = {old, old};
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+        if (entry.path() == path)
+            continue;
+        ASSERT_EQ(::utimensat(AT_FDCWD, entry.path().c_str(), times, 0), 0);
+        ++leftovers;
+    }
+    SCOPED_TRACE(std::to_string(leftovers) + " temporary files left by the kills");
+    ConfigStore::Instance().SetPath(path);
+    ConfigStore::Instance().RemoveStaleTemporaryFiles();
+    std::vector<std::string> remaining;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        remaining.push_back(entry.path().filename().string());
+    EXPECT_EQ(remaining, std::vector<std::string>{"VelmoraStockAgent.ini"});
 }

@@ -78,6 +78,31 @@ TEST(JsonReader, LookupSeesOnlyTheOutermostMembers)
     }
 }
 
+TEST(JsonReader, OneLeadingByteOrderMarkIsSkipped)
+{
+    const std::string bom = "\xEF\xBB\xBF";
+    const RawCase cases[] = {
+        {"mark before the object", bom + R"({"ok":true})", "ok", true, "true"},
+        {"mark, then blanks", bom + "\r\n {\"ok\":true}", "ok", true, "true"},
+        {"blanks, then the mark", "\n" + bom + "{\"ok\":true}", "ok", true, "true"},
+        {"two marks", bom + bom + R"({"ok":true})", "ok", false, ""},
+        {"the mark alone", bom, "ok", false, ""},
+        {"part of a mark", "\xEF\xBB{\"ok\":true}", "ok", false, ""},
+        {"mark before an array", bom + R"([{"ok":true}])", "ok", false, ""},
+        {"nested key stays nested", bom + R"({"data":{"ok":true}})", "ok", false, ""},
+        {"mark inside a value is kept", "{\"msg\":\"" + bom + "x\"}", "msg", true, bom + "x"},
+    };
+    for (const RawCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string value = "stale";
+        EXPECT_EQ(JsonGetRaw(c.text, c.key, value), c.found);
+        EXPECT_EQ(value, c.value);
+    }
+    std::vector<std::string> rows;
+    EXPECT_TRUE(JsonGetObjectArray(bom + R"({"items":[{"code":"a"}]})", "items", rows));
+    EXPECT_EQ(rows, std::vector<std::string>{R"({"code":"a"})"});
+}
+
 TEST(JsonReader, FindValuePointsAtTheValue)
 {
     std::string text = R"({"a" : "x", "b":[1]})";

@@ -160,6 +160,13 @@ TEST_P(KsGridCtrlPixels, EmptyHintStands30PixelsBelowTheTopCentred)
 
     f.grid->Clear();
     EXPECT_EQ(InkBox(f.Render(), area, p.EditBackground), ink);
+
+    // Another hint takes the old one's place, centred the same way.
+    f.grid->SetEmptyText(QStringLiteral("暂无持仓"));
+    EXPECT_EQ(f.grid->EmptyText(), QStringLiteral("暂无持仓"));
+    const QRect shorter = InkBox(f.Render(), area, p.EditBackground);
+    EXPECT_LT(shorter.width(), ink.width() / 3);
+    EXPECT_NEAR(shorter.center().x(), ink.center().x(), 3);
 }
 
 TEST_P(KsGridCtrlPixels, EmptyTextEmptyDrawsNoHint)

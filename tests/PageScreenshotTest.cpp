@@ -10,6 +10,7 @@
 #include "platform/core/TokenVault.h"
 #include "support/SimProcess.h"
 #include "support/TempDir.h"
+#include "ui/kit/KsChart.h"
 #include "ui/kit/KsGridCtrl.h"
 #include "ui/kit/KsPageBase.h"
 #include "ui/kit/KsTheme.h"
@@ -74,12 +75,15 @@ protected:
         ASSERT_TRUE(QDir().mkpath(QStringLiteral(VELMORA_SCREENSHOT_DIR)));
     }
 
-    void Shoot(int section)
+    // page-<section>[-<view>]-<theme>.png
+    void Shoot(int section, const char* view = nullptr)
     {
         QApplication::processEvents();
+        QString name = QString::fromUtf8(kSectionNames[section]);
+        if (view)
+            name += u'-' + QString::fromUtf8(view);
         const QString path = QStringLiteral(VELMORA_SCREENSHOT_DIR "/page-%1-%2.png")
-                                 .arg(QString::fromUtf8(kSectionNames[section]),
-                                      GetParam() ? QStringLiteral("dark") : QStringLiteral("light"));
+                                 .arg(name, GetParam() ? QStringLiteral("dark") : QStringLiteral("light"));
         const QImage shot = m_dlg->grab().toImage();
         EXPECT_EQ(shot.size(), QSize(1240, 760));
         EXPECT_TRUE(shot.save(path)) << path.toStdString();
@@ -139,10 +143,28 @@ TEST_P(PageScreenshots, EverySectionWithSimulatorData)
     EXPECT_GE(GridRows(2, IDC_POSITION_GRID), 2);
     Shoot(2);
 
+    // The daily chart with the crosshair on a bar two thirds across, then
+    // the intraday chart with it at 11:00.
     m_dlg->SelectSection(3);
     QTest::mouseClick(Control<QPushButton>(3, IDC_CONTRACT_QUERY), Qt::LeftButton);
     EXPECT_TRUE(Control<QPlainTextEdit>(3, IDC_CONTRACT_OUTPUT)->toPlainText().startsWith(QString::fromUtf8("时间")));
+    auto* chart = Control<KsChart>(3, IDC_CONTRACT_CHART);
+    ASSERT_TRUE(chart && chart->isVisible());
+    EXPECT_EQ(chart->Series().Size(), 139);
+    const QRect pane = chart->Geometry().PricePane();
+    QTest::mouseMove(chart, QPoint(pane.left() + pane.width() * 2 / 3, pane.top() + pane.height() / 3));
     Shoot(3);
+
+    auto* period = Control<QComboBox>(3, IDC_CONTRACT_PERIOD);
+    period->setCurrentIndex(6);
+    QTest::mouseClick(Control<QPushButton>(3, IDC_CONTRACT_QUERY), Qt::LeftButton);
+    ASSERT_EQ(chart->Series().GetKind(), KsChartSeries::Kind::Intraday);
+    EXPECT_GT(chart->Series().Size(), 0);
+    const KsChartGeometry minutes = chart->Geometry();
+    QTest::mouseMove(chart, QPoint(static_cast<int>(minutes.PricePane().left() + 90 * minutes.SlotWidth()),
+                                   minutes.PricePane().center().y()));
+    Shoot(3, "minute");
+    period->setCurrentIndex(0);
 
     m_dlg->SelectSection(4);
     EXPECT_GE(GridRows(4, IDC_REVIEW_GRID), 3);

@@ -2,6 +2,7 @@
 
 #include "PageHostWindow.h"
 #include "PageTestService.h"
+#include "PaintedBeforeRequest.h"
 #include "ResourceIds.h"
 #include "app/ConfigStore.h"
 #include "app/SessionRecord.h"
@@ -175,6 +176,17 @@ TEST_F(ReviewPageTest, WithoutCounterLoginNothingIsSent)
     }
     EXPECT_EQ(m_counter.Targets().size(), 1u);
     EXPECT_EQ(m_grid->RowCount(), 2);
+}
+
+TEST_F(ReviewPageTest, InProgressTextIsOnScreenBeforeTheRequest)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_host));
+    const QString inProgress = QString::fromUtf8("正在刷新委托记录...");
+    m_counter.Reply(R"({"ok":true,"orders":[]})");
+    EXPECT_TRUE(PaintedBeforeRequest(m_page->Item(IDC_REVIEW_SUMMARY), Shows(m_page->Item<QLabel>(IDC_REVIEW_SUMMARY), inProgress), m_counter,
+                                     [this] { ClickRefresh(); }));
+    EXPECT_EQ(m_counter.Count(), 1);
+    EXPECT_NE(Summary(), inProgress);
 }
 
 } // namespace

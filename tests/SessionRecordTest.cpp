@@ -182,8 +182,12 @@ TEST(SessionRecord, ForeignOrAlteredTokenGivesNoLogin)
 
     // The right key, but the text altered.
     TokenVault::Instance().SetKeyPath(f.dir.File("key/token.key"));
+    // A character in the middle of the box: near the end, a base64 digit
+    // may carry only padding bits, and the decoder, not the seal, would
+    // refuse it.
     std::string altered = stored;
-    altered[altered.size() - 3] = altered[altered.size() - 3] == 'A' ? 'B' : 'A';
+    char& digit = altered[altered.size() / 2];
+    digit = digit == 'A' ? 'B' : 'A';
     for (const std::string& bad : {altered, stored.substr(0, stored.size() - 8), stored.substr(0, 10)}) {
         ConfigStore::Instance().SetString("VelmoraStockAgent", "Token", bad);
         s.LoadFromConfig();

@@ -8,12 +8,40 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <ctime>
 #include <regex>
+#include <thread>
 
 namespace {
+
+// Seconds since midnight and the day of the week (0 Sunday) in Shanghai, now.
+std::pair<int, int> ShanghaiClock()
+{
+    const std::time_t t = std::time(nullptr) + 8 * 3600;
+    return {static_cast<int>(t % 86400), static_cast<int>((t / 86400 + 4) % 7)};
+}
+
+// The intraday points of a day that has run until s seconds after midnight.
+int MinutePointsBy(int s)
+{
+    const int open = 9 * 3600 + 1800;
+    return s < open                  ? 1
+           : s < 11 * 3600 + 1800    ? (s - open) / 60 + 1
+           : s < 13 * 3600           ? 120
+           : s < 15 * 3600           ? 120 + (s - 13 * 3600) / 60 + 1
+                                     : 240;
+}
+
+bool ExchangeOpen(std::pair<int, int> clock)
+{
+    const auto [s, weekday] = clock;
+    return weekday != 0 && weekday != 6 &&
+           ((s >= 9 * 3600 + 1800 && s < 11 * 3600 + 1800) || (s >= 13 * 3600 && s < 15 * 3600));
+}
 
 class SimContract : public ::testing::Test {
 protected:
@@ -43,6 +71,25 @@ protected:
         return items.empty() ? EngineApi::QuoteItem{} : items[0];
     }
 
+    // The quotes of codes once each of them has traded. Before the morning
+    // open a security the simulator meets for the first time has not traded
+    // yet; its first trade comes with one of the next ticks.
+    std::vector<EngineApi::QuoteItem> TradedQuotes(const std::vector<std::string>& codes)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        std::vector<EngineApi::QuoteItem> items;
+        for (;;) {
+            std::string body, error;
+            items.clear();
+            EXPECT_TRUE(EngineApi::RequestQuotes(session, codes, body, error)) << error;
+            EXPECT_TRUE(EngineApi::ReadQuoteItems(body, items)) << body;
+            const bool traded = std::all_of(items.begin(), items.end(), [](const auto& q) { return q.volume > 0; });
+            if (traded || std::chrono::steady_clock::now() > deadline)
+                return items;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+
     // Runs `read` between two quotes of `code` until no tick fell between
     // them, and hands it the price that held throughout.
     template <typename Read>
@@ -69,9 +116,7 @@ TEST_F(SimContract, QuotesEchoEveryRequestedCodeAndFillEveryField)
     EXPECT_EQ(EngineApi::ReadStatus(body).sub_count, 0);
 
     const std::vector<std::string> codes = {"sh600000", "SZ300905", "688981", "bj830799", "60000x", "sh600000", "123456"};
-    ASSERT_TRUE(EngineApi::RequestQuotes(session, codes, body, error)) << error;
-    std::vector<EngineApi::QuoteItem> items;
-    ASSERT_TRUE(EngineApi::ReadQuoteItems(body, items));
+    const std::vector<EngineApi::QuoteItem> items = TradedQuotes(codes);
     const std::vector<std::string> expected = {"sh600000", "SZ300905", "688981", "bj830799", "sh600000"};
     ASSERT_EQ(items.size(), expected.size()) << body;
     const double limits[] = {0.10, 0.20, 0.20, 0.30, 0.10};
@@ -136,6 +181,7 @@ TEST_F(SimContract, KlinesOfEveryPeriodEndAtTheCurrentPrice)
 
 TEST_F(SimContract, MinutePointsRunFromTheOpeningToNow)
 {
+    TradedQuotes({"600000"});
     check = [&](const std::string& body, double last) {
         const auto points = EngineApi::ReadPoints(body);
         ASSERT_FALSE(points.empty()) << body.substr(0, 300);
@@ -162,14 +208,18 @@ TEST_F(SimContract, MinutePointsRunFromTheOpeningToNow)
     });
 
     // Around the clock, every minute of the session up to now has its point.
-    const std::time_t now = std::time(nullptr) + 8 * 3600;
-    const int s = static_cast<int>(now % 86400);
-    const int open = 9 * 3600 + 1800;
-    const int expected = s < open ? 1 : s < 11 * 3600 + 1800 ? (s - open) / 60 + 1 : s < 13 * 3600 ? 120
-                       : s < 15 * 3600 ? 120 + (s - 13 * 3600) / 60 + 1 : 240;
-    std::string body, error;
-    ASSERT_TRUE(EngineApi::RequestMinute(session, "sh600000", body, error)) << error;
-    EXPECT_NEAR(static_cast<double>(EngineApi::ReadPoints(body).size()), expected, 1.0);
+    // A request that crossed midnight, where the count starts again, is
+    // made once more.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const int expected = MinutePointsBy(ShanghaiClock().first);
+        std::string body, error;
+        ASSERT_TRUE(EngineApi::RequestMinute(session, "sh600000", body, error)) << error;
+        if (MinutePointsBy(ShanghaiClock().first) < expected)
+            continue;
+        EXPECT_NEAR(static_cast<double>(EngineApi::ReadPoints(body).size()), expected, 1.0);
+        return;
+    }
+    FAIL() << "every request crossed midnight";
 }
 
 TEST_F(SimContract, UnknownCodesAndBadKlineRequestsAnswerEmptyWithAChineseError)
@@ -307,18 +357,22 @@ TEST_F(SimContract, ExchangeSessionsFollowTheShanghaiClock)
     session.Account = exchange.DemoUser();
     session.Token = CounterApi::ReadToken(login.body);
 
-    const std::time_t t = std::time(nullptr) + 8 * 3600;
-    const int s = static_cast<int>(t % 86400);
-    const int weekday = static_cast<int>((t / 86400 + 4) % 7);
-    const bool open = weekday != 0 && weekday != 6 &&
-                      ((s >= 9 * 3600 + 1800 && s < 11 * 3600 + 1800) || (s >= 13 * 3600 && s < 15 * 3600));
-    const auto reply = CounterApi::PlaceOrder(session, {"sh600000", false, true, 0, 100});
-    if (open) {
-        EXPECT_EQ(reply.kind, CounterApi::CounterReply::Accepted) << reply.message;
-    } else {
-        EXPECT_EQ(reply.kind, CounterApi::CounterReply::Refused);
-        EXPECT_EQ(reply.message, "当前非交易时段（交易时段 09:30-11:30、13:00-15:00）");
+    // The clock is read on both sides of the order; an order placed just as
+    // the market opened or closed is placed again.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const bool open = ExchangeOpen(ShanghaiClock());
+        const auto reply = CounterApi::PlaceOrder(session, {"sh600000", false, true, 0, 100});
+        if (ExchangeOpen(ShanghaiClock()) != open)
+            continue;
+        if (open) {
+            EXPECT_EQ(reply.kind, CounterApi::CounterReply::Accepted) << reply.message;
+        } else {
+            EXPECT_EQ(reply.kind, CounterApi::CounterReply::Refused);
+            EXPECT_EQ(reply.message, "当前非交易时段（交易时段 09:30-11:30、13:00-15:00）");
+        }
+        return;
     }
+    FAIL() << "the market opened or closed during every order";
 }
 
 TEST_F(SimContract, LogsEveryRequestButNoSecretAndStopsCleanly)

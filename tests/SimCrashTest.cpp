@@ -82,7 +82,10 @@ protected:
     {
         for (int i = 0;; ++i) {
             const auto reply = CounterApi::PlaceOrder(session, Ticket(client, i));
-            if (reply.kind == CounterApi::CounterReply::Unreachable)
+            // The order in flight at the kill has no answer, whether or not
+            // it landed.
+            if (reply.kind == CounterApi::CounterReply::Unreachable
+                || reply.kind == CounterApi::CounterReply::OutcomeUnknown)
                 return;
             const std::string id = JsonGetString(reply.body, "order_id");
             // A refusal without an id never reached the books.

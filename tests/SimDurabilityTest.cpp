@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <map>
 #include <mutex>
@@ -151,21 +152,26 @@ TEST_F(SimDurability, AKillDuringAStreamOfOrdersKeepsEveryAcknowledgedOne)
         for (int i = 0; !stop; ++i) {
             const CounterApi::OrderTicket t{i % 2 ? "sh600036" : "sz000002", false, i % 3 == 0, 1.0 + (i % 3), 100};
             const auto reply = CounterApi::PlaceOrder(session, t);
-            if (reply.kind == CounterApi::CounterReply::Unreachable)
+            if (reply.kind == CounterApi::CounterReply::Unreachable
+                || reply.kind == CounterApi::CounterReply::OutcomeUnknown)
                 break;
             std::lock_guard lock(mutex);
             acknowledged.insert(JsonGetString(reply.body, "order_id"));
         }
     });
-    while (true) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // The kill lands in the stream, once it flows: not before, and not
+    // after a client that stopped early.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    bool flowing = false;
+    while (!flowing && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
         std::lock_guard lock(mutex);
-        if (acknowledged.size() >= 30)
-            break;
+        flowing = acknowledged.size() >= 30;
     }
     sim.Kill();
     stop = true;
     client.join();
+    ASSERT_TRUE(flowing) << "only " << acknowledged.size() << " orders were acknowledged";
 
     ASSERT_TRUE(sim.Restart()) << sim.LastError();
     const auto history = History();

@@ -44,6 +44,14 @@ protected:
     int64_t Cents(const JsonReply::Object& yuan) { return std::llround(yuan.get<double>() * 100); }
     StockDay Day(const std::string& code) { return market.Snapshot(code)->day; }
 
+    // The session token with its first character changed: never the real one.
+    std::string AlteredToken() const
+    {
+        std::string altered = token;
+        altered[0] = altered[0] == '0' ? '1' : '0';
+        return altered;
+    }
+
     static std::string Price(int64_t cents)
     {
         char buf[32];
@@ -329,7 +337,7 @@ TEST_F(CounterRules, MalformedOrdersAreRefusedWithoutARecord)
         {{"trader", token, "sh600000", "buy", "limit", "nan", "100"}, "委托价格无效"},
         {{"trader", token, "sh600000", "buy", "limit", "10", "1e3"}, "委托数量无效"},
         {{"trader", token, "sh600000", "buy", "limit", "10", "99999999999999999999"}, "委托数量无效"},
-        {{"trader", "0" + token.substr(1), "sh600000", "buy", "limit", "10", "100"}, "登录已失效或令牌无效，请重新登录"},
+        {{"trader", AlteredToken(), "sh600000", "buy", "limit", "10", "100"}, "登录已失效或令牌无效，请重新登录"},
         {{"trader", "", "sh600000", "buy", "limit", "10", "100"}, "登录已失效或令牌无效，请重新登录"},
     };
     for (const Case& c : cases) {

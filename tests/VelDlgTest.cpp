@@ -6,15 +6,18 @@
 #include "platform/ui/VelEvents.h"
 #include "support/LoopbackHttpServer.h"
 #include "ui/kit/KsCardPanel.h"
+#include "ui/kit/KsChart.h"
 #include "ui/kit/KsPageBase.h"
 #include "ui/kit/KsStatusBar.h"
 #include "ui/kit/KsTopNav.h"
+#include "ui/pages/VelContractPage.h"
 #include "ui/windows/VelDlg.h"
 #include "ui/windows/VelTitleStrip.h"
 #include "ui/windows/VelTrayIcon.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -22,6 +25,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <atomic>
 #include <functional>
@@ -62,6 +66,40 @@ private:
     LoopbackHttpServer m_server;
     mutable std::mutex m_mutex;
     std::map<std::string, int> m_hits;
+};
+
+// An engine that answers a K-line request with one bar and everything
+// else with an empty object, and notes every request target.
+class RecordingEngine {
+public:
+    RecordingEngine()
+    {
+        m_server.Routes().Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
+            std::lock_guard lock(m_mutex);
+            m_targets.push_back(req.target);
+            res.set_content(req.path == "/api/kline"
+                                ? R"({"bars":[{"date":"2024-01-02","open":10,"high":11,"low":9,"close":10.5,"volume":5}]})"
+                                : "{}",
+                            "application/json");
+        });
+        m_server.Start();
+    }
+    int Port() const { return m_server.Port(); }
+    // The targets other than the status poll's.
+    std::vector<std::string> Targets() const
+    {
+        std::lock_guard lock(m_mutex);
+        std::vector<std::string> targets;
+        for (const std::string& target : m_targets)
+            if (target != "/api/status")
+                targets.push_back(target);
+        return targets;
+    }
+
+private:
+    LoopbackHttpServer m_server;
+    mutable std::mutex m_mutex;
+    std::vector<std::string> m_targets;
 };
 
 class DlgTest : public VelWindowsTest {
@@ -352,6 +390,72 @@ TEST_F(DlgTest, EscapeAndEnterNeverEndTheWindow)
     // Escape never reaches the control; other keys do.
     EXPECT_EQ(seen.escapes, 0);
     EXPECT_EQ(seen.returns, 1);
+}
+
+TEST_F(DlgTest, WatchlistRowOpensItsDailyHistory)
+{
+    RecordingEngine engine;
+    SessionRecord::Instance().SetEngineAddress("127.0.0.1", engine.Port());
+    WriteIni("[VelmoraStockAgent]\nWatchCodes=sh600000,sz300905\n");
+    auto dlg = Open();
+    auto* history = qobject_cast<CVelContractPage*>(dlg->Page(3));
+    ASSERT_NE(history, nullptr);
+    // What the user left on the history page: 分时, and a count of 30.
+    history->Item<QComboBox>(IDC_CONTRACT_PERIOD)->setCurrentIndex(6);
+    history->Item<QLineEdit>(IDC_CONTRACT_COUNT)->setText(QStringLiteral("30"));
+    QTreeWidget* grid = dlg->Page(0)->Item<QTreeWidget>(IDC_QUOTE_GRID);
+    ASSERT_NE(grid, nullptr);
+
+    struct Case {
+        const char* how;
+        bool doubleClick;  // else Enter on the selected row
+        int row;
+        const char* code;
+    } cases[] = {{"double click", true, 1, "sz300905"}, {"Enter", false, 0, "sh600000"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        dlg->SelectSection(0);
+        const size_t sent = engine.Targets().size();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return grid->visualItemRect(grid->topLevelItem(c.row)).isValid(); }));
+        const QRect row = grid->visualItemRect(grid->topLevelItem(c.row));
+        // A double click is a click and then the second press.
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, row.center());
+        if (c.doubleClick)
+            QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, row.center());
+        else
+            QTest::keyClick(grid, Qt::Key_Return);
+        EXPECT_EQ(dlg->CurrentSection(), 3);
+        EXPECT_TRUE(history->isVisible());
+        EXPECT_EQ(history->Item<QLineEdit>(IDC_CONTRACT_CODE)->text(), U(c.code));
+        EXPECT_EQ(history->Item<QComboBox>(IDC_CONTRACT_PERIOD)->currentIndex(), 0);
+        // The query of 查询 with the count as typed, then the chart's own.
+        const std::vector<std::string> targets = engine.Targets();
+        const std::string kline = std::string("/api/kline?code=") + c.code + "&period=4&count=";
+        EXPECT_EQ(std::vector<std::string>(targets.begin() + sent, targets.end()),
+                  (std::vector<std::string>{kline + "30", kline + "139"}));
+        EXPECT_EQ(Message(), U("查询完成"));
+        EXPECT_EQ(history->Item<KsChart>(IDC_CONTRACT_CHART)->Series().Size(), 1);
+    }
+
+    // Enter with no row selected stays on the watchlist.
+    dlg->SelectSection(0);
+    grid->clearSelection();
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_EQ(dlg->CurrentSection(), 0);
+
+    // Escape reaches the chart, where it hides the crosshair, and still
+    // ends nothing.
+    dlg->SelectSection(3);
+    auto* chart = history->Item<KsChart>(IDC_CONTRACT_CHART);
+    chart->setFocus();
+    QTest::keyClick(chart, Qt::Key_End);
+    ASSERT_TRUE(chart->Crosshair().Visible());
+    QTest::keyClick(chart, Qt::Key_Escape);
+    EXPECT_FALSE(chart->Crosshair().Visible());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_EQ(dlg->result(), 0);
 }
 
 TEST_F(DlgTest, CaptionButtonsHighlightUnderThePointer)

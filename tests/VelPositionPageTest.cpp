@@ -8,6 +8,7 @@
 
 #include "PageHostWindow.h"
 #include "PageTestService.h"
+#include "PaintedBeforeRequest.h"
 #include "ResourceIds.h"
 #include "app/SessionRecord.h"
 #include "ui/kit/KsGridCtrl.h"
@@ -145,6 +146,31 @@ TEST_F(VelPositionPageTest, FailuresKeepTheRowsAndLeaveTheNextRefreshFree)
     EXPECT_EQ(Grid()->RowCount(), 0);
 }
 
+TEST_F(VelPositionPageTest, EmptyTableTellsALoggedInAccountItHoldsNothing)
+{
+    const QString logInFirst = QStringLiteral("暂无持仓数据：请登录柜台后点“刷新资金”");
+    struct Case {
+        std::string reply;
+        int status;
+        QString emptyText; // after the refresh
+    } cases[] = {
+        {R"({"ok":true})", 502, logInFirst},                   // nothing known yet
+        {R"({"ok":false,"msg":"令牌已失效"})", 200, logInFirst},
+        {R"({"ok":true,"positions":[]})", 200, QStringLiteral("暂无持仓")},
+        {kTwoPositions, 200, QStringLiteral("暂无持仓")},
+        {R"({"ok":true})", 200, QStringLiteral("暂无持仓")},
+    };
+    EXPECT_EQ(Grid()->EmptyText(), logInFirst);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reply);
+        m_counter.Reply(c.reply, c.status);
+        ClickRefresh();
+        EXPECT_EQ(Grid()->EmptyText(), c.emptyText);
+    }
+    EXPECT_EQ(Grid()->RowCount(), 0);
+    EXPECT_EQ(m_counter.Count(), static_cast<int>(std::size(cases)));
+}
+
 TEST_F(VelPositionPageTest, GuestModeSendsNothing)
 {
     SessionRecord::Instance().Account = "guest";
@@ -153,7 +179,19 @@ TEST_F(VelPositionPageTest, GuestModeSendsNothing)
     ClickRefresh();
     EXPECT_EQ(Summary(), QStringLiteral("离线体验模式：未登录柜台，无资金与持仓数据"));
     EXPECT_EQ(Grid()->RowCount(), 0);
+    EXPECT_EQ(Grid()->EmptyText(), QStringLiteral("暂无持仓数据：请登录柜台后点“刷新资金”"));
     EXPECT_EQ(m_counter.Count(), 0);
+}
+
+TEST_F(VelPositionPageTest, InProgressTextIsOnScreenBeforeTheRequest)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_host));
+    const QString inProgress = QString::fromUtf8("正在刷新账户数据...");
+    m_counter.Reply(kTwoPositions);
+    EXPECT_TRUE(PaintedBeforeRequest(m_page->Item(IDC_POSITION_SUMMARY), Shows(m_page->Item<QLabel>(IDC_POSITION_SUMMARY), inProgress), m_counter,
+                                     [this] { ClickRefresh(); }));
+    EXPECT_EQ(m_counter.Count(), 1);
+    EXPECT_NE(Summary(), inProgress);
 }
 
 } // namespace

@@ -161,7 +161,7 @@ TEST_F(VelQuotePageTest, QuoteCellsAndStatusLine)
     const QStringList first = {"sh600000", "", "12.35", "-0.46%", "-1.23", "12.00", "12.99",
                                "12.00", "12.50", "123457", "10.01", "10.02", "0.01"};
     const QStringList second = {"sz300905", "", "0.00", "+1.00%", "+0.50", "0.00", "0.00",
-                                "0.00", "0.00", "0", "0.00", "0.00", "0.00"};
+                                "0.00", "0.00", "0", "0.00", "0.00", "--"};
     for (int column = 0; column < first.size(); ++column) {
         EXPECT_EQ(grid->CellText(0, column), first[column]) << column;
         EXPECT_EQ(grid->CellText(1, column), second[column]) << column;
@@ -181,6 +181,39 @@ TEST_F(VelQuotePageTest, QuoteCellsAndStatusLine)
     m_engine.Reply(R"({"items":[]})");
     page->OnPageActivated();
     EXPECT_EQ(StatusLine(*page), QStringLiteral("行情引擎在线 · 自选 3 支 · 已更新 0 支"));
+}
+
+TEST_F(VelQuotePageTest, SpreadNeedsBothSidesOfTheBook)
+{
+    struct Case {
+        const char* code;
+        const char* book; // the bid1 and ask1 fields of the item
+        QString spread;
+    } cases[] = {
+        {"sh600001", R"("bid1":10.01,"ask1":10.02)", "0.01"},
+        {"sh600002", R"("bid1":"12.5","ask1":"12.53")", "0.03"},
+        {"sh600003", R"("bid1":29.62,"ask1":0)", "--"},  // limit up: no sellers
+        {"sh600004", R"("bid1":0,"ask1":24.24)", "--"},  // limit down: no buyers
+        {"sh600005", R"("bid1":29.62)", "--"},
+        {"sh600006", R"("ask1":24.24)", "--"},
+        {"sh600007", R"("last":10)", "--"},
+        {"sh600008", R"("bid1":-1,"ask1":10)", "--"},
+    };
+    QStringList codes;
+    std::string items;
+    for (const Case& c : cases) {
+        codes << QString::fromUtf8(c.code);
+        items += std::string(items.empty() ? "" : ",") + R"({"code":")" + c.code + "\"," + c.book + "}";
+    }
+    WriteIni("WatchCodes=" + codes.join(',').toStdString() + "\n");
+    m_engine.Reply(R"({"items":[)" + items + "]}");
+    auto page = ShowPage();
+    page->OnPageActivated();
+
+    KsGridCtrl* grid = Grid(*page);
+    ASSERT_EQ(grid->RowCount(), static_cast<int>(std::size(cases)));
+    for (int row = 0; row < grid->RowCount(); ++row)
+        EXPECT_EQ(grid->CellText(row, 12), cases[row].spread) << cases[row].code;
 }
 
 TEST_F(VelQuotePageTest, IdenticalBodiesOnTicksTouchNoCell)
@@ -285,9 +318,10 @@ TEST_F(VelQuotePageTest, ColumnsAndLayout)
     EXPECT_EQ(DialogItem::Label(page.get(), 0)->geometry(), QRect(8, 12, 30, 18));
 }
 
-TEST_F(VelQuotePageTest, EnterInTheCodeFieldStartsNoQuery)
+TEST_F(VelQuotePageTest, EnterInTheCodeFieldQueriesOnce)
 {
-    // The main window is a dialog, where Enter would click a default button.
+    // The main window is a dialog, where Enter would also click a default
+    // button: each key must query exactly once, as one click on 查询 does.
     QDialog window;
     CVelQuotePage page(&window);
     page.setGeometry(0, 0, 660, 500);
@@ -295,14 +329,30 @@ TEST_F(VelQuotePageTest, EnterInTheCodeFieldStartsNoQuery)
     window.show();
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    Type(page, QStringLiteral("sh600000"));
-    Click(page, IDC_QUOTE_QUERY);
-    ASSERT_EQ(m_engine.Count(), 1);
-    Type(page, QStringLiteral("sz000001"));
-    QTest::keyClick(page.Item(IDC_QUOTE_CODE), Qt::Key_Return);
-    QTest::keyClick(page.Item(IDC_QUOTE_CODE), Qt::Key_Enter);
-    EXPECT_EQ(m_engine.Count(), 1);
-    EXPECT_EQ(Grid(page)->RowCount(), 3);
+    auto* field = page.Item<QLineEdit>(IDC_QUOTE_CODE);
+    field->setFocus();
+
+    struct Case {
+        QString typed;
+        Qt::Key key;
+        int requests; // in all, after the key
+        int rows;
+    } cases[] = {
+        {"sz000001", Qt::Key_Return, 1, 4},  // a new code: added, saved and quoted
+        {" SZ000001 ", Qt::Key_Enter, 2, 4}, // a listed one: quoted again
+        {" \t", Qt::Key_Return, 2, 4},       // blank: a message, no request
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        Type(page, c.typed);
+        QTest::keyClick(field, c.key);
+        EXPECT_EQ(m_engine.Count(), c.requests);
+        EXPECT_EQ(Grid(page)->RowCount(), c.rows);
+    }
+    EXPECT_EQ(ConfigStore::Instance().GetString("VelmoraStockAgent", "WatchCodes"),
+              "sh600000,sz300905,sh688981,sz000001");
+    EXPECT_EQ(m_engine.Targets().back(), "/api/quote?codes=sh600000%2Csz300905%2Csh688981%2Csz000001");
+    EXPECT_EQ(m_host.Message(), QStringLiteral("请输入股票代码（如 600000 / 300905 / sh688981）"));
 }
 
 } // namespace

@@ -15,6 +15,8 @@
 #include "PageTestService.h"
 #include "ResourceIds.h"
 #include "app/SessionRecord.h"
+#include "support/ClosedPort.h"
+#include "support/RawPeer.h"
 #include "ui/pages/VelTradePage.h"
 
 namespace {
@@ -155,6 +157,11 @@ TEST_F(VelTradePageTest, AcceptedOrdersSendTheirBodies)
          R"({"ok":true,"order_id":"A17","msg":"已报"})",
          "action=place&user=alice&token=t%26k&code=sh600000&side=buy&price_type=limit&price=9.500&qty=100",
          QStringLiteral("委托已受理\r\n委托编号：A17\r\n买入 sh600000  限价  100 股  @ 9.5\r\n柜台消息：已报")},
+        // A counter that puts a byte-order mark before its reply.
+        {{"sz000001", 0, 0, "12", "200"},
+         "\xEF\xBB\xBF" R"({"ok":true,"order_id":"B2","msg":"已报"})",
+         "action=place&user=alice&token=t%26k&code=sz000001&side=buy&price_type=limit&price=12.000&qty=200",
+         QStringLiteral("委托已受理\r\n委托编号：B2\r\n买入 sz000001  限价  200 股  @ 12\r\n柜台消息：已报")},
         {{"60 0", 1, 1, "", "1000000"},
          R"({"ok":1})",
          "action=place&user=alice&token=t%26k&code=60%200&side=sell&price_type=market&price=0.000&qty=1000000",
@@ -175,7 +182,7 @@ TEST_F(VelTradePageTest, AcceptedOrdersSendTheirBodies)
     EXPECT_EQ(m_page->Item<QComboBox>(IDC_TRADE_SIDE)->currentIndex(), 1);
 }
 
-TEST_F(VelTradePageTest, RefusedAndUnreachableOrders)
+TEST_F(VelTradePageTest, RefusedOrdersAndAServerError)
 {
     m_counter.Reply(R"({"ok":false,"msg":"资金不足"})");
     ClickSubmit();
@@ -187,11 +194,71 @@ TEST_F(VelTradePageTest, RefusedAndUnreachableOrders)
     EXPECT_EQ(Result(), QStringLiteral("委托被拒绝：柜台返回失败"));
 
     m_host.findChild<KsStatusBar*>()->SetMessage(QStringLiteral("之前的消息"));
+    // The counter had the order when it failed: it may have been placed.
     m_counter.Reply(R"({"ok":false,"msg":"系统错误"})", 500);
     ClickSubmit();
-    EXPECT_EQ(Result(), QStringLiteral("提交失败：无法连接柜台（http 500）"));
-    EXPECT_EQ(m_host.Message(), QStringLiteral("之前的消息"));
-    EXPECT_EQ(m_counter.Count(), 3);
+    EXPECT_EQ(Result(), QStringLiteral("委托结果未知：http 500，请到“复盘”查看委托是否已报，勿重复下单"));
+    EXPECT_EQ(m_host.Message(), QStringLiteral("委托结果未知"));
+
+    // A 200 that is no JSON is no answer either.
+    m_counter.Reply("<html>ok</html>");
+    ClickSubmit();
+    EXPECT_EQ(Result(), QStringLiteral("委托结果未知：应答无法识别，请到“复盘”查看委托是否已报，勿重复下单"));
+    EXPECT_EQ(m_counter.Count(), 4);
+}
+
+// Counters that give no definite answer. Only where the order cannot have
+// reached the counter does the page call it failed; everywhere else the
+// counter may have placed it, and the trader is told to look before sending
+// it again.
+TEST_F(VelTradePageTest, OrdersWithoutADefiniteAnswer)
+{
+    const auto unknown = [](const char* error) {
+        return QStringLiteral("委托结果未知：%1，请到“复盘”查看委托是否已报，勿重复下单").arg(QString::fromUtf8(error));
+    };
+    const QString before = QStringLiteral("之前的消息");
+    const std::string page = "<html>bad gateway</html>";
+    auto status = [&page](const char* line) {
+        return "HTTP/1.1 " + std::string(line) + "\r\nContent-Length: " + std::to_string(page.size()) + "\r\n\r\n"
+               + page;
+    };
+    // Stalls well past the order's 9 s limit.
+    RawPeer stall({RawPeer::Read(), RawPeer::Hold()});
+    RawPeer reset({RawPeer::Read(), RawPeer::Reset()});
+    RawPeer badGateway(RawPeer::Answer(status("502 Bad Gateway")));
+    RawPeer gatewayTimeout(RawPeer::Answer(status("504 Gateway Timeout")));
+    ClosedPort closed;
+    struct Case {
+        const char* name;
+        std::string base;
+        const RawPeer* peer;
+        QString result;
+        QString message;
+    } cases[] = {
+        {"stalls after reading the order", stall.Url(""), &stall, unknown("send/recv failed"),
+         QStringLiteral("委托结果未知")},
+        {"resets after reading the order", reset.Url(""), &reset, unknown("send/recv failed"),
+         QStringLiteral("委托结果未知")},
+        {"502 after reading the order", badGateway.Url(""), &badGateway, unknown("http 502"),
+         QStringLiteral("委托结果未知")},
+        {"504 after reading the order", gatewayTimeout.Url(""), &gatewayTimeout, unknown("http 504"),
+         QStringLiteral("委托结果未知")},
+        {"refuses the connection", "http://127.0.0.1:" + std::to_string(closed.Port()), nullptr,
+         QStringLiteral("提交失败：无法连接柜台（send/recv failed）"), before},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SessionRecord::Instance().SetApiBase(c.base);
+        m_host.findChild<KsStatusBar*>()->SetMessage(before);
+        ClickSubmit();
+        EXPECT_EQ(Result(), c.result);
+        EXPECT_EQ(m_host.Message(), c.message);
+        if (c.peer) {
+            ASSERT_EQ(c.peer->Requests().size(), 1u);
+            EXPECT_NE(c.peer->Requests()[0].find("\r\n\r\naction=place&user=alice&token=t%26k&code=sh600000"),
+                      std::string::npos);
+        }
+    }
 }
 
 TEST_F(VelTradePageTest, ClearEmptiesTheFieldsAndKeepsTheChoices)

@@ -1,3 +1,8 @@
+# Every program here needs the widgets.
+if(NOT VELMORA_BUILD_UI)
+    return()
+endif()
+
 # End to end: the terminal's windows in the test process against a real
 # velmora-sim, and the built terminal itself started as a user starts it.
 velmora_add_test(EndToEndTerminalTest SOURCES EndToEndTerminalTest.cpp TerminalFlow.cpp LIBS nlohmann_json::nlohmann_json QT)

@@ -4,6 +4,8 @@ velmora_add_test(SessionRecordTest SOURCES SessionRecordTest.cpp)
 velmora_add_test(StartupRulesTest SOURCES StartupRulesTest.cpp)
 
 # Starts the real terminal as first and second instance.
-velmora_add_test(SingleInstanceTest SOURCES SingleInstanceTest.cpp QT)
-target_compile_definitions(SingleInstanceTest PRIVATE VELMORA_BIN="$<TARGET_FILE:velmora>")
-add_dependencies(SingleInstanceTest velmora)
+if(VELMORA_BUILD_UI)
+    velmora_add_test(SingleInstanceTest SOURCES SingleInstanceTest.cpp QT)
+    target_compile_definitions(SingleInstanceTest PRIVATE VELMORA_BIN="$<TARGET_FILE:velmora>")
+    add_dependencies(SingleInstanceTest velmora)
+endif()

@@ -1,3 +1,8 @@
+# Every program here needs the widgets.
+if(NOT VELMORA_BUILD_UI)
+    return()
+endif()
+
 velmora_add_test(KsThemeTest SOURCES KsThemeTest.cpp QT)
 velmora_add_test(KsControlStyleTest SOURCES KsControlStyleTest.cpp QT)
 velmora_add_test(DialogBuilderTest SOURCES DialogBuilderTest.cpp QT)

@@ -1,3 +1,8 @@
+# Every program here needs the widgets.
+if(NOT VELMORA_BUILD_UI)
+    return()
+endif()
+
 velmora_add_test(VelQuotePageTest SOURCES VelQuotePageTest.cpp QT)
 velmora_add_test(VelTradePageTest SOURCES VelTradePageTest.cpp QT)
 velmora_add_test(VelPositionPageTest SOURCES VelPositionPageTest.cpp QT)

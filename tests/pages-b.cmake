@@ -1,3 +1,8 @@
+# Every program here needs the widgets.
+if(NOT VELMORA_BUILD_UI)
+    return()
+endif()
+
 velmora_add_test(ContractPageTest SOURCES ContractPageTest.cpp QT)
 velmora_add_test(ReviewPageTest SOURCES ReviewPageTest.cpp QT)
 velmora_add_test(SettingsPageTest SOURCES SettingsPageTest.cpp QT)

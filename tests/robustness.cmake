@@ -20,4 +20,6 @@ target_compile_definitions(SimCrashTest PRIVATE VELMORA_SIM_PATH="$<TARGET_FILE:
 add_dependencies(SimCrashTest velmora-sim)
 
 # Hostile text typed and pasted into the real pages and the login dialog.
-velmora_add_test(BadInputTest SOURCES BadInputTest.cpp QT)
+if(VELMORA_BUILD_UI)
+    velmora_add_test(BadInputTest SOURCES BadInputTest.cpp QT)
+endif()

@@ -1,5 +1,6 @@
 #include "app/ConfigStore.h"
 
+#include "platform/core/AtomicFile.h"
 #include "platform/core/IniFile.h"
 
 ConfigStore& ConfigStore::Instance()
@@ -16,6 +17,13 @@ void ConfigStore::SetPath(const std::string& path)
 const std::string& ConfigStore::Path() const
 {
     return m_path;
+}
+
+void ConfigStore::RemoveStaleTemporaryFiles() const
+{
+    // A write takes well under a second; a minute leaves any other process
+    // that writes the file right now its own temporary file.
+    AtomicFile::RemoveStaleTemporaries(m_path, std::chrono::minutes(1));
 }
 
 std::string ConfigStore::GetString(const std::string& section, const std::string& key,

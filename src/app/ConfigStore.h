@@ -18,6 +18,10 @@ public:
     void SetPath(const std::string& path);
     const std::string& Path() const;
 
+    // Removes the temporary files that writers killed in the middle of a
+    // write left beside the file, once they are a minute old.
+    void RemoveStaleTemporaryFiles() const;
+
     // The value text, or def when the key is missing. A key present with an
     // empty value gives empty, not def.
     std::string GetString(const std::string& section, const std::string& key,

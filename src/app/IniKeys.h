@@ -12,6 +12,10 @@ inline constexpr const char* kUiTheme = "UiTheme";                 // text
 inline constexpr const char* kUiThemeDefault = "dark";
 inline constexpr const char* kLastSection = "LastSection";         // integer
 inline constexpr int kLastSectionDefault = 0;
+inline constexpr const char* kContractView = "ContractView";       // text: the history page's output area
+inline constexpr const char* kContractViewChart = "chart";
+inline constexpr const char* kContractViewText = "text";
+inline constexpr const char* kContractViewDefault = kContractViewChart;
 
 // Section kSessionSection.
 inline constexpr const char* kRememberUser = "RememberUser";       // text

@@ -44,11 +44,12 @@ public:
     // port when it lies in 1..65535, else 9730.
     static int PortOrDefault(int port);
 
-    // Counter requests: ApiBase joined with the path (net/).
+    // Counter requests: ApiBase joined with the path (net/). `requestSent`
+    // as HttpRequest fills it.
     bool CounterGet(const std::string& pathAndQuery, int timeoutMs, std::string& body,
-                    std::string& error) const;
+                    std::string& error, bool* requestSent = nullptr) const;
     bool CounterPost(const std::string& path, const std::string& formBody, int timeoutMs,
-                     std::string& body, std::string& error) const;
+                     std::string& body, std::string& error, bool* requestSent = nullptr) const;
     // Quote engine requests: "http://EngineHost:QuotePort" (net/).
     std::string EngineBaseUrl() const;
     bool EngineGet(const std::string& pathAndQuery, int timeoutMs, std::string& body,

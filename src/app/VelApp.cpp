@@ -82,6 +82,7 @@ bool CVelApp::InitInstance()
     InitPlatformUi(*this);
 
     ConfigStore::Instance().SetPath(LocateIni());
+    ConfigStore::Instance().RemoveStaleTemporaryFiles();
     SessionRecord::Instance().LoadFromConfig();
 
     // Before any window exists, so every window is created in it.

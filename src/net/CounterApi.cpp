@@ -83,16 +83,28 @@ std::string DefaultMessage(Request request, bool accepted)
     return "未知错误";
 }
 
-CounterReply Classify(Request request, bool transportOk, const std::string& body, const std::string& error)
+CounterReply Classify(Request request, bool transportOk, bool requestSent, const std::string& body,
+                      const std::string& error)
 {
     CounterReply reply;
     reply.body = body;
     if (!transportOk) {
-        reply.kind = CounterReply::Unreachable;
+        // Login and the two queries change nothing, so for them a request
+        // that may have arrived is as good as one that did not.
+        const bool changesAccount = request == Request::PlaceOrder;
+        reply.kind = changesAccount && requestSent ? CounterReply::OutcomeUnknown : CounterReply::Unreachable;
         reply.message = error;
         return reply;
     }
     std::string text = TextCodec::ToUtf8(body);
+    if (request == Request::PlaceOrder && !JsonIsObject(text)) {
+        // A 2xx page that is no JSON (a proxy's error page, a PHP warning
+        // printed before the reply) says nothing about the order, which the
+        // counter may well have taken.
+        reply.kind = CounterReply::OutcomeUnknown;
+        reply.message = "应答无法识别";
+        return reply;
+    }
     bool ok = false;
     JsonGetBool(text, "ok", ok);
     reply.kind = ok ? CounterReply::Accepted : CounterReply::Refused;
@@ -103,30 +115,34 @@ CounterReply Classify(Request request, bool transportOk, const std::string& body
 CounterReply Login(const SessionRecord& session, const std::string& user, const std::string& pass)
 {
     std::string body, error;
-    bool ok = session.CounterPost(kLoginPath, LoginBody(user, pass), kLoginTimeoutMs, body, error);
-    return Classify(Request::Login, ok, body, error);
+    bool sent = false;
+    bool ok = session.CounterPost(kLoginPath, LoginBody(user, pass), kLoginTimeoutMs, body, error, &sent);
+    return Classify(Request::Login, ok, sent, body, error);
 }
 
 CounterReply PlaceOrder(const SessionRecord& session, const OrderTicket& ticket)
 {
     std::string body, error;
+    bool sent = false;
     bool ok = session.CounterPost(kOrderPath, PlaceOrderBody(session.Account, session.Token, ticket),
-                                  kOrderTimeoutMs, body, error);
-    return Classify(Request::PlaceOrder, ok, body, error);
+                                  kOrderTimeoutMs, body, error, &sent);
+    return Classify(Request::PlaceOrder, ok, sent, body, error);
 }
 
 CounterReply QueryAccount(const SessionRecord& session)
 {
     std::string body, error;
-    bool ok = session.CounterGet(AccountPath(session.Account, session.Token), kAccountTimeoutMs, body, error);
-    return Classify(Request::Account, ok, body, error);
+    bool sent = false;
+    bool ok = session.CounterGet(AccountPath(session.Account, session.Token), kAccountTimeoutMs, body, error, &sent);
+    return Classify(Request::Account, ok, sent, body, error);
 }
 
 CounterReply QueryOrders(const SessionRecord& session)
 {
     std::string body, error;
-    bool ok = session.CounterGet(OrdersPath(session.Account, session.Token), kOrdersTimeoutMs, body, error);
-    return Classify(Request::Orders, ok, body, error);
+    bool sent = false;
+    bool ok = session.CounterGet(OrdersPath(session.Account, session.Token), kOrdersTimeoutMs, body, error, &sent);
+    return Classify(Request::Orders, ok, sent, body, error);
 }
 
 std::string ReadToken(const std::string& body)

@@ -49,10 +49,17 @@ int QuantityFromText(std::string_view text);
 
 // One counter reply, classified.
 struct CounterReply {
-    enum Kind { Unreachable, Refused, Accepted };
+    // Unreachable: no definite answer, and nothing that changes the account
+    // can have reached the counter. OutcomeUnknown (placing an order only):
+    // the request went out whole but no definite answer came back (time
+    // limit passed, connection broken, a status outside 200..299, such as a
+    // proxy's 502 or 504), so the counter may have taken it; sending it
+    // again may fill it twice.
+    enum Kind { Unreachable, OutcomeUnknown, Refused, Accepted };
     Kind kind = Unreachable;
-    // Unreachable: the HTTP client's error text. Refused and Accepted: the
-    // reply's msg (UTF-8), or DefaultMessage when it has none.
+    // Unreachable and OutcomeUnknown: the HTTP client's error text.
+    // Refused and Accepted: the reply's msg (UTF-8), or DefaultMessage when
+    // it has none.
     std::string message;
     // The reply as received; read it with the readers below.
     std::string body;
@@ -62,10 +69,13 @@ struct CounterReply {
 // "已受理" when accepted, else "柜台返回失败"; account and orders "未知错误".
 std::string DefaultMessage(Request request, bool accepted);
 
-// Unreachable when the transport failed (the body is not looked at, even
-// for a JSON error body with a non-2xx status); Refused unless ok is true
-// or 1; Accepted otherwise.
-CounterReply Classify(Request request, bool transportOk, const std::string& body, const std::string& error);
+// When the transport failed (the body is not looked at, even for a JSON
+// error body with a non-2xx status): OutcomeUnknown for an order whose
+// request went out whole (`requestSent`), else Unreachable. An order whose
+// 2xx body is not a JSON object is OutcomeUnknown too ("应答无法识别").
+// Otherwise Refused unless ok is true or 1, and Accepted.
+CounterReply Classify(Request request, bool transportOk, bool requestSent, const std::string& body,
+                      const std::string& error);
 
 // Send one request through the session's counter address and classify it.
 CounterReply Login(const SessionRecord& session, const std::string& user, const std::string& pass);

@@ -110,27 +110,17 @@ bool IsRedirectStatus(long status)
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
-// The state of one request on the wire. Once the request is about to be
-// sent, a body byte sent, the end of the response headers and every body
-// byte received restart the idle clock; the request fails when the clock
-// runs past the time-out. So the wait for the headers is one stretch, which
-// a peer cannot draw out by trickling header lines. Before that, libcurl's
-// connect time-out bounds name resolution, connecting and the TLS handshake.
+// What one request has seen on the wire so far.
 struct Exchange {
     std::string body;
-    bool requestStarted = false;
+    bool requestStarted = false; // connected; the request is about to go out
     bool interimHeaders = false; // the header block being read is a 1xx one
     bool headersEnded = false;   // the final response's headers came whole
-    Clock::time_point lastProgress;
-
-    void Progress() { lastProgress = Clock::now(); }
 };
 
 size_t OnBody(char* data, size_t size, size_t count, void* user)
 {
-    auto* exchange = static_cast<Exchange*>(user);
-    exchange->body.append(data, size * count);
-    exchange->Progress();
+    static_cast<Exchange*>(user)->body.append(data, size * count);
     return size * count;
 }
 
@@ -145,16 +135,13 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user)
         exchange->headersEnded = false;
     } else if ((line == "\r\n" || line == "\n") && !exchange->interimHeaders) {
         exchange->headersEnded = true;
-        exchange->Progress();
     }
     return size * count;
 }
 
 int OnRequestStart(void* user, char*, char*, int, int)
 {
-    auto* exchange = static_cast<Exchange*>(user);
-    exchange->requestStarted = true;
-    exchange->Progress();
+    static_cast<Exchange*>(user)->requestStarted = true;
     return CURL_PREREQFUNC_OK;
 }
 
@@ -163,34 +150,33 @@ struct Hop {
     long status = 0;
     std::string body;
     std::string location; // absolute target of a redirect, if any
+    bool requestSent = false;
 };
 
 class CurlRequest {
 public:
-    CurlRequest() : m_easy(curl_easy_init()), m_multi(curl_multi_init()) {}
+    CurlRequest() : m_easy(curl_easy_init()) {}
     ~CurlRequest()
     {
-        if (m_multi && m_easy && m_added)
-            curl_multi_remove_handle(m_multi, m_easy);
         if (m_easy)
             curl_easy_cleanup(m_easy);
-        if (m_multi)
-            curl_multi_cleanup(m_multi);
         curl_slist_free_all(m_headers);
     }
     CurlRequest(const CurlRequest&) = delete;
     CurlRequest& operator=(const CurlRequest&) = delete;
 
-    bool Opened() const { return m_easy && m_multi; }
+    bool Opened() const { return m_easy != nullptr; }
 
-    bool SetConnection(const std::string& url, int timeoutMs)
+    // libcurl's time-out covers the whole hop: name resolution,
+    // connecting, the TLS handshake, sending and every byte of the answer.
+    bool SetConnection(const std::string& url, std::chrono::milliseconds timeLeft)
     {
         m_noProxy = NoProxyList();
         return Set(CURLOPT_URL, url.c_str())
                && Set(CURLOPT_PROTOCOLS_STR, "http,https")
                && Set(CURLOPT_NOPROXY, m_noProxy.c_str())
                && Set(CURLOPT_USERAGENT, kUserAgent)
-               && Set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeoutMs))
+               && Set(CURLOPT_TIMEOUT_MS, static_cast<long>(timeLeft.count()))
                && Set(CURLOPT_FOLLOWLOCATION, 0L)
                && Set(CURLOPT_FORBID_REUSE, 1L)
                && Set(CURLOPT_FRESH_CONNECT, 1L)
@@ -206,9 +192,9 @@ public:
             return false;
         if (isPost && !(m_headers = curl_slist_append(m_headers, kFormContentType)))
             return false;
+        m_bodySize = isPost ? static_cast<curl_off_t>(requestBody.size()) : 0;
         bool methodSet = isPost
-            ? Set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(requestBody.size()))
-                  && Set(CURLOPT_POSTFIELDS, requestBody.data())
+            ? Set(CURLOPT_POSTFIELDSIZE_LARGE, m_bodySize) && Set(CURLOPT_POSTFIELDS, requestBody.data())
             : Set(CURLOPT_HTTPGET, 1L);
         return methodSet
                && Set(CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1))
@@ -221,42 +207,20 @@ public:
                && Set(CURLOPT_PREREQDATA, &m_exchange);
     }
 
-    // Runs the request to its end. False when it did not complete.
-    bool Perform(int timeoutMs, Hop& hop)
+    // Runs the request to its end. False when it did not complete;
+    // hop.requestSent is filled either way.
+    bool Perform(Hop& hop)
     {
-        if (curl_multi_add_handle(m_multi, m_easy) != CURLM_OK)
-            return false;
-        m_added = true;
-        const auto idleLimit = std::chrono::milliseconds(timeoutMs);
-        curl_off_t sent = 0;
-        for (;;) {
-            int running = 0;
-            if (curl_multi_perform(m_multi, &running) != CURLM_OK)
-                return false;
-            if (!running)
-                break;
-            int waitMs = 1000;
-            if (m_exchange.requestStarted) {
-                curl_off_t sentNow = 0;
-                curl_easy_getinfo(m_easy, CURLINFO_SIZE_UPLOAD_T, &sentNow);
-                if (sentNow != sent) {
-                    sent = sentNow;
-                    m_exchange.Progress();
-                }
-                auto left = m_exchange.lastProgress + idleLimit - Clock::now();
-                if (left <= Clock::duration::zero())
-                    return false;
-                waitMs = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
-            }
-            if (curl_multi_poll(m_multi, nullptr, 0, waitMs, nullptr) != CURLM_OK)
-                return false;
-        }
-        int queued = 0;
-        CURLMsg* message = curl_multi_info_read(m_multi, &queued);
+        const CURLcode result = curl_easy_perform(m_easy);
+        // The request went out whole once the connection stood, no send
+        // failed and every body byte was handed over; a request line and
+        // headers alone fit in any fresh connection's send buffer.
+        curl_off_t uploaded = 0;
+        curl_easy_getinfo(m_easy, CURLINFO_SIZE_UPLOAD_T, &uploaded);
+        hop.requestSent = m_exchange.requestStarted && result != CURLE_SEND_ERROR && uploaded == m_bodySize;
         // libcurl takes a connection closed inside the headers for their
         // end; the answer is broken all the same.
-        if (!message || message->msg != CURLMSG_DONE || message->data.result != CURLE_OK
-            || !m_exchange.headersEnded)
+        if (result != CURLE_OK || !m_exchange.headersEnded)
             return false;
         curl_easy_getinfo(m_easy, CURLINFO_RESPONSE_CODE, &hop.status);
         char* location = nullptr;
@@ -274,23 +238,28 @@ private:
     }
 
     CURL* m_easy;
-    CURLM* m_multi;
-    bool m_added = false;
     curl_slist* m_headers = nullptr;
+    curl_off_t m_bodySize = 0;
     std::string m_noProxy;
     Exchange m_exchange;
 };
 
-// One request and its response, on a connection of its own.
-bool RunHop(const std::string& url, bool isPost, const std::string& requestBody, int timeoutMs,
+// One request and its response, on a connection of its own, within what
+// is left until the deadline.
+bool RunHop(const std::string& url, bool isPost, const std::string& requestBody, Clock::time_point deadline,
             Hop& hop, std::string& error)
 {
+    const auto timeLeft = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+    if (timeLeft.count() <= 0) {
+        error = kSendRecvFailed;
+        return false;
+    }
     CurlRequest request;
     if (!request.Opened()) {
         error = "winhttp open failed";
         return false;
     }
-    if (!request.SetConnection(url, timeoutMs)) {
+    if (!request.SetConnection(url, timeLeft)) {
         error = "connect failed";
         return false;
     }
@@ -298,7 +267,7 @@ bool RunHop(const std::string& url, bool isPost, const std::string& requestBody,
         error = "open request failed";
         return false;
     }
-    if (!request.Perform(timeoutMs, hop)) {
+    if (!request.Perform(hop)) {
         error = kSendRecvFailed;
         return false;
     }
@@ -316,10 +285,16 @@ bool HttpRedirectAllowed(const std::string& fromUrl, const std::string& toUrl)
 }
 
 bool HttpRequest(const std::string& url, bool isPost, const std::string& requestBody,
-                 int timeoutMs, std::string& body, std::string& error)
+                 int timeoutMs, std::string& body, std::string& error, bool* requestSent)
 {
+    // The deadline is taken first, so that nothing below can stretch the
+    // call past its time limit.
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs < 1 ? 1 : timeoutMs);
     body.clear();
     error.clear();
+    bool sent = false;
+    if (requestSent)
+        *requestSent = false;
     if (url.empty()) {
         error = "empty url";
         return false;
@@ -330,14 +305,18 @@ bool HttpRequest(const std::string& url, bool isPost, const std::string& request
         return false;
     }
     InitCurlOnce();
-    if (timeoutMs < 1)
-        timeoutMs = 1;
 
     std::string target = checked.target;
     Hop hop;
     for (int redirects = 0;; ++redirects) {
         hop = Hop();
-        if (!RunHop(target, isPost, requestBody, timeoutMs, hop, error))
+        const bool answered = RunHop(target, isPost, requestBody, deadline, hop, error);
+        // A server that answered with a redirect may have acted on the
+        // request first, so one hop sent whole counts for the whole call.
+        sent = sent || hop.requestSent;
+        if (requestSent)
+            *requestSent = sent;
+        if (!answered)
             return false;
         if (!IsRedirectStatus(hop.status) || hop.location.empty() || redirects == kMaxRedirects
             || !HttpRedirectAllowed(target, hop.location))
@@ -355,15 +334,15 @@ bool HttpRequest(const std::string& url, bool isPost, const std::string& request
     return false;
 }
 
-bool HttpGet(const std::string& url, int timeoutMs, std::string& body, std::string& error)
+bool HttpGet(const std::string& url, int timeoutMs, std::string& body, std::string& error, bool* requestSent)
 {
-    return HttpRequest(url, false, std::string(), timeoutMs, body, error);
+    return HttpRequest(url, false, std::string(), timeoutMs, body, error, requestSent);
 }
 
 bool HttpPost(const std::string& url, const std::string& formBody, int timeoutMs,
-              std::string& body, std::string& error)
+              std::string& body, std::string& error, bool* requestSent)
 {
-    return HttpRequest(url, true, formBody, timeoutMs, body, error);
+    return HttpRequest(url, true, formBody, timeoutMs, body, error, requestSent);
 }
 
 std::string UrlEncode(std::string_view bytes)

@@ -17,19 +17,28 @@
 // the TLS handshake, to get the response within the time-out, or to get
 // the whole body; its `body` is then empty.
 //
-// `timeoutMs` bounds each phase on its own: name resolution and connecting,
-// waiting for the response headers once the request is sent, and any
-// stretch of the body in which no byte arrives.
+// `timeoutMs` bounds the whole call, counted from its start: name
+// resolution, connecting, the TLS handshake, sending, every byte of the
+// answer and every redirect hop share the one deadline, so a peer that
+// trickles its answer cannot hold the caller longer. Past it the call fails
+// with "send/recv failed".
+//
+// `requestSent`, when given, tells whether the whole request went out on a
+// connection (on any hop): the server may then have acted on it even though
+// the call failed. It stays false when nothing can have reached a server
+// whole: a bad URL, a name that did not resolve, a refused connection, a
+// failed TLS handshake, a request cut off before its last byte.
 bool HttpRequest(const std::string& url, bool isPost, const std::string& requestBody,
-                 int timeoutMs, std::string& body, std::string& error);
+                 int timeoutMs, std::string& body, std::string& error, bool* requestSent = nullptr);
 
 // HttpRequest as a GET without a body.
-bool HttpGet(const std::string& url, int timeoutMs, std::string& body, std::string& error);
+bool HttpGet(const std::string& url, int timeoutMs, std::string& body, std::string& error,
+             bool* requestSent = nullptr);
 
 // HttpRequest as a POST of a form body
 // ("Content-Type: application/x-www-form-urlencoded; charset=utf-8").
 bool HttpPost(const std::string& url, const std::string& formBody, int timeoutMs,
-              std::string& body, std::string& error);
+              std::string& body, std::string& error, bool* requestSent = nullptr);
 
 // Percent-encodes every byte except A-Z a-z 0-9 - . _ ~ as %XX (upper-case
 // hex). Callers pass UTF-8, which is what the POST header declares.

@@ -26,6 +26,18 @@ size_t SkipSpace(std::string_view text, size_t i)
     return i;
 }
 
+// Where the outermost object should open: past blanks and one UTF-8
+// byte-order mark. Counters written in PHP send the mark when a script was
+// saved as "UTF-8 with BOM"; the reply is the same JSON all the same.
+size_t SkipLead(std::string_view text)
+{
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    size_t i = SkipSpace(text, 0);
+    if (text.substr(i).starts_with(kByteOrderMark))
+        i = SkipSpace(text, i + kByteOrderMark.size());
+    return i;
+}
+
 // `i` is at an opening quote. Returns the index after the closing quote,
 // or kNone when the text ends inside the string.
 size_t SkipString(std::string_view text, size_t i)
@@ -173,9 +185,15 @@ void DecodeString(std::string_view text, size_t i, std::string& out)
 
 } // namespace
 
+bool JsonIsObject(std::string_view text)
+{
+    const size_t i = SkipLead(text);
+    return i < text.size() && text[i] == '{';
+}
+
 std::optional<size_t> JsonFindValue(std::string_view text, std::string_view key)
 {
-    size_t i = SkipSpace(text, 0);
+    size_t i = SkipLead(text);
     if (i == text.size() || text[i] != '{')
         return std::nullopt;
     ++i;

@@ -9,9 +9,14 @@
 // Lookups over a raw JSON reply, without building a tree. A key is looked
 // up among the members of the outermost object of the text given (string
 // values and nested objects or arrays are skipped over); the first such
-// member wins. A row of an object array is a text of its own, searched the
-// same way. Nothing fails loudly: text that is truncated or not JSON reads
+// member wins. The object may follow blanks and one UTF-8 byte-order mark.
+// A row of an object array is a text of its own, searched the same way. Nothing fails loudly: text that is truncated or not JSON reads
 // as far as it can, and whatever cannot be read is absent.
+
+// True when the text opens an object where lookups look for one: after
+// blanks and one byte-order mark. A reply that fails this was not written
+// by the service's JSON code (an HTML error page, a PHP warning in front).
+bool JsonIsObject(std::string_view text);
 
 // Position of the first character of the key's value, or none.
 std::optional<size_t> JsonFindValue(std::string_view text, std::string_view key);

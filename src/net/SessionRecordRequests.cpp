@@ -7,15 +7,15 @@
 // the very next request.
 
 bool SessionRecord::CounterGet(const std::string& pathAndQuery, int timeoutMs, std::string& body,
-                               std::string& error) const
+                               std::string& error, bool* requestSent) const
 {
-    return HttpGet(ApiBase + pathAndQuery, timeoutMs, body, error);
+    return HttpGet(ApiBase + pathAndQuery, timeoutMs, body, error, requestSent);
 }
 
 bool SessionRecord::CounterPost(const std::string& path, const std::string& formBody, int timeoutMs,
-                                std::string& body, std::string& error) const
+                                std::string& body, std::string& error, bool* requestSent) const
 {
-    return HttpPost(ApiBase + path, formBody, timeoutMs, body, error);
+    return HttpPost(ApiBase + path, formBody, timeoutMs, body, error, requestSent);
 }
 
 std::string SessionRecord::EngineBaseUrl() const

@@ -100,7 +100,10 @@ bool SimProcess::Launch(int enginePort, int counterPort)
         return false;
     }
     m_stdout = out[0];
-    if (ReadPorts())
+    const bool listening = ReadPorts();
+    m_heldEnginePort.reset();
+    m_heldCounterPort.reset();
+    if (listening)
         return true;
     m_error += "\n" + Log();
     Kill();
@@ -143,15 +146,22 @@ int SimProcess::Wait()
         m_stdout = -1;
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (waitpid(pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
+    bool hung = false;
+    while (!hung && waitpid(pid, &status, WNOHANG) == 0) {
+        hung = std::chrono::steady_clock::now() > deadline;
+        if (hung) {
             kill(pid, SIGKILL);
             waitpid(pid, &status, 0);
-            return -1;
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    // Kept for a restart from the moment the listeners are gone.
+    if (m_enginePort > 0)
+        m_heldEnginePort.emplace(m_enginePort);
+    if (m_counterPort > 0)
+        m_heldCounterPort.emplace(m_counterPort);
+    return !hung && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 int SimProcess::Stop()

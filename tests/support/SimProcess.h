@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/ClosedPort.h"
 #include "support/TempDir.h"
 
 #include <cstdint>
@@ -17,7 +18,8 @@
 //
 // Its standard error (one line per request) is kept in a file; Log() reads
 // it. Restart() brings it back on the same ports and database after Stop()
-// or Kill(). The destructor stops it.
+// or Kill(); while it is down its ports are held, so no other socket can
+// take them meanwhile. The destructor stops it.
 class SimProcess {
 public:
     explicit SimProcess(std::string binaryPath);
@@ -70,6 +72,8 @@ private:
     std::string m_user = "demo";
     std::string m_password = "demo-pass-1";
     std::vector<std::string> m_extra;
+    std::optional<ClosedPort> m_heldEnginePort;
+    std::optional<ClosedPort> m_heldCounterPort;
     pid_t m_pid = -1;
     int m_stdout = -1;
     int m_enginePort = 0;

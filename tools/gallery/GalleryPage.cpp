@@ -6,6 +6,7 @@
 #include "ui/kit/KsApplyPageStyle.h"
 #include "ui/kit/KsButton.h"
 #include "ui/kit/KsGridCtrl.h"
+#include "ui/kit/KsSegmentSwitch.h"
 #include "ui/kit/KsTheme.h"
 
 #include <QCheckBox>
@@ -51,6 +52,7 @@ constexpr std::array kControls{
     DialogControl{IDC_PRIMARY_PRESSED, "Button", "刷新资金", kPush, 140, 40, 60, 16},
     DialogControl{IDC_PRIMARY_DISABLED, "Button", "刷新记录", kPush | Ws::Disabled, 206, 40, 60, 16},
     DialogControl{IDC_THEME, "Button", "切换主题", kPush, 272, 40, 60, 16},
+    DialogControl{-1, "Static", "分段开关（选中左 / 选中右，悬停于左）", kLabel, 344, 6, 196, 10},
     DialogControl{-1, "Static", "复选框与单选按钮", kLabel, 8, 64, 300, 10},
     DialogControl{IDC_CHECK_OFF, "Button", "未选中", kCheck, 8, 76, 60, 10},
     DialogControl{IDC_CHECK_ON, "Button", "自动刷新", kCheck, 74, 76, 60, 10},
@@ -96,6 +98,7 @@ bool GalleryPage::OnInitDialog()
     }
     SetStates();
     FillGrids();
+    AddSwitches();
     connect(Item<QPushButton>(IDC_THEME), &QPushButton::clicked, this, [this] {
         KsTheme::SetDark(!KsTheme::IsDark());
         KsTheme::RedrawTree(window());
@@ -118,6 +121,21 @@ void GalleryPage::SetStates()
     auto* disabledRadio = Item<QRadioButton>(IDC_RADIO_DISABLED);
     disabledRadio->setAutoExclusive(false);
     disabledRadio->setChecked(true);
+}
+
+void GalleryPage::AddSwitches()
+{
+    // Beside the button rows, as tall as the buttons.
+    const QStringList texts{QStringLiteral("图表"), QStringLiteral("列表")};
+    const QRect left = Item(IDC_NORMAL)->geometry();
+    const QRect right = Item(IDC_PRIMARY)->geometry();
+    const int x = DialogItem::Label(this, 1)->x();
+    auto* first = new KsSegmentSwitch(texts, this);
+    first->setGeometry(x, left.top(), 110, left.height());
+    auto* second = new KsSegmentSwitch(texts, this);
+    second->setGeometry(x, right.top(), 110, right.height());
+    second->SetSelected(1);
+    Hover(second);
 }
 
 void GalleryPage::FillGrids()

@@ -10,7 +10,8 @@ class KsButton;
 // styled by KsApplyPageStyle, then put into every state a kit control can
 // show: buttons normal, hovered, pressed and disabled in both styles; check
 // boxes unchecked, checked, indeterminate and disabled; radio buttons; a
-// grid with rows and a selection, and an empty grid with its hint.
+// grid with rows and a selection, and an empty grid with its hint; the
+// segmented switch with either segment on.
 class GalleryPage : public KsPageBase {
     Q_OBJECT
 public:
@@ -21,6 +22,7 @@ public:
 private:
     void SetStates();
     void FillGrids();
+    void AddSwitches();
 
     QList<KsButton*> m_buttons;
 };

@@ -64,23 +64,53 @@ Parsed Parse(std::string_view text)
     return {Kind::Key, Trim(t.substr(0, eq)), value};
 }
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 struct Document {
+    bool byteOrderMark = false;
     bool gbk = false;
     std::vector<Line> lines;
 };
 
+// Where the line that starts at start ends, its line end included. Windows
+// ends an INI line at "\r\n", at "\n" and at a lone "\r" alike.
+size_t LineEndAt(std::string_view bytes, size_t start)
+{
+    size_t end = bytes.find_first_of("\r\n", start);
+    if (end == std::string_view::npos)
+        return bytes.size();
+    if (bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n')
+        ++end;
+    return end + 1;
+}
+
+// The line end a line has: "\r\n", "\n", "\r", or none for a last line
+// without one.
+std::string_view EndOf(std::string_view raw)
+{
+    if (raw.ends_with("\r\n"))
+        return raw.substr(raw.size() - 2);
+    if (raw.ends_with("\n") || raw.ends_with("\r"))
+        return raw.substr(raw.size() - 1);
+    return {};
+}
+
 // False when the file exists but cannot be read; a missing file is empty.
+// A byte-order mark is set aside and written back before the first line.
 bool Load(const std::string& path, Document& doc)
 {
-    std::string bytes;
+    std::string file;
     bool missing = false;
-    if (!AtomicFile::Read(path, bytes, missing))
+    if (!AtomicFile::Read(path, file, missing))
         return missing;
+    std::string_view bytes = file;
+    doc.byteOrderMark = bytes.starts_with(kByteOrderMark);
+    if (doc.byteOrderMark)
+        bytes.remove_prefix(kByteOrderMark.size());
     doc.gbk = !TextCodec::IsValidUtf8(bytes);
     size_t start = 0;
     while (start < bytes.size()) {
-        size_t nl = bytes.find('\n', start);
-        size_t end = nl == std::string::npos ? bytes.size() : nl + 1;
+        size_t end = LineEndAt(bytes, start);
         Line line;
         line.raw = bytes.substr(start, end - start);
         line.text = doc.gbk ? TextCodec::GbkToUtf8(line.raw) : line.raw;
@@ -122,11 +152,15 @@ Position Find(const Document& doc, std::string_view section, std::string_view ke
     return insertAfter;
 }
 
-std::string LineEnd(const Document& doc)
+// The line end for a line added after line index: that line's own, so a
+// file keeps its line ends, even mixed ones; after a line without one (the
+// last), the first line end of the file, or "\n" in a file without any.
+std::string LineEndAfter(const Document& doc, size_t index)
 {
-    if (!doc.lines.empty() && doc.lines.front().raw.ends_with("\r\n"))
-        return "\r\n";
-    return "\n";
+    std::string_view end = EndOf(doc.lines[index].raw);
+    for (size_t i = 0; end.empty() && i < doc.lines.size(); ++i)
+        end = EndOf(doc.lines[i].raw);
+    return end.empty() ? "\n" : std::string(end);
 }
 
 std::string Encoded(const Document& doc, const std::string& utf8)
@@ -134,10 +168,12 @@ std::string Encoded(const Document& doc, const std::string& utf8)
     return doc.gbk ? TextCodec::Utf8ToGbk(utf8) : utf8;
 }
 
-void EnsureLineEnd(Line& line, const std::string& eol)
+// The line end the line at index needs before a line can follow it.
+void EnsureLineEnd(Document& doc, size_t index)
 {
-    if (!line.raw.empty() && line.raw.back() != '\n')
-        line.raw += eol;
+    Line& line = doc.lines[index];
+    if (!line.raw.empty() && EndOf(line.raw).empty())
+        line.raw += LineEndAfter(doc, index);
 }
 
 } // namespace
@@ -165,29 +201,32 @@ bool Write(const std::string& path, std::string_view section, std::string_view k
     Document doc;
     if (!Load(path, doc))
         return false;
-    const std::string eol = LineEnd(doc);
+    const std::string entry = std::string(key) + "=" + std::string(value);
     Position pos = Find(doc, section, key);
     if (pos.found) {
         Line& line = doc.lines[static_cast<size_t>(pos.index)];
         std::string name(Parse(line.text).name);
-        bool hadEnd = line.raw.ends_with("\n");
-        std::string end = line.raw.ends_with("\r\n") ? "\r\n" : "\n";
-        line.raw = Encoded(doc, name + "=" + std::string(value)) + (hadEnd ? end : "");
+        line.raw = Encoded(doc, name + "=" + std::string(value)) + std::string(EndOf(line.raw));
     } else if (pos.index >= 0) {
-        EnsureLineEnd(doc.lines[static_cast<size_t>(pos.index)], eol);
+        const size_t after = static_cast<size_t>(pos.index);
+        EnsureLineEnd(doc, after);
         Line line;
-        line.raw = Encoded(doc, std::string(key) + "=" + std::string(value)) + eol;
+        line.raw = Encoded(doc, entry + LineEndAfter(doc, after));
         doc.lines.insert(doc.lines.begin() + pos.index + 1, std::move(line));
     } else {
-        if (!doc.lines.empty())
-            EnsureLineEnd(doc.lines.back(), eol);
-        std::string added = doc.lines.empty() ? "" : eol;
-        added += "[" + std::string(section) + "]" + eol + std::string(key) + "=" + std::string(value) + eol;
+        std::string added;
+        std::string eol = "\n";
+        if (!doc.lines.empty()) {
+            EnsureLineEnd(doc, doc.lines.size() - 1);
+            eol = LineEndAfter(doc, doc.lines.size() - 1);
+            added = eol;
+        }
+        added += "[" + std::string(section) + "]" + eol + entry + eol;
         Line line;
         line.raw = Encoded(doc, added);
         doc.lines.push_back(std::move(line));
     }
-    std::string bytes;
+    std::string bytes = doc.byteOrderMark ? std::string(kByteOrderMark) : std::string();
     for (const Line& line : doc.lines)
         bytes += line.raw;
     return AtomicFile::Replace(path, bytes);

@@ -11,10 +11,13 @@
 //   first occurrence wins;
 // - the value is the text after the first "=", blanks trimmed at both
 //   ends, and one pair of enclosing '...' or "..." removed;
-// - values have no length limit.
-// The file is UTF-8; a file that is not valid UTF-8 came from the Windows
-// terminal in GBK and is read as GBK and written back in GBK. Names and
-// values passed in and out are UTF-8.
+// - values have no length limit;
+// - a line ends at "\r\n", "\n" or a lone "\r"; writes keep each line's
+//   own end, and an added line takes the end of the line before it.
+// The file is UTF-8, and a byte-order mark before its first line is kept. A
+// file that is not valid UTF-8 came from the Windows terminal in GBK and is
+// read as GBK and written back in GBK. Names and values passed in and out
+// are UTF-8.
 namespace IniFile {
 
 // True and the value when the file holds the key; false when the file,
@@ -23,7 +26,8 @@ bool Read(const std::string& path, std::string_view section, std::string_view ke
           std::string& value);
 
 // Sets the key, creating the file, section or key when missing and keeping
-// every other line byte for byte. The file is replaced atomically. False
+// every other line byte for byte. The file is replaced atomically where its
+// directory allows, else rewritten in place (AtomicFile::Replace). False
 // when nothing was written: the file could not be read or replaced, or a
 // name or the value holds a line break (which would add lines of its own).
 bool Write(const std::string& path, std::string_view section, std::string_view key,

@@ -165,6 +165,15 @@ const QString& KsGridCtrl::EmptyText() const
     return m_emptyText;
 }
 
+void KsGridCtrl::SetEmptyText(const QString& emptyText)
+{
+    if (emptyText == m_emptyText)
+        return;
+    m_emptyText = emptyText;
+    if (RowCount() == 0)
+        m_view->viewport()->update();
+}
+
 QTreeWidget* KsGridCtrl::View() const
 {
     return m_view;

@@ -55,6 +55,9 @@ public:
     // The selected row, or -1 when none is selected.
     int SelectedRow() const;
     const QString& EmptyText() const;
+    // Replaces the empty-table hint and, while the table is empty,
+    // repaints it.
+    void SetEmptyText(const QString& emptyText);
 
     QTreeWidget* View() const;
 

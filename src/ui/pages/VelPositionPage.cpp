@@ -11,6 +11,7 @@
 #include "ui/pages/VelCellFormat.h"
 #include "ui/pages/VelGridColumn.h"
 #include "ui/pages/VelPageLayout.h"
+#include "ui/pages/VelProgressText.h"
 
 namespace {
 
@@ -60,6 +61,7 @@ void CVelPositionPage::Refresh()
         return;
     }
 
+    VelProgressText::InLine(Item<QLabel>(IDC_POSITION_SUMMARY), QStringLiteral("正在刷新账户数据..."));
     m_refreshing = true;
     const CounterApi::CounterReply reply = CounterApi::QueryAccount(session);
     m_refreshing = false;
@@ -80,6 +82,9 @@ void CVelPositionPage::Refresh()
     m_grid->Clear();
     for (const CounterApi::Position& position : account.positions)
         m_grid->AddRow(PositionCells(position));
+    // The counter has answered for a logged-in account: an empty table now
+    // means no holdings, not a missing login.
+    m_grid->SetEmptyText(QStringLiteral("暂无持仓"));
     KsStatusBar::SetCurrentMessage(QStringLiteral("账户数据已刷新"));
 }
 

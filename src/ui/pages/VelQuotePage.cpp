@@ -1,9 +1,11 @@
 #include "ui/pages/VelQuotePage.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTime>
+#include <QTreeWidget>
 
 #include "ResourceIds.h"
 #include "app/ConfigStore.h"
@@ -48,6 +50,9 @@ bool CVelQuotePage::OnInitDialog()
     if (m_grid) {
         VelGridColumn::InsertAll(*m_grid, kColumns);
         m_grid->Setup(kEmptyGridText);
+        connect(m_grid->View(), &QTreeWidget::doubleClicked, this,
+                [this](const QModelIndex& index) { RequestHistory(index.row()); });
+        m_grid->View()->installEventFilter(this);
     }
 
     m_autoRefresh = ConfigStore::Instance().GetBool(IniKeys::kSessionSection, IniKeys::kAutoRefresh,
@@ -58,6 +63,9 @@ bool CVelQuotePage::OnInitDialog()
         connect(query, &QPushButton::clicked, this, &CVelQuotePage::OnQuery);
     if (auto* add = Item<QPushButton>(IDC_QUOTE_ADD))
         connect(add, &QPushButton::clicked, this, &CVelQuotePage::OnAddToWatchlist);
+    // The side card tells the user to press Enter or 查询 after the code.
+    if (auto* code = Item<QLineEdit>(IDC_QUOTE_CODE))
+        connect(code, &QLineEdit::returnPressed, this, &CVelQuotePage::OnQuery);
 
     Layout();
     return true;
@@ -158,6 +166,10 @@ void CVelQuotePage::RefreshQuotes(bool force)
 
 QStringList CVelQuotePage::QuoteCells(const EngineApi::QuoteItem& item, const QString& time)
 {
+    // A spread needs both sides of the book. At a daily limit one side is
+    // empty and comes as 0 (or not at all), and ask minus bid would then be
+    // the price itself, negated or not.
+    const bool bothSides = item.bid1 > 0 && item.ask1 > 0;
     return {
         VelCellFormat::Fixed(item.last, 2),
         VelCellFormat::SignedPercent(item.change_pct),
@@ -169,7 +181,7 @@ QStringList CVelQuotePage::QuoteCells(const EngineApi::QuoteItem& item, const QS
         VelCellFormat::Fixed(item.volume, 0),
         VelCellFormat::Fixed(item.bid1, 2),
         VelCellFormat::Fixed(item.ask1, 2),
-        VelCellFormat::Fixed(item.ask1 - item.bid1, 2),
+        bothSides ? VelCellFormat::Fixed(item.ask1 - item.bid1, 2) : QStringLiteral("--"),
         time,
     };
 }
@@ -200,6 +212,24 @@ void CVelQuotePage::OnAddToWatchlist()
     RefreshQuotes(true);
     KsStatusBar::SetCurrentMessage(
         QStringLiteral("已加入自选：%1（共 %2 支）").arg(code, QString::number(m_watchCodes.Size())));
+}
+
+void CVelQuotePage::RequestHistory(int row)
+{
+    if (m_grid && row >= 0 && row < m_grid->RowCount())
+        emit HistoryRequested(m_grid->CellText(row, 0));
+}
+
+bool CVelQuotePage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_grid && watched == m_grid->View() && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_grid->SelectedRow() >= 0) {
+            RequestHistory(m_grid->SelectedRow());
+            return true;
+        }
+    }
+    return KsPageBase::eventFilter(watched, event);
 }
 
 void CVelQuotePage::AppendRow(const QString& code)

@@ -16,7 +16,8 @@ class QResizeEvent;
 
 // The watchlist (section 行情): one grid row per watched code with the
 // engine's latest snapshot, refreshed once a second while the page is
-// current, the list kept in the INI key WatchCodes.
+// current, the list kept in the INI key WatchCodes. A double click on a
+// row, or Enter on the selected row, asks for that code's history.
 class CVelQuotePage : public KsPageBase {
     Q_OBJECT
 public:
@@ -38,15 +39,22 @@ public:
     void SaveWatchCodes();
     void RefreshQuotes(bool force);
 
-    // The texts of columns 2 (现价) to 13 (更新) for one item.
+    // The texts of columns 2 (现价) to 13 (更新) for one item. The spread
+    // (买卖价差) is "--" unless both bid1 and ask1 are above 0.
     static QStringList QuoteCells(const EngineApi::QuoteItem& item, const QString& time);
+
+signals:
+    // The main window opens the history section on the code.
+    void HistoryRequested(const QString& code);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void OnQuery();
     void OnAddToWatchlist();
+    void RequestHistory(int row);
     void AppendRow(const QString& code);
     void SetStatusLine(const QString& text);
     QString FieldCode() const;

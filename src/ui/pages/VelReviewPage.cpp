@@ -11,6 +11,7 @@
 #include "ui/pages/VelCellFormat.h"
 #include "ui/pages/VelGridColumn.h"
 #include "ui/pages/VelPageLayout.h"
+#include "ui/pages/VelProgressText.h"
 
 namespace {
 
@@ -60,12 +61,14 @@ void CVelReviewPage::Refresh()
         return;
     }
 
+    VelProgressText::InLine(Item<QLabel>(IDC_REVIEW_SUMMARY), QString::fromUtf8("正在刷新委托记录..."));
     m_refreshing = true;
     const CounterApi::CounterReply reply = CounterApi::QueryOrders(session);
     m_refreshing = false;
 
     switch (reply.kind) {
     case CounterApi::CounterReply::Unreachable:
+    case CounterApi::CounterReply::OutcomeUnknown:
         SetSummary(QString::fromUtf8("无法连接柜台：委托记录未刷新"));
         return;
     case CounterApi::CounterReply::Refused:

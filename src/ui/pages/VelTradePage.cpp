@@ -117,6 +117,13 @@ void CVelTradePage::OnSubmit()
     case CounterApi::CounterReply::Unreachable:
         SetResult(QStringLiteral("提交失败：无法连接柜台（%1）").arg(QString::fromStdString(reply.message)));
         break;
+    case CounterApi::CounterReply::OutcomeUnknown:
+        // The counter may have taken the order: a trader who reads "failed"
+        // and submits again could be filled twice.
+        SetResult(QStringLiteral("委托结果未知：%1，请到“复盘”查看委托是否已报，勿重复下单")
+                      .arg(QString::fromStdString(reply.message)));
+        KsStatusBar::SetCurrentMessage(QStringLiteral("委托结果未知"));
+        break;
     case CounterApi::CounterReply::Accepted:
         SetResult(form.AcceptedText(CounterApi::ReadOrderId(reply.body), reply.message));
         KsStatusBar::SetCurrentMessage(QStringLiteral("委托已提交柜台"));

@@ -7,6 +7,7 @@
 #include "platform/ui/DialogBuilder.h"
 #include "platform/ui/VelEvents.h"
 #include "ui/kit/KsCardPanel.h"
+#include "ui/kit/KsChart.h"
 #include "ui/kit/KsPageBase.h"
 #include "ui/kit/KsStatusBar.h"
 #include "ui/kit/KsTheme.h"
@@ -132,6 +133,25 @@ void CVelDlg::CreateChildren()
         else
             delete page;
     }
+    LinkWatchlistToHistory();
+}
+
+void CVelDlg::LinkWatchlistToHistory()
+{
+    CVelQuotePage* quotes = nullptr;
+    int history = -1;
+    for (int i = 0; i < PageCount(); ++i) {
+        if (auto* page = qobject_cast<CVelQuotePage*>(m_pages[i]))
+            quotes = page;
+        if (qobject_cast<CVelContractPage*>(m_pages[i]))
+            history = i;
+    }
+    if (!quotes || history < 0)
+        return;
+    connect(quotes, &CVelQuotePage::HistoryRequested, this, [this, history](const QString& code) {
+        SelectSection(history);
+        static_cast<CVelContractPage*>(m_pages[history])->OpenDailyHistory(code);
+    });
 }
 
 void CVelDlg::LayoutChildren(int w, int h)
@@ -315,9 +335,10 @@ bool CVelDlg::eventFilter(QObject* watched, QEvent* event)
     auto* widget = static_cast<QWidget*>(watched);
     if (widget != this && !isAncestorOf(widget))
         return false;
-    // Escape is swallowed before any control of the window sees it.
+    // Escape is swallowed before any control of the window sees it, but
+    // for the chart, where it hides the crosshair.
     if (escape)
-        return true;
+        return !qobject_cast<KsChart*>(widget);
     // The pointer went from the strip onto a child: no caption button is
     // under it any more.
     if (widget != this)

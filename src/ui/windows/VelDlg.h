@@ -79,6 +79,8 @@ protected:
 private:
     void OnInitDialog();
     void CreateChildren();
+    // A watchlist row asks for its history: the 合约 section opens on it.
+    void LinkWatchlistToHistory();
     void LayoutChildren(int w, int h);
     void OnTick();
     void OnTrayNotify(qintptr mouseEvent);

@@ -1,0 +1,352 @@
+// The chart widget on the offscreen platform: candles in their colours at
+// their computed places in both themes, the crosshair and its readout, the
+// keys, the wheel and dragging, and odd series that must still draw.
+#include "ui/kit/KsChart.h"
+
+#include "KitPixels.h"
+#include "ui/kit/KsRiseFall.h"
+
+#include <QPaintEvent>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+KsChartBar Bar(double open, double high, double low, double close, double volume, const QString& label = {})
+{
+    return {label, open, high, low, close, volume, 0};
+}
+
+// A rising and a falling candle, far apart in price and volume.
+KsChartSeries RiseThenFall()
+{
+    return KsChartSeries::KLine({Bar(12, 20, 10, 18, 100, QStringLiteral("2024-01-02")),
+                                 Bar(18, 19, 11, 12, 60, QStringLiteral("2024-01-03"))},
+                                false);
+}
+
+// count bars whose closes climb and fall again, so the averages move.
+KsChartSeries Wave(int count)
+{
+    std::vector<KsChartBar> bars;
+    for (int i = 0; i < count; ++i) {
+        const double close = 20 + 5 * std::sin(i / 7.0);
+        const double open = close + (i % 3 == 0 ? 0.4 : -0.4);
+        bars.push_back(Bar(open, std::max(open, close) + 0.3, std::min(open, close) - 0.3, close, 100 + i % 17,
+                           QStringLiteral("d%1").arg(i)));
+    }
+    return KsChartSeries::KLine(bars, false);
+}
+
+QPoint Centre(const QRect& rect)
+{
+    return {rect.left() + rect.width() / 2, rect.top() + rect.height() / 2};
+}
+
+void Wheel(QWidget& widget, const QPoint& at, int delta)
+{
+    QWheelEvent wheel(at, widget.mapToGlobal(at), {}, {0, delta}, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                      false);
+    QCoreApplication::sendEvent(&widget, &wheel);
+}
+
+// Notes the region of every paint the chart gets.
+class PaintRegions : public QObject {
+public:
+    explicit PaintRegions(QWidget& widget) { widget.installEventFilter(this); }
+    QRegion region;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            region += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
+
+class KsChartPixels : public KitThemeTest {
+protected:
+    void TearDown() override
+    {
+        KsRiseFall::SetGreenRising(false);
+        KitThemeTest::TearDown();
+    }
+};
+
+TEST_P(KsChartPixels, RisingAndFallingCandlesInTheirColoursAtTheirPlaces)
+{
+    KsChart chart;
+    chart.resize(600, 400);
+    chart.SetSeries(RiseThenFall());
+    const KsChartGeometry g = chart.Geometry();
+    const KsPalette& p = KsTheme::Palette();
+
+    auto check = [&](const QColor& rise, const QColor& fall) {
+        const QColor panel = KsTheme::Palette().Surface;
+        const QImage image = RenderWidget(chart);
+        const QRect up = g.CandleBody(0);
+        const QRect down = g.CandleBody(1);
+        EXPECT_EQ(PixelAt(image, Centre(up).x(), Centre(up).y()), rise);
+        EXPECT_EQ(PixelAt(image, Centre(down).x(), Centre(down).y()), fall);
+        // The body's edges are where they were computed: the pixels beside
+        // it are the panel's (two rows below the top, clear of grid lines).
+        EXPECT_EQ(PixelAt(image, up.left(), up.top()), rise);
+        EXPECT_EQ(PixelAt(image, up.right(), up.bottom()), rise);
+        EXPECT_EQ(PixelAt(image, up.left() - 1, up.top() + 2), panel);
+        EXPECT_EQ(PixelAt(image, up.right() + 1, up.top() + 2), panel);
+        // The wick runs above the body in the same colour.
+        const QLine wick = g.Wick(0);
+        EXPECT_EQ(PixelAt(image, wick.x1(), up.top() - 2), rise);
+        EXPECT_EQ(PixelAt(image, wick.x1() + 1, up.top() - 2), panel);
+        // Volume bars below, in the candle's colour.
+        EXPECT_EQ(PixelAt(image, Centre(g.VolumeBar(0)).x(), Centre(g.VolumeBar(0)).y()), rise);
+        EXPECT_EQ(PixelAt(image, Centre(g.VolumeBar(1)).x(), Centre(g.VolumeBar(1)).y()), fall);
+    };
+    // Red rising, green falling; the other way round once the user asks.
+    check(p.Rise, p.Fall);
+    KsRiseFall::SetGreenRising(true);
+    check(p.Fall, p.Rise);
+    KsRiseFall::SetGreenRising(false);
+    check(p.Rise, p.Fall);
+
+    // A theme switch shows at the next paint, with nothing else done.
+    KsTheme::SetDark(!GetParam());
+    const KsPalette& other = KsTheme::Palette();
+    check(other.Rise, other.Fall);
+}
+
+TEST_P(KsChartPixels, CrosshairShowsTheReadoutOfTheBarUnderThePointer)
+{
+    KsChart chart;
+    chart.resize(600, 400);
+    chart.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
+    chart.SetSeries(RiseThenFall());
+    const KsChartGeometry g = chart.Geometry();
+
+    // At rest the bands read the last bar.
+    EXPECT_FALSE(chart.Crosshair().Visible());
+    EXPECT_EQ(chart.ReadoutText(),
+              QString::fromUtf8("2024-01-03  开 18.00  高 19.00  低 11.00  收 12.00  涨跌 -6.00  涨幅 -33.33%  量 60"));
+    const QImage atRest = RenderWidget(chart);
+
+    const int x0 = static_cast<int>(g.BarX(0));
+    const int y = g.PricePane().top() + 20;
+    QTest::mouseMove(&chart, QPoint(x0, y));
+    ASSERT_EQ(chart.Crosshair().index, 0);
+    EXPECT_EQ(chart.ReadoutText(),
+              QString::fromUtf8("2024-01-02  开 12.00  高 20.00  低 10.00  收 18.00  涨跌 --  涨幅 --  量 100"));
+    EXPECT_EQ(chart.LegendText(), QString::fromUtf8("MA5 --  MA10 --  MA20 --"));
+
+    // Drawn: the readout band changed, the tag on the price axis stands at
+    // the pointer in the tag colour, and the far candle is untouched.
+    const QImage shown = RenderWidget(chart);
+    EXPECT_NE(shown.copy(g.Readout()), atRest.copy(g.Readout()));
+    EXPECT_EQ(PixelAt(shown, g.RightAxis().left() + 3, y), KsTheme::Palette().PrimaryBackground);
+    EXPECT_EQ(PixelAt(atRest, g.RightAxis().left() + 3, y), KsTheme::Palette().Surface);
+    const QPoint far = Centre(g.CandleBody(1));
+    EXPECT_EQ(PixelAt(shown, far.x(), far.y()), PixelAt(atRest, far.x(), far.y()));
+
+    // Moving on repaints the bands and the crosshair's old and new places,
+    // not the whole chart.
+    QCoreApplication::processEvents();
+    PaintRegions paints(chart);
+    QTest::mouseMove(&chart, QPoint(static_cast<int>(g.BarX(1)), y + 40));
+    ASSERT_EQ(chart.Crosshair().index, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !paints.region.isEmpty(); }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(paints.region.contains(Centre(g.Readout())));
+    EXPECT_TRUE(paints.region.contains(QPoint(x0, g.VolumePane().top())));
+    EXPECT_TRUE(paints.region.contains(QPoint(static_cast<int>(g.BarX(1)), g.VolumePane().top())));
+    EXPECT_FALSE(paints.region.contains(Centre(g.VolumeBar(1)) + QPoint(10, 0)));
+
+    // Leaving the chart hides it.
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&chart, &leave);
+    EXPECT_FALSE(chart.Crosshair().Visible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, KsChartPixels, ::testing::Values(true, false), ThemeName);
+
+// A chart of 600 x 400 on screen.
+class KsChartInput : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        chart.resize(600, 400);
+        chart.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
+    }
+
+    KsChart chart;
+};
+
+TEST_F(KsChartInput, KeysMoveTheCrosshairAndZoomAboutIt)
+{
+    chart.SetSeries(Wave(300));
+    ASSERT_EQ(chart.View().First(), 180);
+    ASSERT_EQ(chart.View().Count(), 120);
+
+    // A click gives it the keyboard.
+    QTest::mouseClick(&chart, Qt::LeftButton, {}, QPoint(300, 200));
+    EXPECT_TRUE(chart.hasFocus());
+    QTest::keyClick(&chart, Qt::Key_Escape);
+    EXPECT_FALSE(chart.Crosshair().Visible());
+
+    struct Step {
+        Qt::Key key;
+        int crosshair;
+        int first;
+        int count;
+    } steps[] = {
+        {Qt::Key_Left, 299, 180, 120},   // appears on the last bar in view
+        {Qt::Key_Left, 298, 180, 120},
+        {Qt::Key_Right, 299, 180, 120},
+        {Qt::Key_Right, 299, 180, 120},  // no bar after the last
+        {Qt::Key_Up, 299, 204, 96},      // in about the crosshair
+        {Qt::Key_Down, 299, 180, 120},   // and out again
+        {Qt::Key_Home, 0, 0, 120},       // the view follows the crosshair
+        {Qt::Key_Left, 0, 0, 120},
+        {Qt::Key_End, 299, 180, 120},
+    };
+    for (const Step& s : steps) {
+        QTest::keyClick(&chart, s.key);
+        EXPECT_EQ(chart.Crosshair().index, s.crosshair) << s.key;
+        EXPECT_EQ(chart.View().First(), s.first) << s.key;
+        EXPECT_EQ(chart.View().Count(), s.count) << s.key;
+    }
+    QTest::keyClick(&chart, Qt::Key_Escape);
+    EXPECT_FALSE(chart.Crosshair().Visible());
+}
+
+TEST_F(KsChartInput, WheelZoomsAboutTheCursorAndDragPans)
+{
+    chart.SetSeries(Wave(300));
+
+    const QRect pane = chart.Geometry().PricePane();
+    const QPoint at(pane.left() + pane.width() / 4, pane.center().y());
+    const int under = chart.Geometry().IndexAt(at.x());
+    Wheel(chart, at, 120);
+    EXPECT_EQ(chart.View().Count(), 96);
+    // The bar under the cursor stays under it, give or take one.
+    EXPECT_NEAR(chart.Geometry().IndexAt(at.x()), under, 1);
+    Wheel(chart, at, 60);
+    EXPECT_EQ(chart.View().Count(), 96);  // half a notch is not a step yet
+    Wheel(chart, at, 60);
+    EXPECT_EQ(chart.View().Count(), 77);
+    Wheel(chart, at, -240);
+    EXPECT_EQ(chart.View().Count(), 120);
+
+    // Dragging right by ten places shows ten older bars; the limits hold.
+    const int first = chart.View().First();
+    const double slot = chart.Geometry().SlotWidth();
+    QTest::mousePress(&chart, Qt::LeftButton, {}, at);
+    QTest::mouseMove(&chart, at + QPoint(static_cast<int>(std::lround(10 * slot)), 0));
+    EXPECT_EQ(chart.View().First(), first - 10);
+    QTest::mouseMove(&chart, at + QPoint(100000, 0));
+    EXPECT_EQ(chart.View().First(), 0);
+    QTest::mouseRelease(&chart, Qt::LeftButton, {}, at + QPoint(100000, 0));
+    QTest::mouseMove(&chart, at + QPoint(-50, 0));
+    EXPECT_EQ(chart.View().First(), 0);
+}
+
+TEST_F(KsChartInput, IntradayHasNoZoomOrPan)
+{
+    std::vector<KsChartBar> points;
+    for (int i = 0; i < 240; ++i) {
+        const int minute = i < 120 ? 9 * 60 + 30 + i : 13 * 60 + i - 120;
+        const QString time = QStringLiteral("%1:%2").arg(minute / 60, 2, 10, QLatin1Char('0')).arg(minute % 60, 2, 10, QLatin1Char('0'));
+        points.push_back({time, 0, 0, 0, 10 + (i % 7) * 0.01, 5, 0});
+    }
+    chart.SetSeries(KsChartSeries::Intraday(points, 10));
+    EXPECT_EQ(chart.View().Count(), 240);
+    const QPoint at = Centre(chart.Geometry().PricePane());
+    Wheel(chart, at, 120);
+    QTest::mouseClick(&chart, Qt::LeftButton, {}, at);
+    QTest::keyClick(&chart, Qt::Key_Up);
+    EXPECT_EQ(chart.View().Count(), 240);
+    EXPECT_EQ(chart.View().First(), 0);
+    // 11:29 and 13:00 stand side by side across the removed lunch break.
+    QTest::keyClick(&chart, Qt::Key_Home);
+    for (int i = 0; i < 119; ++i)
+        QTest::keyClick(&chart, Qt::Key_Right);
+    ASSERT_EQ(chart.Crosshair().index, 119);
+    const double before = chart.Geometry().BarX(119);
+    EXPECT_NEAR(chart.Geometry().BarX(120) - before, chart.Geometry().SlotWidth(), 1e-9);
+    EXPECT_TRUE(chart.ReadoutText().startsWith(QStringLiteral("11:29")));
+}
+
+// Odd series draw: candles, lines or a dot show in the pane, the price
+// range is never empty.
+TEST_F(KsChartInput, OddSeriesStillDraw)
+{
+    std::vector<KsChartBar> thousand;
+    for (int i = 0; i < 1000; ++i)
+        thousand.push_back(Bar(10 + i % 5, 16, 9, 10 + (i + 2) % 5, i));
+    struct Case {
+        const char* name;
+        KsChartSeries series;
+    } cases[] = {
+        {"one bar", KsChartSeries::KLine({Bar(10, 11, 9, 10.5, 5)}, false)},
+        {"flat", KsChartSeries::KLine(std::vector<KsChartBar>(30, Bar(10, 10, 10, 10, 7)), false)},
+        {"no volume", KsChartSeries::KLine(std::vector<KsChartBar>(30, Bar(10, 12, 9, 11, 0)), false)},
+        {"a thousand bars", KsChartSeries::KLine(thousand, false)},
+        {"one point", KsChartSeries::Intraday({{QStringLiteral("09:30"), 0, 0, 0, 10, 0, 0}}, kNaN)},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        chart.SetSeries(c.series);
+        const KsChartGeometry g = chart.Geometry();
+        EXPECT_GT(g.High(), g.Low());
+        EXPECT_FALSE(g.PriceTicks().empty());
+        const QImage image = RenderWidget(chart);
+        int coloured = 0;
+        const QRect pane = g.PricePane();
+        for (int y = pane.top(); y <= pane.bottom(); ++y)
+            for (int x = pane.left(); x <= pane.right(); ++x) {
+                const QColor pixel = PixelAt(image, x, y);
+                coloured += pixel == KsRiseFall::Rise() || pixel == KsRiseFall::Fall()
+                    || pixel == KsChartPainter::ToneColour(KsChartReadout::Tone::PriceLine)
+                    || pixel == KsChartPainter::ToneColour(KsChartReadout::Tone::AverageLine);
+            }
+        EXPECT_GT(coloured, 0);
+        EXPECT_TRUE(chart.Message().isEmpty());
+    }
+    // Zoomed out, all thousand bars are in view at once.
+    chart.SetSeries(KsChartSeries::KLine(thousand, false));
+    for (int i = 0; i < 40; ++i)
+        QTest::keyClick(&chart, Qt::Key_Down);
+    EXPECT_EQ(chart.View().Count(), 1000);
+}
+
+TEST_F(KsChartInput, WithoutDataTheTextStandsInTheMiddle)
+{
+    const QString text = QString::fromUtf8("未取到 K 线数据：unknown code");
+    chart.ShowMessage(text);
+    EXPECT_EQ(chart.Message(), text);
+    const QImage image = RenderWidget(chart);
+    const QColor panel = KsTheme::Palette().Surface;
+    auto inked = [&](int top, int bottom) {
+        for (int y = top; y < bottom; ++y)
+            for (int x = 2; x < 598; ++x)
+                if (PixelAt(image, x, y) != panel)
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(inked(185, 215));
+    EXPECT_FALSE(inked(2, 170));
+    EXPECT_FALSE(inked(230, 398));
+
+    // Every bar left out: the chart says how many.
+    chart.SetSeries(KsChartSeries::KLine({Bar(0, 1, 1, 1, 1), Bar(1, kNaN, 1, 1, 1)}, false));
+    EXPECT_EQ(chart.Message(), QString::fromUtf8("略去无效数据 2 条"));
+    RenderWidget(chart);
+}
+
+} // namespace
