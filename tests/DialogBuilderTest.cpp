@@ -1,5 +1,8 @@
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -10,6 +13,7 @@
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <vector>
 
 #include "DialogTemplates.h"
@@ -19,6 +23,15 @@
 #include "platform/ui/WindowStyles.h"
 
 namespace {
+
+constexpr std::uint32_t kChild = Ws::Child | Ws::Visible | Ws::TabStop;
+constexpr std::array kKeyControls{
+    DialogControl{11, "Edit", "", kChild | Ws::Border, 4, 4, 60, 14},
+    DialogControl{12, "Button", "默认", kChild | Bs::DefPushButton, 4, 24, 40, 14},
+    DialogControl{13, "Button", "其他", kChild | Bs::PushButton, 50, 24, 40, 14},
+};
+constexpr DialogTemplate kKeyTemplate{902, Ws::Popup | Ws::Caption, 100, 44, "按键", "Microsoft YaHei UI", 9,
+                                      kKeyControls};
 
 std::vector<int> ChildIds(const QWidget& window)
 {
@@ -102,7 +115,6 @@ TEST(DialogBuilderTest, ControlsGetTheirKindTextAndStyle)
     auto* submit = qobject_cast<QPushButton*>(DialogItem::Find(&login, IDC_LOGIN_SUBMIT));
     ASSERT_NE(submit, nullptr);
     EXPECT_FALSE(submit->isDefault());
-    EXPECT_FALSE(submit->autoDefault());
 
     QWidget trade;
     DialogBuilder::Build(&trade, IDD_TRADE_PAGE);
@@ -141,6 +153,41 @@ TEST(DialogBuilderTest, ControlsGetTheirKindTextAndStyle)
     EXPECT_EQ(DialogItem::Style(grid) & 0xF, 0xDu);
     EXPECT_EQ(grid->selectionMode(), QAbstractItemView::SingleSelection);
     EXPECT_EQ(grid->columnCount(), 0);
+}
+
+TEST(DialogBuilderTest, EnterPressesTheFocusedPushButtonElseTheDefaultOne)
+{
+    struct Case {
+        int focus;
+        Qt::Key key;
+        int pressed;
+    };
+    const Case cases[] = {
+        {13, Qt::Key_Return, 13}, {13, Qt::Key_Enter, 13}, {13, Qt::Key_Space, 13},
+        {12, Qt::Key_Return, 12}, {11, Qt::Key_Return, 12}, {11, Qt::Key_Enter, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "focus " << c.focus << ", key " << c.key);
+        QDialog dialog;
+        DialogBuilder::Build(&dialog, kKeyTemplate);
+        std::vector<int> pressed;
+        for (int id : {12, 13}) {
+            auto* button = qobject_cast<QPushButton*>(DialogItem::Find(&dialog, id));
+            ASSERT_NE(button, nullptr);
+            QObject::connect(button, &QPushButton::clicked, [&pressed, id] { pressed.push_back(id); });
+        }
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        // The focus comes by Tab, as the keyboard user moves it.
+        DialogItem::Find(&dialog, c.focus)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), c.key);
+        // Held down on a button, the key repeats; the button does not.
+        if (qobject_cast<QPushButton*>(QApplication::focusWidget())) {
+            QKeyEvent repeat(QEvent::KeyPress, c.key, Qt::NoModifier, QString(), true);
+            QApplication::sendEvent(QApplication::focusWidget(), &repeat);
+        }
+        EXPECT_EQ(pressed, std::vector<int>{c.pressed});
+    }
 }
 
 }  // namespace

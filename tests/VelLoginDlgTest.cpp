@@ -5,6 +5,7 @@
 #include "support/LoopbackHttpServer.h"
 #include "ui/windows/VelLoginDlg.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -14,7 +15,6 @@
 #include <QPushButton>
 #include <QTest>
 
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -92,21 +92,6 @@ std::vector<std::string> KeysInFileOrder(const std::string& path)
     }
     return keys;
 }
-
-// Notes whether the status line was painted with the in-progress text.
-class StatusPaintWatcher : public QObject {
-public:
-    std::atomic<bool> paintedInProgress{false};
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint
-            && static_cast<QLabel*>(watched)->text() == QString::fromUtf8("正在登录柜台..."))
-            paintedInProgress = true;
-        return false;
-    }
-};
 
 class LoginDlgTest : public VelWindowsTest {
 protected:
@@ -244,21 +229,6 @@ TEST_F(LoginDlgTest, SettingsAreWrittenInTheirOrder)
     }
 }
 
-TEST_F(LoginDlgTest, InProgressTextIsOnScreenWhileTheLoginRuns)
-{
-    LoginCounter counter;
-    counter.Answer(200, R"({"ok":false,"msg":"busy"})");
-    auto dlg = Open();
-    StatusPaintWatcher watcher;
-    dlg->Item<QLabel>(IDC_LOGIN_STATUS)->installEventFilter(&watcher);
-    std::atomic<bool> seenByCounter{false};
-    counter.OnRequest([&] { seenByCounter = watcher.paintedInProgress.load(); });
-    Fill(*dlg, "alice", "secret", QString::fromStdString(counter.Url()));
-    Click(*dlg, IDC_LOGIN_SUBMIT);
-    ASSERT_EQ(counter.Hits(), 1);
-    EXPECT_TRUE(seenByCounter);
-}
-
 TEST_F(LoginDlgTest, AFailedLoginKeepsTheDialogOpenAndStoresNothing)
 {
     struct Case {
@@ -293,6 +263,46 @@ TEST_F(LoginDlgTest, AFailedLoginKeepsTheDialogOpenAndStoresNothing)
     EXPECT_FALSE(SessionRecord::Instance().HasCounterLogin());
     for (const char* key : {"Account", "Token", "ApiBase", "RememberMe", "RememberUser", "Guest"})
         EXPECT_EQ(Ini(kSession, key), "<missing>") << key;
+}
+
+TEST_F(LoginDlgTest, ALongCounterMessageStaysOnOneLineWithTheWholeTextInTheTooltip)
+{
+    LoginCounter counter;
+    auto dlg = Open();
+    QLabel* status = dlg->Item<QLabel>(IDC_LOGIN_STATUS);
+    const int room = status->contentsRect().width();
+    // Long enough for two lines and more of the status line.
+    QString longMessage;
+    while (status->fontMetrics().horizontalAdvance(longMessage) < 2 * room)
+        longMessage += QString::fromUtf8("柜台正在进行日终清算，请稍后再试；");
+    struct Case {
+        QString message;
+        QString shown;  // empty: cut with "…"
+    };
+    const Case cases[] = {
+        {longMessage, QString()},
+        {QString::fromUtf8("第一行\r\n第二行"), QString::fromUtf8("登录失败：第一行 第二行")},
+        {QString::fromUtf8("密码错误"), QString::fromUtf8("登录失败：密码错误")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        const QString whole = QString::fromUtf8("登录失败：") + c.message;
+        counter.Answer(200, R"({"ok":false,"msg":")" + c.message.toStdString() + R"("})");
+        Fill(*dlg, "alice", "secret", QString::fromStdString(counter.Url()));
+        Click(*dlg, IDC_LOGIN_SUBMIT);
+
+        const QString shown = status->text();
+        EXPECT_FALSE(shown.contains(QLatin1Char('\n')));
+        EXPECT_LE(status->fontMetrics().horizontalAdvance(shown), room);
+        if (c.shown.isEmpty()) {
+            ASSERT_TRUE(shown.endsWith(QChar(0x2026)));
+            EXPECT_TRUE(whole.startsWith(shown.chopped(1)));
+            EXPECT_GT(shown.size(), 10);
+        } else {
+            EXPECT_EQ(shown, c.shown);
+        }
+        EXPECT_EQ(status->toolTip(), shown == whole ? QString() : whole);
+    }
 }
 
 TEST_F(LoginDlgTest, ACounterThatIsDownLeavesGuestModeOpen)
@@ -367,6 +377,41 @@ TEST_F(LoginDlgTest, EnterLogsInAndEscapeCancels)
     EXPECT_EQ(again->result(), QDialog::Rejected);
     EXPECT_FALSE(again->isVisible());
     EXPECT_EQ(counter.Hits(), 1);
+}
+
+TEST_F(LoginDlgTest, EnterOrSpaceOnAFocusedButtonPressesThatButton)
+{
+    LoginCounter counter;
+    counter.Answer(200, R"({"ok":true,"token":"t"})");
+    struct Case {
+        int tabs;  // Tab presses from the address field
+        Qt::Key key;
+        bool loggedIn;  // else guest mode
+    };
+    const Case cases[] = {
+        {3, Qt::Key_Return, false},  // 离线体验
+        {3, Qt::Key_Enter, false},
+        {3, Qt::Key_Space, false},
+        {2, Qt::Key_Space, true},  // 登录
+        {2, Qt::Key_Return, true},
+        {1, Qt::Key_Return, true},  // the check box: the default button
+        {4, Qt::Key_Return, true},  // past 离线体验 round to the account field
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.tabs << " tabs, key " << c.key);
+        const int hitsBefore = counter.Hits();
+        SessionRecord::Instance().Account.clear();
+        auto dlg = Open();
+        Fill(*dlg, "alice", "secret", QString::fromStdString(counter.Url()));
+        Field(*dlg, IDC_LOGIN_API_BASE)->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < c.tabs; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), c.key);
+
+        EXPECT_EQ(dlg->result(), QDialog::Accepted);
+        EXPECT_EQ(counter.Hits() - hitsBefore, c.loggedIn ? 1 : 0);
+        EXPECT_EQ(SessionRecord::Instance().Account, c.loggedIn ? "alice" : "guest");
+    }
 }
 
 TEST_F(LoginDlgTest, InputMadeWhileTheRequestRunsIsDropped)

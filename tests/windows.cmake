@@ -7,6 +7,7 @@ velmora_add_test(VelEngineStatusTest SOURCES VelEngineStatusTest.cpp LIBS velmor
 velmora_add_test(VelLoginDlgTest SOURCES VelLoginDlgTest.cpp QT)
 velmora_add_test(VelTitleStripTest SOURCES VelTitleStripTest.cpp QT)
 velmora_add_test(VelDlgTest SOURCES VelDlgTest.cpp QT)
+velmora_add_test(QtChineseTextsTest SOURCES QtChineseTextsTest.cpp QT)
 
 # The windows against the real simulator; also writes the screenshots.
 velmora_add_test(VelWindowsSimTest SOURCES VelWindowsSimTest.cpp QT)
@@ -14,3 +15,25 @@ target_compile_definitions(VelWindowsSimTest PRIVATE
     VELMORA_SIM_PATH="$<TARGET_FILE:velmora-sim>"
     VELMORA_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
 add_dependencies(VelWindowsSimTest velmora-sim)
+
+# Windows on a real X display: each program starts an Xvfb of its own and
+# runs on the xcb platform, so the tray, the mapping of windows and the
+# pixels on the screen are the server's, not a stand-in's. Each program is
+# one ctest case.
+pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb xcb-xtest)
+file(GLOB VELMORA_X11_TEST_SUPPORT_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/support/x11/*.cpp)
+add_library(velmora_x11_test_support STATIC ${VELMORA_X11_TEST_SUPPORT_SOURCES})
+target_link_libraries(velmora_x11_test_support PUBLIC velmora_test_support velmora_ui Qt6::Test PkgConfig::XCB)
+
+function(velmora_add_x11_test NAME)
+    add_executable(${NAME} ${ARGN})
+    set_target_properties(${NAME} PROPERTIES AUTOMOC ON)
+    target_link_libraries(${NAME} PRIVATE velmora_x11_test_support)
+    add_test(NAME ${NAME} COMMAND ${NAME})
+    set_tests_properties(${NAME} PROPERTIES
+        TIMEOUT 300
+        ENVIRONMENT "XDG_CONFIG_HOME=${VELMORA_TEST_HOME}/config;XDG_DATA_HOME=${VELMORA_TEST_HOME}/data;XDG_RUNTIME_DIR=${VELMORA_TEST_HOME}/runtime")
+endfunction()
+
+velmora_add_x11_test(VelTrayTest VelTrayTest.cpp)
+velmora_add_x11_test(VelLoginScreenTest VelLoginScreenTest.cpp)

@@ -4,6 +4,7 @@
 #include "app/IniKeys.h"
 #include "app/SessionRecord.h"
 #include "app/StartupRules.h"
+#include "platform/ui/QtChineseTexts.h"
 #include "platform/ui/SingleInstance.h"
 #include "ui/kit/KsTheme.h"
 #include "ui/windows/QuitAfterFirstWindow.h"
@@ -23,6 +24,8 @@ const QString kMainTitle = QString::fromUtf8("Velmora股票交易终端");
 void InitPlatformUi(QApplication& app)
 {
     KsTheme::ApplyApplicationStyle();
+    // Without the translation Qt's few texts stay English; nothing else changes.
+    QtChineseTexts::Install();
     if (qEnvironmentVariable("VELMORA_QUIT_AFTER_FIRST_WINDOW") == QLatin1String("1"))
         app.installEventFilter(new QuitAfterFirstWindow(&app));
 }

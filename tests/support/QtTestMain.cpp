@@ -1,7 +1,10 @@
 // Entry point of the test programs that create widgets: one QApplication
-// for the whole program, on the offscreen platform unless the caller chose one.
+// for the whole program, on the offscreen platform unless the caller chose
+// one, in the style the terminal gives itself at start-up.
 #include <QApplication>
 #include <gtest/gtest.h>
+
+#include "ui/kit/KsTheme.h"
 
 int main(int argc, char** argv)
 {
@@ -9,5 +12,6 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
+    KsTheme::ApplyApplicationStyle();
     return RUN_ALL_TESTS();
 }

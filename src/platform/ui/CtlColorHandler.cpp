@@ -54,10 +54,19 @@ void ApplyAnswer(QWidget* widget, const CtlColorAnswer& answer)
     }
     QColor fill = answer.brush.style() == Qt::NoBrush ? QColor(Qt::transparent) : answer.brush.color();
     QPalette palette = widget->palette();
-    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        palette.setColor(role, answer.text);
-    for (QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button})
-        palette.setColor(role, fill);
+    // A check box or radio button takes the answer for its label only: its
+    // box (base, tick and outline) keeps the look of a standard control,
+    // which the label's background colour would make invisible.
+    const bool labelOnly = qobject_cast<const QAbstractButton*>(widget) && !qobject_cast<const QPushButton*>(widget);
+    if (labelOnly) {
+        palette.setColor(QPalette::WindowText, answer.text);
+        palette.setColor(QPalette::Window, fill);
+    } else {
+        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            palette.setColor(role, answer.text);
+        for (QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button})
+            palette.setColor(role, fill);
+    }
     widget->setProperty(kAnsweredProperty, true);
     widget->setPalette(palette);
 }

@@ -7,13 +7,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QTreeWidget>
 
 #include "DialogTemplates.h"
 #include "platform/ui/DialogItem.h"
+#include "platform/ui/DialogPushButton.h"
 #include "platform/ui/PlatformFont.h"
 #include "platform/ui/WindowStyles.h"
 
@@ -89,9 +89,7 @@ QWidget* MakeButton(const DialogControl& c, QWidget* parent)
     case Bs::GroupBox:
         return new QGroupBox(text, parent);
     default: {
-        auto* button = new QPushButton(text, parent);
-        // Only a default push button answers Enter; the others are plain.
-        button->setAutoDefault(false);
+        auto* button = new DialogPushButton(text, parent);
         button->setDefault((c.style & Bs::TypeMask) == Bs::DefPushButton);
         return button;
     }

@@ -22,9 +22,9 @@ using DialogListView = QTreeWidget;
 //                   only, Es::ReadOnly; with Es::MultiLine a QPlainTextEdit,
 //                   scroll bars from Ws::VScroll / Ws::HScroll, no wrapping
 //                   with Es::AutoHScroll
-//   "Button"        by type: QPushButton (push, default push, owner-draw),
-//                   QCheckBox (check box, three-state), QRadioButton,
-//                   QGroupBox
+//   "Button"        by type: DialogPushButton (push, default push,
+//                   owner-draw), QCheckBox (check box, three-state),
+//                   QRadioButton, QGroupBox
 //   "ComboBox"      QComboBox, editable unless Cbs::DropDownList; the
 //                   template height includes the dropped-down list, the
 //                   widget gets the closed height of its font

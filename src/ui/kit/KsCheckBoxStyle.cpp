@@ -2,8 +2,9 @@
 
 #include <QApplication>
 #include <QPointer>
-#include <QStyleFactory>
 #include <QStyleOption>
+
+#include "ui/kit/KsControlStyle.h"
 
 KsCheckBoxStyle* KsCheckBoxStyle::Instance()
 {
@@ -16,7 +17,7 @@ KsCheckBoxStyle* KsCheckBoxStyle::Instance()
 }
 
 KsCheckBoxStyle::KsCheckBoxStyle()
-    : QProxyStyle(QStyleFactory::create(QApplication::style()->name()))
+    : QProxyStyle(new KsControlStyle)
 {
 }
 

@@ -1,7 +1,6 @@
 #include "ui/kit/KsTheme.h"
 
 #include <QApplication>
-#include <QStyleFactory>
 #include <QWidget>
 
 #include <optional>
@@ -9,6 +8,7 @@
 
 #include "platform/ui/CtlColorHandler.h"
 #include "platform/ui/PlatformFont.h"
+#include "ui/kit/KsControlStyle.h"
 
 namespace {
 
@@ -97,5 +97,5 @@ void KsTheme::RedrawTree(QWidget* window)
 
 void KsTheme::ApplyApplicationStyle()
 {
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setStyle(new KsControlStyle);
 }

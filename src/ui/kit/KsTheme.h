@@ -45,7 +45,8 @@ public:
     // and repaints the whole tree before returning. A null window does nothing.
     static void RedrawTree(QWidget* window);
 
-    // The Fusion style for the whole application, so the palettes set on
-    // widgets are honoured the same on every desktop. Call once at start-up.
+    // KsControlStyle (Fusion with outlines that stay visible in both themes)
+    // for the whole application, so the palettes set on widgets are honoured
+    // the same on every desktop. Call once at start-up.
     static void ApplyApplicationStyle();
 };

@@ -419,7 +419,9 @@ void CVelDlg::mousePressEvent(QMouseEvent* event)
         QTimer::singleShot(0, this, &QWidget::close);
         break;
     case VelTitleStrip::HoverMinimise:
-        showMinimized();
+        // Only the state changes: showMinimized() would show the window
+        // again after changeEvent() has hidden it to the tray.
+        setWindowState((windowState() & ~Qt::WindowActive) | Qt::WindowMinimized);
         break;
     default:
         if (QWindow* handle = windowHandle())

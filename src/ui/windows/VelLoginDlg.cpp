@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 
 namespace {
@@ -36,6 +37,8 @@ CVelLoginDlg::CVelLoginDlg(QWidget* parent)
         connect(submit, &QPushButton::clicked, this, &CVelLoginDlg::OnLogin);
     if (auto* guest = Item<QPushButton>(IDC_LOGIN_GUEST))
         connect(guest, &QPushButton::clicked, this, &CVelLoginDlg::OnGuest);
+    if (auto* status = Item<QLabel>(IDC_LOGIN_STATUS))
+        status->setWordWrap(false);
     OnInitDialog();
 }
 
@@ -56,7 +59,8 @@ void CVelLoginDlg::OnInitDialog()
             config.GetBool(IniKeys::kSessionSection, IniKeys::kRememberMe, IniKeys::kRememberMeDefault));
 
     // The highlighted 登录 is drawn as the default button, which also lets
-    // Enter in any field log in instead of closing the dialog unasked.
+    // Enter in any field log in instead of closing the dialog unasked. A
+    // push button with the focus takes Enter itself.
     if (auto* submit = Item<QPushButton>(IDC_LOGIN_SUBMIT))
         submit->setDefault(true);
 
@@ -138,8 +142,17 @@ void CVelLoginDlg::OnGuest()
 
 void CVelLoginDlg::SetStatus(const QString& text)
 {
-    if (auto* status = Item<QLabel>(IDC_LOGIN_STATUS))
-        status->setText(text);
+    auto* status = Item<QLabel>(IDC_LOGIN_STATUS);
+    if (!status)
+        return;
+    // The line is one row high: a long counter message would wrap and show
+    // only the top of its second row. It is shown on one line, cut with
+    // "…", and the whole text is in the tooltip.
+    QString line = text;
+    line.replace(QRegularExpression(QStringLiteral("[\\r\\n]+")), QStringLiteral(" "));
+    const QString shown = status->fontMetrics().elidedText(line, Qt::ElideRight, status->contentsRect().width());
+    status->setText(shown);
+    status->setToolTip(shown == text ? QString() : text);
 }
 
 CtlColorAnswer CVelLoginDlg::OnCtlColor(QWidget*, CtlColorKind kind)

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QProxyStyle>
+
+// The look of the platform's standard controls: the Fusion style, so the
+// colour answers set on widgets are honoured the same on every desktop,
+// with outlines that stay visible in both themes.
+//
+// Fusion draws the border of an edit field, a combo box and a check box's
+// box in a darker shade of the control's window colour; on the dark pages
+// that shade is all but the page's own Background. Here those borders are
+// drawn in the theme's TextSecondary, which stands out from Background and
+// from EditBackground by more than 3:1 in either theme. A control that has
+// the focus keeps Fusion's focus outline.
+class KsControlStyle : public QProxyStyle {
+    Q_OBJECT
+public:
+    KsControlStyle();
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override;
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget) const override;
+};

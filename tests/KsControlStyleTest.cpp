@@ -1,0 +1,113 @@
+#include "KitPixels.h"
+#include "VelWindowsTestEnv.h"
+
+#include "ResourceIds.h"
+#include "platform/ui/DialogItem.h"
+#include "ui/kit/KsPageBase.h"
+#include "ui/windows/VelDlg.h"
+#include "ui/windows/VelLoginDlg.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTest>
+
+#include <array>
+#include <string>
+
+namespace {
+
+// The middle pixel of each side of a frame.
+std::array<std::pair<const char*, QPoint>, 4> SidesOf(const QRect& frame)
+{
+    const QPoint c = frame.center();
+    return {{
+        {"top", QPoint(c.x(), frame.top())},
+        {"bottom", QPoint(c.x(), frame.bottom())},
+        {"left", QPoint(frame.left(), c.y())},
+        {"right", QPoint(frame.right(), c.y())},
+    }};
+}
+
+// Each side of frame (in the coordinates of shot) against the window's
+// Background, which lies behind every control of the login dialog and the
+// pages.
+void ExpectOutlineStandsOut(const QImage& shot, const QRect& frame, const std::string& what)
+{
+    const QColor behind = KsTheme::Palette().Background;
+    for (const auto& [name, point] : SidesOf(frame)) {
+        const QColor border = shot.pixelColor(point);
+        EXPECT_GE(ContrastRatio(border, behind), 3.0)
+            << what << ", " << name << ": " << border.name().toStdString() << " on " << behind.name().toStdString();
+    }
+}
+
+// The edit fields and combo boxes of a window built from a template, as the
+// template names them.
+QList<QWidget*> EditFields(const QWidget* window)
+{
+    QList<QWidget*> fields;
+    for (QWidget* child : DialogItem::Children(window)) {
+        const QString kind = DialogItem::ClassName(child);
+        if (child->isVisible() && (kind == QLatin1String("Edit") || kind == QLatin1String("ComboBox")))
+            fields.append(child);
+    }
+    return fields;
+}
+
+// Everything drawn without keyboard focus, so each border shows its resting look.
+QImage ShotWithoutFocus(QWidget* window)
+{
+    if (QWidget* focus = QApplication::focusWidget())
+        focus->clearFocus();
+    return window->grab().toImage();
+}
+
+using ControlStyleTest = VelWindowsTest;
+
+TEST_F(ControlStyleTest, EditBordersAndTheLoginCheckBoxStandOutFromTheBackground)
+{
+    for (bool dark : {true, false}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        KsTheme::SetDark(dark);
+
+        CVelLoginDlg login;
+        login.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&login));
+        const QImage loginShot = ShotWithoutFocus(&login);
+        const QList<QWidget*> loginFields = EditFields(&login);
+        EXPECT_EQ(loginFields.size(), 3);
+        for (QWidget* field : loginFields)
+            ExpectOutlineStandsOut(loginShot, field->geometry(), "login " + std::to_string(DialogItem::Id(field)));
+
+        auto* remember = login.Item<QCheckBox>(IDC_LOGIN_REMEMBER);
+        QStyleOptionButton option;
+        option.initFrom(remember);
+        const QRect box = remember->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, remember)
+                              .translated(remember->pos());
+        for (bool checked : {true, false}) {
+            remember->setChecked(checked);
+            ExpectOutlineStandsOut(ShotWithoutFocus(&login), box, checked ? "checked box" : "empty box");
+        }
+        // The colour answer is the label's: the box is filled like any
+        // standard check box, not in the label's background.
+        EXPECT_EQ(ShotWithoutFocus(&login).pixelColor(box.center()),
+                  QApplication::palette(remember).color(QPalette::Base));
+        EXPECT_EQ(remember->palette().color(QPalette::WindowText), KsTheme::Palette().Text);
+
+        CVelDlg main;
+        main.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+        for (int i = 0; i < main.PageCount(); ++i) {
+            main.SelectSection(i);
+            KsPageBase* page = main.Page(i);
+            const QImage shot = ShotWithoutFocus(page);
+            for (QWidget* field : EditFields(page))
+                ExpectOutlineStandsOut(shot, field->geometry(),
+                                       "page " + std::to_string(i) + " " + std::to_string(DialogItem::Id(field)));
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,116 @@
+#include "support/x11/XScreenProbe.h"
+
+#include <QGuiApplication>
+
+#include <cstdlib>
+#include <cstring>
+#include <xcb/xcb.h>
+#include <xcb/xtest.h>
+
+xcb_screen_t* ConnectToDisplay(xcb_connection_t** connection, int* screenNumber)
+{
+    *connection = xcb_connect(nullptr, screenNumber);
+    if (xcb_connection_has_error(*connection))
+        return nullptr;
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(*connection));
+    for (int i = 0; i < *screenNumber; ++i)
+        xcb_screen_next(&screens);
+    return screens.data;
+}
+
+XScreenProbe::XScreenProbe()
+{
+    int screenNumber = 0;
+    if (const xcb_screen_t* screen = ConnectToDisplay(&m_connection, &screenNumber))
+        m_root = screen->root;
+}
+
+XScreenProbe::~XScreenProbe()
+{
+    xcb_disconnect(m_connection);
+}
+
+bool XScreenProbe::Connected() const
+{
+    return xcb_connection_has_error(m_connection) == 0;
+}
+
+int XScreenProbe::MapState(std::uint32_t window)
+{
+    xcb_get_window_attributes_reply_t* reply =
+        xcb_get_window_attributes_reply(m_connection, xcb_get_window_attributes(m_connection, window), nullptr);
+    const int state = reply ? int{reply->map_state} : int{XCB_MAP_STATE_UNMAPPED};
+    std::free(reply);
+    return state;
+}
+
+bool XScreenProbe::Viewable(std::uint32_t window)
+{
+    return MapState(window) == XCB_MAP_STATE_VIEWABLE;
+}
+
+bool XScreenProbe::Mapped(std::uint32_t window)
+{
+    return MapState(window) != XCB_MAP_STATE_UNMAPPED;
+}
+
+XScreenProbe::Point XScreenProbe::Centre(std::uint32_t window)
+{
+    xcb_get_geometry_reply_t* geometry =
+        xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, window), nullptr);
+    const int w = geometry ? geometry->width : 0;
+    const int h = geometry ? geometry->height : 0;
+    std::free(geometry);
+    xcb_translate_coordinates_reply_t* moved = xcb_translate_coordinates_reply(
+        m_connection,
+        xcb_translate_coordinates(m_connection, window, m_root, static_cast<std::int16_t>(w / 2),
+                                  static_cast<std::int16_t>(h / 2)),
+        nullptr);
+    const Point centre{moved ? moved->dst_x : 0, moved ? moved->dst_y : 0};
+    std::free(moved);
+    return centre;
+}
+
+void XScreenProbe::Click(Point at, int button)
+{
+    const auto detail = static_cast<std::uint8_t>(button);
+    xcb_test_fake_input(m_connection, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, m_root, static_cast<std::int16_t>(at.x),
+                        static_cast<std::int16_t>(at.y), 0);
+    xcb_test_fake_input(m_connection, XCB_BUTTON_PRESS, detail, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_test_fake_input(m_connection, XCB_BUTTON_RELEASE, detail, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    Sync();
+}
+
+std::vector<std::uint32_t> XScreenProbe::Pixels(std::uint32_t window, int x, int y, int w, int h)
+{
+    xcb_get_image_reply_t* image = xcb_get_image_reply(
+        m_connection,
+        xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, static_cast<std::int16_t>(x),
+                      static_cast<std::int16_t>(y), static_cast<std::uint16_t>(w), static_cast<std::uint16_t>(h),
+                      ~0u),
+        nullptr);
+    std::vector<std::uint32_t> pixels;
+    // A 24-bit screen keeps each pixel in 32 bits.
+    if (image && xcb_get_image_data_length(image) == w * h * 4) {
+        pixels.resize(static_cast<std::size_t>(w) * h);
+        std::memcpy(pixels.data(), xcb_get_image_data(image), pixels.size() * 4);
+        for (std::uint32_t& pixel : pixels)
+            pixel &= 0xFFFFFF;
+    }
+    std::free(image);
+    return pixels;
+}
+
+void XScreenProbe::Sync()
+{
+    std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+}
+
+void SyncWithQt()
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11)
+        return;
+    xcb_connection_t* connection = x11->connection();
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+}

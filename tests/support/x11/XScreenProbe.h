@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+struct xcb_connection_t;
+struct xcb_screen_t;
+
+// Connects to the display of DISPLAY: the connection (check it with
+// xcb_connection_has_error) and the screen DISPLAY names, null when the
+// display cannot be reached.
+xcb_screen_t* ConnectToDisplay(xcb_connection_t** connection, int* screenNumber);
+
+// The test's own view of the X display of DISPLAY, through a connection of
+// its own: what the server has mapped and shows, and input as a user would
+// give it (XTEST). Usable from any thread.
+class XScreenProbe {
+public:
+    XScreenProbe();
+    ~XScreenProbe();
+    XScreenProbe(const XScreenProbe&) = delete;
+    XScreenProbe& operator=(const XScreenProbe&) = delete;
+
+    bool Connected() const;
+
+    // Whether the server shows the window (mapped, and all its ancestors too).
+    bool Viewable(std::uint32_t window);
+    bool Mapped(std::uint32_t window);
+
+    // The centre of the window in root (screen) coordinates.
+    struct Point {
+        int x;
+        int y;
+    };
+    Point Centre(std::uint32_t window);
+
+    // Moves the pointer to (x, y) of the screen and clicks button (1 left,
+    // 3 right) there; returns once the server has dealt out the events.
+    void Click(Point at, int button);
+
+    // The pixels of the rectangle (x, y, w, h) of the window as the screen
+    // shows it, 0xRRGGBB row by row; empty when it cannot be read.
+    std::vector<std::uint32_t> Pixels(std::uint32_t window, int x, int y, int w, int h);
+
+private:
+    // XCB_MAP_STATE_*; unmapped for a window that does not exist.
+    int MapState(std::uint32_t window);
+    void Sync();
+
+    xcb_connection_t* m_connection = nullptr;
+    std::uint32_t m_root = 0;
+};
+
+// A round trip on Qt's own connection to the display: every request Qt made
+// before it (maps, unmaps, painted pixels) has been carried out by the
+// server when it returns. Call on the user-interface thread.
+void SyncWithQt();

@@ -1,0 +1,94 @@
+#include "support/x11/XvfbServer.h"
+
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+constexpr auto kStartLimit = std::chrono::seconds(20);
+
+} // namespace
+
+XvfbServer::XvfbServer()
+{
+    // Xvfb writes its display number to the write end once it accepts
+    // clients; only that end goes to the child.
+    int ready[2];
+    if (pipe(ready) != 0) {
+        m_error = "pipe failed";
+        return;
+    }
+    fcntl(ready[0], F_SETFD, FD_CLOEXEC);
+    const std::string log = m_dir.File("xvfb.log");
+    std::vector<std::string> args = {"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0",
+                                     "1600x1200x24", "-nolisten", "tcp"};
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int rc = posix_spawnp(&m_pid, "Xvfb", &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(ready[1]);
+    if (rc != 0) {
+        close(ready[0]);
+        m_pid = -1;
+        m_error = "cannot start Xvfb (scripts/install-deps installs it)";
+        return;
+    }
+
+    std::string number;
+    const auto deadline = std::chrono::steady_clock::now() + kStartLimit;
+    while (number.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+        pollfd p{ready[0], POLLIN, 0};
+        if (poll(&p, 1, 100) <= 0)
+            continue;
+        char buf[32];
+        const ssize_t n = read(ready[0], buf, sizeof buf);
+        if (n <= 0)
+            break;
+        number.append(buf, static_cast<size_t>(n));
+    }
+    close(ready[0]);
+    if (number.find('\n') == std::string::npos) {
+        m_error = "Xvfb gave no display number: " + ReadFileBytes(log);
+        Stop();
+        return;
+    }
+    m_display = ":" + number.substr(0, number.find('\n'));
+}
+
+XvfbServer::~XvfbServer()
+{
+    Stop();
+}
+
+void XvfbServer::Stop()
+{
+    if (m_pid <= 0)
+        return;
+    kill(m_pid, SIGTERM);
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (waitpid(m_pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, &status, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    m_pid = -1;
+}
