@@ -193,7 +193,8 @@ TEST_F(SimDurability, ManyClientsAtOnceKeepTheBooksWhole)
         clients.emplace_back([&, c] {
             for (int i = 0; i < kOrdersEach; ++i) {
                 static const char* const codes[] = {"sh600000", "sz300905", "sh688981", "bj830799"};
-                CounterApi::OrderTicket t{codes[(c + i) % 4], false, i % 2 == 0, 0, 100 * (1 + i % 5)};
+                // 200 to 500 shares: whole lots on every board, the STAR minimum too.
+                CounterApi::OrderTicket t{codes[(c + i) % 4], false, i % 2 == 0, 0, 100 * (2 + i % 4)};
                 if (!t.market)
                     t.price = i % 4 == 1 ? 1000.0 : 1.0; // crossing, or outside the band
                 // Sales of shares bought today: refused under T+1, and recorded.
