@@ -48,6 +48,6 @@ void BareCurl(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(OurHttpGet)->UseRealTime();
-BENCHMARK(BareCurl)->UseRealTime();
+BENCHMARK(OurHttpGet)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BareCurl)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK_MAIN();
