@@ -1,12 +1,10 @@
 #include "SteadyEngine.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
+
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <stdexcept>
 
 namespace {
 
@@ -48,43 +46,16 @@ std::string ReadHead(int client)
 
 SteadyEngine::SteadyEngine(EngineRecording recording) : m_recording(std::move(recording))
 {
-    if (pipe(m_stop) != 0)
-        throw std::runtime_error("SteadyEngine: pipe failed");
-    m_listener = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    if (m_listener < 0 || bind(m_listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0
-        || listen(m_listener, 64) != 0
-        || getsockname(m_listener, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
-        throw std::runtime_error("SteadyEngine: cannot listen on loopback");
-    m_port = ntohs(addr.sin_port);
-    m_thread = std::thread([this] { Serve(); });
-}
-
-SteadyEngine::~SteadyEngine()
-{
-    char wake = 1;
-    (void)!write(m_stop[1], &wake, 1);
-    m_thread.join();
-    close(m_listener);
-    close(m_stop[0]);
-    close(m_stop[1]);
-}
-
-std::string SteadyEngine::Url(const std::string& path) const
-{
-    return "http://127.0.0.1:" + std::to_string(m_port) + path;
+    m_listener.Start([this] { Serve(); });
 }
 
 void SteadyEngine::Serve()
 {
     for (;;) {
-        pollfd p[2] = {{m_listener, POLLIN, 0}, {m_stop[0], POLLIN, 0}};
+        pollfd p[2] = {{m_listener.Fd(), POLLIN, 0}, {m_listener.StopFd(), POLLIN, 0}};
         if (poll(p, 2, -1) < 0 || (p[1].revents & POLLIN))
             return;
-        const int client = accept(m_listener, nullptr, nullptr);
+        const int client = accept(m_listener.Fd(), nullptr, nullptr);
         if (client < 0)
             continue;
         Answer(client);

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "EngineRecording.h"
+#include "support/LoopbackListener.h"
 
 #include <atomic>
 #include <string>
-#include <thread>
 
 // A quote engine on 127.0.0.1, on a port the kernel chooses, that plays a
 // recording back: /api/status always gets the recorded status, /api/quote
@@ -21,13 +21,12 @@
 class SteadyEngine {
 public:
     explicit SteadyEngine(EngineRecording recording);
-    ~SteadyEngine();
     SteadyEngine(const SteadyEngine&) = delete;
     SteadyEngine& operator=(const SteadyEngine&) = delete;
 
-    int Port() const { return m_port; }
+    int Port() const { return m_listener.Port(); }
     // "http://127.0.0.1:<port>" followed by `path`.
-    std::string Url(const std::string& path) const;
+    std::string Url(const std::string& path) const { return m_listener.Url(path); }
     int StatusRequests() const { return m_statusRequests; }
     int QuoteRequests() const { return m_quoteRequests; }
 
@@ -40,8 +39,6 @@ private:
     EngineRecording m_recording;
     std::atomic<int> m_statusRequests{0};
     std::atomic<int> m_quoteRequests{0};
-    int m_listener = -1;
-    int m_stop[2] = {-1, -1};
-    int m_port = 0;
-    std::thread m_thread;
+    // Last, so its thread has stopped before the recording goes.
+    LoopbackListener m_listener{"SteadyEngine", 64};
 };
