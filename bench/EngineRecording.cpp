@@ -4,8 +4,42 @@
 #include "net/HttpClient.h"
 #include "support/SimProcess.h"
 
+#include <algorithm>
 #include <chrono>
+#include <string_view>
 #include <thread>
+
+namespace {
+
+constexpr std::string_view kReplyStart = R"({"items":[)";
+constexpr std::string_view kReplyEnd = "]}";
+
+// One quote reply for all of codes, asked for in pieces the simulator takes.
+bool QuoteReply(const SimProcess& sim, const std::vector<std::string>& codes, std::string& reply,
+                std::string& error)
+{
+    std::string items;
+    for (size_t first = 0; first < codes.size(); first += EngineRecording::kCodesPerRequest) {
+        const size_t last = std::min(codes.size(), first + EngineRecording::kCodesPerRequest);
+        const std::vector<std::string> piece(codes.begin() + static_cast<std::ptrdiff_t>(first),
+                                             codes.begin() + static_cast<std::ptrdiff_t>(last));
+        std::string body;
+        if (!HttpGet(sim.EngineBase() + EngineApi::QuotePath(piece), EngineApi::kQuoteTimeoutMs, body, error))
+            return false;
+        if (!body.starts_with(kReplyStart) || !body.ends_with(kReplyEnd)) {
+            error = "velmora-sim's quote reply is not one items array: " + body.substr(0, 200);
+            return false;
+        }
+        const std::string_view inner = std::string_view(body).substr(
+            kReplyStart.size(), body.size() - kReplyStart.size() - kReplyEnd.size());
+        if (!inner.empty())
+            items.append(items.empty() ? "" : ",").append(inner);
+    }
+    reply = std::string(kReplyStart) + items + std::string(kReplyEnd);
+    return true;
+}
+
+} // namespace
 
 std::vector<std::string> EngineRecording::Codes(int count)
 {
@@ -25,14 +59,13 @@ bool EngineRecording::Capture(const std::string& simBinary, const std::vector<st
     }
     out.codes = codes;
     out.quotes.clear();
-    const std::string quoteUrl = sim.EngineBase() + EngineApi::QuotePath(codes);
     for (int i = 0; i < quoteReplies; ++i) {
         if (i > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(1100));
-        std::string body;
-        if (!HttpGet(quoteUrl, EngineApi::kQuoteTimeoutMs, body, error))
+        std::string reply;
+        if (!QuoteReply(sim, codes, reply, error))
             return false;
-        out.quotes.push_back(std::move(body));
+        out.quotes.push_back(std::move(reply));
     }
     return HttpGet(sim.EngineBase() + EngineApi::kStatusPath, EngineApi::kStatusTimeoutMs, out.status, error);
 }

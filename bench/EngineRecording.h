@@ -11,13 +11,18 @@ struct EngineRecording {
     std::string status;
     std::vector<std::string> quotes;
 
-    // Six-digit Shanghai codes from 600000 up: as many as asked for, short
-    // enough that 500 of them fit in the INI value WatchCodes.
+    // Six-digit Shanghai codes from 600000 up, as many as asked for.
     static std::vector<std::string> Codes(int count);
 
     // Starts the simulator, records `quoteReplies` quote replies for codes
     // and stops it. False with a reason in `error` when the simulator does
     // not start or does not answer.
+    //
+    // velmora-sim turns away a request line of more than about 740 codes,
+    // so a longer watchlist is asked for kCodesPerRequest codes at a time
+    // and the items of those replies are joined, in order, into the one
+    // reply {"items":[...]} the engine gives for the whole list.
+    static constexpr int kCodesPerRequest = 500;
     static bool Capture(const std::string& simBinary, const std::vector<std::string>& codes,
                         int quoteReplies, EngineRecording& out, std::string& error);
 };

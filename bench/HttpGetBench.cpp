@@ -1,10 +1,10 @@
 // One GET on loopback: HttpGet against a bare libcurl request, both on a
 // fresh connection every time, to the same server and reply.
+#include "BareCurlGet.h"
 #include "net/HttpClient.h"
 #include "support/LoopbackHttpServer.h"
 
 #include <benchmark/benchmark.h>
-#include <curl/curl.h>
 
 #include <string>
 
@@ -35,32 +35,19 @@ void OurHttpGet(benchmark::State& state)
     }
 }
 
-size_t Collect(char* data, size_t size, size_t count, void* user)
-{
-    static_cast<std::string*>(user)->append(data, size * count);
-    return size * count;
-}
-
 void BareCurl(benchmark::State& state)
 {
     std::string url = Server().Url("/api/status");
     std::string body;
     for (auto _ : state) {
-        body.clear();
-        CURL* easy = curl_easy_init();
-        curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, Collect);
-        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &body);
-        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, 2000L);
-        if (curl_easy_perform(easy) != CURLE_OK)
+        if (!BareCurlGet(url, 2000, body))
             state.SkipWithError("curl failed");
-        curl_easy_cleanup(easy);
         benchmark::DoNotOptimize(body.data());
     }
 }
 
 } // namespace
 
-BENCHMARK(OurHttpGet)->UseRealTime();
-BENCHMARK(BareCurl)->UseRealTime();
+BENCHMARK(OurHttpGet)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BareCurl)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK_MAIN();

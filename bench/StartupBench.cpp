@@ -1,36 +1,65 @@
-// Start-up time of the terminal: `velmora --auto` from launch to its first
+// Start-up of the terminal: `velmora --auto` from launch to its first
 // painted window, against a bare Qt Widgets program that only shows a
 // window. Both run on the offscreen platform, alternately in the same loop,
 // so the ratio is not skewed by the machine's load changing between them.
 // The terminal quits on its own through VELMORA_QUIT_AFTER_FIRST_WINDOW=1.
+//
+// The terminal asks its engine and counter for their state while it starts,
+// so its INI always names where they are, never the default port, where a
+// velmora-sim of the machine's own may be listening:
+//   EngineAbsent     a loopback port bound and never listened on, so every
+//                    request is refused at once;
+//   WithSim          a velmora-sim of its own, which answers.
+// Instructions counts the same start as EngineAbsent under callgrind, the
+// one figure that does not move with the machine's load.
 #include "TerminalScratch.h"
+#include "app/IniKeys.h"
+#include "support/ClosedPort.h"
+#include "support/SimProcess.h"
+#include "support/TempDir.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <fstream>
 #include <string>
 #include <sys/wait.h>
 #include <vector>
 
 namespace {
 
-// Seconds from spawn to exit; negative when the program failed.
-double RunOnce(const std::string& program, const std::vector<std::string>& args,
-               const std::vector<std::string>& env)
+// Exit status of program, -1 when it did not start or end normally.
+int Run(const std::string& program, const std::vector<std::string>& args, const std::vector<std::string>& env)
 {
-    auto start = std::chrono::steady_clock::now();
     const pid_t pid = TerminalScratch::Spawn(program, args, env);
     if (pid < 0)
         return -1;
     int status = 0;
     ::waitpid(pid, &status, 0);
-    std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    return (WIFEXITED(status) && WEXITSTATUS(status) == 0) ? elapsed.count() : -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-void BM_StartupToFirstWindow(benchmark::State& state)
+// Seconds from spawn to exit; negative when the program failed.
+double RunOnce(const std::string& program, const std::vector<std::string>& args,
+               const std::vector<std::string>& env)
 {
-    TerminalScratch scratch(VELMORA_BIN);
+    auto start = std::chrono::steady_clock::now();
+    const int status = Run(program, args, env);
+    std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    return status == 0 ? elapsed.count() : -1;
+}
+
+// The session lines that send the terminal's requests to 127.0.0.1:port,
+// the engine's and the counter's alike.
+std::vector<std::string> ServicesAt(int enginePort, int counterPort)
+{
+    return {std::string(IniKeys::kEngineHost) + "=127.0.0.1",
+            std::string(IniKeys::kQuotePort) + "=" + std::to_string(enginePort),
+            std::string(IniKeys::kApiBase) + "=http://127.0.0.1:" + std::to_string(counterPort)};
+}
+
+void StartupAgainstBare(benchmark::State& state, TerminalScratch& scratch)
+{
     const std::vector<std::string> env = scratch.Environment({"VELMORA_QUIT_AFTER_FIRST_WINDOW=1"});
     const std::string velmora = scratch.Terminal();
     double bare = 0;
@@ -51,8 +80,67 @@ void BM_StartupToFirstWindow(benchmark::State& state)
     state.counters["ratio"] = terminal / bare;
 }
 
+void BM_StartupEngineAbsent(benchmark::State& state)
+{
+    TerminalScratch scratch(VELMORA_BIN);
+    const ClosedPort nobody;
+    scratch.WriteSession(ServicesAt(nobody.Port(), nobody.Port()));
+    StartupAgainstBare(state, scratch);
+}
+
+void BM_StartupWithSim(benchmark::State& state)
+{
+    SimProcess sim(VELMORA_SIM_PATH);
+    if (!sim.Start()) {
+        state.SkipWithError(("velmora-sim did not start: " + sim.LastError()).c_str());
+        return;
+    }
+    TerminalScratch scratch(VELMORA_BIN);
+    scratch.WriteSession(ServicesAt(sim.EnginePort(), sim.CounterPort()));
+    StartupAgainstBare(state, scratch);
+}
+
+// Instructions callgrind counts for program from launch to exit; 0 when
+// it failed.
+double Instructions(const std::string& program, const std::vector<std::string>& args,
+                    const std::vector<std::string>& env, const std::string& outFile)
+{
+    std::vector<std::string> valgrindArgs = {"-q", "--tool=callgrind", "--callgrind-out-file=" + outFile, program};
+    valgrindArgs.insert(valgrindArgs.end(), args.begin(), args.end());
+    if (Run("valgrind", valgrindArgs, env) != 0)
+        return 0;
+    std::ifstream out(outFile);
+    for (std::string line; std::getline(out, line);) {
+        if (line.starts_with("summary: "))
+            return std::stod(line.substr(9));
+    }
+    return 0;
+}
+
+void BM_StartupInstructions(benchmark::State& state)
+{
+    TerminalScratch scratch(VELMORA_BIN);
+    const ClosedPort nobody;
+    scratch.WriteSession(ServicesAt(nobody.Port(), nobody.Port()));
+    const std::vector<std::string> env = scratch.Environment({"VELMORA_QUIT_AFTER_FIRST_WINDOW=1"});
+    TempDir dir;
+    for (auto _ : state) {
+        const double terminal = Instructions(scratch.Terminal(), {"--auto"}, env, dir.File("velmora.out"));
+        const double bare = Instructions(STARTUP_BARE_WINDOW_BIN, {}, env, dir.File("bare.out"));
+        if (terminal <= 0 || bare <= 0) {
+            state.SkipWithError("a program did not start and quit cleanly under callgrind");
+            return;
+        }
+        state.counters["velmora_ir"] = terminal;
+        state.counters["bare_ir"] = bare;
+        state.counters["ratio"] = terminal / bare;
+    }
+}
+
 } // namespace
 
-BENCHMARK(BM_StartupToFirstWindow)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_StartupEngineAbsent)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_StartupWithSim)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_StartupInstructions)->Unit(benchmark::kSecond)->Iterations(1);
 
 BENCHMARK_MAIN();

@@ -4,33 +4,13 @@
 // does nothing with the answers. It runs until it is stopped.
 //
 //     SteadyPoller STATUS_URL QUOTE_URL
+#include "BareCurlGet.h"
+
 #include <curl/curl.h>
 
 #include <chrono>
 #include <string>
 #include <thread>
-
-namespace {
-
-size_t Collect(char* data, size_t size, size_t count, void* user)
-{
-    static_cast<std::string*>(user)->append(data, size * count);
-    return size * count;
-}
-
-void Get(const char* url, long timeoutMs)
-{
-    std::string body;
-    CURL* easy = curl_easy_init();
-    curl_easy_setopt(easy, CURLOPT_URL, url);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, Collect);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &body);
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeoutMs);
-    curl_easy_perform(easy);
-    curl_easy_cleanup(easy);
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -39,8 +19,9 @@ int main(int argc, char** argv)
     curl_global_init(CURL_GLOBAL_DEFAULT);
     auto next = std::chrono::steady_clock::now();
     for (;;) {
-        Get(argv[1], 600);
-        Get(argv[2], 2000);
+        std::string body;
+        BareCurlGet(argv[1], 600, body);
+        BareCurlGet(argv[2], 2000, body);
         next += std::chrono::seconds(1);
         std::this_thread::sleep_until(next);
     }

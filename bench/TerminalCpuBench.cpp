@@ -13,7 +13,6 @@
 #include "TerminalScratch.h"
 #include "app/IniKeys.h"
 #include "net/EngineApi.h"
-#include "support/TempDir.h"
 
 #include <benchmark/benchmark.h>
 
@@ -77,11 +76,10 @@ void BM_SteadyMarketCpu(benchmark::State& state)
     }
     SteadyEngine engine(recording);
     TerminalScratch scratch(VELMORA_BIN);
-    WriteFileBytes(scratch.IniPath(), std::string("[") + IniKeys::kSessionSection + "]\n"
-                                          + IniKeys::kEngineHost + "=127.0.0.1\n" + IniKeys::kQuotePort
-                                          + "=" + std::to_string(engine.Port()) + "\n"
-                                          + IniKeys::kWatchCodes + "=" + watchlist[0] + ","
-                                          + watchlist[1] + "," + watchlist[2] + "\n");
+    scratch.WriteSession({std::string(IniKeys::kEngineHost) + "=127.0.0.1",
+                          std::string(IniKeys::kQuotePort) + "=" + std::to_string(engine.Port()),
+                          std::string(IniKeys::kWatchCodes) + "=" + watchlist[0] + "," + watchlist[1] + ","
+                              + watchlist[2]});
     const int seconds = WindowSeconds();
 
     for (auto _ : state) {

@@ -1,6 +1,9 @@
 #include "TerminalScratch.h"
 
+#include "app/IniKeys.h"
+
 #include <cstdlib>
+#include <fstream>
 #include <spawn.h>
 #include <unistd.h>
 
@@ -22,6 +25,14 @@ TerminalScratch::~TerminalScratch()
 {
     std::error_code ec;
     fs::remove_all(m_root, ec);
+}
+
+void TerminalScratch::WriteSession(const std::vector<std::string>& lines) const
+{
+    std::ofstream ini(IniPath(), std::ios::binary | std::ios::trunc);
+    ini << '[' << IniKeys::kSessionSection << "]\n";
+    for (const std::string& line : lines)
+        ini << line << '\n';
 }
 
 std::vector<std::string> TerminalScratch::Environment(const std::vector<std::string>& extra) const
@@ -52,7 +63,7 @@ pid_t TerminalScratch::Spawn(const std::string& program, const std::vector<std::
         envp.push_back(const_cast<char*>(e.c_str()));
     envp.push_back(nullptr);
     pid_t pid = 0;
-    if (::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0)
+    if (::posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0)
         return -1;
     return pid;
 }

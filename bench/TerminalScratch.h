@@ -22,11 +22,16 @@ public:
     // The INI file the copy reads.
     std::string IniPath() const { return (m_root / "VelmoraStockAgent.ini").string(); }
 
+    // Writes the INI file of the copy: the terminal's section holding
+    // `lines` ("Key=value"), in order.
+    void WriteSession(const std::vector<std::string>& lines) const;
+
     // This process's environment with the offscreen platform and the XDG
     // directories of the scratch home, plus `extra` ("NAME=value").
     std::vector<std::string> Environment(const std::vector<std::string>& extra = {}) const;
 
-    // Starts program with args and env; the child's pid, or -1.
+    // Starts program (a path, or a name looked up in PATH) with args and
+    // env; the child's pid, or -1.
     static pid_t Spawn(const std::string& program, const std::vector<std::string>& args,
                        const std::vector<std::string>& env);
 

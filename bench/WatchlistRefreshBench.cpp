@@ -1,13 +1,22 @@
-// One watchlist refresh of 500 codes, end to end: the request to a loopback
-// engine, reading the reply, setting the cells and the repaint the event
-// loop makes. The real CVelQuotePage against the same reply read with
-// simdjson and written into a plain QTableView over a QStandardItemModel.
-// Both make the same request through the terminal's HTTP client to the same
-// engine, which plays back three replies of velmora-sim a second apart in
-// turn: as the two take turns, each sees the three replies in a cycle, so
-// every refresh finds prices moved, and over a multiple of three
-// iterations both have read the same bytes. The two run
-// alternately in one loop, so the ratio holds however loaded the machine is.
+// One watchlist refresh of 500, 2000 and 5000 codes, end to end: the
+// request to a loopback engine, reading the reply, setting the cells and
+// the repaint the event loop makes. The real CVelQuotePage against a plain
+// Qt program doing the same work: the same request with bare libcurl, the
+// reply read with simdjson and written cell by cell into a
+// QStandardItemModel shown in a QTableView. Both ask the same engine,
+// which plays back three replies of velmora-sim a second apart in turn: as
+// the two take turns, each sees the three replies in a cycle, so every
+// refresh finds prices moved, and over a multiple of three iterations both
+// have read the same bytes. The two run alternately in one loop, so the
+// ratio holds however loaded the machine is.
+//
+// The figure is CPU time, not wall time: the engine answers from threads
+// of this process and its work is no part of either refresh, and time
+// spent waiting for the machine's other loads is no part of it either.
+// Both refreshes run whole on the main thread, the request included, so
+// that thread's CPU clock counts all of their work and none of the
+// engine's.
+#include "BareCurlGet.h"
 #include "EngineRecording.h"
 #include "PaintCounter.h"
 #include "ResourceIds.h"
@@ -31,16 +40,12 @@
 #include <benchmark/benchmark.h>
 #include <simdjson.h>
 
-#include <chrono>
-#include <memory>
-#include <optional>
+#include <ctime>
+#include <map>
 #include <unordered_map>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-constexpr int kCodes = 500;
 constexpr int kReplies = 3;
 // The page area of the main window, and the grid inside it.
 constexpr int kPageWidth = 660;
@@ -50,16 +55,28 @@ constexpr int kGridHeight = kPageHeight - 50;
 
 constexpr int kColumnWidths[14] = {96, 110, 76, 80, 72, 72, 72, 72, 72, 86, 72, 72, 78, 72};
 
-const EngineRecording& Recording()
+// The recording of a watchlist of `codes` codes, made once for every run
+// of that size.
+const EngineRecording& Recording(int codes)
 {
-    static const EngineRecording recording = [] {
+    static std::map<int, EngineRecording> recordings;
+    auto found = recordings.find(codes);
+    if (found == recordings.end()) {
         EngineRecording r;
         std::string error;
-        if (!EngineRecording::Capture(VELMORA_SIM_PATH, EngineRecording::Codes(kCodes), kReplies, r, error))
+        if (!EngineRecording::Capture(VELMORA_SIM_PATH, EngineRecording::Codes(codes), kReplies, r, error))
             r.quotes.clear();
-        return r;
-    }();
-    return recording;
+        found = recordings.emplace(codes, std::move(r)).first;
+    }
+    return found->second;
+}
+
+// Seconds of CPU the calling thread has used so far.
+double ThreadCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
 // The terminal's page where the main window puts it.
@@ -100,21 +117,25 @@ double Number(simdjson::dom::element e)
     return e.is_number() ? double(e) : 0.0;
 }
 
-// The yardstick: simdjson's DOM, a code-to-row map and a standard model.
+// The yardstick: bare libcurl, simdjson's DOM, a code-to-row map and a
+// standard model.
 struct PlainWatchlist {
-    QStandardItemModel model{kCodes, 14};
+    const EngineRecording& recording;
+    const std::string url;
+    QStandardItemModel model;
     QTableView view;
     std::unordered_map<std::string, int> rows;
     simdjson::dom::parser parser;
     PaintCounter* paints = nullptr;
     bool exposed = false;
 
-    PlainWatchlist()
+    PlainWatchlist(const EngineRecording& r, const SteadyEngine& engine)
+        : recording(r), url(engine.Url(EngineApi::QuotePath(r.codes))),
+          model(static_cast<int>(r.codes.size()), 14)
     {
-        const std::vector<std::string>& codes = Recording().codes;
-        for (int r = 0; r < static_cast<int>(codes.size()); ++r) {
-            rows.emplace(codes[r], r);
-            model.setItem(r, 0, new QStandardItem(QString::fromStdString(codes[r])));
+        for (int row = 0; row < static_cast<int>(r.codes.size()); ++row) {
+            rows.emplace(r.codes[row], row);
+            model.setItem(row, 0, new QStandardItem(QString::fromStdString(r.codes[row])));
         }
         view.setModel(&model);
         for (int c = 0; c < 14; ++c)
@@ -128,8 +149,8 @@ struct PlainWatchlist {
 
     bool Refresh()
     {
-        std::string body, error;
-        if (!EngineApi::RequestQuotes(SessionRecord::Instance(), Recording().codes, body, error))
+        std::string body;
+        if (!BareCurlGet(url, EngineApi::kQuoteTimeoutMs, body))
             return false;
         simdjson::dom::element doc;
         if (parser.parse(body).get(doc))
@@ -163,64 +184,68 @@ struct PlainWatchlist {
     }
 };
 
-void BM_WatchlistRefresh500(benchmark::State& state)
+void BM_WatchlistRefresh(benchmark::State& state)
 {
-    if (Recording().quotes.size() != kReplies) {
+    const int codes = static_cast<int>(state.range(0));
+    const EngineRecording& recording = Recording(codes);
+    if (recording.quotes.size() != kReplies) {
         state.SkipWithError("could not record velmora-sim's replies");
         return;
     }
     TempDir dir;
-    SteadyEngine engine(Recording());
+    SteadyEngine engine(recording);
     ConfigStore::Instance().SetPath(dir.File("VelmoraStockAgent.ini"));
     std::string joined;
-    for (const std::string& code : Recording().codes)
+    for (const std::string& code : recording.codes)
         joined += (joined.empty() ? "" : ",") + code;
     ConfigStore::Instance().SetString(IniKeys::kSessionSection, IniKeys::kWatchCodes, joined);
     SessionRecord::Instance().SetEngineAddress("127.0.0.1", engine.Port());
 
     TerminalWatchlist terminal;
-    PlainWatchlist plain;
-    if (!terminal.exposed || !plain.exposed || terminal.Grid()->RowCount() != kCodes) {
-        state.SkipWithError("a window was not shown, or the page did not load 500 codes");
+    PlainWatchlist plain(recording, engine);
+    if (!terminal.exposed || !plain.exposed || terminal.Grid()->RowCount() != codes) {
+        state.SkipWithError("a window was not shown, or the page did not load every code");
         return;
     }
     terminal.Refresh();
     plain.Refresh();
 
-    Clock::duration terminalTime{};
-    Clock::duration plainTime{};
+    double terminalCpu = 0;
+    double plainCpu = 0;
     const int terminalPaints = terminal.paints->Count();
     const int plainPaints = plain.paints->Count();
     for (auto _ : state) {
-        auto start = Clock::now();
+        const double start = ThreadCpuSeconds();
         terminal.Refresh();
-        auto middle = Clock::now();
+        const double middle = ThreadCpuSeconds();
         if (!plain.Refresh()) {
             state.SkipWithError("the yardstick's request failed");
             return;
         }
-        auto end = Clock::now();
-        terminalTime += middle - start;
-        plainTime += end - middle;
+        const double end = ThreadCpuSeconds();
+        terminalCpu += middle - start;
+        plainCpu += end - middle;
     }
     if (terminal.paints->Count() == terminalPaints || plain.paints->Count() == plainPaints) {
         state.SkipWithError("a refresh was not repainted");
         return;
     }
     // The last row has its price in both: every code of the reply was found.
-    if (terminal.Grid()->CellText(kCodes - 1, 2).isEmpty()
-        || plain.model.data(plain.model.index(kCodes - 1, 2)).toString().isEmpty()) {
+    if (terminal.Grid()->CellText(codes - 1, 2).isEmpty()
+        || plain.model.data(plain.model.index(codes - 1, 2)).toString().isEmpty()) {
         state.SkipWithError("a refresh did not fill every row");
         return;
     }
     const double n = static_cast<double>(state.iterations());
-    const double terminalMs = std::chrono::duration<double, std::milli>(terminalTime).count() / n;
-    const double plainMs = std::chrono::duration<double, std::milli>(plainTime).count() / n;
-    state.counters["quote_page_ms"] = terminalMs;
-    state.counters["simdjson_table_ms"] = plainMs;
+    const double terminalMs = 1000 * terminalCpu / n;
+    const double plainMs = 1000 * plainCpu / n;
+    state.counters["quote_page_cpu_ms"] = terminalMs;
+    state.counters["plain_qt_cpu_ms"] = plainMs;
+    state.counters["quote_page_us_per_code"] = 1000 * terminalMs / codes;
+    state.counters["plain_qt_us_per_code"] = 1000 * plainMs / codes;
     state.counters["ratio"] = terminalMs / plainMs;
 }
 
 } // namespace
 
-BENCHMARK(BM_WatchlistRefresh500)->Unit(benchmark::kMillisecond)->Iterations(42);
+BENCHMARK(BM_WatchlistRefresh)->Arg(500)->Arg(2000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(42);

@@ -6,5 +6,5 @@ target_link_libraries(QuoteReaderBench PRIVATE velmora_core simdjson::simdjson b
 # HttpGet against a bare libcurl request on loopback (needs the test fixtures).
 if(TARGET velmora_test_support)
     add_executable(HttpGetBench HttpGetBench.cpp)
-    target_link_libraries(HttpGetBench PRIVATE velmora_test_support benchmark::benchmark)
+    target_link_libraries(HttpGetBench PRIVATE velmora_test_support velmora_bench_curl benchmark::benchmark)
 endif()

@@ -6,7 +6,8 @@ endif()
 # The terminal as a whole, each figure a ratio against a yardstick measured
 # in the same run (needs the test fixtures for the loopback engine and
 # velmora-sim):
-#   WatchlistRefreshBench  one refresh of 500 codes: CVelQuotePage against simdjson and a QTableView
+#   WatchlistRefreshBench  CPU of one refresh of 500, 2000 and 5000 codes: CVelQuotePage against
+#                          libcurl, simdjson and a QTableView
 #   TerminalCpuBench       CPU of `velmora --auto` on a market standing still against bare libcurl
 #   TickMemoryBench        resident memory after an hour of ticks against after start
 if(TARGET velmora_test_support)
@@ -18,12 +19,12 @@ if(TARGET velmora_test_support)
 
     add_executable(WatchlistRefreshBench WatchlistRefreshBench.cpp)
     target_link_libraries(WatchlistRefreshBench PRIVATE velmora_qt_bench_main
-        velmora_bench_engine velmora_ui Qt6::Test simdjson::simdjson benchmark::benchmark)
+        velmora_bench_engine velmora_bench_curl velmora_ui Qt6::Test simdjson::simdjson benchmark::benchmark)
     target_compile_definitions(WatchlistRefreshBench PRIVATE VELMORA_SIM_PATH="$<TARGET_FILE:velmora-sim>")
     add_dependencies(WatchlistRefreshBench velmora-sim)
 
     add_executable(SteadyPoller SteadyPoller.cpp)
-    target_link_libraries(SteadyPoller PRIVATE PkgConfig::CURL)
+    target_link_libraries(SteadyPoller PRIVATE velmora_bench_curl)
 
     add_executable(TerminalCpuBench TerminalCpuBench.cpp TerminalScratch.cpp)
     target_link_libraries(TerminalCpuBench PRIVATE velmora_bench_engine benchmark::benchmark)

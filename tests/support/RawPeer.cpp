@@ -51,34 +51,14 @@ std::vector<RawPeer::Step> RawPeer::Answer(std::string response)
 
 RawPeer::RawPeer(std::vector<Step> script) : m_script(std::move(script))
 {
-    if (pipe(m_stop) != 0)
-        throw std::runtime_error("RawPeer: pipe failed");
-    m_listener = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    if (m_listener < 0 || bind(m_listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0
-        || listen(m_listener, 16) != 0
-        || getsockname(m_listener, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
-        throw std::runtime_error("RawPeer: cannot listen on loopback");
-    m_port = ntohs(addr.sin_port);
-    m_thread = std::thread([this] { Serve(); });
+    m_listener.Start([this] { Serve(); });
 }
 
-RawPeer::~RawPeer()
-{
-    char wake = 1;
-    (void)!write(m_stop[1], &wake, 1);
-    m_thread.join();
-    close(m_listener);
-    close(m_stop[0]);
-    close(m_stop[1]);
-}
+RawPeer::~RawPeer() = default;
 
 std::string RawPeer::Url(const std::string& path) const
 {
-    return "http://127.0.0.1:" + std::to_string(m_port) + path;
+    return m_listener.Url(path);
 }
 
 std::vector<std::string> RawPeer::Requests() const
@@ -89,7 +69,7 @@ std::vector<std::string> RawPeer::Requests() const
 
 RawPeer::Wake RawPeer::Wait(int fd, int ms) const
 {
-    pollfd fds[2] = {{m_stop[0], POLLIN, 0}, {fd, POLLIN, 0}};
+    pollfd fds[2] = {{m_listener.StopFd(), POLLIN, 0}, {fd, POLLIN, 0}};
     int n = poll(fds, fd < 0 ? 1 : 2, ms);
     if (n > 0 && fds[0].revents)
         return Wake::Stopping;
@@ -98,8 +78,8 @@ RawPeer::Wake RawPeer::Wait(int fd, int ms) const
 
 void RawPeer::Serve()
 {
-    while (Wait(m_listener, -1) == Wake::Readable) {
-        int client = accept(m_listener, nullptr, nullptr);
+    while (Wait(m_listener.Fd(), -1) == Wake::Readable) {
+        int client = accept(m_listener.Fd(), nullptr, nullptr);
         if (client < 0)
             continue;
         Play(client);

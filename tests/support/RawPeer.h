@@ -1,8 +1,9 @@
 #pragma once
 
+#include "support/LoopbackListener.h"
+
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 // A TCP peer on 127.0.0.1, on a port the kernel chooses, that plays the
@@ -38,7 +39,7 @@ public:
     RawPeer(const RawPeer&) = delete;
     RawPeer& operator=(const RawPeer&) = delete;
 
-    int Port() const { return m_port; }
+    int Port() const { return m_listener.Port(); }
     // "http://127.0.0.1:<port>" followed by `path`.
     std::string Url(const std::string& path = "/") const;
     // The requests read so far, in order of arrival.
@@ -54,10 +55,8 @@ private:
     bool ReadRequest(int client);
 
     std::vector<Step> m_script;
-    int m_listener = -1;
-    int m_stop[2] = {-1, -1};
-    int m_port = 0;
     mutable std::mutex m_mutex;
     std::vector<std::string> m_requests;
-    std::thread m_thread;
+    // Last, so its thread has stopped before the members it uses go.
+    LoopbackListener m_listener{"RawPeer", 16};
 };
