@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -406,4 +407,25 @@ TEST(HttpClient, UrlEncodeTable)
     };
     for (const Case& c : cases)
         EXPECT_EQ(UrlEncode(c.in), c.out) << c.in;
+}
+
+// Once a thread is named as one that must not wait on the network, a
+// blocking request there stops the program; other threads go on as before.
+TEST(HttpClientDeathTest, BlockingRequestOnTheForbiddenThreadAborts)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    RawPeer peer(RawPeer::Answer(Response("200 OK", "{}")));
+    EXPECT_DEATH(
+        {
+            HttpForbidBlockingOn(std::this_thread::get_id());
+            Get(peer.Url());
+        },
+        "HttpRequest called on the user-interface thread");
+
+    HttpForbidBlockingOn(std::this_thread::get_id());
+    Result elsewhere;
+    std::thread([&] { elsewhere = Get(peer.Url()); }).join();
+    HttpForbidBlockingOn(std::thread::id());
+    EXPECT_TRUE(elsewhere.ok) << elsewhere.error;
+    EXPECT_TRUE(Get(peer.Url()).ok);
 }
