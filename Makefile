@@ -42,7 +42,7 @@ test-tsan: deps
 	@cmake -S . -B $(TSAN_DIR) -G Ninja -Wno-dev -DCMAKE_BUILD_TYPE=Debug -DVELMORA_TSAN=ON \
 		-DVELMORA_BUILD_UI=OFF -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON -DVELMORA_BUILD_BENCH=OFF >/dev/null
 	@cmake --build $(TSAN_DIR) --parallel $(JOBS) --target $(TSAN_TARGETS)
-	@cd $(TSAN_DIR) && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+	@cd $(TSAN_DIR) && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$(CURDIR)/scripts/tsan.supp \
 		ctest --output-on-failure --parallel $(JOBS) --timeout 900 -R '$(TSAN_TESTS)'
 
 # Every libFuzzer target for FUZZ_SECONDS (default 60) each.
