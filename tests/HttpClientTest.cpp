@@ -6,6 +6,7 @@
 #include "support/RawPeer.h"
 #include "support/SelfSignedCert.h"
 #include "support/TempDir.h"
+#include "support/WireRequests.h"
 
 #include <gtest/gtest.h>
 
@@ -157,7 +158,6 @@ TEST(HttpClient, HostKeepsItsLimitPathsAndQueriesHaveNone)
 TEST(HttpClient, ExactBytesOfGetAndPost)
 {
     RawPeer peer(RawPeer::Answer(Response("200 OK", "{}")));
-    std::string host = "Host: 127.0.0.1:" + std::to_string(peer.Port()) + "\r\n";
     std::string body, error;
 
     ASSERT_TRUE(HttpGet(peer.Url("/api/quote?codes=sh600000%2Csz300905"), 3000, body, error)) << error;
@@ -165,13 +165,8 @@ TEST(HttpClient, ExactBytesOfGetAndPost)
 
     auto requests = peer.Requests();
     ASSERT_EQ(requests.size(), 2u);
-    EXPECT_EQ(requests[0], "GET /api/quote?codes=sh600000%2Csz300905 HTTP/1.1\r\n" + host
-                               + "User-Agent: KestrinVelmora/1.0\r\n\r\n");
-    EXPECT_EQ(requests[1], "POST /api/login.php HTTP/1.1\r\n" + host
-                               + "User-Agent: KestrinVelmora/1.0\r\n"
-                                 "Content-Type: application/x-www-form-urlencoded; charset=utf-8\r\n"
-                                 "Content-Length: 30\r\n\r\n"
-                                 "action=login&user=a%26b&pass=x");
+    EXPECT_EQ(requests[0], WireGet(peer.Port(), "/api/quote?codes=sh600000%2Csz300905"));
+    EXPECT_EQ(requests[1], WirePost(peer.Port(), "/api/login.php", "action=login&user=a%26b&pass=x"));
 }
 
 TEST(HttpClient, UserAndPasswordInTheUrlAddNoHeader)

@@ -2,6 +2,7 @@
 
 #include "support/LoopbackHttpServer.h"
 #include "support/RawPeer.h"
+#include "support/WireRequests.h"
 #include "support/WorkerResults.h"
 
 #include <gtest/gtest.h>
@@ -80,16 +81,10 @@ TEST(NetWorker, SendsTheBytesOfTheBlockingClient)
         EXPECT_TRUE(results.Get(id)->result.requestSent);
     }
 
-    const std::string host = "Host: 127.0.0.1:" + std::to_string(peer.Port()) + "\r\n";
     auto requests = peer.Requests();
     ASSERT_EQ(requests.size(), 2u);
-    EXPECT_EQ(requests[0], "GET /api/quote?codes=sh600000%2Csz300905 HTTP/1.1\r\n" + host
-                               + "User-Agent: KestrinVelmora/1.0\r\n\r\n");
-    EXPECT_EQ(requests[1], "POST /api/login.php HTTP/1.1\r\n" + host
-                               + "User-Agent: KestrinVelmora/1.0\r\n"
-                                 "Content-Type: application/x-www-form-urlencoded; charset=utf-8\r\n"
-                                 "Content-Length: 30\r\n\r\n"
-                                 "action=login&user=a%26b&pass=x");
+    EXPECT_EQ(requests[0], WireGet(peer.Port(), "/api/quote?codes=sh600000%2Csz300905"));
+    EXPECT_EQ(requests[1], WirePost(peer.Port(), "/api/login.php", "action=login&user=a%26b&pass=x"));
 }
 
 TEST(NetWorker, UrlsThatDoNotParseEndWithoutAConnection)

@@ -22,21 +22,16 @@ constexpr char kSendRecvFailed[] = "send/recv failed";
 // international domain name.
 std::string EncodeHighBytes(const std::string& url)
 {
-    static constexpr char kHex[] = "0123456789ABCDEF";
     size_t scheme = url.find("://");
     size_t start = scheme == std::string::npos ? std::string::npos : url.find_first_of("/?#", scheme + 3);
     if (start == std::string::npos)
         return url;
     std::string out = url.substr(0, start);
     for (size_t i = start; i < url.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(url[i]);
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 0x0F];
-        }
+        if (static_cast<unsigned char>(url[i]) < 0x80)
+            out += url[i];
+        else
+            out += UrlEncode(std::string_view(url).substr(i, 1));
     }
     return out;
 }
