@@ -3,9 +3,10 @@
 #   make test  install what is missing, build, run every test
 BUILD_DIR ?= build
 SAN_DIR   ?= build-sanitize
+TSAN_DIR  ?= build-tsan
 JOBS      ?= $(shell nproc)
 
-.PHONY: all deps configure build test test-sanitize fuzz run package clean
+.PHONY: all deps configure build test test-sanitize test-tsan fuzz run package clean
 
 all: build
 
@@ -32,6 +33,18 @@ test-sanitize: deps
 		UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 		ctest --output-on-failure --parallel $(JOBS) --timeout 900
 
+# The network worker, the HTTP client and the service requests against
+# loopback peers, built with ThreadSanitizer and without the widgets; any
+# report fails the run.
+TSAN_TARGETS = NetWorkerTest HttpClientTest HttpFaultTest CounterApiTest EngineApiTest
+TSAN_TESTS   = ^(NetWorker|HttpClient|HttpClientDeathTest|HttpFault|CounterApi|CounterOnLoopback|EngineApi)\.
+test-tsan: deps
+	@cmake -S . -B $(TSAN_DIR) -G Ninja -Wno-dev -DCMAKE_BUILD_TYPE=Debug -DVELMORA_TSAN=ON \
+		-DVELMORA_BUILD_UI=OFF -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON -DVELMORA_BUILD_BENCH=OFF >/dev/null
+	@cmake --build $(TSAN_DIR) --parallel $(JOBS) --target $(TSAN_TARGETS)
+	@cd $(TSAN_DIR) && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$(CURDIR)/scripts/tsan.supp \
+		ctest --output-on-failure --parallel $(JOBS) --timeout 900 -R '$(TSAN_TESTS)'
+
 # Every libFuzzer target for FUZZ_SECONDS (default 60) each.
 fuzz: deps
 	@scripts/run-fuzz
@@ -44,4 +57,4 @@ package: build
 	@cd $(BUILD_DIR) && cpack -G DEB
 
 clean:
-	@rm -rf $(BUILD_DIR) $(SAN_DIR)
+	@rm -rf $(BUILD_DIR) $(SAN_DIR) $(TSAN_DIR)

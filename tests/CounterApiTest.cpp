@@ -10,6 +10,7 @@
 
 #include <climits>
 #include <functional>
+#include <mutex>
 
 using namespace CounterApi;
 
@@ -246,20 +247,20 @@ protected:
     void SetUp() override
     {
         server.Routes().Post("/api/login.php", [this](const httplib::Request& req, httplib::Response& res) {
-            seen = req.body;
+            Record(req.body);
             res.set_content(R"({"ok":true,"token":"tok&1","msg":"欢迎"})", "application/json");
         });
         server.Routes().Post("/api/order.php", [this](const httplib::Request& req, httplib::Response& res) {
-            seen = req.body;
+            Record(req.body);
             res.set_content(R"({"ok":true,"order_id":"A1"})", "application/json");
         });
         server.Routes().Get("/api/account.php", [this](const httplib::Request& req, httplib::Response& res) {
-            seen = req.target;
+            Record(req.target);
             res.status = 500;
             res.set_content(R"({"ok":false,"msg":"db down"})", "application/json");
         });
         server.Routes().Get("/api/orders.php", [this](const httplib::Request& req, httplib::Response& res) {
-            seen = req.target;
+            Record(req.target);
             res.set_content(R"({"ok":false,"msg":"令牌已失效"})", "application/json");
         });
         server.Start();
@@ -268,34 +269,48 @@ protected:
         session.SetApiBase(server.Url("//"));
     }
 
+    // The server's threads record what they read; the test reads it after
+    // the reply, through the lock, so that the hand-over is a visible one.
+    void Record(const std::string& request)
+    {
+        std::lock_guard lock(seenMutex);
+        seenRequest = request;
+    }
+    std::string Seen()
+    {
+        std::lock_guard lock(seenMutex);
+        return seenRequest;
+    }
+
     LoopbackHttpServer server;
     SessionRecord& session = SessionRecord::Instance();
-    std::string seen;
+    std::mutex seenMutex;
+    std::string seenRequest;
 };
 
 TEST_F(CounterOnLoopback, FourRequestsOnTheWire)
 {
     CounterReply login = Login(session, "alice&bob", "p w");
     EXPECT_EQ(login.kind, CounterReply::Accepted);
-    EXPECT_EQ(seen, "action=login&user=alice%26bob&pass=p%20w");
+    EXPECT_EQ(Seen(), "action=login&user=alice%26bob&pass=p%20w");
     EXPECT_EQ(ReadToken(login.body), "tok&1");
 
     CounterReply order = PlaceOrder(session, {"600000", true, false, 10, 100});
     EXPECT_EQ(order.kind, CounterReply::Accepted);
     EXPECT_EQ(order.message, "已受理");
-    EXPECT_EQ(seen, "action=place&user=alice%26bob&token=tok%261&code=600000&side=sell&price_type=limit"
+    EXPECT_EQ(Seen(), "action=place&user=alice%26bob&token=tok%261&code=600000&side=sell&price_type=limit"
                     "&price=10.000&qty=100");
     EXPECT_EQ(ReadOrderId(order.body), "A1");
 
     CounterReply account = QueryAccount(session);
     EXPECT_EQ(account.kind, CounterReply::Unreachable);
     EXPECT_EQ(account.message, "http 500");
-    EXPECT_EQ(seen, "/api/account.php?user=alice%26bob&token=tok%261");
+    EXPECT_EQ(Seen(), "/api/account.php?user=alice%26bob&token=tok%261");
 
     CounterReply orders = QueryOrders(session);
     EXPECT_EQ(orders.kind, CounterReply::Refused);
     EXPECT_EQ(orders.message, "令牌已失效");
-    EXPECT_EQ(seen, "/api/orders.php?user=alice%26bob&token=tok%261");
+    EXPECT_EQ(Seen(), "/api/orders.php?user=alice%26bob&token=tok%261");
 }
 
 TEST_F(CounterOnLoopback, UnreachableCounter)
@@ -305,7 +320,7 @@ TEST_F(CounterOnLoopback, UnreachableCounter)
     CounterReply reply = QueryOrders(session);
     EXPECT_EQ(reply.kind, CounterReply::Unreachable);
     EXPECT_EQ(reply.message, "send/recv failed");
-    EXPECT_TRUE(seen.empty());
+    EXPECT_TRUE(Seen().empty());
 }
 
 // Counters that give no definite answer. An order the counter had whole

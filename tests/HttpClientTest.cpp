@@ -6,12 +6,14 @@
 #include "support/RawPeer.h"
 #include "support/SelfSignedCert.h"
 #include "support/TempDir.h"
+#include "support/WireRequests.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -156,7 +158,6 @@ TEST(HttpClient, HostKeepsItsLimitPathsAndQueriesHaveNone)
 TEST(HttpClient, ExactBytesOfGetAndPost)
 {
     RawPeer peer(RawPeer::Answer(Response("200 OK", "{}")));
-    std::string host = "Host: 127.0.0.1:" + std::to_string(peer.Port()) + "\r\n";
     std::string body, error;
 
     ASSERT_TRUE(HttpGet(peer.Url("/api/quote?codes=sh600000%2Csz300905"), 3000, body, error)) << error;
@@ -164,13 +165,8 @@ TEST(HttpClient, ExactBytesOfGetAndPost)
 
     auto requests = peer.Requests();
     ASSERT_EQ(requests.size(), 2u);
-    EXPECT_EQ(requests[0], "GET /api/quote?codes=sh600000%2Csz300905 HTTP/1.1\r\n" + host
-                               + "User-Agent: KestrinVelmora/1.0\r\n\r\n");
-    EXPECT_EQ(requests[1], "POST /api/login.php HTTP/1.1\r\n" + host
-                               + "User-Agent: KestrinVelmora/1.0\r\n"
-                                 "Content-Type: application/x-www-form-urlencoded; charset=utf-8\r\n"
-                                 "Content-Length: 30\r\n\r\n"
-                                 "action=login&user=a%26b&pass=x");
+    EXPECT_EQ(requests[0], WireGet(peer.Port(), "/api/quote?codes=sh600000%2Csz300905"));
+    EXPECT_EQ(requests[1], WirePost(peer.Port(), "/api/login.php", "action=login&user=a%26b&pass=x"));
 }
 
 TEST(HttpClient, UserAndPasswordInTheUrlAddNoHeader)
@@ -406,4 +402,25 @@ TEST(HttpClient, UrlEncodeTable)
     };
     for (const Case& c : cases)
         EXPECT_EQ(UrlEncode(c.in), c.out) << c.in;
+}
+
+// Once a thread is named as one that must not wait on the network, a
+// blocking request there stops the program; other threads go on as before.
+TEST(HttpClientDeathTest, BlockingRequestOnTheForbiddenThreadAborts)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    RawPeer peer(RawPeer::Answer(Response("200 OK", "{}")));
+    EXPECT_DEATH(
+        {
+            HttpForbidBlockingOn(std::this_thread::get_id());
+            Get(peer.Url());
+        },
+        "HttpRequest called on the user-interface thread");
+
+    HttpForbidBlockingOn(std::this_thread::get_id());
+    Result elsewhere;
+    std::thread([&] { elsewhere = Get(peer.Url()); }).join();
+    HttpForbidBlockingOn(std::thread::id());
+    EXPECT_TRUE(elsewhere.ok) << elsewhere.error;
+    EXPECT_TRUE(Get(peer.Url()).ok);
 }

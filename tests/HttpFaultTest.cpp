@@ -1,8 +1,10 @@
 // Every way a peer can fail the HTTP client, one peer per row: the exact
 // error text, the body handed back, whether the request went out whole,
 // and a call that ends within its time limit (plus whatever the peer itself
-// spends on purpose inside it) and a margin.
+// spends on purpose inside it) and a margin. The blocking client and the
+// network worker must end each row alike.
 #include "net/HttpClient.h"
+#include "net/NetWorker.h"
 
 #include "support/ClosedPort.h"
 #include "support/ExpiredCert.h"
@@ -10,6 +12,7 @@
 #include "support/RawPeer.h"
 #include "support/SelfSignedCert.h"
 #include "support/TempDir.h"
+#include "support/WorkerResults.h"
 
 #include <gtest/gtest.h>
 
@@ -229,6 +232,25 @@ std::vector<Case> Cases()
     };
 }
 
+// What one row expects of a result that took `elapsedMs`.
+void ExpectOutcome(const Case& c, const Peer& peer, const NetResult& r, long elapsedMs)
+{
+    EXPECT_EQ(r.ok, c.ok);
+    EXPECT_EQ(r.error, c.error);
+    EXPECT_EQ(r.body.size(), c.body.size());
+    EXPECT_TRUE(r.body == c.body) << r.body.substr(0, 200);
+    EXPECT_EQ(r.requestSent, c.sent);
+    EXPECT_LT(elapsedMs, c.peerMs + c.timeoutMs + kMarginMs);
+    if (peer.raw && c.requests) {
+        EXPECT_EQ(peer.raw->Requests().size(), *c.requests);
+    }
+}
+
+long MsBetween(Clock::time_point start, Clock::time_point end)
+{
+    return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(end - start).count());
+}
+
 } // namespace
 
 TEST(HttpFault, EachBrokenPeerEndsWithItsErrorWithinTheTimeLimit)
@@ -237,21 +259,31 @@ TEST(HttpFault, EachBrokenPeerEndsWithItsErrorWithinTheTimeLimit)
         SCOPED_TRACE(c.name);
         TempDir dir;
         Peer peer = c.start(dir);
-        std::string body = "stale body";
-        std::string error = "stale error";
-        bool sent = !c.sent;
+        NetResult r{!c.ok, "stale body", "stale error", !c.sent};
         const auto started = Clock::now();
-        const bool ok = HttpRequest(peer.url, !c.post.empty(), c.post, c.timeoutMs, body, error, &sent);
-        const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started).count();
-        EXPECT_EQ(ok, c.ok);
-        EXPECT_EQ(error, c.error);
-        EXPECT_EQ(body.size(), c.body.size());
-        EXPECT_TRUE(body == c.body) << body.substr(0, 200);
-        EXPECT_EQ(sent, c.sent);
-        EXPECT_LT(elapsed, c.peerMs + c.timeoutMs + kMarginMs);
-        if (peer.raw && c.requests) {
-            EXPECT_EQ(peer.raw->Requests().size(), *c.requests);
-        }
+        r.ok = HttpRequest(peer.url, !c.post.empty(), c.post, c.timeoutMs, r.body, r.error, &r.requestSent);
+        ExpectOutcome(c, peer, r, MsBetween(started, Clock::now()));
+    }
+}
+
+// Every row again, one after another on one worker: each ends as it does
+// on the blocking client. (Rows at once would race the 10 MiB body against
+// its time limit on a loaded machine; many requests in flight together are
+// NetWorkerTest's part.)
+TEST(HttpFault, EachBrokenPeerEndsAlikeOnTheNetworkWorker)
+{
+    NetWorker worker;
+    int id = 0;
+    for (const Case& c : Cases()) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        Peer peer = c.start(dir);
+        WorkerResults results;
+        const auto started = Clock::now();
+        ASSERT_TRUE(worker.Submit({peer.url, !c.post.empty(), c.post, c.timeoutMs}, results.For(id)));
+        ASSERT_TRUE(results.WaitFor(1));
+        const auto arrival = results.Get(id++);
+        ExpectOutcome(c, peer, arrival->result, MsBetween(started, arrival->at));
     }
 }
 

@@ -1,337 +1,46 @@
 #include "net/HttpClient.h"
 
-#include <curl/curl.h>
+#include "net/HttpExchange.h"
 
-#include <chrono>
+#include <atomic>
+#include <cstdio>
 #include <cstdlib>
-#include <string_view>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// The thread on which a blocking request must never run; none until told.
+std::atomic<std::thread::id> g_noBlockingThread{};
 
-constexpr char kUserAgent[] = "KestrinVelmora/1.0";
-constexpr char kFormContentType[] = "Content-Type: application/x-www-form-urlencoded; charset=utf-8";
-constexpr size_t kMaxHostLength = 255;
-constexpr int kMaxRedirects = 10;
-// Loopback is always reached directly, whatever proxy the environment names.
-constexpr char kLoopbackHosts[] = "localhost,127.0.0.0/8,::1";
-
-constexpr char kSendRecvFailed[] = "send/recv failed";
-
-void InitCurlOnce()
+void RefuseToBlockHere()
 {
-    static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    (void)ready;
-}
-
-// The URL with every byte from 0x80 up after the host percent-encoded.
-// libcurl does so in a path but sends a query as it is, and a request line
-// must be ASCII. The host is left alone: a non-ASCII host is an
-// international domain name.
-std::string EncodeHighBytes(const std::string& url)
-{
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    size_t scheme = url.find("://");
-    size_t start = scheme == std::string::npos ? std::string::npos : url.find_first_of("/?#", scheme + 3);
-    if (start == std::string::npos)
-        return url;
-    std::string out = url.substr(0, start);
-    for (size_t i = start; i < url.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(url[i]);
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 0x0F];
-        }
+    const std::thread::id forbidden = g_noBlockingThread.load(std::memory_order_relaxed);
+    if (forbidden != std::thread::id() && forbidden == std::this_thread::get_id()) {
+        std::fputs("HttpRequest called on the user-interface thread; requests belong on the network worker\n",
+                   stderr);
+        std::abort();
     }
-    return out;
-}
-
-// An absolute http or https URL whose host fits its limit: its lower-case
-// scheme and the URL to request. A user name or password written in the
-// URL is left out of the latter, so that no Authorization line joins the
-// request. The scheme is empty when the URL does not qualify.
-struct CheckedUrl {
-    std::string scheme;
-    std::string target;
-};
-
-CheckedUrl CheckUrl(const std::string& url)
-{
-    // A NUL would end the URL early and send the request elsewhere.
-    if (url.find('\0') != std::string::npos)
-        return {};
-    CURLU* parts = curl_url();
-    if (!parts)
-        return {};
-    CheckedUrl checked;
-    char* value = nullptr;
-    if (curl_url_set(parts, CURLUPART_URL, EncodeHighBytes(url).c_str(), 0) == CURLUE_OK
-        && curl_url_get(parts, CURLUPART_SCHEME, &value, 0) == CURLUE_OK) {
-        std::string scheme = value;
-        curl_free(value);
-        value = nullptr;
-        if ((scheme == "http" || scheme == "https")
-            && curl_url_get(parts, CURLUPART_HOST, &value, 0) == CURLUE_OK) {
-            bool hostFits = std::string_view(value).size() <= kMaxHostLength;
-            curl_free(value);
-            value = nullptr;
-            if (hostFits && curl_url_set(parts, CURLUPART_USER, nullptr, 0) == CURLUE_OK
-                && curl_url_set(parts, CURLUPART_PASSWORD, nullptr, 0) == CURLUE_OK
-                && curl_url_get(parts, CURLUPART_URL, &value, 0) == CURLUE_OK) {
-                checked = {scheme, value};
-                curl_free(value);
-            }
-        }
-    }
-    curl_url_cleanup(parts);
-    return checked;
-}
-
-// The no-proxy list of the environment, with loopback added.
-std::string NoProxyList()
-{
-    const char* env = std::getenv("no_proxy");
-    if (!env || !*env)
-        env = std::getenv("NO_PROXY");
-    std::string list = env ? env : "";
-    if (list == "*")
-        return list;
-    if (!list.empty())
-        list += ',';
-    return list + kLoopbackHosts;
-}
-
-bool IsRedirectStatus(long status)
-{
-    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
-}
-
-// What one request has seen on the wire so far.
-struct Exchange {
-    std::string body;
-    bool requestStarted = false; // connected; the request is about to go out
-    bool interimHeaders = false; // the header block being read is a 1xx one
-    bool headersEnded = false;   // the final response's headers came whole
-};
-
-size_t OnBody(char* data, size_t size, size_t count, void* user)
-{
-    static_cast<Exchange*>(user)->body.append(data, size * count);
-    return size * count;
-}
-
-size_t OnHeader(char* data, size_t size, size_t count, void* user)
-{
-    auto* exchange = static_cast<Exchange*>(user);
-    std::string_view line(data, size * count);
-    if (line.starts_with("HTTP/")) {
-        size_t space = line.find(' ');
-        exchange->interimHeaders = space != std::string_view::npos && space + 1 < line.size()
-                                   && line[space + 1] == '1';
-        exchange->headersEnded = false;
-    } else if ((line == "\r\n" || line == "\n") && !exchange->interimHeaders) {
-        exchange->headersEnded = true;
-    }
-    return size * count;
-}
-
-int OnRequestStart(void* user, char*, char*, int, int)
-{
-    static_cast<Exchange*>(user)->requestStarted = true;
-    return CURL_PREREQFUNC_OK;
-}
-
-// One response of one hop.
-struct Hop {
-    long status = 0;
-    std::string body;
-    std::string location; // absolute target of a redirect, if any
-    bool requestSent = false;
-};
-
-class CurlRequest {
-public:
-    CurlRequest() : m_easy(curl_easy_init()) {}
-    ~CurlRequest()
-    {
-        if (m_easy)
-            curl_easy_cleanup(m_easy);
-        curl_slist_free_all(m_headers);
-    }
-    CurlRequest(const CurlRequest&) = delete;
-    CurlRequest& operator=(const CurlRequest&) = delete;
-
-    bool Opened() const { return m_easy != nullptr; }
-
-    // libcurl's time-out covers the whole hop: name resolution,
-    // connecting, the TLS handshake, sending and every byte of the answer.
-    bool SetConnection(const std::string& url, std::chrono::milliseconds timeLeft)
-    {
-        m_noProxy = NoProxyList();
-        return Set(CURLOPT_URL, url.c_str())
-               && Set(CURLOPT_PROTOCOLS_STR, "http,https")
-               && Set(CURLOPT_NOPROXY, m_noProxy.c_str())
-               && Set(CURLOPT_USERAGENT, kUserAgent)
-               && Set(CURLOPT_TIMEOUT_MS, static_cast<long>(timeLeft.count()))
-               && Set(CURLOPT_FOLLOWLOCATION, 0L)
-               && Set(CURLOPT_FORBID_REUSE, 1L)
-               && Set(CURLOPT_FRESH_CONNECT, 1L)
-               && Set(CURLOPT_NOSIGNAL, 1L);
-    }
-
-    bool SetRequest(bool isPost, const std::string& requestBody)
-    {
-        // libcurl's own Accept and Expect lines are removed; a POST carries
-        // the one Content-Type line.
-        m_headers = curl_slist_append(m_headers, "Accept:");
-        if (!m_headers || !(m_headers = curl_slist_append(m_headers, "Expect:")))
-            return false;
-        if (isPost && !(m_headers = curl_slist_append(m_headers, kFormContentType)))
-            return false;
-        m_bodySize = isPost ? static_cast<curl_off_t>(requestBody.size()) : 0;
-        bool methodSet = isPost
-            ? Set(CURLOPT_POSTFIELDSIZE_LARGE, m_bodySize) && Set(CURLOPT_POSTFIELDS, requestBody.data())
-            : Set(CURLOPT_HTTPGET, 1L);
-        return methodSet
-               && Set(CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1))
-               && Set(CURLOPT_HTTPHEADER, m_headers)
-               && Set(CURLOPT_WRITEFUNCTION, OnBody)
-               && Set(CURLOPT_WRITEDATA, &m_exchange)
-               && Set(CURLOPT_HEADERFUNCTION, OnHeader)
-               && Set(CURLOPT_HEADERDATA, &m_exchange)
-               && Set(CURLOPT_PREREQFUNCTION, OnRequestStart)
-               && Set(CURLOPT_PREREQDATA, &m_exchange);
-    }
-
-    // Runs the request to its end. False when it did not complete;
-    // hop.requestSent is filled either way.
-    bool Perform(Hop& hop)
-    {
-        const CURLcode result = curl_easy_perform(m_easy);
-        // The request went out whole once the connection stood, no send
-        // failed and every body byte was handed over; a request line and
-        // headers alone fit in any fresh connection's send buffer.
-        curl_off_t uploaded = 0;
-        curl_easy_getinfo(m_easy, CURLINFO_SIZE_UPLOAD_T, &uploaded);
-        hop.requestSent = m_exchange.requestStarted && result != CURLE_SEND_ERROR && uploaded == m_bodySize;
-        // libcurl takes a connection closed inside the headers for their
-        // end; the answer is broken all the same.
-        if (result != CURLE_OK || !m_exchange.headersEnded)
-            return false;
-        curl_easy_getinfo(m_easy, CURLINFO_RESPONSE_CODE, &hop.status);
-        char* location = nullptr;
-        if (curl_easy_getinfo(m_easy, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location)
-            hop.location = location;
-        hop.body = std::move(m_exchange.body);
-        return true;
-    }
-
-private:
-    template <typename T>
-    bool Set(CURLoption option, T value)
-    {
-        return curl_easy_setopt(m_easy, option, value) == CURLE_OK;
-    }
-
-    CURL* m_easy;
-    curl_slist* m_headers = nullptr;
-    curl_off_t m_bodySize = 0;
-    std::string m_noProxy;
-    Exchange m_exchange;
-};
-
-// One request and its response, on a connection of its own, within what
-// is left until the deadline.
-bool RunHop(const std::string& url, bool isPost, const std::string& requestBody, Clock::time_point deadline,
-            Hop& hop, std::string& error)
-{
-    const auto timeLeft = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
-    if (timeLeft.count() <= 0) {
-        error = kSendRecvFailed;
-        return false;
-    }
-    CurlRequest request;
-    if (!request.Opened()) {
-        error = "winhttp open failed";
-        return false;
-    }
-    if (!request.SetConnection(url, timeLeft)) {
-        error = "connect failed";
-        return false;
-    }
-    if (!request.SetRequest(isPost, requestBody)) {
-        error = "open request failed";
-        return false;
-    }
-    if (!request.Perform(hop)) {
-        error = kSendRecvFailed;
-        return false;
-    }
-    return true;
 }
 
 } // namespace
 
-bool HttpRedirectAllowed(const std::string& fromUrl, const std::string& toUrl)
+void HttpForbidBlockingOn(std::thread::id thread)
 {
-    std::string to = CheckUrl(toUrl).scheme;
-    if (to.empty())
-        return false;
-    return !(CheckUrl(fromUrl).scheme == "https" && to == "http");
+    g_noBlockingThread.store(thread, std::memory_order_relaxed);
 }
 
 bool HttpRequest(const std::string& url, bool isPost, const std::string& requestBody,
                  int timeoutMs, std::string& body, std::string& error, bool* requestSent)
 {
-    // The deadline is taken first, so that nothing below can stretch the
-    // call past its time limit.
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs < 1 ? 1 : timeoutMs);
-    body.clear();
-    error.clear();
-    bool sent = false;
+    RefuseToBlockHere();
+    HttpExchange exchange(NetRequest{url, isPost, requestBody, timeoutMs});
+    for (CURL* easy = exchange.Start(); easy; easy = exchange.HopDone(curl_easy_perform(easy))) {
+    }
+    NetResult& result = exchange.Result();
+    body = std::move(result.body);
+    error = std::move(result.error);
     if (requestSent)
-        *requestSent = false;
-    if (url.empty()) {
-        error = "empty url";
-        return false;
-    }
-    CheckedUrl checked = CheckUrl(url);
-    if (checked.scheme.empty()) {
-        error = "bad url";
-        return false;
-    }
-    InitCurlOnce();
-
-    std::string target = checked.target;
-    Hop hop;
-    for (int redirects = 0;; ++redirects) {
-        hop = Hop();
-        const bool answered = RunHop(target, isPost, requestBody, deadline, hop, error);
-        // A server that answered with a redirect may have acted on the
-        // request first, so one hop sent whole counts for the whole call.
-        sent = sent || hop.requestSent;
-        if (requestSent)
-            *requestSent = sent;
-        if (!answered)
-            return false;
-        if (!IsRedirectStatus(hop.status) || hop.location.empty() || redirects == kMaxRedirects
-            || !HttpRedirectAllowed(target, hop.location))
-            break;
-        // As browsers do: 303, and 301 or 302 after a POST, continue as a
-        // GET; 307 and 308 repeat the request as it was.
-        if (hop.status == 301 || hop.status == 302 || hop.status == 303)
-            isPost = false;
-        target = CheckUrl(hop.location).target;
-    }
-    body = std::move(hop.body);
-    if (hop.status >= 200 && hop.status <= 299)
-        return true;
-    error = "http " + std::to_string(hop.status);
-    return false;
+        *requestSent = result.requestSent;
+    return result.ok;
 }
 
 bool HttpGet(const std::string& url, int timeoutMs, std::string& body, std::string& error, bool* requestSent)

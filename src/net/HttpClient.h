@@ -2,8 +2,10 @@
 
 #include <string>
 #include <string_view>
+#include <thread>
 
-// The terminal's one blocking HTTP operation. Each call opens, uses and
+// The terminal's blocking HTTP operation; NetWorker runs the same request
+// off the caller's thread. Each call opens, uses and
 // closes its own connection: nothing (connection, cookie, cache) is kept
 // from one call to the next.
 //
@@ -47,3 +49,9 @@ std::string UrlEncode(std::string_view bytes);
 // Whether a redirect from `fromUrl` to the absolute `toUrl` is followed:
 // only to http or https, and never from https down to plain http.
 bool HttpRedirectAllowed(const std::string& fromUrl, const std::string& toUrl);
+
+// Names the thread that must never wait on the network (the user-interface
+// thread); from then on a blocking HttpRequest on it aborts the program
+// with a message instead of freezing the windows. Requests from that thread
+// go through the network worker (NetWorker.h). A default id lifts the ban.
+void HttpForbidBlockingOn(std::thread::id thread);

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+// One HTTP request as a value: what HttpRequest takes, in one piece, so
+// that it can be handed to another thread and kept there.
+struct NetRequest {
+    std::string url;
+    bool isPost = false;
+    // The form body of a POST; unused for a GET.
+    std::string body;
+    // One deadline for the whole request, counted from its start.
+    int timeoutMs = 0;
+};
+
+// What HttpRequest hands back, as a value: the success flag, the body, the
+// error text and whether the whole request went out (see HttpClient.h).
+struct NetResult {
+    bool ok = false;
+    std::string body;
+    std::string error;
+    bool requestSent = false;
+};

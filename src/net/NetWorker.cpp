@@ -1,0 +1,125 @@
+#include "net/NetWorker.h"
+
+#include "net/HttpExchange.h"
+
+#include <map>
+#include <memory>
+
+// One request on its way: its exchange, its completion and its slot.
+struct NetWorker::Job {
+    Job(NetRequest request, Completion done, std::string slot)
+        : exchange(std::move(request)), done(std::move(done)), slot(std::move(slot))
+    {
+    }
+    HttpExchange exchange;
+    Completion done;
+    std::string slot;
+};
+
+namespace {
+
+// How long the worker sleeps in one wait when libcurl names no sooner
+// time; a new request or the destructor wakes it at once.
+constexpr int kIdleWaitMs = 1000;
+
+} // namespace
+
+NetWorker::NetWorker()
+{
+    InitCurlOnce();
+    m_multi = curl_multi_init();
+    m_thread = std::thread([this] { Run(); });
+}
+
+NetWorker::~NetWorker()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    curl_multi_wakeup(m_multi);
+    m_thread.join();
+    for (Job* job : m_queue)
+        delete job;
+    curl_multi_cleanup(m_multi);
+}
+
+bool NetWorker::Submit(NetRequest request, Completion done, const std::string& slot)
+{
+    auto job = std::make_unique<Job>(std::move(request), std::move(done), slot);
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_stopping)
+            return false;
+        if (!slot.empty() && !m_busySlots.insert(slot).second)
+            return false;
+        m_queue.push_back(job.release());
+    }
+    curl_multi_wakeup(m_multi);
+    return true;
+}
+
+// The slot is free again before the completion runs, so that a completion
+// may queue the next request of its slot.
+void NetWorker::Finish(Job& job)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (!job.slot.empty())
+            m_busySlots.erase(job.slot);
+        if (m_stopping)
+            return;
+    }
+    if (job.done)
+        job.done(std::move(job.exchange.Result()));
+}
+
+void NetWorker::Run()
+{
+    // The running jobs by the easy handle of their current hop; only this
+    // thread touches them.
+    std::map<CURL*, std::unique_ptr<Job>> running;
+    for (;;) {
+        std::deque<Job*> arrived;
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_stopping)
+                break;
+            arrived.swap(m_queue);
+        }
+        for (Job* raw : arrived) {
+            std::unique_ptr<Job> job(raw);
+            if (CURL* easy = job->exchange.Start()) {
+                curl_multi_add_handle(m_multi, easy);
+                running.emplace(easy, std::move(job));
+            } else {
+                Finish(*job);
+            }
+        }
+
+        int stillRunning = 0;
+        curl_multi_perform(m_multi, &stillRunning);
+        int left = 0;
+        while (CURLMsg* message = curl_multi_info_read(m_multi, &left)) {
+            if (message->msg != CURLMSG_DONE)
+                continue;
+            CURL* easy = message->easy_handle;
+            const CURLcode code = message->data.result;
+            curl_multi_remove_handle(m_multi, easy);
+            auto found = running.find(easy);
+            std::unique_ptr<Job> job = std::move(found->second);
+            running.erase(found);
+            if (CURL* next = job->exchange.HopDone(code)) {
+                curl_multi_add_handle(m_multi, next);
+                running.emplace(next, std::move(job));
+            } else {
+                Finish(*job);
+            }
+        }
+        curl_multi_poll(m_multi, nullptr, 0, kIdleWaitMs, nullptr);
+    }
+    // Abandoned: each connection is closed as its handle goes, and no
+    // completion is called.
+    for (auto& [easy, job] : running)
+        curl_multi_remove_handle(m_multi, easy);
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "net/NetRequest.h"
+
+#include <curl/curl.h>
+
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+
+// Runs HTTP requests on a thread of its own, many at once, with libcurl's
+// multi interface: each request behaves exactly as a blocking HttpRequest
+// of the same values (one deadline, redirects, proxies, error texts), and
+// its result goes to the completion given with it, called on the worker's
+// thread. The caller never waits on the network; it only queues a value.
+//
+// Background requests name a slot ("status", "quote" ...): while a request
+// of a slot is in flight another of the same slot is refused, so a tick
+// that finds its request still running skips its turn.
+//
+// The destructor abandons every request at once, queued or running, and
+// returns without waiting out any time limit; no completion is called once
+// it has begun (one already running is let finish).
+class NetWorker {
+public:
+    using Completion = std::function<void(NetResult)>;
+
+    NetWorker();
+    ~NetWorker();
+    NetWorker(const NetWorker&) = delete;
+    NetWorker& operator=(const NetWorker&) = delete;
+
+    // Queues `request`; `done` gets its result. With a slot, false (and no
+    // completion, ever) when a request of that slot is still in flight.
+    bool Submit(NetRequest request, Completion done, const std::string& slot = {});
+
+private:
+    struct Job;
+    void Run();
+    void Finish(Job& job);
+
+    CURLM* m_multi;
+    std::mutex m_mutex;
+    // Guarded by m_mutex: what the caller hands over, and the slots in flight.
+    std::deque<Job*> m_queue;
+    std::set<std::string> m_busySlots;
+    bool m_stopping = false;
+    std::thread m_thread;
+};
