@@ -11,8 +11,8 @@
 #include "EngineRecording.h"
 #include "SteadyEngine.h"
 #include "TerminalScratch.h"
-#include "app/IniKeys.h"
-#include "net/EngineApi.h"
+#include "session/IniKeys.h"
+#include "api/EngineApi.h"
 #include "support/TempDir.h"
 
 #include <benchmark/benchmark.h>

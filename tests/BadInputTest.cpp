@@ -7,8 +7,8 @@
 
 #include "PageHostWindow.h"
 #include "ResourceIds.h"
-#include "app/IniKeys.h"
-#include "net/EngineApi.h"
+#include "session/IniKeys.h"
+#include "api/EngineApi.h"
 #include "support/RawPeer.h"
 #include "ui/pages/VelContractPage.h"
 #include "ui/pages/VelQuotePage.h"

@@ -11,11 +11,12 @@
 
 #include <array>
 
+#include "DialogTemplates.h"
 #include "ResourceIds.h"
-#include "platform/ui/DialogBuilder.h"
-#include "platform/ui/DialogItem.h"
-#include "platform/ui/DialogTemplate.h"
-#include "platform/ui/WindowStyles.h"
+#include "ui/platform/DialogBuilder.h"
+#include "ui/platform/DialogItem.h"
+#include "ui/platform/DialogTemplate.h"
+#include "ui/platform/WindowStyles.h"
 #include "ui/kit/KsApplyPageStyle.h"
 #include "ui/kit/KsButton.h"
 #include "ui/kit/KsCheckBox.h"
@@ -50,7 +51,7 @@ int WrappersOf(const QWidget* control)
 
 TEST(KsPageBaseTest, SettingsPageControlsBecomeKitControlsOnce)
 {
-    KsPageBase page(nullptr, IDD_SETTINGS_PAGE);
+    KsPageBase page(nullptr, FindDialogTemplate(IDD_SETTINGS_PAGE));
     QList<KsButton*> buttons;
     page.OnInitDialog();
     KsApplyPageStyle(&page, buttons, IDC_SETTINGS_SAVE);
@@ -87,7 +88,7 @@ TEST(KsPageBaseTest, SettingsPageControlsBecomeKitControlsOnce)
 
 TEST(KsPageBaseTest, ListViewsBecomeRegisteredGridsOnce)
 {
-    KsPageBase page(nullptr, IDD_QUOTE_PAGE);
+    KsPageBase page(nullptr, FindDialogTemplate(IDD_QUOTE_PAGE));
     QList<KsButton*> buttons;
     KsApplyPageStyle(&page, buttons, IDC_QUOTE_QUERY);
     auto* view = page.Item<QTreeWidget>(IDC_QUOTE_GRID);
@@ -153,7 +154,7 @@ TEST(KsPageBaseTest, ChildrenGetThePageColourAnswers)
     for (bool dark : {true, false}) {
         KsTheme::SetDark(dark);
         const KsPalette& palette = KsTheme::Palette();
-        KsPageBase page(nullptr, IDD_CONTRACT_PAGE);
+        KsPageBase page(nullptr, FindDialogTemplate(IDD_CONTRACT_PAGE));
         page.OnInitDialog();
         page.ensurePolished();
         for (QWidget* child : DialogItem::Children(&page))
@@ -188,10 +189,10 @@ TEST(KsPageBaseTest, ChildrenGetThePageColourAnswers)
 
 TEST(KsPageBaseTest, UnknownTemplateGivesAnEmptyHiddenPage)
 {
-    KsPageBase page(nullptr, 999);
+    KsPageBase page(nullptr, FindDialogTemplate(999));
     EXPECT_FALSE(page.IsBuilt());
     EXPECT_TRUE(DialogItem::Children(&page).isEmpty());
-    EXPECT_TRUE(KsPageBase(nullptr, IDD_REVIEW_PAGE).IsBuilt());
+    EXPECT_TRUE(KsPageBase(nullptr, FindDialogTemplate(IDD_REVIEW_PAGE)).IsBuilt());
 }
 
 }  // namespace

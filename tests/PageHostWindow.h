@@ -5,7 +5,7 @@
 
 #include <ostream>
 
-#include "platform/ui/VelEvents.h"
+#include "ui/platform/VelEvents.h"
 #include "ui/kit/KsStatusBar.h"
 #include "ui/kit/KsTheme.h"
 

@@ -1,7 +1,7 @@
 #include "VelWindowsTestEnv.h"
 
 #include "ResourceIds.h"
-#include "platform/ui/QtChineseTexts.h"
+#include "ui/platform/QtChineseTexts.h"
 #include "ui/kit/KsPageBase.h"
 #include "ui/windows/VelDlg.h"
 #include "ui/windows/VelLoginDlg.h"

@@ -2,11 +2,12 @@
 
 #include "PageHostWindow.h"
 #include "PageTestService.h"
+#include "DialogTemplates.h"
 #include "ResourceIds.h"
-#include "app/ConfigStore.h"
-#include "app/IniKeys.h"
-#include "app/SessionRecord.h"
-#include "platform/ui/DialogBuilder.h"
+#include "session/ConfigStore.h"
+#include "session/IniKeys.h"
+#include "session/SessionRecord.h"
+#include "ui/platform/DialogBuilder.h"
 #include "support/TempDir.h"
 #include "ui/kit/KsCheckBox.h"
 #include "ui/pages/VelQuotePage.h"
@@ -112,7 +113,7 @@ TEST_F(SettingsPageTest, EmptyIniShowsTheDefaults)
 TEST_F(SettingsPageTest, LayoutFollowsThePageWidthAndLeavesTheNoteInPlace)
 {
     QWidget bare;
-    ASSERT_TRUE(DialogBuilder::Build(&bare, IDD_SETTINGS_PAGE));
+    ASSERT_TRUE(DialogBuilder::Build(&bare, FindDialogTemplate(IDD_SETTINGS_PAGE)));
     const QRect notePlace = DialogItem::Label(&bare, 0)->geometry();
 
     MakePage();

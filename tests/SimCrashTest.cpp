@@ -7,9 +7,9 @@
 #include "OrderRules.h"
 #include "SqliteStatement.h"
 
-#include "app/SessionRecord.h"
-#include "net/CounterApi.h"
-#include "net/EngineApi.h"
+#include "session/SessionRecord.h"
+#include "api/CounterApi.h"
+#include "api/EngineApi.h"
 #include "net/JsonReader.h"
 #include "support/SimProcess.h"
 

@@ -1,8 +1,8 @@
 // velmora-sim keeps every accepted order through a kill -9, and many clients
 // at once never break its books.
-#include "app/SessionRecord.h"
-#include "net/CounterApi.h"
-#include "net/EngineApi.h"
+#include "session/SessionRecord.h"
+#include "api/CounterApi.h"
+#include "api/EngineApi.h"
 #include "net/JsonReader.h"
 #include "support/SimProcess.h"
 

@@ -2,8 +2,8 @@
 #include "VelWindowsTestEnv.h"
 
 #include "ResourceIds.h"
-#include "app/IniKeys.h"
-#include "platform/ui/VelEvents.h"
+#include "session/IniKeys.h"
+#include "ui/platform/VelEvents.h"
 #include "support/LoopbackHttpServer.h"
 #include "ui/kit/KsCardPanel.h"
 #include "ui/kit/KsChart.h"

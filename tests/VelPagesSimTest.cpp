@@ -10,9 +10,9 @@
 
 #include "PageHostWindow.h"
 #include "ResourceIds.h"
-#include "app/ConfigStore.h"
-#include "app/SessionRecord.h"
-#include "net/CounterApi.h"
+#include "session/ConfigStore.h"
+#include "session/SessionRecord.h"
+#include "api/CounterApi.h"
 #include "support/SimProcess.h"
 #include "support/TempDir.h"
 #include "ui/kit/KsGridCtrl.h"

@@ -10,7 +10,7 @@
 #include "ui/kit/KsStatusBar.h"
 #include "ui/kit/KsTopNav.h"
 #include "ui/windows/VelDlg.h"
-#include "platform/ui/VelEvents.h"
+#include "ui/platform/VelEvents.h"
 #include "ui/windows/VelLoginDlg.h"
 
 #include <QDir>

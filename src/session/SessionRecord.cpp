@@ -1,8 +1,8 @@
-#include "app/SessionRecord.h"
+#include "session/SessionRecord.h"
 
-#include "app/ConfigStore.h"
-#include "app/IniKeys.h"
-#include "platform/core/TokenVault.h"
+#include "session/ConfigStore.h"
+#include "session/IniKeys.h"
+#include "platform/TokenVault.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 
-#include "platform/ui/DialogItem.h"
+#include "ui/platform/DialogItem.h"
 #include "ui/kit/KsTheme.h"
 
 namespace {

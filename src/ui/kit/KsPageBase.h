@@ -2,9 +2,10 @@
 
 #include <QWidget>
 
-#include "platform/ui/CtlColorHandler.h"
-#include "platform/ui/DialogItem.h"
+#include "ui/platform/CtlColorHandler.h"
+#include "ui/platform/DialogItem.h"
 
+struct DialogTemplate;
 class QPaintEvent;
 class QPainter;
 
@@ -29,7 +30,8 @@ class QPainter;
 class KsPageBase : public QWidget, public CtlColorHandler {
     Q_OBJECT
 public:
-    KsPageBase(QWidget* parent, int templateId);
+    // A null template (an unknown id) gives a page without controls.
+    KsPageBase(QWidget* parent, const DialogTemplate* dialogTemplate);
 
     // False when the template did not exist; such a page has no controls and
     // the main window leaves it out.

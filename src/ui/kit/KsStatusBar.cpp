@@ -4,7 +4,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-#include "platform/ui/DialogItem.h"
+#include "ui/platform/DialogItem.h"
 #include "ui/kit/KsTheme.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <optional>
 #include <unordered_map>
 
-#include "platform/ui/CtlColorHandler.h"
-#include "platform/ui/PlatformFont.h"
+#include "ui/platform/CtlColorHandler.h"
+#include "ui/platform/PlatformFont.h"
 #include "ui/kit/KsControlStyle.h"
 
 namespace {

@@ -6,16 +6,17 @@
 #include <QPushButton>
 #include <QResizeEvent>
 
+#include "DialogTemplates.h"
 #include "ResourceIds.h"
-#include "app/ConfigStore.h"
-#include "app/IniKeys.h"
-#include "app/SessionRecord.h"
-#include "net/EngineApi.h"
+#include "session/ConfigStore.h"
+#include "session/IniKeys.h"
+#include "session/SessionRecord.h"
+#include "api/EngineApi.h"
 #include "ui/kit/KsApplyPageStyle.h"
 #include "ui/kit/KsChart.h"
 #include "ui/kit/KsSegmentSwitch.h"
 #include "ui/kit/KsStatusBar.h"
-#include "ui/pages/VelFieldText.h"
+#include "ui/platform/VelFieldText.h"
 #include "ui/pages/VelHistoryChart.h"
 #include "ui/pages/VelHistoryReport.h"
 #include "ui/pages/VelPageLayout.h"
@@ -35,7 +36,7 @@ bool ReadAutoRefresh()
 } // namespace
 
 CVelContractPage::CVelContractPage(QWidget* parent)
-    : KsPageBase(parent, IDD_CONTRACT_PAGE)
+    : KsPageBase(parent, FindDialogTemplate(IDD_CONTRACT_PAGE))
 {
     OnInitDialog();
 }

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "net/CounterApi.h"
+#include "api/CounterApi.h"
 #include "ui/kit/KsPageBase.h"
 
 class KsButton;

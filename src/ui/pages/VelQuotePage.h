@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "net/EngineApi.h"
+#include "api/EngineApi.h"
 #include "ui/kit/KsPageBase.h"
 #include "ui/pages/VelWatchList.h"
 

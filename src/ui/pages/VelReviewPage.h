@@ -3,7 +3,7 @@
 #include <QList>
 #include <QStringList>
 
-#include "net/CounterApi.h"
+#include "api/CounterApi.h"
 #include "ui/kit/KsPageBase.h"
 
 class KsButton;

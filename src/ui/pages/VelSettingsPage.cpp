@@ -7,21 +7,22 @@
 #include <QPushButton>
 #include <QResizeEvent>
 
+#include "DialogTemplates.h"
 #include "ResourceIds.h"
-#include "app/ConfigStore.h"
-#include "app/IniKeys.h"
-#include "app/SessionRecord.h"
+#include "session/ConfigStore.h"
+#include "session/IniKeys.h"
+#include "session/SessionRecord.h"
 #include "net/CNumber.h"
-#include "platform/ui/VelEvents.h"
+#include "ui/platform/VelEvents.h"
 #include "ui/kit/KsApplyPageStyle.h"
 #include "ui/kit/KsStatusBar.h"
 #include "ui/kit/KsTheme.h"
-#include "ui/pages/VelFieldText.h"
+#include "ui/platform/VelFieldText.h"
 #include "ui/pages/VelPageLayout.h"
 #include "ui/pages/VelQuotePage.h"
 
 CVelSettingsPage::CVelSettingsPage(QWidget* parent)
-    : KsPageBase(parent, IDD_SETTINGS_PAGE)
+    : KsPageBase(parent, FindDialogTemplate(IDD_SETTINGS_PAGE))
 {
     OnInitDialog();
 }

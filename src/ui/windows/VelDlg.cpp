@@ -1,11 +1,12 @@
 #include "ui/windows/VelDlg.h"
 
+#include "DialogTemplates.h"
 #include "ResourceIds.h"
-#include "app/ConfigStore.h"
-#include "app/IniKeys.h"
-#include "app/SessionRecord.h"
-#include "platform/ui/DialogBuilder.h"
-#include "platform/ui/VelEvents.h"
+#include "session/ConfigStore.h"
+#include "session/IniKeys.h"
+#include "session/SessionRecord.h"
+#include "ui/platform/DialogBuilder.h"
+#include "ui/platform/VelEvents.h"
 #include "ui/kit/KsCardPanel.h"
 #include "ui/kit/KsChart.h"
 #include "ui/kit/KsPageBase.h"
@@ -77,7 +78,7 @@ CVelDlg::CVelDlg(QWidget* parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
-    DialogBuilder::Build(this, IDD_MAIN);
+    DialogBuilder::Build(this, FindDialogTemplate(IDD_MAIN));
     qApp->installEventFilter(this);
     OnInitDialog();
 }

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "platform/ui/CtlColorHandler.h"
+#include "ui/platform/CtlColorHandler.h"
 #include "ui/windows/VelEngineStatus.h"
 
 class CVelTrayIcon;
