@@ -8,12 +8,12 @@
 // two ends, so start-up is not counted.
 //
 // VELMORA_BENCH_CPU_SECONDS sets the window (default 60).
-#include "EngineRecording.h"
-#include "SteadyEngine.h"
-#include "TerminalScratch.h"
-#include "session/IniKeys.h"
 #include "api/EngineApi.h"
+#include "EngineRecording.h"
+#include "session/IniKeys.h"
+#include "SteadyEngine.h"
 #include "support/TempDir.h"
+#include "TerminalScratch.h"
 
 #include <benchmark/benchmark.h>
 

@@ -11,11 +11,11 @@
 //
 // VELMORA_BENCH_TICKS sets the number of ticks (default 3600).
 #include "EngineRecording.h"
-#include "SteadyEngine.h"
+#include "platform/TokenVault.h"
 #include "session/ConfigStore.h"
 #include "session/IniKeys.h"
 #include "session/SessionRecord.h"
-#include "platform/TokenVault.h"
+#include "SteadyEngine.h"
 #include "support/TempDir.h"
 #include "ui/windows/VelDlg.h"
 

@@ -8,14 +8,14 @@
 // every refresh finds prices moved, and over a multiple of three
 // iterations both have read the same bytes. The two run
 // alternately in one loop, so the ratio holds however loaded the machine is.
+#include "api/EngineApi.h"
 #include "EngineRecording.h"
 #include "PaintCounter.h"
 #include "ResourceIds.h"
-#include "SteadyEngine.h"
 #include "session/ConfigStore.h"
 #include "session/IniKeys.h"
 #include "session/SessionRecord.h"
-#include "api/EngineApi.h"
+#include "SteadyEngine.h"
 #include "support/TempDir.h"
 #include "ui/kit/KsGridCtrl.h"
 #include "ui/pages/VelQuotePage.h"

@@ -1,11 +1,11 @@
 #include "ui/pages/VelContractPage.h"
 
+#include "net/HttpClient.h"
 #include "PageHostWindow.h"
 #include "PaintedBeforeRequest.h"
 #include "ResourceIds.h"
 #include "session/ConfigStore.h"
 #include "session/SessionRecord.h"
-#include "net/HttpClient.h"
 #include "support/ClosedPort.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TempDir.h"

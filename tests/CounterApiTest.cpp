@@ -1,7 +1,7 @@
 #include "api/CounterApi.h"
 
-#include "session/SessionRecord.h"
 #include "platform/TextCodec.h"
+#include "session/SessionRecord.h"
 #include "support/ClosedPort.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/RawPeer.h"

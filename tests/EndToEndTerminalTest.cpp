@@ -7,11 +7,11 @@
 #include "ResourceIds.h"
 #include "session/IniKeys.h"
 #include "session/SessionRecord.h"
-#include "ui/platform/VelEvents.h"
 #include "ui/kit/KsCardPanel.h"
 #include "ui/kit/KsGridCtrl.h"
 #include "ui/kit/KsTheme.h"
 #include "ui/kit/KsTopNav.h"
+#include "ui/platform/VelEvents.h"
 #include "ui/windows/VelLoginDlg.h"
 #include "ui/windows/VelTrayIcon.h"
 

@@ -1,7 +1,7 @@
 #include "api/EngineApi.h"
 
-#include "session/SessionRecord.h"
 #include "platform/TextCodec.h"
+#include "session/SessionRecord.h"
 #include "support/RawPeer.h"
 
 #include <gtest/gtest.h>

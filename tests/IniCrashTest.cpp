@@ -4,8 +4,8 @@
 // reported success kept, nothing torn.
 #include "IniCrashPlan.h"
 
-#include "session/ConfigStore.h"
 #include "platform/IniFile.h"
+#include "session/ConfigStore.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

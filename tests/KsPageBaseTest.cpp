@@ -13,16 +13,16 @@
 
 #include "DialogTemplates.h"
 #include "ResourceIds.h"
-#include "ui/platform/DialogBuilder.h"
-#include "ui/platform/DialogItem.h"
-#include "ui/platform/DialogTemplate.h"
-#include "ui/platform/WindowStyles.h"
 #include "ui/kit/KsApplyPageStyle.h"
 #include "ui/kit/KsButton.h"
 #include "ui/kit/KsCheckBox.h"
 #include "ui/kit/KsGridCtrl.h"
 #include "ui/kit/KsPageBase.h"
 #include "ui/kit/KsTheme.h"
+#include "ui/platform/DialogBuilder.h"
+#include "ui/platform/DialogItem.h"
+#include "ui/platform/DialogTemplate.h"
+#include "ui/platform/WindowStyles.h"
 
 namespace {
 

@@ -1,3 +1,4 @@
+#include "BuildConfig.h"
 #include "session/ConfigStore.h"
 #include "session/SessionRecord.h"
 #include "platform/TokenVault.h"

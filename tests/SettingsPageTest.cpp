@@ -1,16 +1,16 @@
 #include "ui/pages/VelSettingsPage.h"
 
+#include "DialogTemplates.h"
 #include "PageHostWindow.h"
 #include "PageTestService.h"
-#include "DialogTemplates.h"
 #include "ResourceIds.h"
 #include "session/ConfigStore.h"
 #include "session/IniKeys.h"
 #include "session/SessionRecord.h"
-#include "ui/platform/DialogBuilder.h"
 #include "support/TempDir.h"
 #include "ui/kit/KsCheckBox.h"
 #include "ui/pages/VelQuotePage.h"
+#include "ui/platform/DialogBuilder.h"
 #include "ui/windows/VelEngineStatus.h"
 
 #include <QApplication>

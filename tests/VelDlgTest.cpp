@@ -3,7 +3,6 @@
 
 #include "ResourceIds.h"
 #include "session/IniKeys.h"
-#include "ui/platform/VelEvents.h"
 #include "support/LoopbackHttpServer.h"
 #include "ui/kit/KsCardPanel.h"
 #include "ui/kit/KsChart.h"
@@ -11,6 +10,7 @@
 #include "ui/kit/KsStatusBar.h"
 #include "ui/kit/KsTopNav.h"
 #include "ui/pages/VelContractPage.h"
+#include "ui/platform/VelEvents.h"
 #include "ui/windows/VelDlg.h"
 #include "ui/windows/VelTitleStrip.h"
 #include "ui/windows/VelTrayIcon.h"

@@ -8,11 +8,11 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "api/CounterApi.h"
 #include "PageHostWindow.h"
 #include "ResourceIds.h"
 #include "session/ConfigStore.h"
 #include "session/SessionRecord.h"
-#include "api/CounterApi.h"
 #include "support/SimProcess.h"
 #include "support/TempDir.h"
 #include "ui/kit/KsGridCtrl.h"

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/TokenVault.h"
 #include "session/ConfigStore.h"
 #include "session/SessionRecord.h"
-#include "platform/TokenVault.h"
 #include "support/ClosedPort.h"
 #include "support/TempDir.h"
 #include "ui/kit/KsTheme.h"

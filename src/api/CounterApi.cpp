@@ -1,10 +1,10 @@
 #include "api/CounterApi.h"
 
-#include "session/SessionRecord.h"
 #include "net/CNumber.h"
 #include "net/HttpClient.h"
 #include "net/JsonReader.h"
 #include "platform/TextCodec.h"
+#include "session/SessionRecord.h"
 
 namespace CounterApi {
 

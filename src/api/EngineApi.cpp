@@ -1,9 +1,9 @@
 #include "api/EngineApi.h"
 
-#include "session/SessionRecord.h"
 #include "net/HttpClient.h"
 #include "net/JsonReader.h"
 #include "platform/TextCodec.h"
+#include "session/SessionRecord.h"
 
 namespace EngineApi {
 

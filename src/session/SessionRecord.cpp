@@ -1,8 +1,10 @@
 #include "session/SessionRecord.h"
 
+#include "BuildConfig.h"
+
+#include "platform/TokenVault.h"
 #include "session/ConfigStore.h"
 #include "session/IniKeys.h"
-#include "platform/TokenVault.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include "GalleryPage.h"
 
-#include "ui/platform/DialogTemplate.h"
-#include "ui/platform/WindowStyles.h"
 #include "ui/kit/KsApplyPageStyle.h"
 #include "ui/kit/KsButton.h"
 #include "ui/kit/KsGridCtrl.h"
 #include "ui/kit/KsSegmentSwitch.h"
 #include "ui/kit/KsTheme.h"
+#include "ui/platform/DialogTemplate.h"
+#include "ui/platform/WindowStyles.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

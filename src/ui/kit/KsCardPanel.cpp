@@ -3,8 +3,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 
-#include "ui/platform/DialogItem.h"
 #include "ui/kit/KsTheme.h"
+#include "ui/platform/DialogItem.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <QPainter>
 
-#include "ui/platform/DialogBuilder.h"
 #include "ui/kit/KsTheme.h"
+#include "ui/platform/DialogBuilder.h"
 
 KsPageBase::KsPageBase(QWidget* parent, const DialogTemplate* dialogTemplate)
     : QWidget(parent), m_built(DialogBuilder::Build(this, dialogTemplate))

@@ -4,8 +4,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-#include "ui/platform/DialogItem.h"
 #include "ui/kit/KsTheme.h"
+#include "ui/platform/DialogItem.h"
 
 namespace {
 KsStatusBar* g_current = nullptr;

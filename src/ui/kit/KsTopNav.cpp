@@ -1,8 +1,8 @@
 #include "ui/kit/KsTopNav.h"
 
+#include "ui/kit/KsTheme.h"
 #include "ui/platform/DialogItem.h"
 #include "ui/platform/VelEvents.h"
-#include "ui/kit/KsTheme.h"
 
 #include <QMouseEvent>
 #include <QPainter>

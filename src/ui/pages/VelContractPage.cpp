@@ -6,21 +6,21 @@
 #include <QPushButton>
 #include <QResizeEvent>
 
+#include "api/EngineApi.h"
 #include "DialogTemplates.h"
 #include "ResourceIds.h"
 #include "session/ConfigStore.h"
 #include "session/IniKeys.h"
 #include "session/SessionRecord.h"
-#include "api/EngineApi.h"
 #include "ui/kit/KsApplyPageStyle.h"
 #include "ui/kit/KsChart.h"
 #include "ui/kit/KsSegmentSwitch.h"
 #include "ui/kit/KsStatusBar.h"
-#include "ui/platform/VelFieldText.h"
 #include "ui/pages/VelHistoryChart.h"
 #include "ui/pages/VelHistoryReport.h"
 #include "ui/pages/VelPageLayout.h"
 #include "ui/pages/VelProgressText.h"
+#include "ui/platform/VelFieldText.h"
 
 namespace {
 

@@ -16,9 +16,9 @@
 #include "ui/kit/KsGridCtrl.h"
 #include "ui/kit/KsStatusBar.h"
 #include "ui/pages/VelCellFormat.h"
-#include "ui/platform/VelFieldText.h"
 #include "ui/pages/VelGridColumn.h"
 #include "ui/pages/VelPageLayout.h"
+#include "ui/platform/VelFieldText.h"
 
 namespace {
 

@@ -7,19 +7,20 @@
 #include <QPushButton>
 #include <QResizeEvent>
 
+#include "BuildConfig.h"
 #include "DialogTemplates.h"
+#include "net/CNumber.h"
 #include "ResourceIds.h"
 #include "session/ConfigStore.h"
 #include "session/IniKeys.h"
 #include "session/SessionRecord.h"
-#include "net/CNumber.h"
-#include "ui/platform/VelEvents.h"
 #include "ui/kit/KsApplyPageStyle.h"
 #include "ui/kit/KsStatusBar.h"
 #include "ui/kit/KsTheme.h"
-#include "ui/platform/VelFieldText.h"
 #include "ui/pages/VelPageLayout.h"
 #include "ui/pages/VelQuotePage.h"
+#include "ui/platform/VelEvents.h"
+#include "ui/platform/VelFieldText.h"
 
 CVelSettingsPage::CVelSettingsPage(QWidget* parent)
     : KsPageBase(parent, FindDialogTemplate(IDD_SETTINGS_PAGE))

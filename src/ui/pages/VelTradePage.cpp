@@ -5,15 +5,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "api/CounterApi.h"
 #include "DialogTemplates.h"
 #include "ResourceIds.h"
 #include "session/SessionRecord.h"
-#include "api/CounterApi.h"
 #include "ui/kit/KsApplyPageStyle.h"
 #include "ui/kit/KsStatusBar.h"
+#include "ui/pages/VelPageLayout.h"
 #include "ui/platform/VelFieldText.h"
 #include "ui/platform/VelInputDiscarder.h"
-#include "ui/pages/VelPageLayout.h"
 
 namespace {
 

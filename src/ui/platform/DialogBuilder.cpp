@@ -12,8 +12,8 @@
 #include <QTreeWidget>
 
 #include "ui/platform/DialogItem.h"
-#include "ui/platform/DialogTemplate.h"
 #include "ui/platform/DialogPushButton.h"
+#include "ui/platform/DialogTemplate.h"
 #include "ui/platform/PlatformFont.h"
 #include "ui/platform/WindowStyles.h"
 

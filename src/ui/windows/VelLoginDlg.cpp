@@ -1,13 +1,13 @@
 #include "ui/windows/VelLoginDlg.h"
 
+#include "api/CounterApi.h"
 #include "DialogTemplates.h"
 #include "ResourceIds.h"
 #include "session/ConfigStore.h"
 #include "session/IniKeys.h"
 #include "session/SessionRecord.h"
-#include "api/CounterApi.h"
-#include "ui/platform/DialogBuilder.h"
 #include "ui/kit/KsTheme.h"
+#include "ui/platform/DialogBuilder.h"
 #include "ui/platform/VelInputDiscarder.h"
 #include "ui/windows/VelProgramIcon.h"
 
