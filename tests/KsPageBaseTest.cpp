@@ -10,6 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
+#include <memory>
+#include <type_traits>
 
 #include "DialogTemplates.h"
 #include "ResourceIds.h"
@@ -19,6 +22,12 @@
 #include "ui/kit/KsGridCtrl.h"
 #include "ui/kit/KsPageBase.h"
 #include "ui/kit/KsTheme.h"
+#include "ui/pages/VelContractPage.h"
+#include "ui/pages/VelPositionPage.h"
+#include "ui/pages/VelQuotePage.h"
+#include "ui/pages/VelReviewPage.h"
+#include "ui/pages/VelSettingsPage.h"
+#include "ui/pages/VelTradePage.h"
 #include "ui/platform/DialogBuilder.h"
 #include "ui/platform/DialogItem.h"
 #include "ui/platform/DialogTemplate.h"
@@ -193,6 +202,36 @@ TEST(KsPageBaseTest, UnknownTemplateGivesAnEmptyHiddenPage)
     EXPECT_FALSE(page.IsBuilt());
     EXPECT_TRUE(DialogItem::Children(&page).isEmpty());
     EXPECT_TRUE(KsPageBase(nullptr, FindDialogTemplate(IDD_REVIEW_PAGE)).IsBuilt());
+}
+
+// A page's OnInitDialog runs from its constructor, which only reaches the
+// page's own override while nothing derives from the page.
+static_assert(std::is_final_v<CVelQuotePage> && std::is_final_v<CVelTradePage> && std::is_final_v<CVelPositionPage>
+              && std::is_final_v<CVelContractPage> && std::is_final_v<CVelReviewPage>
+              && std::is_final_v<CVelSettingsPage>);
+
+TEST(KsPageBaseTest, EveryPageRunsItsOwnInitialisationWhenConstructed)
+{
+    struct Case {
+        std::function<std::unique_ptr<KsPageBase>()> make;
+        int primaryId;
+    };
+    const Case cases[] = {
+        {[] { return std::make_unique<CVelQuotePage>(nullptr); }, IDC_QUOTE_QUERY},
+        {[] { return std::make_unique<CVelTradePage>(nullptr); }, IDC_TRADE_SUBMIT},
+        {[] { return std::make_unique<CVelPositionPage>(nullptr); }, IDC_POSITION_REFRESH},
+        {[] { return std::make_unique<CVelContractPage>(nullptr); }, IDC_CONTRACT_QUERY},
+        {[] { return std::make_unique<CVelReviewPage>(nullptr); }, IDC_REVIEW_REFRESH},
+        {[] { return std::make_unique<CVelSettingsPage>(nullptr); }, IDC_SETTINGS_SAVE},
+    };
+    for (const Case& c : cases) {
+        const std::unique_ptr<KsPageBase> page = c.make();
+        ASSERT_TRUE(page->IsBuilt()) << c.primaryId;
+        EXPECT_EQ(page->font(), KsTheme::Font(13, false)) << c.primaryId;
+        const KsButton* primary = KsButton::FromWidget(page->Item<QPushButton>(c.primaryId));
+        ASSERT_NE(primary, nullptr) << c.primaryId;
+        EXPECT_TRUE(primary->IsPrimary()) << c.primaryId;
+    }
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ class QResizeEvent;
 // writes the INI file and puts the addresses, the theme and the refresh
 // setting into effect at once. The fields are reloaded on every
 // activation, so unsaved typing is dropped when the user leaves.
-class CVelSettingsPage : public KsPageBase {
+class CVelSettingsPage final : public KsPageBase {
     Q_OBJECT
 public:
     explicit CVelSettingsPage(QWidget* parent);
