@@ -270,6 +270,8 @@ TEST_F(SettingsPageTest, ClearingAutoRefreshStopsTheWatchlistAtOnce)
     SessionRecord::Instance().SetEngineAddress("127.0.0.1", engine.Port());
     auto* quotes = new CVelQuotePage(&m_host);
     MakePage();
+    // The main window makes this link; here the page's own signal is checked.
+    QObject::connect(m_page, &CVelSettingsPage::AutoRefreshSaved, quotes, &CVelQuotePage::SetAutoRefresh);
     const int atStart = engine.Count();
     quotes->OnTick();
     ASSERT_EQ(engine.Count(), atStart + 1);

@@ -18,7 +18,6 @@
 #include "ui/kit/KsStatusBar.h"
 #include "ui/kit/KsTheme.h"
 #include "ui/pages/VelPageLayout.h"
-#include "ui/pages/VelQuotePage.h"
 #include "ui/platform/VelEvents.h"
 #include "ui/platform/VelFieldText.h"
 
@@ -109,12 +108,7 @@ void CVelSettingsPage::SaveSettings()
     session.SetApiBase(api);
     session.SetEngineAddress(host, port);
 
-    // The watchlist reads the setting only when it is created; tell it now
-    // so the change holds from its next tick on.
-    if (QWidget* parent = parentWidget()) {
-        if (auto* quotePage = parent->findChild<CVelQuotePage*>(QString(), Qt::FindDirectChildrenOnly))
-            quotePage->SetAutoRefresh(autoRefresh);
-    }
+    emit AutoRefreshSaved(autoRefresh);
 
     const bool dark = ticked(IDC_SETTINGS_DARK);
     written &= config.SetString(kAppSection, kUiTheme, dark ? "dark" : "light");

@@ -134,20 +134,27 @@ void CVelDlg::CreateChildren()
         else
             delete page;
     }
-    LinkWatchlistToHistory();
+    LinkPages();
 }
 
-void CVelDlg::LinkWatchlistToHistory()
+void CVelDlg::LinkPages()
 {
     CVelQuotePage* quotes = nullptr;
+    CVelSettingsPage* settings = nullptr;
     int history = -1;
     for (int i = 0; i < PageCount(); ++i) {
         if (auto* page = qobject_cast<CVelQuotePage*>(m_pages[i]))
             quotes = page;
+        if (auto* page = qobject_cast<CVelSettingsPage*>(m_pages[i]))
+            settings = page;
         if (qobject_cast<CVelContractPage*>(m_pages[i]))
             history = i;
     }
-    if (!quotes || history < 0)
+    if (!quotes)
+        return;
+    if (settings)
+        connect(settings, &CVelSettingsPage::AutoRefreshSaved, quotes, &CVelQuotePage::SetAutoRefresh);
+    if (history < 0)
         return;
     connect(quotes, &CVelQuotePage::HistoryRequested, this, [this, history](const QString& code) {
         SelectSection(history);
