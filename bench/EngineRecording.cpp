@@ -1,6 +1,6 @@
 #include "EngineRecording.h"
 
-#include "net/EngineApi.h"
+#include "api/EngineApi.h"
 #include "net/HttpClient.h"
 #include "support/SimProcess.h"
 

@@ -2,9 +2,9 @@
 // a steady engine (the status poll finds nothing new and draws nothing)
 // against one whose subscription count moves every second (navigation bar
 // and side card redrawn), and one whole paint of the window per theme.
-#include "app/ConfigStore.h"
-#include "app/IniKeys.h"
-#include "app/SessionRecord.h"
+#include "session/ConfigStore.h"
+#include "session/IniKeys.h"
+#include "session/SessionRecord.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TempDir.h"
 #include "ui/kit/KsTheme.h"

@@ -2,8 +2,8 @@
 // market standing still (the same reply again: no parsing, no cell set)
 // against one where every reply differs (read, format and set 1200 cells).
 // The request itself is in both; HttpGetBench measures it alone.
-#include "app/ConfigStore.h"
-#include "app/SessionRecord.h"
+#include "session/ConfigStore.h"
+#include "session/SessionRecord.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TempDir.h"
 #include "ui/pages/VelQuotePage.h"

@@ -1,6 +1,6 @@
 // Reading a quote reply of 500 items, every field of every item: our
 // scanning reader against simdjson's DOM on the same bytes.
-#include "net/EngineApi.h"
+#include "api/EngineApi.h"
 
 #include <benchmark/benchmark.h>
 #include <simdjson.h>

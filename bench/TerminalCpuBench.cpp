@@ -8,11 +8,11 @@
 // two ends, so start-up is not counted.
 //
 // VELMORA_BENCH_CPU_SECONDS sets the window (default 60).
+#include "api/EngineApi.h"
 #include "EngineRecording.h"
+#include "session/IniKeys.h"
 #include "SteadyEngine.h"
 #include "TerminalScratch.h"
-#include "app/IniKeys.h"
-#include "net/EngineApi.h"
 
 #include <benchmark/benchmark.h>
 

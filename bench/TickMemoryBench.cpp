@@ -11,11 +11,11 @@
 //
 // VELMORA_BENCH_TICKS sets the number of ticks (default 3600).
 #include "EngineRecording.h"
+#include "platform/TokenVault.h"
+#include "session/ConfigStore.h"
+#include "session/IniKeys.h"
+#include "session/SessionRecord.h"
 #include "SteadyEngine.h"
-#include "app/ConfigStore.h"
-#include "app/IniKeys.h"
-#include "app/SessionRecord.h"
-#include "platform/core/TokenVault.h"
 #include "support/TempDir.h"
 #include "ui/windows/VelDlg.h"
 

@@ -1,7 +1,7 @@
 // The INI reader and writer over arbitrary files: parse, write one key,
 // parse again. Every key that read before reads the same afterwards,
 // except the one written, which reads back as written.
-#include "platform/core/IniFile.h"
+#include "platform/IniFile.h"
 
 #include <cstdint>
 #include <cstdlib>

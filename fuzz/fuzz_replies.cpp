@@ -1,8 +1,8 @@
 // The counter and engine reply readers over arbitrary reply bodies: every
 // reader and the classification of every request.
-#include "net/CounterApi.h"
-#include "net/EngineApi.h"
-#include "platform/core/TextCodec.h"
+#include "api/CounterApi.h"
+#include "api/EngineApi.h"
+#include "platform/TextCodec.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 #include "DialogTemplates.h"
 
 #include "ResourceIds.h"
-#include "platform/ui/WindowStyles.h"
+#include "ui/platform/WindowStyles.h"
 
 #include <array>
 

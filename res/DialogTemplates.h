@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/DialogTemplate.h"
+#include "ui/platform/DialogTemplate.h"
 
 // The program's dialog templates (ids in ResourceIds.h), or null for an
 // unknown id.

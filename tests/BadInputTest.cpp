@@ -5,10 +5,10 @@
 // percent-encoded: a request line of visible ASCII, form values the same.
 #include "VelWindowsTestEnv.h"
 
+#include "api/EngineApi.h"
 #include "PageHostWindow.h"
 #include "ResourceIds.h"
-#include "app/IniKeys.h"
-#include "net/EngineApi.h"
+#include "session/IniKeys.h"
 #include "support/RawPeer.h"
 #include "ui/pages/VelContractPage.h"
 #include "ui/pages/VelQuotePage.h"

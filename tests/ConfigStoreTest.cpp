@@ -1,5 +1,5 @@
-#include "app/ConfigStore.h"
-#include "app/IniKeys.h"
+#include "session/ConfigStore.h"
+#include "session/IniKeys.h"
 
 #include "support/TempDir.h"
 

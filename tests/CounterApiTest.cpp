@@ -1,7 +1,7 @@
-#include "net/CounterApi.h"
+#include "api/CounterApi.h"
 
-#include "app/SessionRecord.h"
-#include "platform/core/TextCodec.h"
+#include "platform/TextCodec.h"
+#include "session/SessionRecord.h"
 #include "support/ClosedPort.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/RawPeer.h"

@@ -18,9 +18,9 @@
 
 #include "DialogTemplates.h"
 #include "ResourceIds.h"
-#include "platform/ui/DialogBuilder.h"
-#include "platform/ui/DialogItem.h"
-#include "platform/ui/WindowStyles.h"
+#include "ui/platform/DialogBuilder.h"
+#include "ui/platform/DialogItem.h"
+#include "ui/platform/WindowStyles.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ TEST(DialogBuilderTest, EveryTemplateBuildsItsControlsInOrder)
     };
     for (const Case& c : cases) {
         QWidget window;
-        ASSERT_TRUE(DialogBuilder::Build(&window, c.id)) << c.id;
+        ASSERT_TRUE(DialogBuilder::Build(&window, FindDialogTemplate(c.id))) << c.id;
         EXPECT_EQ(ChildIds(window), c.ids) << c.id;
         const DialogTemplate* t = FindDialogTemplate(c.id);
         ASSERT_NE(t, nullptr);
@@ -67,7 +67,7 @@ TEST(DialogBuilderTest, EveryTemplateBuildsItsControlsInOrder)
         EXPECT_EQ(window.size(), DialogBuilder::MapDialogRect(QRect(0, 0, t->cx, t->cy), base).size()) << c.id;
     }
     QWidget window;
-    EXPECT_FALSE(DialogBuilder::Build(&window, 116));
+    EXPECT_FALSE(DialogBuilder::Build(&window, FindDialogTemplate(116)));
     EXPECT_TRUE(DialogItem::Children(&window).isEmpty());
 }
 
@@ -86,7 +86,7 @@ TEST(DialogBuilderTest, DialogUnitsFollowTheBaseUnitRule)
     EXPECT_NEAR(base.width(), metrics.horizontalAdvance(QStringLiteral("x")), 3);
 
     QWidget page;
-    DialogBuilder::Build(&page, IDD_QUOTE_PAGE);
+    DialogBuilder::Build(&page, FindDialogTemplate(IDD_QUOTE_PAGE));
     auto expected = [&](int x, int y, int cx, int cy) {
         return QRect(qRound(x * base.width() / 4.0), qRound(y * base.height() / 8.0), qRound(cx * base.width() / 4.0),
                      qRound(cy * base.height() / 8.0));
@@ -99,7 +99,7 @@ TEST(DialogBuilderTest, DialogUnitsFollowTheBaseUnitRule)
 TEST(DialogBuilderTest, ControlsGetTheirKindTextAndStyle)
 {
     QWidget login;
-    DialogBuilder::Build(&login, IDD_LOGIN);
+    DialogBuilder::Build(&login, FindDialogTemplate(IDD_LOGIN));
     EXPECT_EQ(login.windowTitle(), QStringLiteral("Velmora股票交易终端 · 登录"));
     auto* account = qobject_cast<QLineEdit*>(DialogItem::Find(&login, IDC_LOGIN_ACCOUNT));
     auto* password = qobject_cast<QLineEdit*>(DialogItem::Find(&login, IDC_LOGIN_PASSWORD));
@@ -117,7 +117,7 @@ TEST(DialogBuilderTest, ControlsGetTheirKindTextAndStyle)
     EXPECT_FALSE(submit->isDefault());
 
     QWidget trade;
-    DialogBuilder::Build(&trade, IDD_TRADE_PAGE);
+    DialogBuilder::Build(&trade, FindDialogTemplate(IDD_TRADE_PAGE));
     EXPECT_TRUE(trade.isHidden());
     auto* quantity = qobject_cast<QLineEdit*>(DialogItem::Find(&trade, IDC_TRADE_QTY));
     ASSERT_NE(quantity, nullptr);
@@ -130,7 +130,7 @@ TEST(DialogBuilderTest, ControlsGetTheirKindTextAndStyle)
               QStringLiteral("委托经 Web 柜台 API 提交至虚拟账户撮合；交易时段、涨跌停与 T+1 规则由柜台校验。"));
 
     QWidget contract;
-    DialogBuilder::Build(&contract, IDD_CONTRACT_PAGE);
+    DialogBuilder::Build(&contract, FindDialogTemplate(IDD_CONTRACT_PAGE));
     auto* output = qobject_cast<QPlainTextEdit*>(DialogItem::Find(&contract, IDC_CONTRACT_OUTPUT));
     ASSERT_NE(output, nullptr);
     EXPECT_TRUE(output->isReadOnly());
@@ -140,13 +140,13 @@ TEST(DialogBuilderTest, ControlsGetTheirKindTextAndStyle)
     EXPECT_EQ(DialogItem::Label(&contract, 3), nullptr);
 
     QWidget settings;
-    DialogBuilder::Build(&settings, IDD_SETTINGS_PAGE);
+    DialogBuilder::Build(&settings, FindDialogTemplate(IDD_SETTINGS_PAGE));
     EXPECT_NE(qobject_cast<QRadioButton*>(DialogItem::Find(&settings, IDC_SETTINGS_DARK)), nullptr);
     EXPECT_TRUE(DialogItem::Style(DialogItem::Find(&settings, IDC_SETTINGS_DARK)) & Ws::Group);
     EXPECT_EQ(DialogItem::Find(&settings, IDC_SETTINGS_AUTO_REFRESH)->focusPolicy(), Qt::ClickFocus);
 
     QWidget quote;
-    DialogBuilder::Build(&quote, IDD_QUOTE_PAGE);
+    DialogBuilder::Build(&quote, FindDialogTemplate(IDD_QUOTE_PAGE));
     auto* grid = qobject_cast<DialogListView*>(DialogItem::Find(&quote, IDC_QUOTE_GRID));
     ASSERT_NE(grid, nullptr);
     EXPECT_EQ(DialogItem::ClassName(grid), QStringLiteral("SysListView32"));

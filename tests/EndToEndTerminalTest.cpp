@@ -5,13 +5,13 @@
 #include "PageHostWindow.h" // PrintTo for QString
 
 #include "ResourceIds.h"
-#include "app/IniKeys.h"
-#include "app/SessionRecord.h"
-#include "platform/ui/VelEvents.h"
+#include "session/IniKeys.h"
+#include "session/SessionRecord.h"
 #include "ui/kit/KsCardPanel.h"
 #include "ui/kit/KsGridCtrl.h"
 #include "ui/kit/KsTheme.h"
 #include "ui/kit/KsTopNav.h"
+#include "ui/platform/VelEvents.h"
 #include "ui/windows/VelLoginDlg.h"
 #include "ui/windows/VelTrayIcon.h"
 

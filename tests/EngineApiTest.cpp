@@ -1,7 +1,7 @@
-#include "net/EngineApi.h"
+#include "api/EngineApi.h"
 
-#include "app/SessionRecord.h"
-#include "platform/core/TextCodec.h"
+#include "platform/TextCodec.h"
+#include "session/SessionRecord.h"
 #include "support/RawPeer.h"
 
 #include <gtest/gtest.h>

@@ -4,8 +4,8 @@
 // reported success kept, nothing torn.
 #include "IniCrashPlan.h"
 
-#include "app/ConfigStore.h"
-#include "platform/core/IniFile.h"
+#include "platform/IniFile.h"
+#include "session/ConfigStore.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // that reported success sends one byte on standard output.
 #include "IniCrashPlan.h"
 
-#include "app/ConfigStore.h"
+#include "session/ConfigStore.h"
 
 #include <unistd.h>
 

@@ -1,4 +1,4 @@
-#include "platform/core/IniFile.h"
+#include "platform/IniFile.h"
 
 #include "support/ChildProcess.h"
 #include "support/TempDir.h"

@@ -2,8 +2,8 @@
 #include "VelWindowsTestEnv.h"
 
 #include "ResourceIds.h"
-#include "platform/ui/DialogItem.h"
 #include "ui/kit/KsPageBase.h"
+#include "ui/platform/DialogItem.h"
 #include "ui/windows/VelDlg.h"
 #include "ui/windows/VelLoginDlg.h"
 

@@ -2,10 +2,10 @@
 
 #include "KitPixels.h"
 
-#include "platform/ui/DialogBuilder.h"
-#include "platform/ui/DialogItem.h"
-#include "platform/ui/DialogTemplate.h"
-#include "platform/ui/WindowStyles.h"
+#include "ui/platform/DialogBuilder.h"
+#include "ui/platform/DialogItem.h"
+#include "ui/platform/DialogTemplate.h"
+#include "ui/platform/WindowStyles.h"
 
 #include <QHeaderView>
 #include <QScrollBar>

@@ -10,18 +10,28 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
+#include <memory>
+#include <type_traits>
 
+#include "DialogTemplates.h"
 #include "ResourceIds.h"
-#include "platform/ui/DialogBuilder.h"
-#include "platform/ui/DialogItem.h"
-#include "platform/ui/DialogTemplate.h"
-#include "platform/ui/WindowStyles.h"
 #include "ui/kit/KsApplyPageStyle.h"
 #include "ui/kit/KsButton.h"
 #include "ui/kit/KsCheckBox.h"
 #include "ui/kit/KsGridCtrl.h"
 #include "ui/kit/KsPageBase.h"
 #include "ui/kit/KsTheme.h"
+#include "ui/pages/VelContractPage.h"
+#include "ui/pages/VelPositionPage.h"
+#include "ui/pages/VelQuotePage.h"
+#include "ui/pages/VelReviewPage.h"
+#include "ui/pages/VelSettingsPage.h"
+#include "ui/pages/VelTradePage.h"
+#include "ui/platform/DialogBuilder.h"
+#include "ui/platform/DialogItem.h"
+#include "ui/platform/DialogTemplate.h"
+#include "ui/platform/WindowStyles.h"
 
 namespace {
 
@@ -50,7 +60,7 @@ int WrappersOf(const QWidget* control)
 
 TEST(KsPageBaseTest, SettingsPageControlsBecomeKitControlsOnce)
 {
-    KsPageBase page(nullptr, IDD_SETTINGS_PAGE);
+    KsPageBase page(nullptr, FindDialogTemplate(IDD_SETTINGS_PAGE));
     QList<KsButton*> buttons;
     page.OnInitDialog();
     KsApplyPageStyle(&page, buttons, IDC_SETTINGS_SAVE);
@@ -87,7 +97,7 @@ TEST(KsPageBaseTest, SettingsPageControlsBecomeKitControlsOnce)
 
 TEST(KsPageBaseTest, ListViewsBecomeRegisteredGridsOnce)
 {
-    KsPageBase page(nullptr, IDD_QUOTE_PAGE);
+    KsPageBase page(nullptr, FindDialogTemplate(IDD_QUOTE_PAGE));
     QList<KsButton*> buttons;
     KsApplyPageStyle(&page, buttons, IDC_QUOTE_QUERY);
     auto* view = page.Item<QTreeWidget>(IDC_QUOTE_GRID);
@@ -153,7 +163,7 @@ TEST(KsPageBaseTest, ChildrenGetThePageColourAnswers)
     for (bool dark : {true, false}) {
         KsTheme::SetDark(dark);
         const KsPalette& palette = KsTheme::Palette();
-        KsPageBase page(nullptr, IDD_CONTRACT_PAGE);
+        KsPageBase page(nullptr, FindDialogTemplate(IDD_CONTRACT_PAGE));
         page.OnInitDialog();
         page.ensurePolished();
         for (QWidget* child : DialogItem::Children(&page))
@@ -188,10 +198,40 @@ TEST(KsPageBaseTest, ChildrenGetThePageColourAnswers)
 
 TEST(KsPageBaseTest, UnknownTemplateGivesAnEmptyHiddenPage)
 {
-    KsPageBase page(nullptr, 999);
+    KsPageBase page(nullptr, FindDialogTemplate(999));
     EXPECT_FALSE(page.IsBuilt());
     EXPECT_TRUE(DialogItem::Children(&page).isEmpty());
-    EXPECT_TRUE(KsPageBase(nullptr, IDD_REVIEW_PAGE).IsBuilt());
+    EXPECT_TRUE(KsPageBase(nullptr, FindDialogTemplate(IDD_REVIEW_PAGE)).IsBuilt());
+}
+
+// A page's OnInitDialog runs from its constructor, which only reaches the
+// page's own override while nothing derives from the page.
+static_assert(std::is_final_v<CVelQuotePage> && std::is_final_v<CVelTradePage> && std::is_final_v<CVelPositionPage>
+              && std::is_final_v<CVelContractPage> && std::is_final_v<CVelReviewPage>
+              && std::is_final_v<CVelSettingsPage>);
+
+TEST(KsPageBaseTest, EveryPageRunsItsOwnInitialisationWhenConstructed)
+{
+    struct Case {
+        std::function<std::unique_ptr<KsPageBase>()> make;
+        int primaryId;
+    };
+    const Case cases[] = {
+        {[] { return std::make_unique<CVelQuotePage>(nullptr); }, IDC_QUOTE_QUERY},
+        {[] { return std::make_unique<CVelTradePage>(nullptr); }, IDC_TRADE_SUBMIT},
+        {[] { return std::make_unique<CVelPositionPage>(nullptr); }, IDC_POSITION_REFRESH},
+        {[] { return std::make_unique<CVelContractPage>(nullptr); }, IDC_CONTRACT_QUERY},
+        {[] { return std::make_unique<CVelReviewPage>(nullptr); }, IDC_REVIEW_REFRESH},
+        {[] { return std::make_unique<CVelSettingsPage>(nullptr); }, IDC_SETTINGS_SAVE},
+    };
+    for (const Case& c : cases) {
+        const std::unique_ptr<KsPageBase> page = c.make();
+        ASSERT_TRUE(page->IsBuilt()) << c.primaryId;
+        EXPECT_EQ(page->font(), KsTheme::Font(13, false)) << c.primaryId;
+        const KsButton* primary = KsButton::FromWidget(page->Item<QPushButton>(c.primaryId));
+        ASSERT_NE(primary, nullptr) << c.primaryId;
+        EXPECT_TRUE(primary->IsPrimary()) << c.primaryId;
+    }
 }
 
 }  // namespace

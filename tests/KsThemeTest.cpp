@@ -4,6 +4,7 @@
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
+#include "DialogTemplates.h"
 #include "ResourceIds.h"
 #include "ui/kit/KsPageBase.h"
 #include "ui/kit/KsTheme.h"
@@ -144,7 +145,7 @@ TEST_F(KsThemeTest, RedrawTreeReachesGrandchildrenBeforeReturning)
 {
     QWidget window;
     window.resize(900, 500);
-    KsPageBase page(&window, IDD_CONTRACT_PAGE);
+    KsPageBase page(&window, FindDialogTemplate(IDD_CONTRACT_PAGE));
     page.show();
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));

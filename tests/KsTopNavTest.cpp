@@ -2,8 +2,8 @@
 
 #include "KitPixels.h"
 
-#include "platform/ui/DialogItem.h"
-#include "platform/ui/VelEvents.h"
+#include "ui/platform/DialogItem.h"
+#include "ui/platform/VelEvents.h"
 
 #include <QFontMetrics>
 #include <QTest>

@@ -5,9 +5,9 @@
 
 #include <ostream>
 
-#include "platform/ui/VelEvents.h"
 #include "ui/kit/KsStatusBar.h"
 #include "ui/kit/KsTheme.h"
+#include "ui/platform/VelEvents.h"
 
 // A stand-in for the main window around a page under test: a top-level
 // window with a current status bar along its bottom, which counts the

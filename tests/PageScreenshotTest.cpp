@@ -1,13 +1,13 @@
 // Shoots the main window on each of its six sections, in both themes, with
 // real data: a velmora-sim, a counter login and orders placed through it.
 // The pictures go to VELMORA_SCREENSHOT_DIR for the documentation.
+#include "api/CounterApi.h"
+#include "api/EngineApi.h"
+#include "platform/TokenVault.h"
 #include "ResourceIds.h"
-#include "app/ConfigStore.h"
-#include "app/IniKeys.h"
-#include "app/SessionRecord.h"
-#include "net/CounterApi.h"
-#include "net/EngineApi.h"
-#include "platform/core/TokenVault.h"
+#include "session/ConfigStore.h"
+#include "session/IniKeys.h"
+#include "session/SessionRecord.h"
 #include "support/SimProcess.h"
 #include "support/TempDir.h"
 #include "ui/kit/KsChart.h"

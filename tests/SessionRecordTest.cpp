@@ -1,6 +1,7 @@
-#include "app/ConfigStore.h"
-#include "app/SessionRecord.h"
-#include "platform/core/TokenVault.h"
+#include "BuildConfig.h"
+#include "session/ConfigStore.h"
+#include "session/SessionRecord.h"
+#include "platform/TokenVault.h"
 
 #include "support/TempDir.h"
 

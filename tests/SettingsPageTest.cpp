@@ -1,15 +1,16 @@
 #include "ui/pages/VelSettingsPage.h"
 
+#include "DialogTemplates.h"
 #include "PageHostWindow.h"
 #include "PageTestService.h"
 #include "ResourceIds.h"
-#include "app/ConfigStore.h"
-#include "app/IniKeys.h"
-#include "app/SessionRecord.h"
-#include "platform/ui/DialogBuilder.h"
+#include "session/ConfigStore.h"
+#include "session/IniKeys.h"
+#include "session/SessionRecord.h"
 #include "support/TempDir.h"
 #include "ui/kit/KsCheckBox.h"
 #include "ui/pages/VelQuotePage.h"
+#include "ui/platform/DialogBuilder.h"
 #include "ui/windows/VelEngineStatus.h"
 
 #include <QApplication>
@@ -112,7 +113,7 @@ TEST_F(SettingsPageTest, EmptyIniShowsTheDefaults)
 TEST_F(SettingsPageTest, LayoutFollowsThePageWidthAndLeavesTheNoteInPlace)
 {
     QWidget bare;
-    ASSERT_TRUE(DialogBuilder::Build(&bare, IDD_SETTINGS_PAGE));
+    ASSERT_TRUE(DialogBuilder::Build(&bare, FindDialogTemplate(IDD_SETTINGS_PAGE)));
     const QRect notePlace = DialogItem::Label(&bare, 0)->geometry();
 
     MakePage();
@@ -269,6 +270,8 @@ TEST_F(SettingsPageTest, ClearingAutoRefreshStopsTheWatchlistAtOnce)
     SessionRecord::Instance().SetEngineAddress("127.0.0.1", engine.Port());
     auto* quotes = new CVelQuotePage(&m_host);
     MakePage();
+    // The main window makes this link; here the page's own signal is checked.
+    QObject::connect(m_page, &CVelSettingsPage::AutoRefreshSaved, quotes, &CVelQuotePage::SetAutoRefresh);
     const int atStart = engine.Count();
     quotes->OnTick();
     ASSERT_EQ(engine.Count(), atStart + 1);

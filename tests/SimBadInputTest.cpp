@@ -1,10 +1,10 @@
 // velmora-sim facing malformed requests, oversized bodies and text that
 // looks like SQL or JSON: refused with a message or stored literally, and
 // the service keeps serving.
-#include "app/SessionRecord.h"
-#include "net/CounterApi.h"
+#include "api/CounterApi.h"
 #include "net/HttpClient.h"
 #include "net/JsonReader.h"
+#include "session/SessionRecord.h"
 #include "support/SimProcess.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // velmora-sim spoken to with the terminal's own requests and readers, so the
 // simulator and the terminal cannot drift apart.
-#include "app/SessionRecord.h"
-#include "net/CounterApi.h"
-#include "net/EngineApi.h"
+#include "api/CounterApi.h"
+#include "api/EngineApi.h"
 #include "net/HttpClient.h"
 #include "net/JsonReader.h"
+#include "session/SessionRecord.h"
 #include "support/SimProcess.h"
 
 #include <gtest/gtest.h>

@@ -7,10 +7,10 @@
 #include "OrderRules.h"
 #include "SqliteStatement.h"
 
-#include "app/SessionRecord.h"
-#include "net/CounterApi.h"
-#include "net/EngineApi.h"
+#include "api/CounterApi.h"
+#include "api/EngineApi.h"
 #include "net/JsonReader.h"
+#include "session/SessionRecord.h"
 #include "support/SimProcess.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // velmora-sim keeps every accepted order through a kill -9, and many clients
 // at once never break its books.
-#include "app/SessionRecord.h"
-#include "net/CounterApi.h"
-#include "net/EngineApi.h"
+#include "api/CounterApi.h"
+#include "api/EngineApi.h"
 #include "net/JsonReader.h"
+#include "session/SessionRecord.h"
 #include "support/SimProcess.h"
 
 #include <gtest/gtest.h>

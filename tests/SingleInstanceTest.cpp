@@ -1,4 +1,4 @@
-#include "platform/ui/SingleInstance.h"
+#include "ui/platform/SingleInstance.h"
 
 #include "support/TempDir.h"
 

@@ -1,7 +1,7 @@
 #include "TerminalFlow.h"
 
 #include "ResourceIds.h"
-#include "app/SessionRecord.h"
+#include "session/SessionRecord.h"
 #include "ui/kit/KsGridCtrl.h"
 #include "ui/kit/KsStatusBar.h"
 #include "ui/kit/KsTopNav.h"

@@ -2,8 +2,7 @@
 #include "VelWindowsTestEnv.h"
 
 #include "ResourceIds.h"
-#include "app/IniKeys.h"
-#include "platform/ui/VelEvents.h"
+#include "session/IniKeys.h"
 #include "support/LoopbackHttpServer.h"
 #include "ui/kit/KsCardPanel.h"
 #include "ui/kit/KsChart.h"
@@ -11,6 +10,8 @@
 #include "ui/kit/KsStatusBar.h"
 #include "ui/kit/KsTopNav.h"
 #include "ui/pages/VelContractPage.h"
+#include "ui/pages/VelQuotePage.h"
+#include "ui/platform/VelEvents.h"
 #include "ui/windows/VelDlg.h"
 #include "ui/windows/VelTitleStrip.h"
 #include "ui/windows/VelTrayIcon.h"
@@ -564,6 +565,21 @@ TEST_F(DlgTest, SettingsPageThemeSwitchRecoloursTheWholeWindow)
     EXPECT_EQ(shot.pixelColor(700, 10), light.HeaderBackground);
     EXPECT_EQ(shot.pixelColor(700, 31), light.HeaderDivider);
     EXPECT_TRUE(dlg->isVisible());
+}
+
+TEST_F(DlgTest, SavedAutoRefreshReachesTheWatchlist)
+{
+    auto dlg = Open();
+    ClickSection(*dlg, 5);
+    auto* quotes = qobject_cast<CVelQuotePage*>(dlg->Page(0));
+    ASSERT_NE(quotes, nullptr);
+    KsPageBase* settings = dlg->Page(5);
+    const bool atStart = quotes->AutoRefresh();
+    for (const bool expected : {!atStart, atStart}) {
+        QTest::mouseClick(settings->Item<QAbstractButton>(IDC_SETTINGS_AUTO_REFRESH), Qt::LeftButton, {}, QPoint(6, 6));
+        QTest::mouseClick(settings->Item<QAbstractButton>(IDC_SETTINGS_SAVE), Qt::LeftButton);
+        EXPECT_EQ(quotes->AutoRefresh(), expected);
+    }
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "app/SessionRecord.h"
+#include "session/SessionRecord.h"
 #include "support/LoopbackHttpServer.h"
 #include "ui/windows/VelEngineStatus.h"
 

@@ -1,7 +1,7 @@
 #include "VelWindowsTestEnv.h"
 
 #include "ResourceIds.h"
-#include "app/IniKeys.h"
+#include "session/IniKeys.h"
 #include "support/LoopbackHttpServer.h"
 #include "ui/windows/VelLoginDlg.h"
 

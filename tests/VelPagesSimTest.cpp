@@ -8,11 +8,11 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "api/CounterApi.h"
 #include "PageHostWindow.h"
 #include "ResourceIds.h"
-#include "app/ConfigStore.h"
-#include "app/SessionRecord.h"
-#include "net/CounterApi.h"
+#include "session/ConfigStore.h"
+#include "session/SessionRecord.h"
 #include "support/SimProcess.h"
 #include "support/TempDir.h"
 #include "ui/kit/KsGridCtrl.h"

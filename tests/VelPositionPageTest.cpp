@@ -10,7 +10,7 @@
 #include "PageTestService.h"
 #include "PaintedBeforeRequest.h"
 #include "ResourceIds.h"
-#include "app/SessionRecord.h"
+#include "session/SessionRecord.h"
 #include "ui/kit/KsGridCtrl.h"
 #include "ui/pages/VelPositionPage.h"
 

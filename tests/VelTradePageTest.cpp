@@ -14,7 +14,7 @@
 #include "PageHostWindow.h"
 #include "PageTestService.h"
 #include "ResourceIds.h"
-#include "app/SessionRecord.h"
+#include "session/SessionRecord.h"
 #include "support/ClosedPort.h"
 #include "support/RawPeer.h"
 #include "ui/pages/VelTradePage.h"

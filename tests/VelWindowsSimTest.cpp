@@ -9,8 +9,8 @@
 #include "ui/kit/KsPageBase.h"
 #include "ui/kit/KsStatusBar.h"
 #include "ui/kit/KsTopNav.h"
+#include "ui/platform/VelEvents.h"
 #include "ui/windows/VelDlg.h"
-#include "platform/ui/VelEvents.h"
 #include "ui/windows/VelLoginDlg.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/ConfigStore.h"
-#include "app/SessionRecord.h"
-#include "platform/core/TokenVault.h"
+#include "platform/TokenVault.h"
+#include "session/ConfigStore.h"
+#include "session/SessionRecord.h"
 #include "support/ClosedPort.h"
 #include "support/TempDir.h"
 #include "ui/kit/KsTheme.h"

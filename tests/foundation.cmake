@@ -1,7 +1,7 @@
 velmora_add_test(IniFileTest SOURCES IniFileTest.cpp)
 velmora_add_test(ConfigStoreTest SOURCES ConfigStoreTest.cpp)
 velmora_add_test(SessionRecordTest SOURCES SessionRecordTest.cpp)
-velmora_add_test(StartupRulesTest SOURCES StartupRulesTest.cpp)
+velmora_add_test(StartupRulesTest SOURCES StartupRulesTest.cpp LIBS velmora_startup_rules)
 
 # Starts the real terminal as first and second instance.
 if(VELMORA_BUILD_UI)

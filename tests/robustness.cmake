@@ -1,11 +1,9 @@
 # Robustness: broken peers, kills at random moments, bad input typed into the pages.
 
-# The expired certificate of tests/support is made with OpenSSL's library.
+# One table of broken peers on loopback against the HTTP client; its expired
+# certificate is made with OpenSSL's library.
 find_package(OpenSSL REQUIRED)
-target_link_libraries(velmora_test_support PUBLIC OpenSSL::Crypto)
-
-# One table of broken peers on loopback against the HTTP client.
-velmora_add_test(HttpFaultTest SOURCES HttpFaultTest.cpp)
+velmora_add_test(HttpFaultTest SOURCES HttpFaultTest.cpp support/ExpiredCert.cpp LIBS OpenSSL::Crypto)
 
 # A writer of settings that the crash test kills again and again.
 add_executable(IniCrashWriter IniCrashWriter.cpp)

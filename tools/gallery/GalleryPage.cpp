@@ -1,13 +1,12 @@
 #include "GalleryPage.h"
 
-#include "platform/ui/DialogBuilder.h"
-#include "platform/ui/DialogTemplate.h"
-#include "platform/ui/WindowStyles.h"
 #include "ui/kit/KsApplyPageStyle.h"
 #include "ui/kit/KsButton.h"
 #include "ui/kit/KsGridCtrl.h"
 #include "ui/kit/KsSegmentSwitch.h"
 #include "ui/kit/KsTheme.h"
+#include "ui/platform/DialogTemplate.h"
+#include "ui/platform/WindowStyles.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -80,9 +79,8 @@ void Hover(QWidget* widget)
 }
 
 GalleryPage::GalleryPage(QWidget* parent)
-    : KsPageBase(parent, kNoTemplate)
+    : KsPageBase(parent, &kGallery)
 {
-    DialogBuilder::Build(this, kGallery);
     OnInitDialog();
 }
 

@@ -12,7 +12,7 @@ class KsButton;
 // boxes unchecked, checked, indeterminate and disabled; radio buttons; a
 // grid with rows and a selection, and an empty grid with its hint; the
 // segmented switch with either segment on.
-class GalleryPage : public KsPageBase {
+class GalleryPage final : public KsPageBase {
     Q_OBJECT
 public:
     explicit GalleryPage(QWidget* parent);

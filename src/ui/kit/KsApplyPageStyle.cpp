@@ -6,12 +6,12 @@
 #include <QVariant>
 #include <QWidget>
 
-#include "platform/ui/DialogItem.h"
-#include "platform/ui/WindowStyles.h"
 #include "ui/kit/KsButton.h"
 #include "ui/kit/KsCheckBox.h"
 #include "ui/kit/KsGridCtrl.h"
 #include "ui/kit/KsTheme.h"
+#include "ui/platform/DialogItem.h"
+#include "ui/platform/WindowStyles.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 
-#include "platform/ui/DialogItem.h"
 #include "ui/kit/KsTheme.h"
+#include "ui/platform/DialogItem.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include <array>
 
-#include "platform/ui/CtlColorHandler.h"
+#include "ui/platform/CtlColorHandler.h"
 
 class QPainter;
 

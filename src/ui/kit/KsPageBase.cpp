@@ -2,11 +2,11 @@
 
 #include <QPainter>
 
-#include "platform/ui/DialogBuilder.h"
 #include "ui/kit/KsTheme.h"
+#include "ui/platform/DialogBuilder.h"
 
-KsPageBase::KsPageBase(QWidget* parent, int templateId)
-    : QWidget(parent), m_built(DialogBuilder::Build(this, templateId))
+KsPageBase::KsPageBase(QWidget* parent, const DialogTemplate* dialogTemplate)
+    : QWidget(parent), m_built(DialogBuilder::Build(this, dialogTemplate))
 {
     // The paint covers the whole page, so nothing needs erasing first.
     setAttribute(Qt::WA_OpaquePaintEvent);

@@ -2,9 +2,10 @@
 
 #include <QWidget>
 
-#include "platform/ui/CtlColorHandler.h"
-#include "platform/ui/DialogItem.h"
+#include "ui/platform/CtlColorHandler.h"
+#include "ui/platform/DialogItem.h"
 
+struct DialogTemplate;
 class QPaintEvent;
 class QPainter;
 
@@ -13,10 +14,15 @@ class QPainter;
 // answers its children's colour requests and declares the two operations
 // through which the main window drives a page.
 //
-// A page builds its controls through this constructor and then runs its own
-// OnInitDialog from its constructor:
+// The constructor builds the page's controls from its template (a plain,
+// non-virtual step). The page's own OnInitDialog runs next, as the last
+// statement of its constructor, so every member of the page exists when it
+// runs. Each page class is final: a class derived from a page would have its
+// override of OnInitDialog skipped, because that call runs while only the
+// page itself is constructed.
 //
-//   CVelQuotePage::CVelQuotePage(QWidget* parent) : KsPageBase(parent, IDD_QUOTE_PAGE)
+//   CVelQuotePage::CVelQuotePage(QWidget* parent)
+//       : KsPageBase(parent, FindDialogTemplate(IDD_QUOTE_PAGE))
 //   {
 //       OnInitDialog();
 //   }
@@ -29,7 +35,8 @@ class QPainter;
 class KsPageBase : public QWidget, public CtlColorHandler {
     Q_OBJECT
 public:
-    KsPageBase(QWidget* parent, int templateId);
+    // A null template (an unknown id) gives a page without controls.
+    KsPageBase(QWidget* parent, const DialogTemplate* dialogTemplate);
 
     // False when the template did not exist; such a page has no controls and
     // the main window leaves it out.

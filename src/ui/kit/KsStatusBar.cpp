@@ -4,8 +4,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-#include "platform/ui/DialogItem.h"
 #include "ui/kit/KsTheme.h"
+#include "ui/platform/DialogItem.h"
 
 namespace {
 KsStatusBar* g_current = nullptr;

@@ -6,9 +6,9 @@
 #include <optional>
 #include <unordered_map>
 
-#include "platform/ui/CtlColorHandler.h"
-#include "platform/ui/PlatformFont.h"
 #include "ui/kit/KsControlStyle.h"
+#include "ui/platform/CtlColorHandler.h"
+#include "ui/platform/PlatformFont.h"
 
 namespace {
 

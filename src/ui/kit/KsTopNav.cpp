@@ -1,8 +1,8 @@
 #include "ui/kit/KsTopNav.h"
 
-#include "platform/ui/DialogItem.h"
-#include "platform/ui/VelEvents.h"
 #include "ui/kit/KsTheme.h"
+#include "ui/platform/DialogItem.h"
+#include "ui/platform/VelEvents.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -6,20 +6,21 @@
 #include <QPushButton>
 #include <QResizeEvent>
 
+#include "api/EngineApi.h"
+#include "DialogTemplates.h"
 #include "ResourceIds.h"
-#include "app/ConfigStore.h"
-#include "app/IniKeys.h"
-#include "app/SessionRecord.h"
-#include "net/EngineApi.h"
+#include "session/ConfigStore.h"
+#include "session/IniKeys.h"
+#include "session/SessionRecord.h"
 #include "ui/kit/KsApplyPageStyle.h"
 #include "ui/kit/KsChart.h"
 #include "ui/kit/KsSegmentSwitch.h"
 #include "ui/kit/KsStatusBar.h"
-#include "ui/pages/VelFieldText.h"
 #include "ui/pages/VelHistoryChart.h"
 #include "ui/pages/VelHistoryReport.h"
 #include "ui/pages/VelPageLayout.h"
 #include "ui/pages/VelProgressText.h"
+#include "ui/platform/VelFieldText.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ bool ReadAutoRefresh()
 } // namespace
 
 CVelContractPage::CVelContractPage(QWidget* parent)
-    : KsPageBase(parent, IDD_CONTRACT_PAGE)
+    : KsPageBase(parent, FindDialogTemplate(IDD_CONTRACT_PAGE))
 {
     OnInitDialog();
 }

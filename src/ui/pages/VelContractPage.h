@@ -19,7 +19,7 @@ class VelHistoryChart;
 // choice is kept in ContractView. Each query reads the fields afresh and
 // replaces both. While the page is current with auto refresh on, a chart of
 // 分时 or 1分钟K follows the market.
-class CVelContractPage : public KsPageBase {
+class CVelContractPage final : public KsPageBase {
     Q_OBJECT
 public:
     explicit CVelContractPage(QWidget* parent);

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "app/SessionRecord.h"
-#include "platform/core/TextCodec.h"
+#include "platform/TextCodec.h"
+#include "session/SessionRecord.h"
 #include "ui/kit/KsChart.h"
 #include "ui/pages/VelHistoryReport.h"
 

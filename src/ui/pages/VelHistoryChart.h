@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "net/EngineApi.h"
+#include "api/EngineApi.h"
 #include "ui/kit/KsChartSeries.h"
 
 class KsChart;

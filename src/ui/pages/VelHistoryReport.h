@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "net/EngineApi.h"
+#include "api/EngineApi.h"
 
 // The pure part of the history query page: the period choices, the bar
 // count rule and the plain-text reports it shows. Every line of a report

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "net/CounterApi.h"
+#include "api/CounterApi.h"
 
 // The order entry form as the user filled it in, texts already trimmed.
 // It knows the checks an order must pass before it is sent, the ticket it

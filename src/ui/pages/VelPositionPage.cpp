@@ -3,8 +3,9 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "DialogTemplates.h"
 #include "ResourceIds.h"
-#include "app/SessionRecord.h"
+#include "session/SessionRecord.h"
 #include "ui/kit/KsApplyPageStyle.h"
 #include "ui/kit/KsGridCtrl.h"
 #include "ui/kit/KsStatusBar.h"
@@ -23,7 +24,7 @@ constexpr VelGridColumn kColumns[] = {
 
 } // namespace
 
-CVelPositionPage::CVelPositionPage(QWidget* parent) : KsPageBase(parent, IDD_POSITION_PAGE)
+CVelPositionPage::CVelPositionPage(QWidget* parent) : KsPageBase(parent, FindDialogTemplate(IDD_POSITION_PAGE))
 {
     OnInitDialog();
 }

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "net/CounterApi.h"
+#include "api/CounterApi.h"
 #include "ui/kit/KsPageBase.h"
 
 class KsButton;
@@ -13,7 +13,7 @@ class QResizeEvent;
 
 // Funds and positions (section 持仓): the counter account's summary line
 // and one row per holding, reloaded on every activation and on 刷新资金.
-class CVelPositionPage : public KsPageBase {
+class CVelPositionPage final : public KsPageBase {
     Q_OBJECT
 public:
     explicit CVelPositionPage(QWidget* parent);

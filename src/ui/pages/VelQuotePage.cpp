@@ -7,17 +7,18 @@
 #include <QTime>
 #include <QTreeWidget>
 
+#include "DialogTemplates.h"
 #include "ResourceIds.h"
-#include "app/ConfigStore.h"
-#include "app/IniKeys.h"
-#include "app/SessionRecord.h"
+#include "session/ConfigStore.h"
+#include "session/IniKeys.h"
+#include "session/SessionRecord.h"
 #include "ui/kit/KsApplyPageStyle.h"
 #include "ui/kit/KsGridCtrl.h"
 #include "ui/kit/KsStatusBar.h"
 #include "ui/pages/VelCellFormat.h"
-#include "ui/pages/VelFieldText.h"
 #include "ui/pages/VelGridColumn.h"
 #include "ui/pages/VelPageLayout.h"
+#include "ui/platform/VelFieldText.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ const QString kEmptyGridText = QStringLiteral("输入股票代码（如 600000�
 
 } // namespace
 
-CVelQuotePage::CVelQuotePage(QWidget* parent) : KsPageBase(parent, IDD_QUOTE_PAGE)
+CVelQuotePage::CVelQuotePage(QWidget* parent) : KsPageBase(parent, FindDialogTemplate(IDD_QUOTE_PAGE))
 {
     OnInitDialog();
 }

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "net/EngineApi.h"
+#include "api/EngineApi.h"
 #include "ui/kit/KsPageBase.h"
 #include "ui/pages/VelWatchList.h"
 
@@ -18,7 +18,7 @@ class QResizeEvent;
 // engine's latest snapshot, refreshed once a second while the page is
 // current, the list kept in the INI key WatchCodes. A double click on a
 // row, or Enter on the selected row, asks for that code's history.
-class CVelQuotePage : public KsPageBase {
+class CVelQuotePage final : public KsPageBase {
     Q_OBJECT
 public:
     explicit CVelQuotePage(QWidget* parent);

@@ -4,8 +4,9 @@
 #include <QPushButton>
 #include <QResizeEvent>
 
+#include "DialogTemplates.h"
 #include "ResourceIds.h"
-#include "app/SessionRecord.h"
+#include "session/SessionRecord.h"
 #include "ui/kit/KsApplyPageStyle.h"
 #include "ui/kit/KsGridCtrl.h"
 #include "ui/pages/VelCellFormat.h"
@@ -24,7 +25,7 @@ constexpr VelGridColumn kColumns[] = {
 } // namespace
 
 CVelReviewPage::CVelReviewPage(QWidget* parent)
-    : KsPageBase(parent, IDD_REVIEW_PAGE)
+    : KsPageBase(parent, FindDialogTemplate(IDD_REVIEW_PAGE))
 {
     OnInitDialog();
 }

@@ -3,7 +3,7 @@
 #include <QList>
 #include <QStringList>
 
-#include "net/CounterApi.h"
+#include "api/CounterApi.h"
 #include "ui/kit/KsPageBase.h"
 
 class KsButton;
@@ -14,7 +14,7 @@ class QResizeEvent;
 // one row each. Reloaded on every activation and on 刷新记录, never on the
 // tick. Failures show only in the summary line; the table then keeps the
 // rows of the last successful refresh.
-class CVelReviewPage : public KsPageBase {
+class CVelReviewPage final : public KsPageBase {
     Q_OBJECT
 public:
     explicit CVelReviewPage(QWidget* parent);

@@ -7,21 +7,22 @@
 #include <QPushButton>
 #include <QResizeEvent>
 
-#include "ResourceIds.h"
-#include "app/ConfigStore.h"
-#include "app/IniKeys.h"
-#include "app/SessionRecord.h"
+#include "BuildConfig.h"
+#include "DialogTemplates.h"
 #include "net/CNumber.h"
-#include "platform/ui/VelEvents.h"
+#include "ResourceIds.h"
+#include "session/ConfigStore.h"
+#include "session/IniKeys.h"
+#include "session/SessionRecord.h"
 #include "ui/kit/KsApplyPageStyle.h"
 #include "ui/kit/KsStatusBar.h"
 #include "ui/kit/KsTheme.h"
-#include "ui/pages/VelFieldText.h"
 #include "ui/pages/VelPageLayout.h"
-#include "ui/pages/VelQuotePage.h"
+#include "ui/platform/VelEvents.h"
+#include "ui/platform/VelFieldText.h"
 
 CVelSettingsPage::CVelSettingsPage(QWidget* parent)
-    : KsPageBase(parent, IDD_SETTINGS_PAGE)
+    : KsPageBase(parent, FindDialogTemplate(IDD_SETTINGS_PAGE))
 {
     OnInitDialog();
 }
@@ -107,12 +108,7 @@ void CVelSettingsPage::SaveSettings()
     session.SetApiBase(api);
     session.SetEngineAddress(host, port);
 
-    // The watchlist reads the setting only when it is created; tell it now
-    // so the change holds from its next tick on.
-    if (QWidget* parent = parentWidget()) {
-        if (auto* quotePage = parent->findChild<CVelQuotePage*>(QString(), Qt::FindDirectChildrenOnly))
-            quotePage->SetAutoRefresh(autoRefresh);
-    }
+    emit AutoRefreshSaved(autoRefresh);
 
     const bool dark = ticked(IDC_SETTINGS_DARK);
     written &= config.SetString(kAppSection, kUiTheme, dark ? "dark" : "light");

@@ -13,7 +13,7 @@ class QResizeEvent;
 // writes the INI file and puts the addresses, the theme and the refresh
 // setting into effect at once. The fields are reloaded on every
 // activation, so unsaved typing is dropped when the user leaves.
-class CVelSettingsPage : public KsPageBase {
+class CVelSettingsPage final : public KsPageBase {
     Q_OBJECT
 public:
     explicit CVelSettingsPage(QWidget* parent);
@@ -26,6 +26,12 @@ public:
     void ShowAbout();
 
     static QString AboutText();
+
+signals:
+    // After every save, with the refresh setting as saved. The watchlist
+    // reads the setting only when it is created; the main window passes
+    // this on so a change holds from the watchlist's next tick.
+    void AutoRefreshSaved(bool on);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

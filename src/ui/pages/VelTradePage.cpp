@@ -5,14 +5,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "api/CounterApi.h"
+#include "DialogTemplates.h"
 #include "ResourceIds.h"
-#include "app/SessionRecord.h"
-#include "net/CounterApi.h"
+#include "session/SessionRecord.h"
 #include "ui/kit/KsApplyPageStyle.h"
 #include "ui/kit/KsStatusBar.h"
-#include "ui/pages/VelFieldText.h"
-#include "ui/pages/VelInputDiscarder.h"
 #include "ui/pages/VelPageLayout.h"
+#include "ui/platform/VelFieldText.h"
+#include "ui/platform/VelInputDiscarder.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ int ChoiceIndex(const QComboBox* combo)
 
 } // namespace
 
-CVelTradePage::CVelTradePage(QWidget* parent) : KsPageBase(parent, IDD_TRADE_PAGE)
+CVelTradePage::CVelTradePage(QWidget* parent) : KsPageBase(parent, FindDialogTemplate(IDD_TRADE_PAGE))
 {
     OnInitDialog();
 }

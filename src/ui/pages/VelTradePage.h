@@ -10,7 +10,7 @@ class QResizeEvent;
 
 // Order entry (section 交易): a small form that places one buy or sell
 // order with the counter and shows the counter's answer beside it.
-class CVelTradePage : public KsPageBase {
+class CVelTradePage final : public KsPageBase {
     Q_OBJECT
 public:
     explicit CVelTradePage(QWidget* parent);

@@ -1,6 +1,6 @@
 #include "ui/pages/VelWatchList.h"
 
-#include "platform/core/TextCodec.h"
+#include "platform/TextCodec.h"
 
 namespace {
 

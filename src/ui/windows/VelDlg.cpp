@@ -1,11 +1,10 @@
 #include "ui/windows/VelDlg.h"
 
+#include "DialogTemplates.h"
 #include "ResourceIds.h"
-#include "app/ConfigStore.h"
-#include "app/IniKeys.h"
-#include "app/SessionRecord.h"
-#include "platform/ui/DialogBuilder.h"
-#include "platform/ui/VelEvents.h"
+#include "session/ConfigStore.h"
+#include "session/IniKeys.h"
+#include "session/SessionRecord.h"
 #include "ui/kit/KsCardPanel.h"
 #include "ui/kit/KsChart.h"
 #include "ui/kit/KsPageBase.h"
@@ -18,6 +17,8 @@
 #include "ui/pages/VelReviewPage.h"
 #include "ui/pages/VelSettingsPage.h"
 #include "ui/pages/VelTradePage.h"
+#include "ui/platform/DialogBuilder.h"
+#include "ui/platform/VelEvents.h"
 #include "ui/windows/VelProgramIcon.h"
 #include "ui/windows/VelSectionTable.h"
 #include "ui/windows/VelTitleStrip.h"
@@ -77,7 +78,7 @@ CVelDlg::CVelDlg(QWidget* parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
-    DialogBuilder::Build(this, IDD_MAIN);
+    DialogBuilder::Build(this, FindDialogTemplate(IDD_MAIN));
     qApp->installEventFilter(this);
     OnInitDialog();
 }
@@ -133,20 +134,27 @@ void CVelDlg::CreateChildren()
         else
             delete page;
     }
-    LinkWatchlistToHistory();
+    LinkPages();
 }
 
-void CVelDlg::LinkWatchlistToHistory()
+void CVelDlg::LinkPages()
 {
     CVelQuotePage* quotes = nullptr;
+    CVelSettingsPage* settings = nullptr;
     int history = -1;
     for (int i = 0; i < PageCount(); ++i) {
         if (auto* page = qobject_cast<CVelQuotePage*>(m_pages[i]))
             quotes = page;
+        if (auto* page = qobject_cast<CVelSettingsPage*>(m_pages[i]))
+            settings = page;
         if (qobject_cast<CVelContractPage*>(m_pages[i]))
             history = i;
     }
-    if (!quotes || history < 0)
+    if (!quotes)
+        return;
+    if (settings)
+        connect(settings, &CVelSettingsPage::AutoRefreshSaved, quotes, &CVelQuotePage::SetAutoRefresh);
+    if (history < 0)
         return;
     connect(quotes, &CVelQuotePage::HistoryRequested, this, [this, history](const QString& code) {
         SelectSection(history);

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "platform/ui/CtlColorHandler.h"
+#include "ui/platform/CtlColorHandler.h"
 #include "ui/windows/VelEngineStatus.h"
 
 class CVelTrayIcon;
@@ -79,8 +79,9 @@ protected:
 private:
     void OnInitDialog();
     void CreateChildren();
-    // A watchlist row asks for its history: the 合约 section opens on it.
-    void LinkWatchlistToHistory();
+    // A watchlist row asks for its history: the 合约 section opens on it; a
+    // saved refresh setting reaches the watchlist.
+    void LinkPages();
     void LayoutChildren(int w, int h);
     void OnTick();
     void OnTrayNotify(qintptr mouseEvent);

@@ -1,6 +1,6 @@
 #include "ui/windows/VelEngineStatus.h"
 
-#include "net/EngineApi.h"
+#include "api/EngineApi.h"
 
 #include <string>
 

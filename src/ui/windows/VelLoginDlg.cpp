@@ -1,13 +1,14 @@
 #include "ui/windows/VelLoginDlg.h"
 
+#include "api/CounterApi.h"
+#include "DialogTemplates.h"
 #include "ResourceIds.h"
-#include "app/ConfigStore.h"
-#include "app/IniKeys.h"
-#include "app/SessionRecord.h"
-#include "net/CounterApi.h"
-#include "platform/ui/DialogBuilder.h"
+#include "session/ConfigStore.h"
+#include "session/IniKeys.h"
+#include "session/SessionRecord.h"
 #include "ui/kit/KsTheme.h"
-#include "ui/pages/VelInputDiscarder.h"
+#include "ui/platform/DialogBuilder.h"
+#include "ui/platform/VelInputDiscarder.h"
 #include "ui/windows/VelProgramIcon.h"
 
 #include <QCheckBox>
@@ -31,7 +32,7 @@ CVelLoginDlg::CVelLoginDlg(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    DialogBuilder::Build(this, IDD_LOGIN);
+    DialogBuilder::Build(this, FindDialogTemplate(IDD_LOGIN));
     setFixedSize(size());
     if (auto* submit = Item<QPushButton>(IDC_LOGIN_SUBMIT))
         connect(submit, &QPushButton::clicked, this, &CVelLoginDlg::OnLogin);

@@ -2,8 +2,8 @@
 
 #include <QDialog>
 
-#include "platform/ui/CtlColorHandler.h"
-#include "platform/ui/DialogItem.h"
+#include "ui/platform/CtlColorHandler.h"
+#include "ui/platform/DialogItem.h"
 
 class QPaintEvent;
 

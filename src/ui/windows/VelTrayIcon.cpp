@@ -1,6 +1,6 @@
 #include "ui/windows/VelTrayIcon.h"
 
-#include "platform/ui/VelEvents.h"
+#include "ui/platform/VelEvents.h"
 
 #include <QAction>
 #include <QIcon>

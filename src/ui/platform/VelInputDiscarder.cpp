@@ -1,4 +1,4 @@
-#include "ui/pages/VelInputDiscarder.h"
+#include "ui/platform/VelInputDiscarder.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "platform/ui/DialogItem.h"
+#include "ui/platform/DialogItem.h"
 
 #include <QVariant>
 #include <QWidget>

@@ -1,8 +1,10 @@
-#include "app/SessionRecord.h"
+#include "session/SessionRecord.h"
 
-#include "app/ConfigStore.h"
-#include "app/IniKeys.h"
-#include "platform/core/TokenVault.h"
+#include "BuildConfig.h"
+
+#include "platform/TokenVault.h"
+#include "session/ConfigStore.h"
+#include "session/IniKeys.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 // The counter base URL used wherever none is configured or one is cleared.
-// Set at build time (VELMORA_DEFAULT_API_BASE).
+// Set at build time (VELMORA_DEFAULT_API_BASE in BuildConfig.h).
 const std::string& DefaultApiBase();
 
 // The one record of who is logged in to the counter and where the counter

@@ -1,4 +1,4 @@
-#include "platform/ui/DialogPushButton.h"
+#include "ui/platform/DialogPushButton.h"
 
 #include <QKeyEvent>
 

@@ -1,4 +1,4 @@
-#include "platform/core/AtomicFile.h"
+#include "platform/AtomicFile.h"
 
 #include <cerrno>
 #include <climits>

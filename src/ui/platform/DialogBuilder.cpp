@@ -1,4 +1,4 @@
-#include "platform/ui/DialogBuilder.h"
+#include "ui/platform/DialogBuilder.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -11,11 +11,11 @@
 #include <QRegularExpressionValidator>
 #include <QTreeWidget>
 
-#include "DialogTemplates.h"
-#include "platform/ui/DialogItem.h"
-#include "platform/ui/DialogPushButton.h"
-#include "platform/ui/PlatformFont.h"
-#include "platform/ui/WindowStyles.h"
+#include "ui/platform/DialogItem.h"
+#include "ui/platform/DialogPushButton.h"
+#include "ui/platform/DialogTemplate.h"
+#include "ui/platform/PlatformFont.h"
+#include "ui/platform/WindowStyles.h"
 
 namespace {
 
@@ -136,9 +136,8 @@ QWidget* MakeControl(const DialogControl& c, QWidget* parent)
 
 }  // namespace
 
-bool DialogBuilder::Build(QWidget* window, int templateId)
+bool DialogBuilder::Build(QWidget* window, const DialogTemplate* dialogTemplate)
 {
-    const DialogTemplate* dialogTemplate = FindDialogTemplate(templateId);
     if (!dialogTemplate)
         return false;
     Build(window, *dialogTemplate);

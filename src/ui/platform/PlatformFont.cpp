@@ -1,4 +1,4 @@
-#include "platform/ui/PlatformFont.h"
+#include "ui/platform/PlatformFont.h"
 
 #include <QStringList>
 

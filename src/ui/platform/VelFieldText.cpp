@@ -1,4 +1,4 @@
-#include "ui/pages/VelFieldText.h"
+#include "ui/platform/VelFieldText.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "platform/core/IniFile.h"
+#include "platform/IniFile.h"
 
-#include "platform/core/AtomicFile.h"
-#include "platform/core/TextCodec.h"
+#include "platform/AtomicFile.h"
+#include "platform/TextCodec.h"
 
 #include <climits>
 #include <vector>

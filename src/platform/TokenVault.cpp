@@ -1,6 +1,6 @@
-#include "platform/core/TokenVault.h"
+#include "platform/TokenVault.h"
 
-#include "platform/core/AtomicFile.h"
+#include "platform/AtomicFile.h"
 
 #include <algorithm>
 #include <cstdlib>

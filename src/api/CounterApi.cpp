@@ -1,10 +1,10 @@
-#include "net/CounterApi.h"
+#include "api/CounterApi.h"
 
-#include "app/SessionRecord.h"
 #include "net/CNumber.h"
 #include "net/HttpClient.h"
 #include "net/JsonReader.h"
-#include "platform/core/TextCodec.h"
+#include "platform/TextCodec.h"
+#include "session/SessionRecord.h"
 
 namespace CounterApi {
 

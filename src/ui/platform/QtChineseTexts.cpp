@@ -1,4 +1,4 @@
-#include "platform/ui/QtChineseTexts.h"
+#include "ui/platform/QtChineseTexts.h"
 
 #include <QCoreApplication>
 #include <QTranslator>

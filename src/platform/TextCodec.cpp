@@ -1,4 +1,4 @@
-#include "platform/core/TextCodec.h"
+#include "platform/TextCodec.h"
 
 #include <cerrno>
 #include <iconv.h>

@@ -40,8 +40,9 @@ class DialogBuilder {
 public:
     DialogBuilder() = delete;
 
-    // False (and nothing built) when no template has that id.
-    static bool Build(QWidget* window, int templateId);
+    // False (and nothing built) for a null template, the answer of a
+    // template lookup for an unknown id.
+    static bool Build(QWidget* window, const DialogTemplate* dialogTemplate);
     static void Build(QWidget* window, const DialogTemplate& dialogTemplate);
 
     // The template's face at its point size, at 96 pixels per inch.

@@ -1,7 +1,7 @@
-#include "app/ConfigStore.h"
+#include "session/ConfigStore.h"
 
-#include "platform/core/AtomicFile.h"
-#include "platform/core/IniFile.h"
+#include "platform/AtomicFile.h"
+#include "platform/IniFile.h"
 
 ConfigStore& ConfigStore::Instance()
 {

@@ -1,4 +1,4 @@
-#include "platform/ui/CtlColorHandler.h"
+#include "ui/platform/CtlColorHandler.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,9 +1,9 @@
-#include "net/EngineApi.h"
+#include "api/EngineApi.h"
 
-#include "app/SessionRecord.h"
 #include "net/HttpClient.h"
 #include "net/JsonReader.h"
-#include "platform/core/TextCodec.h"
+#include "platform/TextCodec.h"
+#include "session/SessionRecord.h"
 
 namespace EngineApi {
 
