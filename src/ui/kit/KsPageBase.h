@@ -19,7 +19,8 @@ class QPainter;
 // statement of its constructor, so every member of the page exists when it
 // runs. Each page class is final: a class derived from a page would have its
 // override of OnInitDialog skipped, because that call runs while only the
-// page itself is constructed.
+// page itself is constructed. A base shared by several pages is not final
+// and never calls OnInitDialog itself; the final page does.
 //
 //   CVelQuotePage::CVelQuotePage(QWidget* parent)
 //       : KsPageBase(parent, FindDialogTemplate(IDD_QUOTE_PAGE))

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <span>
+#include <string>
+
+#include "api/CounterApi.h"
+#include "ui/kit/KsPageBase.h"
+#include "ui/pages/VelGridColumn.h"
+
+class KsButton;
+class KsGridCtrl;
+class QResizeEvent;
+class SessionRecord;
+
+// A page that shows one table the counter keeps for the account: a refresh
+// button, a summary line and a grid. It reloads on every activation and on
+// its refresh button, never on the tick. Failures show only in the summary
+// line; the grid then keeps the rows of the last answer.
+//
+// A page built on it passes its controls, columns and texts, and answers the
+// request and the showing of an accepted reply. This base is not final and
+// does not call OnInitDialog itself: like every page, the final page calls
+// it as the last statement of its own constructor.
+class VelCounterTablePage : public KsPageBase {
+    Q_OBJECT
+public:
+    // What the counter-table pages do differently. Texts are UTF-8.
+    struct Description {
+        int templateId;
+        int refreshId; // the primary button
+        int summaryId;
+        int gridId;
+        std::span<const VelGridColumn> columns;
+        const char* emptyHint;       // the grid's empty text until an answer says otherwise
+        const char* guestText;       // the summary without a counter login
+        const char* progressText;    // the summary while the counter is asked
+        const char* unreachableText; // the summary when no answer came
+    };
+
+    // Runs the base initialisation, styles the page with the refresh button
+    // as the primary one, sets up the grid and lays the controls out.
+    bool OnInitDialog() override;
+    // Refreshes.
+    void OnPageActivated() override;
+
+    // Asks the counter; does nothing while a refresh of this page is already
+    // running or without a counter login.
+    void Refresh();
+
+protected:
+    VelCounterTablePage(QWidget* parent, const Description& description);
+
+    // The page's request, sent by Refresh.
+    virtual CounterApi::CounterReply Query(const SessionRecord& session) const = 0;
+    // Shows an accepted reply's body in the summary line and the grid.
+    virtual void ShowAnswer(const std::string& body, const SessionRecord& session) = 0;
+
+    void SetSummary(const QString& text);
+    // Replaces the grid's rows; false when the page has no grid.
+    bool ShowRows(const QList<QStringList>& rows);
+    // Null when the template has no list view.
+    KsGridCtrl* Grid() const { return m_grid; }
+
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void Layout();
+
+    const Description m_description;
+    KsGridCtrl* m_grid = nullptr;
+    QList<KsButton*> m_buttons;
+    bool m_refreshing = false;
+};
