@@ -35,3 +35,18 @@ TEST(TextCodec, BrokenGbkKeepsTheRest)
     // A lead byte cut off at the end becomes one replacement character.
     EXPECT_EQ(TextCodec::GbkToUtf8("ab\xD0"), "ab\xEF\xBF\xBD");
 }
+
+TEST(TextCodec, LowerAsciiTouchesOnlyAsciiCapitals)
+{
+    struct Case { std::string in; std::string out; };
+    const Case cases[] = {
+        {"", ""},
+        {"SH600000Ab@[`{", "sh600000ab@[`{"},
+        {"\xC3\x84" "B", "\xC3\x84" "b"},         // Ä keeps its case
+        {"\xD0\xD0\xC7\xE9" "SZ", "\xD0\xD0\xC7\xE9" "sz"}, // GBK bytes pass through
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TextCodec::LowerAscii(c.in), c.out) << c.in;
+        EXPECT_TRUE(TextCodec::EqualsIgnoringAsciiCase(c.in, c.out)) << c.in;
+    }
+}

@@ -8,10 +8,13 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "api/CounterApi.h"
 #include "PageHostWindow.h"
 #include "ResourceIds.h"
 #include "session/ConfigStore.h"
+#include "session/IniKeys.h"
 #include "session/SessionRecord.h"
 #include "support/SimProcess.h"
 #include "support/TempDir.h"
@@ -32,6 +35,17 @@ void Type(QWidget* page, int id, const QString& text)
     auto* field = DialogItem::Find(page, id);
     static_cast<QLineEdit*>(field)->clear();
     QTest::keyClicks(field, text);
+}
+
+// A quote page watching codes, shown and refreshed once.
+std::unique_ptr<CVelQuotePage> WatchAndRefresh(PageHostWindow& host, const QStringList& codes)
+{
+    ConfigStore::Instance().SetString(IniKeys::kSessionSection, IniKeys::kWatchCodes,
+                                      codes.join(',').toStdString());
+    auto page = std::make_unique<CVelQuotePage>(&host);
+    host.Show(page.get());
+    page->OnPageActivated();
+    return page;
 }
 
 TEST(VelPagesSimTest, WatchBuyAndHold)
@@ -98,6 +112,51 @@ TEST(VelPagesSimTest, WatchBuyAndHold)
     EXPECT_TRUE(Matches(held->CellText(0, 4), "\\d+\\.\\d{3}"));
     EXPECT_TRUE(Matches(held->CellText(0, 8), "[+-]\\d+\\.\\d\\d%"));
     EXPECT_EQ(host.Message(), QStringLiteral("账户数据已刷新"));
+}
+
+// A long watchlist in one request: every reply item lands on its own row.
+// A second page watching a sample of the same codes, in reverse order and
+// another letter case, is the witness: the previous close of a code does
+// not move during the day, so both pages must show the same one for it.
+TEST(VelPagesSimTest, TwoThousandCodesRefreshOnTheirOwnRows)
+{
+    constexpr int kCodes = 2000;
+    constexpr int kSampleStep = 97;
+    TempDir dir;
+    ConfigStore::Instance().SetPath(dir.File("VelmoraStockAgent.ini"));
+    SimProcess sim(VELMORA_SIM_PATH);
+    ASSERT_TRUE(sim.Start()) << sim.LastError();
+    SessionRecord::Instance().SetEngineAddress("127.0.0.1", sim.EnginePort());
+
+    QStringList codes;
+    for (int i = 0; i < kCodes; ++i)
+        codes << (i % 2 ? QStringLiteral("SH%1") : QStringLiteral("sh%1")).arg(600000 + i);
+    QStringList sample;
+    for (int i = kCodes - 1; i >= 0; i -= kSampleStep)
+        sample << codes[i].toLower();
+    PageHostWindow host;
+
+    const std::unique_ptr<CVelQuotePage> witness = WatchAndRefresh(host, sample);
+    ASSERT_EQ(witness->Item<QLabel>(IDC_QUOTE_STATUS)->text(),
+              QStringLiteral("行情引擎在线 · 自选 %1 支 · 已更新 %1 支").arg(sample.size()));
+    witness->hide();
+
+    const std::unique_ptr<CVelQuotePage> quotes = WatchAndRefresh(host, codes);
+    EXPECT_EQ(quotes->Item<QLabel>(IDC_QUOTE_STATUS)->text(),
+              QStringLiteral("行情引擎在线 · 自选 %1 支 · 已更新 %1 支").arg(kCodes));
+    KsGridCtrl* grid = KsGridCtrl::FromWindow(quotes->Item(IDC_QUOTE_GRID));
+    ASSERT_EQ(grid->RowCount(), kCodes);
+    for (int row = 0; row < kCodes; ++row) {
+        ASSERT_EQ(grid->CellText(row, 0), codes[row]);
+        ASSERT_TRUE(Matches(grid->CellText(row, 2), "[1-9]\\d*\\.\\d\\d")) << row;
+        ASSERT_TRUE(Matches(grid->CellText(row, 13), "\\d\\d:\\d\\d:\\d\\d")) << row;
+    }
+
+    KsGridCtrl* sampled = KsGridCtrl::FromWindow(witness->Item(IDC_QUOTE_GRID));
+    for (int s = 0; s < sample.size(); ++s) {
+        const int row = kCodes - 1 - s * kSampleStep;
+        EXPECT_EQ(grid->CellText(row, 8), sampled->CellText(s, 8)) << codes[row].toStdString();
+    }
 }
 
 } // namespace

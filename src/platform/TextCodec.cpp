@@ -43,6 +43,11 @@ std::string Convert(const char* to, const char* from, std::string_view in,
     return out;
 }
 
+char LowerAsciiChar(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 } // namespace
 
 namespace TextCodec {
@@ -109,12 +114,19 @@ bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b)
 {
     if (a.size() != b.size())
         return false;
-    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
     for (size_t i = 0; i < a.size(); ++i) {
-        if (lower(a[i]) != lower(b[i]))
+        if (LowerAsciiChar(a[i]) != LowerAsciiChar(b[i]))
             return false;
     }
     return true;
+}
+
+std::string LowerAscii(std::string_view text)
+{
+    std::string lower(text);
+    for (char& c : lower)
+        c = LowerAsciiChar(c);
+    return lower;
 }
 
 } // namespace TextCodec

@@ -25,4 +25,8 @@ std::string ToUtf8(std::string_view bytes);
 // double-byte characters included, must match exactly.
 bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b);
 
+// The text with ASCII capitals made small; every other byte unchanged. Two
+// texts are EqualsIgnoringAsciiCase exactly when these are equal.
+std::string LowerAscii(std::string_view text);
+
 } // namespace TextCodec

@@ -18,6 +18,7 @@ std::string_view StripSpacesAndTabs(std::string_view piece)
 void VelWatchList::Load(std::string_view text)
 {
     m_codes.clear();
+    m_indexByKey.clear();
     size_t start = 0;
     while (true) {
         const size_t comma = text.find(',', start);
@@ -31,16 +32,15 @@ void VelWatchList::Load(std::string_view text)
 
 int VelWatchList::IndexOf(std::string_view code) const
 {
-    for (size_t i = 0; i < m_codes.size(); ++i) {
-        if (SameCode(m_codes[i], code))
-            return static_cast<int>(i);
-    }
-    return -1;
+    const auto found = m_indexByKey.find(Key(code));
+    return found == m_indexByKey.end() ? -1 : found->second;
 }
 
 bool VelWatchList::Add(std::string_view code)
 {
-    if (code.empty() || Contains(code))
+    if (code.empty())
+        return false;
+    if (!m_indexByKey.try_emplace(Key(code), Size()).second)
         return false;
     m_codes.emplace_back(code);
     return true;
@@ -57,7 +57,7 @@ std::string VelWatchList::Joined() const
     return joined;
 }
 
-bool VelWatchList::SameCode(std::string_view a, std::string_view b)
+std::string VelWatchList::Key(std::string_view code)
 {
-    return TextCodec::EqualsIgnoringAsciiCase(a, b);
+    return TextCodec::LowerAscii(code);
 }

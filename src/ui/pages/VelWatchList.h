@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 // The watchlist's codes in the order the user added them. No entry is
@@ -9,6 +10,10 @@
 // case of ASCII letters ignored (other bytes, such as those of a Chinese
 // character, must match exactly). An entry keeps the letters it was typed
 // or stored with.
+//
+// Every quote reply item is matched to its entry, so finding an entry
+// must not walk the list: a map from each entry's key to its index is kept
+// in step with the entries.
 class VelWatchList {
 public:
     // Replaces the entries by the pieces of text cut at every comma, each
@@ -30,8 +35,10 @@ public:
     int Size() const { return static_cast<int>(m_codes.size()); }
     bool Empty() const { return m_codes.empty(); }
 
-    static bool SameCode(std::string_view a, std::string_view b);
+    // Two codes are the same code exactly when their keys are equal.
+    static std::string Key(std::string_view code);
 
 private:
     std::vector<std::string> m_codes;
+    std::unordered_map<std::string, int> m_indexByKey;
 };
