@@ -1,6 +1,6 @@
 #pragma once
 
-#include <httplib.h>
+#include "SimRouter.h"
 
 class Counter;
 
@@ -9,5 +9,5 @@ class Counter;
 // token in the query. Refusals are HTTP 200 with "ok":false and a "msg".
 class CounterRoutes {
 public:
-    static void Install(httplib::Server& server, Counter& counter);
+    static void Install(SimRouter& router, Counter& counter);
 };

@@ -13,13 +13,13 @@ namespace {
 
 using Object = JsonReply::Object;
 
-void Send(httplib::Response& res, const Object& reply)
+void Send(SimResponse& res, const Object& reply)
 {
-    res.set_content(JsonReply::Text(reply), "application/json; charset=utf-8");
+    res.body = JsonReply::Text(reply);
 }
 
 // An empty array under `key` with an error text for the user.
-void SendEmpty(httplib::Response& res, const char* key, const std::string& error)
+void SendEmpty(SimResponse& res, const char* key, const std::string& error)
 {
     Object reply;
     reply[key] = Object::array();
@@ -51,7 +51,7 @@ Object QuoteItem(const std::string& requested, const StockSnapshot& s)
     return item;
 }
 
-void Quote(const httplib::Request& req, httplib::Response& res, Market& market)
+void Quote(const SimRequest& req, SimResponse& res, Market& market)
 {
     const std::string codes = FormFields::FromTarget(req.target).Get("codes").value_or("");
     auto items = Object::array();
@@ -70,7 +70,7 @@ void Quote(const httplib::Request& req, httplib::Response& res, Market& market)
     Send(res, reply);
 }
 
-void Kline(const httplib::Request& req, httplib::Response& res, Market& market)
+void Kline(const SimRequest& req, SimResponse& res, Market& market)
 {
     const FormFields query = FormFields::FromTarget(req.target);
     const auto code = query.Get("code");
@@ -101,7 +101,7 @@ void Kline(const httplib::Request& req, httplib::Response& res, Market& market)
     Send(res, reply);
 }
 
-void Minute(const httplib::Request& req, httplib::Response& res, Market& market)
+void Minute(const SimRequest& req, SimResponse& res, Market& market)
 {
     const auto code = FormFields::FromTarget(req.target).Get("code");
     if (!code || code->empty())
@@ -131,7 +131,7 @@ void Minute(const httplib::Request& req, httplib::Response& res, Market& market)
     Send(res, reply);
 }
 
-void Status(httplib::Response& res, Market& market)
+void Status(SimResponse& res, Market& market)
 {
     Object reply;
     reply["logged_in"] = false;
@@ -141,11 +141,11 @@ void Status(httplib::Response& res, Market& market)
 
 } // namespace
 
-void EngineRoutes::Install(httplib::Server& server, Market& market)
+void EngineRoutes::Install(SimRouter& router, Market& market)
 {
-    server.Get("/api/quote", [&market](const httplib::Request& req, httplib::Response& res) { Quote(req, res, market); });
-    server.Get("/api/kline", [&market](const httplib::Request& req, httplib::Response& res) { Kline(req, res, market); });
-    server.Get("/api/minute",
-               [&market](const httplib::Request& req, httplib::Response& res) { Minute(req, res, market); });
-    server.Get("/api/status", [&market](const httplib::Request&, httplib::Response& res) { Status(res, market); });
+    router.Get("/api/quote", [&market](const SimRequest& req, SimResponse& res) { Quote(req, res, market); });
+    router.Get("/api/kline", [&market](const SimRequest& req, SimResponse& res) { Kline(req, res, market); });
+    router.Get("/api/minute",
+               [&market](const SimRequest& req, SimResponse& res) { Minute(req, res, market); });
+    router.Get("/api/status", [&market](const SimRequest&, SimResponse& res) { Status(res, market); });
 }
