@@ -1,121 +1,101 @@
 #include "HttpListener.h"
 
-#include <microhttpd.h>
+#include "TimedSocket.h"
 
-#include <cerrno>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/core/string.hpp>
+#include <boost/beast/http.hpp>
+
+#include <algorithm>
 #include <chrono>
-#include <cstdlib>
+#include <cstdio>
 #include <cstring>
+#include <stdexcept>
 #include <netdb.h>
-#include <strings.h>
-#include <sys/socket.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <string_view>
+#include <sys/eventfd.h>
 #include <unistd.h>
+
+namespace beast = boost::beast;
+namespace http = boost::beast::http;
 
 namespace {
 
-// The request line and the headers are read into the connection's memory;
-// the headers and the reply's headers get what the request line leaves.
-constexpr size_t kConnectionMemory = HttpListener::kMaxRequestLine + 64 * 1024;
-constexpr size_t kReadIncrement = 16 * 1024;
-constexpr unsigned kMaxConnections = 1024;
+// A body over the limit is still read to its end and dropped, so that the
+// client, still sending, gets its answer; one longer than this is not.
+// (It is also the parser's own body limit: Beast 1.74 takes "no limit" for
+// a limit of nothing.)
+constexpr uint64_t kMaxDrain = 16 * 1024 * 1024;
 
-// What one request has brought so far.
-struct Exchange {
-    SimRequest request;
-    bool started = false;
-    bool tooLarge = false;
-};
+using Parser = http::request_parser<http::buffer_body>;
 
-unsigned long long DeclaredLength(MHD_Connection* connection)
+bool IsParseError(const beast::error_code& ec)
 {
-    const char* length = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_LENGTH);
-    return length ? std::strtoull(length, nullptr, 10) : 0;
+    return ec.category() == http::make_error_code(http::error::bad_method).category() &&
+           ec != http::error::end_of_stream && ec != http::error::partial_message;
 }
 
-bool AwaitsContinue(MHD_Connection* connection)
+// After the header limit: whether the request line alone passed its limit
+// (what the parser has taken is gone from the buffer, so a request line it
+// took counts as short).
+bool LineTooLong(const beast::flat_buffer& buffer)
 {
-    const char* expect = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_EXPECT);
-    return expect && strcasecmp(expect, "100-continue") == 0;
+    const std::string_view read(static_cast<const char*>(buffer.data().data()), buffer.size());
+    return read.substr(0, HttpListener::kMaxRequestLine + 2).find("\r\n") == std::string_view::npos;
+}
+
+// The method of a request refused before its header was read whole.
+std::string MethodOf(const beast::flat_buffer& buffer)
+{
+    const std::string_view read(static_cast<const char*>(buffer.data().data()), std::min<size_t>(buffer.size(), 16));
+    return std::string(read.substr(0, read.find(' ')));
+}
+
+// Reads the rest of the request into `body`, or drops a body over the
+// limit (`tooLarge`). The error is the connection's or the parser's; a
+// body too long even to drop is error::body_limit.
+beast::error_code ReadBody(TimedSocket& socket, beast::flat_buffer& buffer, Parser& parser, std::string& body,
+                           bool& tooLarge)
+{
+    char chunk[16 * 1024];
+    while (!parser.is_done()) {
+        parser.get().body().data = chunk;
+        parser.get().body().size = sizeof chunk;
+        beast::error_code ec;
+        http::read(socket, buffer, parser, ec);
+        if (ec && ec != http::error::need_buffer)
+            return ec;
+        const size_t got = sizeof chunk - parser.get().body().size;
+        if (!tooLarge && body.size() + got <= HttpListener::kMaxBody) {
+            body.append(chunk, got);
+        } else {
+            tooLarge = true;
+            body.clear();
+        }
+    }
+    return {};
+}
+
+bool Write(TimedSocket& socket, const SimResponse& response, unsigned version, bool head, bool keepAlive)
+{
+    http::response<http::string_body> reply{static_cast<http::status>(response.status), version};
+    reply.set(http::field::content_type, SimResponse::kContentType);
+    reply.keep_alive(keepAlive);
+    reply.body() = response.body;
+    reply.prepare_payload();
+    beast::error_code ec;
+    if (head) {
+        http::response_serializer<http::string_body> serializer{reply};
+        http::write_header(socket, serializer, ec);
+    } else {
+        http::write(socket, reply, ec);
+    }
+    return !ec;
 }
 
 } // namespace
-
-// The library's callbacks, each given the listener as its closure.
-struct HttpListenerCallbacks {
-    // Called once the request line is read, before the library decodes the
-    // target, so the target is kept exactly as it was sent.
-    static void* Begin(void* cls, const char* uri, MHD_Connection*)
-    {
-        HttpListener& listener = *static_cast<HttpListener*>(cls);
-        {
-            std::lock_guard lock(listener.m_mutex);
-            ++listener.m_underWay;
-        }
-        auto* exchange = new Exchange;
-        exchange->request.target = uri;
-        return exchange;
-    }
-
-    static MHD_Result Answer(void* cls, MHD_Connection* connection, const char* url, const char* method,
-                             const char* version, const char* upload, size_t* uploadSize, void** state)
-    {
-        HttpListener& listener = *static_cast<HttpListener*>(cls);
-        Exchange& exchange = *static_cast<Exchange*>(*state);
-        SimRequest& request = exchange.request;
-        if (!exchange.started) {
-            // The headers are in; the body, if any, is still to come.
-            exchange.started = true;
-            request.method = method;
-            request.path = url;
-            if (request.method.size() + request.target.size() + std::strlen(version) + 2 > HttpListener::kMaxRequestLine)
-                return Reply(listener, connection, request, 414);
-            // A client that waits for leave to send a body too large is told
-            // at once; any other sends it anyway, and it is read and dropped
-            // so the answer reaches the client.
-            if (DeclaredLength(connection) > HttpListener::kMaxBody && AwaitsContinue(connection))
-                return Reply(listener, connection, request, 413);
-            return MHD_YES;
-        }
-        if (*uploadSize > 0) {
-            if (!exchange.tooLarge && request.body.size() + *uploadSize <= HttpListener::kMaxBody) {
-                request.body.append(upload, *uploadSize);
-            } else {
-                exchange.tooLarge = true;
-                request.body.clear();
-            }
-            *uploadSize = 0;
-            return MHD_YES;
-        }
-        return Reply(listener, connection, request, exchange.tooLarge ? 413 : 200);
-    }
-
-    static void Completed(void* cls, MHD_Connection*, void** state, MHD_RequestTerminationCode)
-    {
-        delete static_cast<Exchange*>(*state);
-        *state = nullptr;
-        HttpListener& listener = *static_cast<HttpListener*>(cls);
-        {
-            std::lock_guard lock(listener.m_mutex);
-            --listener.m_underWay;
-        }
-        listener.m_allAnswered.notify_all();
-    }
-
-    static MHD_Result Reply(HttpListener& listener, MHD_Connection* connection, const SimRequest& request, int status)
-    {
-        SimResponse response;
-        response.status = status;
-        listener.m_handler(request, response);
-        MHD_Response* reply =
-            MHD_create_response_from_buffer(response.body.size(), response.body.data(), MHD_RESPMEM_MUST_COPY);
-        if (!reply)
-            return MHD_NO;
-        MHD_add_response_header(reply, MHD_HTTP_HEADER_CONTENT_TYPE, SimResponse::kContentType);
-        const MHD_Result queued = MHD_queue_response(connection, static_cast<unsigned>(response.status), reply);
-        MHD_destroy_response(reply);
-        return queued;
-    }
-};
 
 HttpListener::HttpListener(Handler handler) : m_handler(std::move(handler)) {}
 
@@ -157,44 +137,164 @@ bool HttpListener::Bind(const std::string& host, int port, std::string& error)
     sockaddr_storage bound{};
     socklen_t size = sizeof bound;
     getsockname(m_socket, reinterpret_cast<sockaddr*>(&bound), &size);
-    char service[NI_MAXSERV] = {};
-    getnameinfo(reinterpret_cast<sockaddr*>(&bound), size, nullptr, 0, service, sizeof service, NI_NUMERICSERV);
-    m_port = std::atoi(service);
+    m_port = ntohs(bound.ss_family == AF_INET6 ? reinterpret_cast<sockaddr_in6&>(bound).sin6_port
+                                               : reinterpret_cast<sockaddr_in&>(bound).sin_port);
     error.clear();
     return true;
 }
 
 bool HttpListener::Start(std::string& error)
 {
-    m_daemon = MHD_start_daemon(
-        MHD_USE_THREAD_PER_CONNECTION | MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_POLL | MHD_USE_ITC, 0, nullptr,
-        nullptr, &HttpListenerCallbacks::Answer, this,
-        MHD_OPTION_LISTEN_SOCKET, static_cast<MHD_socket>(m_socket),
-        MHD_OPTION_CONNECTION_MEMORY_LIMIT, kConnectionMemory,
-        MHD_OPTION_CONNECTION_MEMORY_INCREMENT, kReadIncrement,
-        MHD_OPTION_CONNECTION_LIMIT, kMaxConnections,
-        MHD_OPTION_CONNECTION_TIMEOUT, kIdleSeconds,
-        MHD_OPTION_URI_LOG_CALLBACK, &HttpListenerCallbacks::Begin, this,
-        MHD_OPTION_NOTIFY_COMPLETED, &HttpListenerCallbacks::Completed, this,
-        MHD_OPTION_END);
-    if (!m_daemon)
-        error = "the HTTP server did not start";
-    return m_daemon != nullptr;
+    m_wake = eventfd(0, EFD_CLOEXEC);
+    if (m_wake < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    m_acceptor = std::thread([this] { Accept(); });
+    return true;
+}
+
+void HttpListener::Accept()
+{
+    for (;;) {
+        {
+            std::unique_lock lock(m_mutex);
+            m_changed.wait(lock, [this] { return m_stopping || m_connections.size() < kMaxConnections; });
+            if (m_stopping)
+                return;
+        }
+        pollfd ready[2] = {{m_socket, POLLIN, 0}, {m_wake, POLLIN, 0}};
+        if (poll(ready, 2, -1) < 0)
+            continue;
+        if (ready[1].revents)
+            return;
+        const int fd = accept4(m_socket, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0) {
+            // Out of descriptors: wait for a connection to close rather than spin.
+            std::unique_lock lock(m_mutex);
+            m_changed.wait_for(lock, std::chrono::milliseconds(100));
+            continue;
+        }
+        const int yes = 1;
+        setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+        std::lock_guard lock(m_mutex);
+        try {
+            std::thread([this, fd] { Serve(fd); }).detach();
+            m_connections.insert(fd);
+        } catch (const std::system_error&) {
+            close(fd);
+        }
+    }
+}
+
+bool HttpListener::AnswerOne(TimedSocket& socket, beast::flat_buffer& buffer)
+{
+    Parser parser;
+    parser.header_limit(static_cast<std::uint32_t>(kMaxRequestLine + kMaxHeaders));
+    parser.body_limit(kMaxDrain);
+    beast::error_code ec;
+    bool fieldTooLong = false;
+    try {
+        http::read_header(socket, buffer, parser, ec);
+    } catch (const std::length_error&) {
+        fieldTooLong = true; // one header field longer than Beast can hold (64 KiB)
+    }
+    SimRequest request;
+    request.method = std::string(parser.get().method_string());
+    request.target = std::string(parser.get().target());
+    request.path = request.target.substr(0, request.target.find('?'));
+    SimResponse response;
+    bool whole = false; // the request was read to its end
+    if (fieldTooLong) {
+        response.status = 431;
+    } else if (ec == http::error::header_limit) {
+        if (request.method.empty())
+            request.method = MethodOf(buffer);
+        response.status = LineTooLong(buffer) ? 414 : 431;
+    } else if (ec == http::error::body_limit) {
+        response.status = 413; // declared too long even to drop
+    } else if (IsParseError(ec)) {
+        response.status = 400;
+    } else if (ec) {
+        return false;
+    } else {
+        const bool awaitsContinue = beast::iequals(parser.get()[http::field::expect], "100-continue");
+        if (request.method.size() + request.target.size() + 10 > kMaxRequestLine) {
+            response.status = 414;
+        } else if (awaitsContinue && parser.content_length().value_or(0) > kMaxBody) {
+            response.status = 413; // told before it sends the body
+        } else {
+            if (awaitsContinue) {
+                http::response<http::empty_body> proceed{http::status::continue_, parser.get().version()};
+                http::write(socket, proceed, ec);
+            }
+            bool tooLarge = false;
+            if (!ec)
+                ec = ReadBody(socket, buffer, parser, request.body, tooLarge);
+            if (ec && !IsParseError(ec))
+                return false;
+            whole = !ec;
+            response.status = ec == http::error::body_limit || tooLarge ? 413 : ec ? 400 : 200;
+        }
+    }
+    m_handler(request, response);
+    bool keepAlive = false;
+    {
+        std::lock_guard lock(m_mutex);
+        keepAlive = whole && parser.keep_alive() && !m_stopping;
+    }
+    const unsigned version = parser.is_header_done() ? parser.get().version() : 11;
+    return Write(socket, response, version, request.method == "HEAD", keepAlive) && keepAlive;
+}
+
+void HttpListener::Serve(int fd)
+{
+    try {
+        TimedSocket socket(fd, kIdleSeconds * 1000);
+        beast::flat_buffer buffer;
+        while (AnswerOne(socket, buffer)) {
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "velmora-sim: connection dropped: %s\n", e.what());
+    }
+    shutdown(fd, SHUT_WR);
+    // Closed and forgotten under the lock, so Stop() never touches a reused
+    // descriptor, and notified under it, so Stop() cannot return (and the
+    // listener go away) before this thread is done with it.
+    std::lock_guard lock(m_mutex);
+    m_connections.erase(fd);
+    close(fd);
+    m_changed.notify_all();
 }
 
 void HttpListener::Stop()
 {
-    if (m_daemon) {
-        MHD_quiesce_daemon(m_daemon);
+    if (m_acceptor.joinable()) {
         {
-            std::unique_lock lock(m_mutex);
-            m_allAnswered.wait_for(lock, std::chrono::seconds(kIdleSeconds), [this] { return m_underWay == 0; });
+            std::lock_guard lock(m_mutex);
+            m_stopping = true;
         }
-        MHD_stop_daemon(m_daemon);
-        m_daemon = nullptr;
+        m_changed.notify_all();
+        const uint64_t one = 1;
+        if (write(m_wake, &one, sizeof one) != sizeof one)
+            std::perror("velmora-sim: cannot wake the listener");
+        m_acceptor.join();
+
+        // Idle connections see the end of their input at once; a request
+        // under way is still answered, given the idle time to finish.
+        std::unique_lock lock(m_mutex);
+        for (int fd : m_connections)
+            shutdown(fd, SHUT_RD);
+        auto allClosed = [this] { return m_connections.empty(); };
+        if (!m_changed.wait_for(lock, std::chrono::seconds(kIdleSeconds), allClosed)) {
+            for (int fd : m_connections)
+                shutdown(fd, SHUT_RDWR);
+            m_changed.wait(lock, allClosed);
+        }
     }
-    if (m_socket >= 0) {
-        close(m_socket);
-        m_socket = -1;
+    for (int* fd : {&m_socket, &m_wake}) {
+        if (*fd >= 0)
+            close(*fd);
+        *fd = -1;
     }
 }

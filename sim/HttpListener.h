@@ -7,28 +7,35 @@
 #include <cstddef>
 #include <functional>
 #include <mutex>
+#include <set>
 #include <string>
+#include <thread>
 
-struct MHD_Daemon;
+#include <boost/beast/core/flat_buffer.hpp>
 
-// One HTTP/1.1 listener on libmicrohttpd, with the limits the simulator
-// needs set here rather than left to the library: a long request line (one
-// quote request carries a whole watchlist), a small body, a deep listen
-// backlog (many terminals connect at once, each request on a connection of
-// its own) and a thread for each connection, since a route may wait on the
-// database or on password hashing.
+class TimedSocket;
+
+// One HTTP/1.1 listener: Boost.Beast reads and writes the messages, with
+// the limits the simulator needs set here rather than left to a library: a
+// long request line (one quote request carries a whole watchlist), a small
+// body, a deep listen backlog (many terminals connect at once, each request
+// on a connection of its own) and a thread for each connection, since a
+// route may wait on the database or on password hashing.
 class HttpListener {
 public:
     // 20001 prefixed codes, comma-separated and percent-encoded, still fit.
     static constexpr size_t kMaxRequestLine = 256 * 1024;
+    static constexpr size_t kMaxHeaders = 64 * 1024;
     static constexpr size_t kMaxBody = 64 * 1024;
     static constexpr int kBacklog = 1024;
-    static constexpr unsigned kIdleSeconds = 10;
+    static constexpr int kMaxConnections = 1024;
+    static constexpr int kIdleSeconds = 10;
 
     // Called once per request on its connection's thread. `response` comes
-    // with status 200, or with 414 (request line too long) or 413 (body too
-    // large) when the listener has refused the request: then it is not to
-    // be routed, and its body is empty.
+    // with status 200, or with the status of the listener's refusal: 400
+    // (not HTTP), 414 (request line too long), 431 (headers too large) or
+    // 413 (body too large). A refused request is not to be routed; it holds
+    // what could be read of it, and no body.
     using Handler = std::function<void(const SimRequest&, SimResponse&)>;
 
     explicit HttpListener(Handler handler);
@@ -41,19 +48,23 @@ public:
     int Port() const { return m_port; }
     // Serves what Bind() listens on, until Stop().
     bool Start(std::string& error);
-    // Stops accepting, lets the requests under way finish and be answered
-    // (for at most the idle time), then closes every connection.
+    // Stops accepting and lets the requests under way finish and be
+    // answered (for at most the idle time); idle connections are closed.
     void Stop();
 
 private:
-    friend struct HttpListenerCallbacks;
+    void Accept();
+    void Serve(int fd);
+    // Reads one request and answers it; false when the connection is to close.
+    bool AnswerOne(TimedSocket& socket, boost::beast::flat_buffer& buffer);
 
     Handler m_handler;
     int m_socket = -1;
+    int m_wake = -1; // an eventfd that ends Accept()
     int m_port = 0;
-    MHD_Daemon* m_daemon = nullptr;
+    std::thread m_acceptor;
     std::mutex m_mutex;
-    std::condition_variable m_allAnswered;
-    int m_underWay = 0; // requests read but not yet answered
-
+    std::condition_variable m_changed;
+    std::set<int> m_connections; // open, each served by a thread of its own
+    bool m_stopping = false;
 };

@@ -22,6 +22,8 @@ std::string ErrorText(int status)
         return "请求内容过大";
     case 414:
         return "请求地址过长";
+    case 431:
+        return "请求头过大";
     default:
         return "服务内部错误";
     }
