@@ -78,6 +78,27 @@ beast::error_code ReadBody(TimedSocket& socket, beast::flat_buffer& buffer, Pars
     return {};
 }
 
+// Closes the sending side, then reads and drops what the client may still
+// be sending until it closes too (for a second at most): closing with
+// unread input resets the connection, and the reset can overtake the
+// answer of a request refused before it was read whole.
+void LingerAndDrop(int fd)
+{
+    shutdown(fd, SHUT_WR);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    char scratch[16 * 1024];
+    for (uint64_t dropped = 0; dropped <= kMaxDrain;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        pollfd p{fd, POLLIN, 0};
+        if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) <= 0)
+            return;
+        const ssize_t n = recv(fd, scratch, sizeof scratch, 0);
+        if (n <= 0)
+            return;
+        dropped += static_cast<uint64_t>(n);
+    }
+}
+
 bool Write(TimedSocket& socket, const SimResponse& response, unsigned version, bool head, bool keepAlive)
 {
     http::response<http::string_body> reply{static_cast<http::status>(response.status), version};
@@ -257,7 +278,7 @@ void HttpListener::Serve(int fd)
     } catch (const std::exception& e) {
         std::fprintf(stderr, "velmora-sim: connection dropped: %s\n", e.what());
     }
-    shutdown(fd, SHUT_WR);
+    LingerAndDrop(fd);
     // Closed and forgotten under the lock, so Stop() never touches a reused
     // descriptor, and notified under it, so Stop() cannot return (and the
     // listener go away) before this thread is done with it.
