@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -51,19 +53,43 @@ Object QuoteItem(const std::string& requested, const StockSnapshot& s)
     return item;
 }
 
+// Refuses a request that would take the market past its limit of codes.
+void SendTooMany(SimResponse& res, const Market& market)
+{
+    res.status = 413;
+    Object reply;
+    reply["error"] = "证券数量超出上限：行情引擎最多保存 " + std::to_string(market.MaxCodes()) + " 只证券的行情";
+    Send(res, reply);
+}
+
+// Admits the one code of a K-line or intraday request; an invalid code is
+// left to the route to refuse.
+bool AdmitOne(Market& market, const std::string& text)
+{
+    const auto code = StockCode::Parse(text);
+    return !code || market.Admit({*code});
+}
+
 void Quote(const SimRequest& req, SimResponse& res, Market& market)
 {
     const std::string codes = FormFields::FromTarget(req.target).Get("codes").value_or("");
-    auto items = Object::array();
-    size_t start = 0;
-    while (start <= codes.size() && !codes.empty()) {
+    std::vector<std::string> requested;
+    std::vector<StockCode> valid;
+    for (size_t start = 0; start <= codes.size() && !codes.empty();) {
         const size_t comma = std::min(codes.find(',', start), codes.size());
-        const std::string code = codes.substr(start, comma - start);
+        requested.push_back(codes.substr(start, comma - start));
+        if (const auto code = StockCode::Parse(requested.back()))
+            valid.push_back(*code);
+        start = comma + 1;
+    }
+    if (!market.Admit(valid))
+        return SendTooMany(res, market);
+    auto items = Object::array();
+    for (const std::string& code : requested) {
         if (const auto stock = market.Snapshot(code)) {
             market.Subscribe(*StockCode::Parse(code));
             items.push_back(QuoteItem(code, *stock));
         }
-        start = comma + 1;
     }
     Object reply;
     reply["items"] = items;
@@ -82,6 +108,8 @@ void Kline(const SimRequest& req, SimResponse& res, Market& market)
     int count = 0;
     if (!ParseInt(query.Get("count").value_or(""), count) || count < 1 || count > 1000)
         return SendEmpty(res, "bars", "K线数量须在 1 到 1000 之间");
+    if (!AdmitOne(market, *code))
+        return SendTooMany(res, market);
     const auto stock = market.Snapshot(*code);
     if (!stock)
         return SendEmpty(res, "bars", "未知证券代码：" + *code);
@@ -106,6 +134,8 @@ void Minute(const SimRequest& req, SimResponse& res, Market& market)
     const auto code = FormFields::FromTarget(req.target).Get("code");
     if (!code || code->empty())
         return SendEmpty(res, "points", "缺少证券代码");
+    if (!AdmitOne(market, *code))
+        return SendTooMany(res, market);
     const auto stock = market.Snapshot(*code);
     if (!stock)
         return SendEmpty(res, "points", "未知证券代码：" + *code);

@@ -23,7 +23,7 @@ int Run(const SimOptions& options)
     AccountStore store(options.dbPath);
     const SimClock clock;
     const uint64_t seed = options.seed ? *options.seed : std::random_device{}();
-    Market market(clock, TradingSession(options.session), seed);
+    Market market(clock, TradingSession(options.session), seed, options.maxCodes);
     Counter counter(store, market);
     for (const DemoAccount& demo : options.demoAccounts) {
         if (!counter.EnsureAccount(demo.name, demo.password)) {
