@@ -31,7 +31,7 @@ public:
     static constexpr size_t kDefaultMaxCodes = 20000;
 
     // `maxCodes` bounds the securities quote requests may bring to life
-    // (each holds its day minute by minute, some 14 KB).
+    // (each holds its day minute by minute, some 17 KB).
     Market(const SimClock& clock, TradingSession session, uint64_t seed, size_t maxCodes = kDefaultMaxCodes);
 
     // Brings every code of one quote request to life at once, or none of
