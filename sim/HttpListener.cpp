@@ -7,13 +7,15 @@
 #include <boost/beast/http.hpp>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <stdexcept>
 #include <cstdio>
 #include <cstring>
-#include <stdexcept>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
 #include <string_view>
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -99,12 +101,12 @@ void LingerAndDrop(int fd)
     }
 }
 
-bool Write(TimedSocket& socket, const SimResponse& response, unsigned version, bool head, bool keepAlive)
+bool Write(TimedSocket& socket, SimResponse response, unsigned version, bool head, bool keepAlive)
 {
     http::response<http::string_body> reply{static_cast<http::status>(response.status), version};
     reply.set(http::field::content_type, SimResponse::kContentType);
     reply.keep_alive(keepAlive);
-    reply.body() = response.body;
+    reply.body() = std::move(response.body);
     reply.prepare_payload();
     beast::error_code ec;
     if (head) {
@@ -191,9 +193,11 @@ void HttpListener::Accept()
             return;
         const int fd = accept4(m_socket, nullptr, nullptr, SOCK_CLOEXEC);
         if (fd < 0) {
-            // Out of descriptors: wait for a connection to close rather than spin.
-            std::unique_lock lock(m_mutex);
-            m_changed.wait_for(lock, std::chrono::milliseconds(100));
+            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+                // Out of descriptors or memory: wait for a connection to close rather than spin.
+                std::unique_lock lock(m_mutex);
+                m_changed.wait_for(lock, std::chrono::milliseconds(100));
+            }
             continue;
         }
         const int yes = 1;
@@ -265,7 +269,7 @@ bool HttpListener::AnswerOne(TimedSocket& socket, beast::flat_buffer& buffer)
         keepAlive = whole && parser.keep_alive() && !m_stopping;
     }
     const unsigned version = parser.is_header_done() ? parser.get().version() : 11;
-    return Write(socket, response, version, request.method == "HEAD", keepAlive) && keepAlive;
+    return Write(socket, std::move(response), version, request.method == "HEAD", keepAlive) && keepAlive;
 }
 
 void HttpListener::Serve(int fd)

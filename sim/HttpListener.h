@@ -28,7 +28,7 @@ public:
     static constexpr size_t kMaxHeaders = 64 * 1024;
     static constexpr size_t kMaxBody = 64 * 1024;
     static constexpr int kBacklog = 1024;
-    static constexpr int kMaxConnections = 1024;
+    static constexpr size_t kMaxConnections = 1024;
     static constexpr int kIdleSeconds = 10;
 
     // Called once per request on its connection's thread. `response` comes
