@@ -70,27 +70,30 @@ public:
         return 0;
     }
 
+    // The throwing forms the stream concepts ask for as well.
     template <class MutableBuffers>
     size_t read_some(const MutableBuffers& buffers)
     {
-        boost::system::error_code ec;
-        const size_t n = read_some(buffers, ec);
-        if (ec)
-            throw boost::system::system_error(ec);
-        return n;
+        return OrThrow([&](boost::system::error_code& ec) { return read_some(buffers, ec); });
     }
 
     template <class ConstBuffers>
     size_t write_some(const ConstBuffers& buffers)
     {
+        return OrThrow([&](boost::system::error_code& ec) { return write_some(buffers, ec); });
+    }
+
+private:
+    template <class Call>
+    static size_t OrThrow(const Call& call)
+    {
         boost::system::error_code ec;
-        const size_t n = write_some(buffers, ec);
+        const size_t n = call(ec);
         if (ec)
             throw boost::system::system_error(ec);
         return n;
     }
 
-private:
     bool Ready(short events, boost::system::error_code& ec) const
     {
         pollfd p{m_fd, events, 0};
