@@ -1,9 +1,10 @@
 // velmora-sim under load. 50 clients, each logged in to an account of its
 // own, place orders on the counter for 30 s, every order on a fresh
 // connection as the terminal sends it: orders per second, the median, 99th
-// percentile and longest answer, and the errors (no answer, a status
-// outside 2xx, or an answer other than the order's kind must give). Every
-// account's books are then checked to the cent against its order history.
+// percentile and longest answer, the answers that took a second or more,
+// and the errors (no answer, a status outside 2xx, or an answer other than
+// the order's kind must give). Every account's books are then checked to
+// the cent against its order history.
 //
 // The peer, measured in the same run: the same 50 clients asking the quote
 // engine for /api/status for as long, the HTTP layer with no work behind it.
@@ -69,6 +70,9 @@ struct Phase {
     double perSecond = 0;
     double p50 = 0, p99 = 0, max = 0;
     int errors = 0;
+    // Answers that took a second or more: the cost of a connection dropped
+    // for a full backlog, which the client tries again only after 1 s.
+    int overOneSecond = 0;
 };
 
 // Runs `request` (which says whether it got the answer it should) on every
@@ -110,6 +114,7 @@ Phase Load(int seconds, int limit, const std::function<bool(int client, int i)>&
     phase.p50 = at(0.50);
     phase.p99 = at(0.99);
     phase.max = all.back();
+    phase.overOneSecond = static_cast<int>(all.end() - std::lower_bound(all.begin(), all.end(), 1000.0));
     return phase;
 }
 
@@ -205,6 +210,7 @@ void BM_OrdersUnderLoad(benchmark::State& state)
     state.counters["order_p99_ms"] = orders.p99;
     state.counters["order_max_ms"] = orders.max;
     state.counters["order_errors"] = orders.errors;
+    state.counters["orders_over_1s"] = orders.overOneSecond;
     state.counters["status_per_s"] = status.perSecond;
     state.counters["status_p50_ms"] = status.p50;
     state.counters["status_p99_ms"] = status.p99;
