@@ -203,13 +203,45 @@ void HttpListener::Accept()
         const int yes = 1;
         setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
         std::lock_guard lock(m_mutex);
-        try {
-            std::thread([this, fd] { Serve(fd); }).detach();
-            m_connections.insert(fd);
-        } catch (const std::system_error&) {
-            close(fd);
+        m_connections.insert(fd);
+        m_queue.push_back(fd);
+        if (m_queue.size() > m_idle) {
+            try {
+                std::thread([this] { Work(); }).detach();
+                ++m_workers;
+            } catch (const std::system_error&) {
+                // No thread to be had: the connection waits for a worker to
+                // come free, or for the next connection to try again.
+            }
         }
+        m_work.notify_one();
     }
+}
+
+void HttpListener::Work()
+{
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        ++m_idle;
+        m_work.wait_for(lock, kWorkerIdle, [this] { return m_stopping || !m_queue.empty(); });
+        --m_idle;
+        if (m_queue.empty())
+            break; // idle too long, or stopping
+        const int fd = m_queue.front();
+        m_queue.pop_front();
+        lock.unlock();
+        Serve(fd);
+        lock.lock();
+        // Forgotten and closed under the lock, so Stop() never touches a
+        // reused descriptor.
+        m_connections.erase(fd);
+        close(fd);
+        m_changed.notify_all();
+    }
+    // Notified under the lock, so Stop() cannot return (and the listener go
+    // away) before this thread is done with it.
+    --m_workers;
+    m_changed.notify_all();
 }
 
 bool HttpListener::AnswerOne(TimedSocket& socket, beast::flat_buffer& buffer)
@@ -283,13 +315,6 @@ void HttpListener::Serve(int fd)
         std::fprintf(stderr, "velmora-sim: connection dropped: %s\n", e.what());
     }
     LingerAndDrop(fd);
-    // Closed and forgotten under the lock, so Stop() never touches a reused
-    // descriptor, and notified under it, so Stop() cannot return (and the
-    // listener go away) before this thread is done with it.
-    std::lock_guard lock(m_mutex);
-    m_connections.erase(fd);
-    close(fd);
-    m_changed.notify_all();
 }
 
 void HttpListener::Stop()
@@ -310,11 +335,12 @@ void HttpListener::Stop()
         std::unique_lock lock(m_mutex);
         for (int fd : m_connections)
             shutdown(fd, SHUT_RD);
-        auto allClosed = [this] { return m_connections.empty(); };
-        if (!m_changed.wait_for(lock, std::chrono::seconds(kIdleSeconds), allClosed)) {
+        m_work.notify_all();
+        auto allDone = [this] { return m_workers == 0; };
+        if (!m_changed.wait_for(lock, std::chrono::seconds(kIdleSeconds), allDone)) {
             for (int fd : m_connections)
                 shutdown(fd, SHUT_RDWR);
-            m_changed.wait(lock, allClosed);
+            m_changed.wait(lock, allDone);
         }
     }
     for (int* fd : {&m_socket, &m_wake}) {

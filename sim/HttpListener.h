@@ -3,8 +3,10 @@
 #include "SimRequest.h"
 #include "SimResponse.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <set>
@@ -19,8 +21,10 @@ class TimedSocket;
 // the limits the simulator needs set here rather than left to a library: a
 // long request line (one quote request carries a whole watchlist), a small
 // body, a deep listen backlog (many terminals connect at once, each request
-// on a connection of its own) and a thread for each connection, since a
-// route may wait on the database or on password hashing.
+// on a connection of its own) and a thread for each open connection, since
+// a route may wait on the database or on password hashing. The threads are
+// kept a while between connections: starting one for every connection cost
+// more than the requests it served.
 class HttpListener {
 public:
     // 20001 prefixed codes, comma-separated and percent-encoded, still fit.
@@ -30,6 +34,7 @@ public:
     static constexpr int kBacklog = 1024;
     static constexpr size_t kMaxConnections = 1024;
     static constexpr int kIdleSeconds = 10;
+    static constexpr std::chrono::seconds kWorkerIdle{30};
 
     // Called once per request on its connection's thread. `response` comes
     // with status 200, or with the status of the listener's refusal: 400
@@ -54,6 +59,8 @@ public:
 
 private:
     void Accept();
+    // Serves connections from the queue until none has come for a while.
+    void Work();
     void Serve(int fd);
     // Reads one request and answers it; false when the connection is to close.
     bool AnswerOne(TimedSocket& socket, boost::beast::flat_buffer& buffer);
@@ -65,6 +72,10 @@ private:
     std::thread m_acceptor;
     std::mutex m_mutex;
     std::condition_variable m_changed;
-    std::set<int> m_connections; // open, each served by a thread of its own
+    std::set<int> m_connections; // open, queued or being served
+    std::deque<int> m_queue;     // accepted, waiting for a worker
+    std::condition_variable m_work;
+    size_t m_workers = 0; // alive
+    size_t m_idle = 0;    // waiting for a connection
     bool m_stopping = false;
 };

@@ -15,6 +15,7 @@
 #include <arpa/inet.h>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -238,6 +239,45 @@ TEST_F(SimLimits, TheListenerTakesLongLinesAndRefusesWhatPassesItsLimits)
     EXPECT_NE(two.find("Content-Length: 33", second), std::string::npos) << two.substr(second);
     EXPECT_EQ(Body(two.substr(second)), "") << "a HEAD answer has no body";
     EXPECT_EQ(SubCount(), 0) << "still serving";
+}
+
+// A connection to the engine that sends nothing until closed.
+class IdleConnection {
+public:
+    explicit IdleConnection(int port) : m_fd(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0))
+    {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        connected = connect(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    }
+    ~IdleConnection() { close(m_fd); }
+    IdleConnection(const IdleConnection&) = delete;
+    IdleConnection& operator=(const IdleConnection&) = delete;
+
+    bool connected = false;
+
+private:
+    int m_fd;
+};
+
+TEST_F(SimLimits, IdleConnectionsHoldUpNoOneAndDoNotDelayTheStop)
+{
+    Start();
+    std::vector<std::unique_ptr<IdleConnection>> idle;
+    for (int i = 0; i < 64; ++i) {
+        idle.push_back(std::make_unique<IdleConnection>(i % 2 ? sim.CounterPort() : sim.EnginePort()));
+        ASSERT_TRUE(idle.back()->connected);
+    }
+    // Well inside the 10 s an idle connection is given.
+    std::string body, error;
+    ASSERT_TRUE(HttpGet(sim.EngineBase() + EngineApi::kStatusPath, 5000, body, error)) << error;
+    EXPECT_EQ(EngineApi::ReadStatus(body).sub_count, 0);
+    const auto login = CounterApi::Login(session, sim.DemoUser(), sim.DemoPassword());
+    EXPECT_EQ(login.kind, CounterApi::CounterReply::Accepted) << login.message;
+    // A clean stop within SimProcess's 10 s, not one forced after the idle time.
+    EXPECT_EQ(sim.Stop(), 0);
 }
 
 TEST_F(SimLimits, BothListenersKeepADeepBacklog)
