@@ -5,7 +5,7 @@
 // One HTTP request as the routes see it, whichever library read it.
 struct SimRequest {
     std::string method;
-    // The path with its percent escapes decoded, without the query.
+    // The target up to its query, as sent (routes are plain ASCII paths).
     std::string path;
     // The request target exactly as sent: path and query, undecoded.
     std::string target;
