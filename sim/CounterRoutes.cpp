@@ -6,9 +6,9 @@
 
 namespace {
 
-void Send(httplib::Response& res, const JsonReply::Object& reply)
+void Send(SimResponse& res, const JsonReply::Object& reply)
 {
-    res.set_content(JsonReply::Text(reply), "application/json; charset=utf-8");
+    res.body = JsonReply::Text(reply);
 }
 
 std::optional<JsonReply::Object> WrongAction(const FormFields& form, const char* action)
@@ -63,7 +63,7 @@ JsonReply::Object Order(const FormFields& form, Counter& counter)
 }
 
 template <typename Read>
-void Query(const httplib::Request& req, httplib::Response& res, Read read)
+void Query(const SimRequest& req, SimResponse& res, Read read)
 {
     const FormFields query = FormFields::FromTarget(req.target);
     const auto user = query.Get("user");
@@ -77,18 +77,18 @@ void Query(const httplib::Request& req, httplib::Response& res, Read read)
 
 } // namespace
 
-void CounterRoutes::Install(httplib::Server& server, Counter& counter)
+void CounterRoutes::Install(SimRouter& router, Counter& counter)
 {
-    server.Post("/api/login.php", [&counter](const httplib::Request& req, httplib::Response& res) {
+    router.Post("/api/login.php", [&counter](const SimRequest& req, SimResponse& res) {
         Send(res, Login(FormFields::Parse(req.body), counter));
     });
-    server.Post("/api/order.php", [&counter](const httplib::Request& req, httplib::Response& res) {
+    router.Post("/api/order.php", [&counter](const SimRequest& req, SimResponse& res) {
         Send(res, Order(FormFields::Parse(req.body), counter));
     });
-    server.Get("/api/account.php", [&counter](const httplib::Request& req, httplib::Response& res) {
+    router.Get("/api/account.php", [&counter](const SimRequest& req, SimResponse& res) {
         Query(req, res, [&](const std::string& u, const std::string& t) { return counter.Account(u, t); });
     });
-    server.Get("/api/orders.php", [&counter](const httplib::Request& req, httplib::Response& res) {
+    router.Get("/api/orders.php", [&counter](const SimRequest& req, SimResponse& res) {
         Query(req, res, [&](const std::string& u, const std::string& t) { return counter.Orders(u, t); });
     });
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <httplib.h>
+#include "SimRouter.h"
 
 class Counter;
 
@@ -10,5 +10,5 @@ class Counter;
 // "ok":false and a "msg".
 class CounterRoutes {
 public:
-    static void Install(httplib::Server& server, Counter& counter);
+    static void Install(SimRouter& router, Counter& counter);
 };

@@ -9,18 +9,20 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace {
 
 using Object = JsonReply::Object;
 
-void Send(httplib::Response& res, const Object& reply)
+void Send(SimResponse& res, const Object& reply)
 {
-    res.set_content(JsonReply::Text(reply), "application/json; charset=utf-8");
+    res.body = JsonReply::Text(reply);
 }
 
 // An empty array under `key` with an error text for the user.
-void SendEmpty(httplib::Response& res, const char* key, const std::string& error)
+void SendEmpty(SimResponse& res, const char* key, const std::string& error)
 {
     Object reply;
     reply[key] = Object::array();
@@ -34,26 +36,50 @@ bool ParseInt(const std::string& text, int& out)
     return ec == std::errc() && end == text.data() + text.size() && !text.empty();
 }
 
-void Quote(const httplib::Request& req, httplib::Response& res, Market& market)
+// Refuses a request that would take the market past its limit of codes.
+void SendTooMany(SimResponse& res, const Market& market)
+{
+    res.status = 413;
+    Object reply;
+    reply["error"] = "证券数量超出上限：行情引擎最多保存 " + std::to_string(market.MaxCodes()) + " 只证券的行情";
+    Send(res, reply);
+}
+
+// Admits the one code of a K-line or intraday request; an invalid code is
+// left to the route to refuse.
+bool AdmitOne(Market& market, const std::string& text)
+{
+    const auto code = StockCode::Parse(text);
+    return !code || market.Admit({*code});
+}
+
+void Quote(const SimRequest& req, SimResponse& res, Market& market)
 {
     const std::string codes = FormFields::FromTarget(req.target).Get("codes").value_or("");
-    auto items = Object::array();
-    size_t start = 0;
-    while (start <= codes.size() && !codes.empty()) {
+    std::vector<std::string> requested;
+    std::vector<StockCode> valid;
+    for (size_t start = 0; start <= codes.size() && !codes.empty();) {
         const size_t comma = std::min(codes.find(',', start), codes.size());
-        const std::string code = codes.substr(start, comma - start);
+        requested.push_back(codes.substr(start, comma - start));
+        if (const auto code = StockCode::Parse(requested.back()))
+            valid.push_back(*code);
+        start = comma + 1;
+    }
+    if (!market.Admit(valid))
+        return SendTooMany(res, market);
+    auto items = Object::array();
+    for (const std::string& code : requested) {
         if (const auto stock = market.Snapshot(code)) {
             market.Subscribe(*StockCode::Parse(code));
             items.push_back(QuoteItem::Of(code, *stock));
         }
-        start = comma + 1;
     }
     Object reply;
     reply["items"] = items;
     Send(res, reply);
 }
 
-void Kline(const httplib::Request& req, httplib::Response& res, Market& market)
+void Kline(const SimRequest& req, SimResponse& res, Market& market)
 {
     const FormFields query = FormFields::FromTarget(req.target);
     const auto code = query.Get("code");
@@ -65,6 +91,8 @@ void Kline(const httplib::Request& req, httplib::Response& res, Market& market)
     int count = 0;
     if (!ParseInt(query.Get("count").value_or(""), count) || count < 1 || count > 1000)
         return SendEmpty(res, "bars", "K线数量须在 1 到 1000 之间");
+    if (!AdmitOne(market, *code))
+        return SendTooMany(res, market);
     const auto stock = market.Snapshot(*code);
     if (!stock)
         return SendEmpty(res, "bars", "未知证券代码：" + *code);
@@ -84,11 +112,13 @@ void Kline(const httplib::Request& req, httplib::Response& res, Market& market)
     Send(res, reply);
 }
 
-void Minute(const httplib::Request& req, httplib::Response& res, Market& market)
+void Minute(const SimRequest& req, SimResponse& res, Market& market)
 {
     const auto code = FormFields::FromTarget(req.target).Get("code");
     if (!code || code->empty())
         return SendEmpty(res, "points", "缺少证券代码");
+    if (!AdmitOne(market, *code))
+        return SendTooMany(res, market);
     const auto stock = market.Snapshot(*code);
     if (!stock)
         return SendEmpty(res, "points", "未知证券代码：" + *code);
@@ -114,7 +144,7 @@ void Minute(const httplib::Request& req, httplib::Response& res, Market& market)
     Send(res, reply);
 }
 
-void Status(httplib::Response& res, Market& market)
+void Status(SimResponse& res, Market& market)
 {
     Object reply;
     reply["logged_in"] = false;
@@ -124,11 +154,11 @@ void Status(httplib::Response& res, Market& market)
 
 } // namespace
 
-void EngineRoutes::Install(httplib::Server& server, Market& market)
+void EngineRoutes::Install(SimRouter& router, Market& market)
 {
-    server.Get("/api/quote", [&market](const httplib::Request& req, httplib::Response& res) { Quote(req, res, market); });
-    server.Get("/api/kline", [&market](const httplib::Request& req, httplib::Response& res) { Kline(req, res, market); });
-    server.Get("/api/minute",
-               [&market](const httplib::Request& req, httplib::Response& res) { Minute(req, res, market); });
-    server.Get("/api/status", [&market](const httplib::Request&, httplib::Response& res) { Status(res, market); });
+    router.Get("/api/quote", [&market](const SimRequest& req, SimResponse& res) { Quote(req, res, market); });
+    router.Get("/api/kline", [&market](const SimRequest& req, SimResponse& res) { Kline(req, res, market); });
+    router.Get("/api/minute",
+               [&market](const SimRequest& req, SimResponse& res) { Minute(req, res, market); });
+    router.Get("/api/status", [&market](const SimRequest&, SimResponse& res) { Status(res, market); });
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <httplib.h>
+#include "SimRouter.h"
 
 class Market;
 
@@ -8,5 +8,5 @@ class Market;
 // /api/minute and /api/status.
 class EngineRoutes {
 public:
-    static void Install(httplib::Server& server, Market& market);
+    static void Install(SimRouter& router, Market& market);
 };

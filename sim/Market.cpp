@@ -2,8 +2,34 @@
 
 #include "SeedMix.h"
 
-Market::Market(const SimClock& clock, TradingSession session, uint64_t seed)
-    : m_clock(clock), m_session(session), m_seed(seed)
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
+namespace {
+
+// Runs work(0) .. work(count - 1) on up to eight threads.
+template <typename Work>
+void InParallel(size_t count, const Work& work)
+{
+    const size_t threads = std::min<size_t>({count, 8, std::max(1u, std::thread::hardware_concurrency())});
+    std::atomic<size_t> next{0};
+    std::vector<std::thread> pool;
+    for (size_t t = 1; t < threads; ++t)
+        pool.emplace_back([&] {
+            for (size_t i = next++; i < count; i = next++)
+                work(i);
+        });
+    for (size_t i = next++; i < count; i = next++)
+        work(i);
+    for (std::thread& t : pool)
+        t.join();
+}
+
+} // namespace
+
+Market::Market(const SimClock& clock, TradingSession session, uint64_t seed, size_t maxCodes)
+    : m_clock(clock), m_session(session), m_seed(seed), m_maxCodes(maxCodes)
 {
 }
 
@@ -23,10 +49,44 @@ StockDay& Market::Current(const StockCode& code, const StockInfo& info)
     } else if (it->second.Day() != today) {
         it->second = NewDay(code, info, today, it->second.Last());
     }
+    CatchUp(it->second, now);
+    return it->second;
+}
+
+void Market::CatchUp(StockDay& day, int64_t now) const
+{
     // A minute still running is left to the live ticks.
     const int minute = m_session.MinuteIndex(now);
-    it->second.CatchUp(m_session.IsOpen(now) ? minute - 1 : minute);
-    return it->second;
+    day.CatchUp(m_session.IsOpen(now) ? minute - 1 : minute);
+}
+
+bool Market::Admit(const std::vector<StockCode>& codes)
+{
+    std::lock_guard lock(m_mutex);
+    std::vector<const StockCode*> fresh;
+    std::set<std::string> seen;
+    for (const StockCode& code : codes) {
+        const std::string canonical = code.Canonical();
+        if (!m_days.count(canonical) && seen.insert(canonical).second)
+            fresh.push_back(&code);
+    }
+    // The counter's codes may already have taken the market past its limit;
+    // codes held are served all the same.
+    if (!fresh.empty() && m_days.size() + fresh.size() > m_maxCodes)
+        return false;
+    // Trading a day up to now takes about a millisecond a security, so a
+    // large watchlist seen for the first time is caught up on several threads.
+    const int64_t now = m_clock.Now();
+    const int64_t today = m_session.TradingDay(now);
+    std::vector<std::optional<StockDay>> days(fresh.size());
+    InParallel(fresh.size(), [&](size_t i) {
+        const StockInfo info = StockUniverse::Lookup(*fresh[i]);
+        days[i] = NewDay(*fresh[i], info, today, info.basePriceMills);
+        CatchUp(*days[i], now);
+    });
+    for (size_t i = 0; i < fresh.size(); ++i)
+        m_days.emplace(fresh[i]->Canonical(), std::move(*days[i]));
+    return true;
 }
 
 std::optional<StockSnapshot> Market::Snapshot(std::string_view text)

@@ -13,6 +13,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // A copy of one security's day, taken under the market's lock.
 struct StockSnapshot {
@@ -27,7 +28,18 @@ struct StockSnapshot {
 // starts from the last price of the one before. Safe to call from any thread.
 class Market {
 public:
-    Market(const SimClock& clock, TradingSession session, uint64_t seed);
+    static constexpr size_t kDefaultMaxCodes = 20000;
+
+    // `maxCodes` bounds the securities quote requests may bring to life
+    // (each holds its day minute by minute, some 17 KB).
+    Market(const SimClock& clock, TradingSession session, uint64_t seed, size_t maxCodes = kDefaultMaxCodes);
+
+    // Brings every code of one quote request to life at once, or none of
+    // them when those not held yet would take the market past its limit.
+    // The codes the counter trades are held whatever the limit, so every
+    // order and position can always be priced.
+    bool Admit(const std::vector<StockCode>& codes);
+    size_t MaxCodes() const { return m_maxCodes; }
 
     // Nullopt when the text is not a valid code.
     std::optional<StockSnapshot> Snapshot(std::string_view code);
@@ -45,10 +57,12 @@ public:
 private:
     StockDay& Current(const StockCode& code, const StockInfo& info);
     StockDay NewDay(const StockCode& code, const StockInfo& info, int64_t day, int64_t preClose) const;
+    void CatchUp(StockDay& day, int64_t now) const;
 
     const SimClock& m_clock;
     TradingSession m_session;
     uint64_t m_seed;
+    size_t m_maxCodes;
     mutable std::mutex m_mutex;
     std::map<std::string, StockDay> m_days;
     std::set<std::string> m_subscribed;

@@ -15,7 +15,7 @@ std::string RequestLog::Clean(const std::string& text)
     return out;
 }
 
-void RequestLog::Write(const std::string& service, const httplib::Request& request, const httplib::Response& response,
+void RequestLog::Write(const std::string& service, const SimRequest& request, const SimResponse& response,
                        bool withQuery)
 {
     std::string line = "velmora-sim: " + service + " " + Clean(request.method) + " ";

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <httplib.h>
+#include "SimRequest.h"
+#include "SimResponse.h"
 
 #include <string>
 
@@ -9,7 +10,7 @@
 // written, since they carry passwords and tokens.
 class RequestLog {
 public:
-    static void Write(const std::string& service, const httplib::Request& request, const httplib::Response& response,
+    static void Write(const std::string& service, const SimRequest& request, const SimResponse& response,
                       bool withQuery);
     // Control characters and bytes that could fake a second line become "?".
     static std::string Clean(const std::string& text);

@@ -5,6 +5,9 @@
 
 namespace {
 
+// Every six-digit code of the three exchanges, and then some.
+constexpr size_t kMostCodes = 1000000;
+
 bool ParsePort(const std::string& text, int& port)
 {
     int value = -1;
@@ -69,7 +72,7 @@ bool SimOptions::Parse(const std::vector<std::string>& args, SimOptions& out, st
             continue;
         }
         static const char* const kWithValue[] = {"--engine-port", "--counter-port", "--bind", "--db",
-                                                 "--seed", "--session", "--demo-account"};
+                                                 "--seed", "--session", "--demo-account", "--max-codes"};
         bool known = false;
         for (const char* k : kWithValue)
             known = known || name == k;
@@ -109,6 +112,14 @@ bool SimOptions::Parse(const std::vector<std::string>& args, SimOptions& out, st
                 return false;
             }
             out.seed = seed;
+        } else if (name == "--max-codes") {
+            size_t codes = 0;
+            const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), codes);
+            if (ec != std::errc() || end != value.data() + value.size() || codes < 1 || codes > kMostCodes) {
+                error = "--max-codes: a number from 1 to " + std::to_string(kMostCodes) + ", not " + value;
+                return false;
+            }
+            out.maxCodes = codes;
         } else if (name == "--session") {
             if (value == "always") {
                 out.session = TradingSession::Mode::Always;
@@ -141,6 +152,8 @@ std::string SimOptions::HelpText()
            "  --seed N               seed of the price walk (default: a new one each run)\n"
            "  --session MODE         always: open around the clock (default);\n"
            "                         exchange: 09:30-11:30 and 13:00-15:00 Shanghai time, Monday to Friday\n"
+           "  --max-codes N          most securities the quote engine keeps prices for (default 20000);\n"
+           "                         a request that would take it past them is refused with HTTP 413\n"
            "  --demo-account NAME:PASSWORD\n"
            "                         create that account, or set its password when it exists;\n"
            "                         a bare NAME takes the password from VELMORA_SIM_DEMO_PASSWORD;\n"

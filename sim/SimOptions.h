@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Market.h"
 #include "TradingSession.h"
 
 #include <cstdint>
@@ -20,6 +21,7 @@ struct SimOptions {
     std::string dbPath;
     std::optional<uint64_t> seed;
     TradingSession::Mode session = TradingSession::Mode::Always;
+    size_t maxCodes = Market::kDefaultMaxCodes;
     std::vector<DemoAccount> demoAccounts;
     bool help = false;
 

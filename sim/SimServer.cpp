@@ -20,6 +20,10 @@ std::string ErrorText(int status)
         return "接口不存在";
     case 413:
         return "请求内容过大";
+    case 414:
+        return "请求地址过长";
+    case 431:
+        return "请求头过大";
     default:
         return "服务内部错误";
     }
@@ -27,12 +31,15 @@ std::string ErrorText(int status)
 
 } // namespace
 
-SimServer::SimServer(Market& market, Counter& counter) : m_market(market), m_counter(counter)
+SimServer::SimServer(Market& market, Counter& counter)
+    : m_market(market),
+      m_counter(counter),
+      m_engine([this](const SimRequest& req, SimResponse& res) { Serve(m_engineRoutes, "engine", false, req, res); }),
+      m_counterListener(
+          [this](const SimRequest& req, SimResponse& res) { Serve(m_counterRoutes, "counter", true, req, res); })
 {
-    EngineRoutes::Install(m_engine, m_market);
-    CounterRoutes::Install(m_counterServer, m_counter);
-    Configure(m_engine, "engine", false);
-    Configure(m_counterServer, "counter", true);
+    EngineRoutes::Install(m_engineRoutes, m_market);
+    CounterRoutes::Install(m_counterRoutes, m_counter);
 }
 
 SimServer::~SimServer()
@@ -40,67 +47,54 @@ SimServer::~SimServer()
     Stop();
 }
 
-void SimServer::Configure(httplib::Server& server, const std::string& service, bool counter)
+void SimServer::Serve(const SimRouter& routes, const std::string& service, bool counter, const SimRequest& request,
+                      SimResponse& response)
 {
-    // SO_REUSEADDR alone: a restart may take the port back at once, but a
-    // second simulator cannot share it (httplib's default, SO_REUSEPORT,
-    // would let two processes split the requests between them).
-    server.set_socket_options([](socket_t sock) {
-        int yes = 1;
-        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    });
-    server.set_payload_max_length(kMaxBody);
-    server.set_read_timeout(10);
-    server.set_write_timeout(10);
-    // Logged after routing but before the reply is written, so a client that
-    // has its answer can already find the line.
-    server.set_post_routing_handler([service, counter](const httplib::Request& req, httplib::Response& res) {
-        RequestLog::Write(service, req, res, !counter);
-    });
-    server.set_error_handler([counter](const httplib::Request&, httplib::Response& res) {
-        const std::string text = ErrorText(res.status);
+    if (response.status == 200) {
+        try {
+            if (!routes.Dispatch(request, response))
+                response.status = 404;
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "velmora-sim: %s error: %s\n", service.c_str(), e.what());
+            response = SimResponse{500, ""};
+        } catch (...) {
+            std::fprintf(stderr, "velmora-sim: %s error\n", service.c_str());
+            response = SimResponse{500, ""};
+        }
+    }
+    if (response.status >= 400 && response.body.empty()) {
+        const std::string text = ErrorText(response.status);
         JsonReply::Object reply;
         if (counter) {
             reply = JsonReply::Refused(text);
         } else {
             reply["error"] = text;
         }
-        res.set_content(JsonReply::Text(reply), "application/json; charset=utf-8");
-    });
-    server.set_exception_handler([service](const httplib::Request&, httplib::Response& res, std::exception_ptr ep) {
-        try {
-            std::rethrow_exception(ep);
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "velmora-sim: %s error: %s\n", service.c_str(), e.what());
-        } catch (...) {
-            std::fprintf(stderr, "velmora-sim: %s error\n", service.c_str());
-        }
-        res.status = 500;
-    });
+        response.body = JsonReply::Text(reply);
+    }
+    // Logged before the reply is written, so a client that has its answer
+    // can already find the line.
+    RequestLog::Write(service, request, response, !counter);
 }
 
 bool SimServer::Bind(const std::string& host, int enginePort, int counterPort, std::string& error)
 {
-    auto bind = [&](httplib::Server& server, int port, int& bound, const char* what) {
-        bound = port == 0 ? server.bind_to_any_port(host) : (server.bind_to_port(host, port) ? port : -1);
-        if (bound > 0)
+    auto bind = [&](HttpListener& listener, int port, const char* what) {
+        if (listener.Bind(host, port, error))
             return true;
-        error = std::string("cannot listen for the ") + what + " on " + host + ":" + std::to_string(port);
+        error = std::string("cannot listen for the ") + what + " on " + host + ":" + std::to_string(port) + " (" +
+                error + ")";
         return false;
     };
-    return bind(m_engine, enginePort, m_enginePort, "engine") &&
-           bind(m_counterServer, counterPort, m_counterPort, "counter");
+    return bind(m_engine, enginePort, "engine") && bind(m_counterListener, counterPort, "counter");
 }
 
-void SimServer::Start()
+bool SimServer::Start(std::string& error)
 {
-    m_engineThread = std::thread([this] { m_engine.listen_after_bind(); });
-    m_counterThread = std::thread([this] { m_counterServer.listen_after_bind(); });
+    if (!m_engine.Start(error) || !m_counterListener.Start(error))
+        return false;
     m_clockThread = std::thread([this] { RunClock(); });
-    // stop() only reaches a server whose loop is running, so wait for both
-    // before anyone may ask them to stop.
-    for (int i = 0; i < 5000 && !(m_engine.is_running() && m_counterServer.is_running()); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return true;
 }
 
 void SimServer::RunClock()
@@ -126,10 +120,8 @@ void SimServer::Stop()
         m_stopping = true;
     }
     m_wake.notify_all();
-    m_engine.stop();
-    m_counterServer.stop();
-    for (std::thread* t : {&m_engineThread, &m_counterThread, &m_clockThread}) {
-        if (t->joinable())
-            t->join();
-    }
+    m_engine.Stop();
+    m_counterListener.Stop();
+    if (m_clockThread.joinable())
+        m_clockThread.join();
 }

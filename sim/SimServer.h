@@ -1,6 +1,7 @@
 #pragma once
 
-#include <httplib.h>
+#include "HttpListener.h"
+#include "SimRouter.h"
 
 #include <condition_variable>
 #include <mutex>
@@ -11,34 +12,34 @@ class Counter;
 class Market;
 
 // The two listeners (quote engine and counter) and the one-second market
-// clock, each on its own thread. Requests run on each server's thread pool.
+// clock on a thread of its own. Each request runs on its connection's thread.
 class SimServer {
 public:
-    static constexpr size_t kMaxBody = 64 * 1024;
-
     SimServer(Market& market, Counter& counter);
     ~SimServer();
 
     // Binds both ports (0 lets the kernel choose); false with the reason.
     bool Bind(const std::string& host, int enginePort, int counterPort, std::string& error);
-    int EnginePort() const { return m_enginePort; }
-    int CounterPort() const { return m_counterPort; }
+    int EnginePort() const { return m_engine.Port(); }
+    int CounterPort() const { return m_counterListener.Port(); }
 
-    void Start();
+    bool Start(std::string& error);
     // Stops accepting, lets running requests finish and joins the threads.
     void Stop();
 
 private:
-    void Configure(httplib::Server& server, const std::string& service, bool counter);
+    // Routes one request, or answers the listener's refusal, and logs it.
+    static void Serve(const SimRouter& routes, const std::string& service, bool counter, const SimRequest& request,
+                      SimResponse& response);
     void RunClock();
 
     Market& m_market;
     Counter& m_counter;
-    httplib::Server m_engine;
-    httplib::Server m_counterServer;
-    int m_enginePort = 0;
-    int m_counterPort = 0;
-    std::thread m_engineThread, m_counterThread, m_clockThread;
+    SimRouter m_engineRoutes;
+    SimRouter m_counterRoutes;
+    HttpListener m_engine;
+    HttpListener m_counterListener;
+    std::thread m_clockThread;
     std::mutex m_mutex;
     std::condition_variable m_wake;
     bool m_stopping = false;

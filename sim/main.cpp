@@ -23,7 +23,7 @@ int Run(const SimOptions& options)
     AccountStore store(options.dbPath);
     const SimClock clock;
     const uint64_t seed = options.seed ? *options.seed : std::random_device{}();
-    Market market(clock, TradingSession(options.session), seed);
+    Market market(clock, TradingSession(options.session), seed, options.maxCodes);
     Counter counter(store, market);
     for (const DemoAccount& demo : options.demoAccounts) {
         if (!counter.EnsureAccount(demo.name, demo.password)) {
@@ -35,11 +35,10 @@ int Run(const SimOptions& options)
 
     SimServer server(market, counter);
     std::string error;
-    if (!server.Bind(options.bind, options.enginePort, options.counterPort, error)) {
+    if (!server.Bind(options.bind, options.enginePort, options.counterPort, error) || !server.Start(error)) {
         std::fprintf(stderr, "velmora-sim: %s\n", error.c_str());
         return 1;
     }
-    server.Start();
     std::fprintf(stderr, "velmora-sim: database %s, seed %llu, session %s\n", options.dbPath.c_str(),
                  static_cast<unsigned long long>(seed),
                  options.session == TradingSession::Mode::Always ? "always" : "exchange");

@@ -4,6 +4,7 @@
 #include "api/EngineApi.h"
 #include "net/JsonReader.h"
 #include "session/SessionRecord.h"
+#include "support/SimBooks.h"
 #include "support/SimProcess.h"
 
 #include <gtest/gtest.h>
@@ -18,8 +19,6 @@
 #include <thread>
 
 namespace {
-
-constexpr int64_t kStartingCash = 100000000; // cents
 
 int64_t Cents(std::string_view text, std::string_view key)
 {
@@ -59,36 +58,8 @@ protected:
         const auto account = CounterApi::QueryAccount(session);
         ASSERT_EQ(account.kind, CounterApi::CounterReply::Accepted) << account.message;
         const auto history = CounterApi::QueryOrders(session);
-        std::vector<std::string> orders;
-        ASSERT_TRUE(JsonGetObjectArray(history.body, "orders", orders));
-
-        int64_t net = 0;
-        int64_t reserved = 0;
-        std::map<std::string, int64_t> shares;
-        for (const std::string& o : orders) {
-            const bool sell = JsonGetString(o, "side") == "sell";
-            const std::string status = JsonGetString(o, "status");
-            const int64_t amount = Cents(o, "amount");
-            const int64_t fee = Cents(o, "fee");
-            const int64_t qty = JsonGetInt(o, "qty", 0);
-            if (status == "已成") {
-                net += sell ? amount - fee : -(amount + fee);
-                shares[JsonGetString(o, "code")] += sell ? -qty : qty;
-            } else if (status == "已报" && !sell) {
-                const int64_t price = Cents(o, "price");
-                reserved += price * qty + std::max<int64_t>(500, (price * qty * 25 + 50000) / 100000) +
-                            (price * qty + 50000) / 100000;
-            }
-        }
-        EXPECT_EQ(Cents(account.body, "cash"), kStartingCash + net - reserved);
-        EXPECT_EQ(Cents(account.body, "frozen"), reserved);
-        std::vector<std::string> positions;
-        JsonGetObjectArray(account.body, "positions", positions);
-        std::map<std::string, int64_t> held;
-        for (const std::string& p : positions)
-            held[JsonGetString(p, "code")] = JsonGetInt(p, "qty", 0);
-        std::erase_if(shares, [](const auto& s) { return s.second == 0; });
-        EXPECT_EQ(held, shares);
+        ASSERT_EQ(history.kind, CounterApi::CounterReply::Accepted) << history.message;
+        EXPECT_EQ(SimBooks::Mismatch(account.body, history.body), "");
     }
 
     SimProcess sim{VELMORA_SIM_PATH};

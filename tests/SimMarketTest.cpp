@@ -14,6 +14,7 @@
 #include <iterator>
 #include <map>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -324,6 +325,66 @@ TEST(Market, ANewTradingDayStartsFromTheLastClose)
     EXPECT_EQ(monday.Volume(), 0);
     EXPECT_TRUE(monday.Minutes().empty());
     EXPECT_EQ(monday.LimitUp(), StockDay::LimitPrice(closed.Last(), 10, 10));
+}
+
+// Codes 600000 + first .. in the forms users type them.
+std::vector<StockCode> Codes(int first, int count)
+{
+    static const char* const kForms[] = {"", "sh", "SH"};
+    std::vector<StockCode> out;
+    for (int i = first; i < first + count; ++i)
+        out.push_back(*StockCode::Parse(kForms[i % 3] + std::to_string(600000 + i)));
+    return out;
+}
+
+TEST(Market, AdmitsTheCodesOfARequestAllOrNone)
+{
+    SimClock clock(kFriday10am);
+    Market market(clock, TradingSession(TradingSession::Mode::Exchange), 5, 10);
+    EXPECT_EQ(market.MaxCodes(), 10u);
+    ASSERT_TRUE(market.Admit(Codes(0, 6)));
+    EXPECT_FALSE(market.Admit(Codes(6, 5))) << "6 held and 5 new pass the limit of 10";
+    // Had the refused request kept any of its codes, these four would not fit.
+    std::vector<StockCode> twice = Codes(11, 4);
+    const std::vector<StockCode> again = Codes(11, 4);
+    twice.insert(twice.end(), again.begin(), again.end());
+    EXPECT_TRUE(market.Admit(twice)) << "a code asked for twice counts once";
+    EXPECT_TRUE(market.Admit(Codes(0, 6))) << "held codes take no room";
+    EXPECT_FALSE(market.Admit(Codes(20, 1)));
+    EXPECT_TRUE(market.Admit({}));
+
+    // The counter prices what it trades whatever the limit; held codes are
+    // still served once it has taken the market past it.
+    const auto traded = market.Snapshot("600030");
+    ASSERT_TRUE(traded);
+    EXPECT_GT(traded->day.Last(), 0);
+    EXPECT_TRUE(market.Admit(Codes(0, 6)));
+    EXPECT_TRUE(market.Admit({*StockCode::Parse("sh600030")}));
+    EXPECT_FALSE(market.Admit(Codes(21, 1)));
+}
+
+TEST(Market, AWatchlistCaughtUpAtOnceMatchesOneCodeAtATime)
+{
+    SimClock clock(kFriday10am + 4 * 3600); // 14:00, most of the day to catch up
+    Market together(clock, TradingSession(TradingSession::Mode::Exchange), 9);
+    Market single(clock, TradingSession(TradingSession::Mode::Exchange), 9);
+    std::vector<StockCode> codes = Codes(0, 150);
+    for (const StockInfo& known : StockUniverse::Known())
+        codes.push_back(*StockCode::Parse(known.canonical));
+    ASSERT_TRUE(together.Admit(codes));
+    for (const StockCode& code : codes) {
+        SCOPED_TRACE(code.Canonical());
+        const StockDay a = together.Snapshot(code.Canonical())->day;
+        const StockDay b = single.Snapshot(code.Canonical())->day;
+        ASSERT_EQ(a.Minutes().size(), 180u) << "09:30-11:30 and 13:00-14:00";
+        ASSERT_EQ(a.Minutes().size(), b.Minutes().size());
+        for (size_t m = 0; m < a.Minutes().size(); ++m)
+            ASSERT_EQ(a.Minutes()[m].close, b.Minutes()[m].close) << "minute " << m;
+        EXPECT_EQ(a.Open(), b.Open());
+        EXPECT_EQ(a.High(), b.High());
+        EXPECT_EQ(a.Low(), b.Low());
+        EXPECT_EQ(a.Volume(), b.Volume());
+    }
 }
 
 TEST(KlineBuilder, HistoryEndsAtTodaysPriceAndPreviousClose)

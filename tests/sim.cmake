@@ -4,7 +4,7 @@ foreach(name SimRulesTest SimMarketTest SimOptionsTest)
     velmora_add_test(${name} SOURCES ${name}.cpp LIBS velmora_sim_lib)
 endforeach()
 
-foreach(name SimContractTest SimDurabilityTest SimBadInputTest)
+foreach(name SimContractTest SimDurabilityTest SimBadInputTest SimLimitsTest)
     velmora_add_test(${name} SOURCES ${name}.cpp)
     target_compile_definitions(${name} PRIVATE VELMORA_SIM_PATH="$<TARGET_FILE:velmora-sim>")
     add_dependencies(${name} velmora-sim)

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+// One HTTP request as the routes see it, whichever library read it.
+struct SimRequest {
+    std::string method;
+    // The target up to its query, as sent (routes are plain ASCII paths).
+    std::string path;
+    // The request target exactly as sent: path and query, undecoded.
+    std::string target;
+    std::string body;
+};

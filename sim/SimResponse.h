@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+// The answer to one request. Both services answer JSON in UTF-8 only, so
+// the body is all a route fills in besides the status.
+struct SimResponse {
+    static constexpr char kContentType[] = "application/json; charset=utf-8";
+
+    int status = 200;
+    std::string body;
+};

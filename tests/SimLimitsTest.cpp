@@ -1,0 +1,305 @@
+// velmora-sim at the edges of what it takes: watchlists of thousands of
+// codes, its limit of codes held, and the limits of its HTTP listener (the
+// request line, headers, bodies, the listen backlog), each over loopback as
+// a client would meet them.
+#include "session/SessionRecord.h"
+#include "api/CounterApi.h"
+#include "api/EngineApi.h"
+#include "net/HttpClient.h"
+#include "net/JsonReader.h"
+#include "support/SimProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <arpa/inet.h>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+// These tests are about what is answered, not how fast.
+constexpr int kPatientMs = 60000;
+// The listener's limits, as the README gives them.
+constexpr size_t kMaxRequestLine = 256 * 1024;
+constexpr size_t kMaxBody = 64 * 1024;
+
+// `count` distinct valid codes from 600000 up, in the forms users type.
+std::vector<std::string> Codes(int count, int first = 0)
+{
+    static const char* const kForms[] = {"sh", "", "SH", "Sh"};
+    std::vector<std::string> out;
+    for (int i = first; i < first + count; ++i)
+        out.push_back(kForms[i % 4] + std::to_string(600000 + i));
+    return out;
+}
+
+// Sends `request` on a fresh connection and reads until the simulator
+// closes it (every request here lets it), for 30 s at most.
+std::string Exchange(int port, const std::string& request)
+{
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    timeval limit{30, 0};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+    setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    std::string reply;
+    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+        // The simulator may answer and stop reading before all is sent.
+        for (size_t sent = 0; sent < request.size();) {
+            const ssize_t n = send(fd, request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
+            if (n <= 0)
+                break;
+            sent += static_cast<size_t>(n);
+        }
+        char buffer[65536];
+        for (ssize_t n; (n = recv(fd, buffer, sizeof buffer, 0)) > 0;)
+            reply.append(buffer, static_cast<size_t>(n));
+    }
+    close(fd);
+    return reply;
+}
+
+std::string StatusLine(const std::string& reply)
+{
+    return reply.substr(0, reply.find("\r\n"));
+}
+
+std::string Body(const std::string& reply)
+{
+    const size_t end = reply.find("\r\n\r\n");
+    return end == std::string::npos ? "" : reply.substr(end + 4);
+}
+
+class SimLimits : public ::testing::Test {
+protected:
+    void Start(const std::vector<std::string>& arguments = {})
+    {
+        for (const std::string& a : arguments)
+            sim.AddArgument(a);
+        ASSERT_TRUE(sim.Start()) << sim.LastError();
+        session.SetApiBase(sim.CounterBase());
+        session.SetEngineAddress("127.0.0.1", sim.EnginePort());
+    }
+
+    // A quote request for `codes` as the terminal builds it.
+    bool Quote(const std::vector<std::string>& codes, std::string& body, std::string& error)
+    {
+        return HttpGet(sim.EngineBase() + EngineApi::QuotePath(codes), kPatientMs, body, error);
+    }
+
+    int SubCount()
+    {
+        std::string body, error;
+        EXPECT_TRUE(EngineApi::RequestStatus(session, body, error)) << error;
+        return EngineApi::ReadStatus(body).sub_count;
+    }
+
+    SimProcess sim{VELMORA_SIM_PATH};
+    SessionRecord& session = SessionRecord::Instance();
+};
+
+TEST_F(SimLimits, AWatchlistOf5000CodesIsAnsweredWhole)
+{
+    Start();
+    const std::vector<std::string> codes = Codes(5000);
+    std::string body, error;
+    ASSERT_TRUE(Quote(codes, body, error)) << error;
+    std::vector<EngineApi::QuoteItem> items;
+    ASSERT_TRUE(EngineApi::ReadQuoteItems(body, items));
+    ASSERT_EQ(items.size(), codes.size());
+    for (size_t i = 0; i < items.size(); ++i) {
+        ASSERT_EQ(items[i].code, codes[i]);
+        ASSERT_GT(items[i].last, 0) << codes[i];
+        ASSERT_GT(items[i].volume, 0) << codes[i];
+    }
+    EXPECT_EQ(SubCount(), 5000);
+}
+
+TEST_F(SimLimits, OneCodePastTheDefaultLimitIsRefusedWith413)
+{
+    Start();
+    const std::vector<std::string> codes = Codes(20001);
+    // Short enough for the request line: it is the limit of codes that refuses it.
+    ASSERT_LT(EngineApi::QuotePath(codes).size() + 20, kMaxRequestLine);
+    std::string body, error;
+    EXPECT_FALSE(Quote(codes, body, error));
+    EXPECT_EQ(error, "http 413");
+    EXPECT_EQ(JsonGetString(body, "error"), "证券数量超出上限：行情引擎最多保存 20000 只证券的行情");
+    EXPECT_EQ(SubCount(), 0) << "nothing of the refused request was kept";
+
+    ASSERT_TRUE(Quote(Codes(3), body, error)) << error;
+    std::vector<EngineApi::QuoteItem> items;
+    ASSERT_TRUE(EngineApi::ReadQuoteItems(body, items));
+    EXPECT_EQ(items.size(), 3u);
+}
+
+TEST_F(SimLimits, EveryEngineRequestCountsAgainstTheLimitButTheCounterDoesNot)
+{
+    Start({"--max-codes", "10"});
+    std::string body, error;
+    ASSERT_TRUE(Quote(Codes(6), body, error)) << error;
+
+    const std::string tooMany = "证券数量超出上限：行情引擎最多保存 10 只证券的行情";
+    EXPECT_FALSE(Quote(Codes(5, 6), body, error)) << "6 held and 5 new";
+    EXPECT_EQ(error, "http 413");
+    EXPECT_EQ(JsonGetString(body, "error"), tooMany);
+    ASSERT_TRUE(Quote(Codes(10), body, error)) << error << ": the refused codes were not kept";
+
+    const std::string fresh = Codes(1, 10)[0];
+    for (const std::string& path : {EngineApi::KLinePath(fresh, 4, 20), EngineApi::MinutePath(fresh)}) {
+        SCOPED_TRACE(path);
+        EXPECT_FALSE(HttpGet(sim.EngineBase() + path, kPatientMs, body, error));
+        EXPECT_EQ(error, "http 413");
+        EXPECT_EQ(JsonGetString(body, "error"), tooMany);
+    }
+    ASSERT_TRUE(EngineApi::RequestKLine(session, Codes(1)[0], 4, 20, body, error)) << error;
+    EXPECT_EQ(EngineApi::ReadBars(body).size(), 20u) << "a held code is served";
+
+    // The counter prices what it trades whatever the limit; once traded, a
+    // code is held and quotes of it take no room.
+    const auto login = CounterApi::Login(session, sim.DemoUser(), sim.DemoPassword());
+    session.Account = sim.DemoUser();
+    session.Token = CounterApi::ReadToken(login.body);
+    const auto order = CounterApi::PlaceOrder(session, {fresh, false, true, 0, 100});
+    EXPECT_EQ(order.kind, CounterApi::CounterReply::Accepted) << order.message;
+    EXPECT_EQ(order.message, "委托已成交");
+    EXPECT_TRUE(Quote({fresh}, body, error)) << error;
+    EXPECT_FALSE(Quote(Codes(1, 11), body, error));
+}
+
+TEST_F(SimLimits, TheListenerTakesLongLinesAndRefusesWhatPassesItsLimits)
+{
+    Start();
+    // A request line of exactly `size` bytes to the status route.
+    auto line = [](size_t size) {
+        const std::string head = "GET /api/status?pad=";
+        const std::string tail = " HTTP/1.1";
+        return head + std::string(size - head.size() - tail.size(), 'p') + tail;
+    };
+    const std::string close = "\r\nHost: 127.0.0.1\r\nConnection: close\r\n";
+    const std::string form = "Content-Type: application/x-www-form-urlencoded\r\n";
+    auto post = [&](size_t bodySize) {
+        return "POST /api/login.php HTTP/1.1" + close + form + "Content-Length: " + std::to_string(bodySize) +
+               "\r\n\r\naction=login&user=demo&pass=" + std::string(bodySize - 28, 'x');
+    };
+    const std::string chunked = "POST /api/login.php HTTP/1.1" + close + form +
+                                "Transfer-Encoding: chunked\r\n\r\n5\r\nactio\r\n7\r\nn=login\r\n0\r\n\r\n";
+    std::string manyHeaders;
+    for (int i = 0; i < 3; ++i)
+        manyHeaders += "X-Filler-" + std::to_string(i) + ": " + std::string(30 * 1024, 'h') + "\r\n";
+    struct Case {
+        const char* what;
+        bool counter;
+        std::string request;
+        const char* status;
+        const char* message; // the body's error (engine) or msg (counter); nullptr: not looked at
+    } cases[] = {
+        {"a request line at the limit", false, line(kMaxRequestLine) + close + "\r\n", "HTTP/1.1 200 OK", nullptr},
+        {"one byte more", false, line(kMaxRequestLine + 1) + close + "\r\n", "HTTP/1.1 414 URI Too Long",
+         "请求地址过长"},
+        {"a request line of 1 MiB", false, line(1 << 20) + close + "\r\n", "HTTP/1.1 414 URI Too Long",
+         "请求地址过长"},
+        {"headers of 90 KiB", false, "GET /api/status HTTP/1.1" + close + manyHeaders + "\r\n", "HTTP/1.1 200 OK",
+         nullptr},
+        {"headers of 90 KiB after a long line", false, line(kMaxRequestLine - 16) + close + manyHeaders + "\r\n",
+         "HTTP/1.1 431 Request Header Fields Too Large", "请求头过大"},
+        {"one header of 100 KiB", false, "GET /api/status HTTP/1.1" + close + "X-Big: " + std::string(100 << 10, 'b') +
+         "\r\n\r\n", "HTTP/1.1 431 Request Header Fields Too Large", "请求头过大"},
+        {"not HTTP", false, "HELLO THERE\r\n\r\n", "HTTP/1.1 400 Bad Request", "请求格式错误"},
+        {"a body at the limit", true, post(kMaxBody), "HTTP/1.1 200 OK", nullptr},
+        {"one byte more", true, post(kMaxBody + 1), "HTTP/1.1 413 Payload Too Large", "请求内容过大"},
+        {"a body announced too large, waiting to be let send it", true,
+         "POST /api/login.php HTTP/1.1" + close + form + "Content-Length: 1048576\r\nExpect: 100-continue\r\n\r\n",
+         "HTTP/1.1 413 Payload Too Large", "请求内容过大"},
+        {"a chunked body", true, chunked, "HTTP/1.1 200 OK", "缺少参数：user"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string reply = Exchange(c.counter ? sim.CounterPort() : sim.EnginePort(), c.request);
+        EXPECT_EQ(StatusLine(reply), c.status);
+        if (c.message) {
+            EXPECT_EQ(JsonGetString(Body(reply), c.counter ? "msg" : "error"), c.message) << reply.substr(0, 300);
+        }
+    }
+    // Two requests on one connection, the first kept alive, and a HEAD.
+    const std::string two = Exchange(sim.EnginePort(), "GET /api/status HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"
+                                                       "HEAD /api/status HTTP/1.1" + close + "\r\n");
+    const size_t second = two.find("HTTP/1.1 200 OK", 1);
+    ASSERT_NE(second, std::string::npos) << two;
+    EXPECT_EQ(StatusLine(two), "HTTP/1.1 200 OK");
+    EXPECT_NE(two.find("\"sub_count\":0"), std::string::npos);
+    EXPECT_NE(two.find("Content-Length: 33", second), std::string::npos) << two.substr(second);
+    EXPECT_EQ(Body(two.substr(second)), "") << "a HEAD answer has no body";
+    EXPECT_EQ(SubCount(), 0) << "still serving";
+}
+
+// A connection to the engine that sends nothing until closed.
+class IdleConnection {
+public:
+    explicit IdleConnection(int port) : m_fd(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0))
+    {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        connected = connect(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    }
+    ~IdleConnection() { close(m_fd); }
+    IdleConnection(const IdleConnection&) = delete;
+    IdleConnection& operator=(const IdleConnection&) = delete;
+
+    bool connected = false;
+
+private:
+    int m_fd;
+};
+
+TEST_F(SimLimits, IdleConnectionsHoldUpNoOneAndDoNotDelayTheStop)
+{
+    Start();
+    std::vector<std::unique_ptr<IdleConnection>> idle;
+    for (int i = 0; i < 64; ++i) {
+        idle.push_back(std::make_unique<IdleConnection>(i % 2 ? sim.CounterPort() : sim.EnginePort()));
+        ASSERT_TRUE(idle.back()->connected);
+    }
+    // Well inside the 10 s an idle connection is given.
+    std::string body, error;
+    ASSERT_TRUE(HttpGet(sim.EngineBase() + EngineApi::kStatusPath, 5000, body, error)) << error;
+    EXPECT_EQ(EngineApi::ReadStatus(body).sub_count, 0);
+    const auto login = CounterApi::Login(session, sim.DemoUser(), sim.DemoPassword());
+    EXPECT_EQ(login.kind, CounterApi::CounterReply::Accepted) << login.message;
+    // A clean stop within SimProcess's 10 s, not one forced after the idle time.
+    EXPECT_EQ(sim.Stop(), 0);
+}
+
+TEST_F(SimLimits, BothListenersKeepADeepBacklog)
+{
+    Start();
+    // The kernel caps every backlog at somaxconn.
+    int cap = 4096;
+    std::ifstream("/proc/sys/net/core/somaxconn") >> cap;
+    for (int port : {sim.EnginePort(), sim.CounterPort()}) {
+        SCOPED_TRACE(port);
+        // For a listening socket, ss shows the backlog as its send queue.
+        const std::string command = "ss -Hltn 'sport = :" + std::to_string(port) + "'";
+        FILE* ss = popen(command.c_str(), "r");
+        ASSERT_NE(ss, nullptr);
+        char state[32] = {};
+        long received = -1, backlog = -1;
+        const int read = std::fscanf(ss, "%31s %ld %ld", state, &received, &backlog);
+        pclose(ss);
+        ASSERT_EQ(read, 3);
+        EXPECT_STREQ(state, "LISTEN");
+        EXPECT_EQ(backlog, std::min(1024, cap));
+    }
+}
+
+} // namespace
