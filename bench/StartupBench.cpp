@@ -13,7 +13,7 @@
 // Instructions counts the same start as EngineAbsent under callgrind, the
 // one figure that does not move with the machine's load.
 #include "TerminalScratch.h"
-#include "app/IniKeys.h"
+#include "session/IniKeys.h"
 #include "support/ClosedPort.h"
 #include "support/SimProcess.h"
 #include "support/TempDir.h"

@@ -1,6 +1,6 @@
 #include "TerminalScratch.h"
 
-#include "app/IniKeys.h"
+#include "session/IniKeys.h"
 
 #include <cstdlib>
 #include <fstream>

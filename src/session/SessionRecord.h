@@ -1,5 +1,7 @@
 #pragma once
 
+#include "net/NetRequest.h"
+
 #include <string>
 
 // The counter base URL used wherever none is configured or one is cleared.
@@ -52,8 +54,7 @@ public:
                      std::string& body, std::string& error, bool* requestSent = nullptr) const;
     // Quote engine requests: "http://EngineHost:QuotePort" (net/).
     std::string EngineBaseUrl() const;
-    bool EngineGet(const std::string& pathAndQuery, int timeoutMs, std::string& body,
-                   std::string& error) const;
+    NetResult EngineGet(const std::string& pathAndQuery, int timeoutMs) const;
 
 private:
     SessionRecord() = default;
