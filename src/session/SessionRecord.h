@@ -1,6 +1,7 @@
 #pragma once
 
 #include "net/NetRequest.h"
+#include "session/IniKeys.h"
 
 #include <string>
 
@@ -19,8 +20,8 @@ public:
 
     std::string Account;
     std::string Token;
-    std::string EngineHost = "127.0.0.1";
-    int QuotePort = 9730;
+    std::string EngineHost = IniKeys::kEngineHostDefault;
+    int QuotePort = IniKeys::kQuotePortDefault;
     std::string ApiBase = DefaultApiBase();
 
     // Fills every field from the INI file; called once by start-up.
