@@ -1,7 +1,7 @@
 #include "EngineRecording.h"
 
 #include "api/EngineApi.h"
-#include "net/HttpClient.h"
+#include "session/SessionRecord.h"
 #include "support/SimProcess.h"
 
 #include <algorithm>
@@ -15,7 +15,7 @@ constexpr std::string_view kReplyStart = R"({"items":[)";
 constexpr std::string_view kReplyEnd = "]}";
 
 // One quote reply for all of codes, asked for in pieces the simulator takes.
-bool QuoteReply(const SimProcess& sim, const std::vector<std::string>& codes, std::string& reply,
+bool QuoteReply(const SessionRecord& session, const std::vector<std::string>& codes, std::string& reply,
                 std::string& error)
 {
     std::string items;
@@ -23,9 +23,12 @@ bool QuoteReply(const SimProcess& sim, const std::vector<std::string>& codes, st
         const size_t last = std::min(codes.size(), first + EngineRecording::kCodesPerRequest);
         const std::vector<std::string> piece(codes.begin() + static_cast<std::ptrdiff_t>(first),
                                              codes.begin() + static_cast<std::ptrdiff_t>(last));
-        std::string body;
-        if (!HttpGet(sim.EngineBase() + EngineApi::QuotePath(piece), EngineApi::kQuoteTimeoutMs, body, error))
+        EngineApi::EngineReply fetched = EngineApi::RequestQuotes(session, piece);
+        if (fetched.kind != EngineApi::EngineReply::Answered) {
+            error = std::move(fetched.error);
             return false;
+        }
+        const std::string& body = fetched.body;
         if (!body.starts_with(kReplyStart) || !body.ends_with(kReplyEnd)) {
             error = "velmora-sim's quote reply is not one items array: " + body.substr(0, 200);
             return false;
@@ -57,15 +60,20 @@ bool EngineRecording::Capture(const std::string& simBinary, const std::vector<st
         error = "velmora-sim did not start: " + sim.LastError();
         return false;
     }
+    SessionRecord& session = SessionRecord::Instance();
+    session.SetEngineAddress("127.0.0.1", sim.EnginePort());
     out.codes = codes;
     out.quotes.clear();
     for (int i = 0; i < quoteReplies; ++i) {
         if (i > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(1100));
         std::string reply;
-        if (!QuoteReply(sim, codes, reply, error))
+        if (!QuoteReply(session, codes, reply, error))
             return false;
         out.quotes.push_back(std::move(reply));
     }
-    return HttpGet(sim.EngineBase() + EngineApi::kStatusPath, EngineApi::kStatusTimeoutMs, out.status, error);
+    EngineApi::EngineReply status = EngineApi::RequestStatus(session);
+    out.status = std::move(status.body);
+    error = std::move(status.error);
+    return status.kind == EngineApi::EngineReply::Answered;
 }

@@ -427,12 +427,12 @@ TEST_F(BadInputTest, SettingsPageAddresses)
     // What a typed address does to the next requests: either nothing is
     // sent ("bad url") or the request line is clean.
     auto expectRequestsClean = [&](size_t engineBefore, size_t counterBefore) {
-        std::string body, error, target;
-        EngineApi::RequestStatus(session, body, error);
+        std::string target;
+        const EngineApi::EngineReply status = EngineApi::RequestStatus(session);
         if (engine.Requests().size() > engineBefore)
             EXPECT_TRUE(RequestLine(engine.Requests().back(), "GET", target));
         else
-            EXPECT_EQ(error, "bad url");
+            EXPECT_EQ(status.error, "bad url");
         const auto reply = CounterApi::QueryAccount(session);
         if (counter.Requests().size() > counterBefore)
             EXPECT_TRUE(RequestLine(counter.Requests().back(), "GET", target));

@@ -2,6 +2,7 @@
 
 #include "platform/TextCodec.h"
 #include "session/SessionRecord.h"
+#include "support/ClosedPort.h"
 #include "support/RawPeer.h"
 
 #include <gtest/gtest.h>
@@ -147,11 +148,14 @@ TEST(EngineApi, RequestsReachTheCurrentAddress)
                                    + "\r\n\r\n" + status));
     SessionRecord& session = SessionRecord::Instance();
     session.SetEngineAddress("127.0.0.1", first.Port());
-    std::string body, error;
-    EXPECT_TRUE(RequestQuotes(session, {"sh600000", "sz300905"}, body, error)) << error;
-    EXPECT_TRUE(RequestKLine(session, "sh600000", 5, 120, body, error)) << error;
-    EXPECT_TRUE(RequestMinute(session, "sh600000", body, error)) << error;
-    EXPECT_TRUE(RequestStatus(session, body, error)) << error;
+    for (const EngineReply& reply : {RequestQuotes(session, {"sh600000", "sz300905"}),
+                                     RequestKLine(session, "sh600000", 5, 120), RequestMinute(session, "sh600000"),
+                                     RequestStatus(session)}) {
+        EXPECT_EQ(reply.kind, EngineReply::Answered) << reply.error;
+        EXPECT_EQ(reply.status, 200);
+        EXPECT_EQ(reply.error, "");
+        EXPECT_EQ(reply.body, "{}");
+    }
     auto requests = first.Requests();
     ASSERT_EQ(requests.size(), 4u);
     EXPECT_EQ(requests[0].rfind("GET /api/quote?codes=sh600000%2Csz300905 HTTP/1.1\r\n", 0), 0u);
@@ -160,18 +164,56 @@ TEST(EngineApi, RequestsReachTheCurrentAddress)
     EXPECT_EQ(requests[3].rfind("GET /api/status HTTP/1.1\r\n", 0), 0u);
 
     session.SetEngineAddress("127.0.0.1", second.Port());
-    EXPECT_FALSE(RequestStatus(session, body, error));
-    EXPECT_EQ(error, "http 503");
-    EXPECT_EQ(body, status);
+    EngineReply reply = RequestStatus(session);
+    EXPECT_EQ(reply.kind, EngineReply::Refused);
+    EXPECT_EQ(reply.status, 503);
+    EXPECT_EQ(reply.error, "http 503");
+    EXPECT_EQ(reply.body, status);
     EXPECT_EQ(second.Requests().size(), 1u);
     EXPECT_EQ(first.Requests().size(), 4u);
+}
+
+// An engine that answers a refusal runs; one that gives no answer at all
+// does not, whatever the reason.
+TEST(EngineApi, RepliesTellARefusalFromNoAnswer)
+{
+    RawPeer tooLarge(RawPeer::Answer("HTTP/1.1 413 Payload Too Large\r\nContent-Length: 0\r\n\r\n"));
+    RawPeer uriTooLong(RawPeer::Answer("HTTP/1.1 414 URI Too Long\r\nContent-Length: 0\r\n\r\n"));
+    RawPeer cutOff({RawPeer::Read(), RawPeer::Send("HTTP/1.1 200 OK\r\nContent-Length: 50\r\n\r\n{\"items\"")});
+    RawPeer reset({RawPeer::Read(), RawPeer::Reset()});
+    ClosedPort closed;
+    struct Case {
+        int port;
+        EngineReply::Kind kind;
+        int status;
+        std::string error;
+    };
+    const Case cases[] = {
+        {tooLarge.Port(), EngineReply::Refused, 413, "http 413"},
+        {uriTooLong.Port(), EngineReply::Refused, 414, "http 414"},
+        {cutOff.Port(), EngineReply::Unreachable, 0, "send/recv failed"},
+        {reset.Port(), EngineReply::Unreachable, 0, "send/recv failed"},
+        {closed.Port(), EngineReply::Unreachable, 0, "send/recv failed"},
+    };
+    SessionRecord& session = SessionRecord::Instance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.port);
+        session.SetEngineAddress("127.0.0.1", c.port);
+        const EngineReply reply = RequestQuotes(session, {"sh600000"});
+        EXPECT_EQ(reply.kind, c.kind);
+        EXPECT_EQ(reply.status, c.status);
+        EXPECT_EQ(reply.error, c.error);
+        if (c.kind == EngineReply::Unreachable) {
+            EXPECT_EQ(reply.body, "");
+        }
+    }
 }
 
 TEST(EngineApi, EmptyHostFails)
 {
     SessionRecord& session = SessionRecord::Instance();
     session.EngineHost = "";
-    std::string body, error;
-    EXPECT_FALSE(RequestStatus(session, body, error));
-    EXPECT_EQ(error, "bad url");
+    const EngineReply reply = RequestStatus(session);
+    EXPECT_EQ(reply.kind, EngineReply::Unreachable);
+    EXPECT_EQ(reply.error, "bad url");
 }

@@ -62,11 +62,10 @@ protected:
         // so the positions and the order history both have rows.
         const auto filled = CounterApi::PlaceOrder(session, {"sz300905", false, true, 0, 500});
         ASSERT_EQ(filled.kind, CounterApi::CounterReply::Accepted) << filled.message;
-        std::string body;
-        std::string error;
+        const EngineApi::EngineReply quotes = EngineApi::RequestQuotes(session, {"sh688981"});
+        ASSERT_EQ(quotes.kind, EngineApi::EngineReply::Answered) << quotes.error;
         std::vector<EngineApi::QuoteItem> items;
-        ASSERT_TRUE(EngineApi::RequestQuotes(session, {"sh688981"}, body, error)) << error;
-        ASSERT_TRUE(EngineApi::ReadQuoteItems(body, items) && !items.empty()) << body;
+        ASSERT_TRUE(EngineApi::ReadQuoteItems(quotes.body, items) && !items.empty()) << quotes.body;
         const double floor = std::round(items[0].pre_close * 90) / 100;
         const auto resting = CounterApi::PlaceOrder(session, {"sh688981", false, false, floor, 200});
         ASSERT_EQ(resting.kind, CounterApi::CounterReply::Accepted) << resting.message;

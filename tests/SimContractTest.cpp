@@ -65,8 +65,9 @@ protected:
 
     EngineApi::QuoteItem Quote(const std::string& code)
     {
-        std::string body, error;
-        EXPECT_TRUE(EngineApi::RequestQuotes(session, {code}, body, error)) << error;
+        const EngineApi::EngineReply fetched = EngineApi::RequestQuotes(session, {code});
+        EXPECT_EQ(fetched.kind, EngineApi::EngineReply::Answered) << fetched.error;
+        const std::string& body = fetched.body;
         std::vector<EngineApi::QuoteItem> items;
         EXPECT_TRUE(EngineApi::ReadQuoteItems(body, items));
         return items.empty() ? EngineApi::QuoteItem{} : items[0];
@@ -80,10 +81,10 @@ protected:
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         std::vector<EngineApi::QuoteItem> items;
         for (;;) {
-            std::string body, error;
             items.clear();
-            EXPECT_TRUE(EngineApi::RequestQuotes(session, codes, body, error)) << error;
-            EXPECT_TRUE(EngineApi::ReadQuoteItems(body, items)) << body;
+            const EngineApi::EngineReply fetched = EngineApi::RequestQuotes(session, codes);
+            EXPECT_EQ(fetched.kind, EngineApi::EngineReply::Answered) << fetched.error;
+            EXPECT_TRUE(EngineApi::ReadQuoteItems(fetched.body, items)) << fetched.body;
             const bool traded = std::all_of(items.begin(), items.end(), [](const auto& q) { return q.volume > 0; });
             if (traded || std::chrono::steady_clock::now() > deadline)
                 return items;
@@ -112,14 +113,14 @@ protected:
 
 TEST_F(SimContract, QuotesEchoEveryRequestedCodeAndFillEveryField)
 {
-    std::string body, error;
-    ASSERT_TRUE(EngineApi::RequestStatus(session, body, error)) << error;
-    EXPECT_EQ(EngineApi::ReadStatus(body).sub_count, 0);
+    EngineApi::EngineReply fetched = EngineApi::RequestStatus(session);
+    ASSERT_EQ(fetched.kind, EngineApi::EngineReply::Answered) << fetched.error;
+    EXPECT_EQ(EngineApi::ReadStatus(fetched.body).sub_count, 0);
 
     const std::vector<std::string> codes = {"sh600000", "SZ300905", "688981", "bj830799", "60000x", "sh600000", "123456"};
     const std::vector<EngineApi::QuoteItem> items = TradedQuotes(codes);
     const std::vector<std::string> expected = {"sh600000", "SZ300905", "688981", "bj830799", "sh600000"};
-    ASSERT_EQ(items.size(), expected.size()) << body;
+    ASSERT_EQ(items.size(), expected.size()) << fetched.body;
     const double limits[] = {0.10, 0.20, 0.20, 0.30, 0.10};
     for (size_t i = 0; i < items.size(); ++i) {
         const EngineApi::QuoteItem& q = items[i];
@@ -140,8 +141,9 @@ TEST_F(SimContract, QuotesEchoEveryRequestedCodeAndFillEveryField)
         EXPECT_GE(q.low, q.pre_close * (1 - limits[i]) - 0.006);
     }
 
-    ASSERT_TRUE(EngineApi::RequestStatus(session, body, error)) << error;
-    const EngineApi::EngineStatus status = EngineApi::ReadStatus(body);
+    fetched = EngineApi::RequestStatus(session);
+    ASSERT_EQ(fetched.kind, EngineApi::EngineReply::Answered) << fetched.error;
+    const EngineApi::EngineStatus status = EngineApi::ReadStatus(fetched.body);
     EXPECT_FALSE(status.logged_in);
     EXPECT_EQ(status.sub_count, 4);
 }
@@ -162,8 +164,9 @@ TEST_F(SimContract, QuotesCarryNameBookAndLimitsOnTheSecuritysGrid)
     std::vector<std::string> codes;
     for (const Case& c : cases)
         codes.push_back(c.code);
-    std::string body, error;
-    ASSERT_TRUE(EngineApi::RequestQuotes(session, codes, body, error)) << error;
+    const EngineApi::EngineReply fetched = EngineApi::RequestQuotes(session, codes);
+    ASSERT_EQ(fetched.kind, EngineApi::EngineReply::Answered) << fetched.error;
+    const std::string& body = fetched.body;
     std::vector<std::string> items;
     ASSERT_TRUE(JsonGetObjectArray(body, "items", items));
     ASSERT_EQ(items.size(), std::size(cases)) << body;
@@ -234,8 +237,9 @@ TEST_F(SimContract, KlinesOfEveryPeriodEndAtTheCurrentPrice)
                 }
             };
             WithSteadyPrice("sz300905", [&] {
-                std::string body, error;
-                EXPECT_TRUE(EngineApi::RequestKLine(session, "sz300905", period, count, body, error)) << error;
+                const EngineApi::EngineReply fetched = EngineApi::RequestKLine(session, "sz300905", period, count);
+                EXPECT_EQ(fetched.kind, EngineApi::EngineReply::Answered) << fetched.error;
+                const std::string& body = fetched.body;
                 return body;
             });
         }
@@ -265,8 +269,9 @@ TEST_F(SimContract, MinutePointsRunFromTheOpeningToNow)
         EXPECT_LE(volume, q.volume);
     };
     WithSteadyPrice("600000", [&] {
-        std::string body, error;
-        EXPECT_TRUE(EngineApi::RequestMinute(session, "600000", body, error)) << error;
+        const EngineApi::EngineReply fetched = EngineApi::RequestMinute(session, "600000");
+        EXPECT_EQ(fetched.kind, EngineApi::EngineReply::Answered) << fetched.error;
+        const std::string& body = fetched.body;
         return body;
     });
 
@@ -275,8 +280,9 @@ TEST_F(SimContract, MinutePointsRunFromTheOpeningToNow)
     // made once more.
     for (int attempt = 0; attempt < 3; ++attempt) {
         const int expected = MinutePointsBy(ShanghaiClock().first);
-        std::string body, error;
-        ASSERT_TRUE(EngineApi::RequestMinute(session, "sh600000", body, error)) << error;
+        const EngineApi::EngineReply fetched = EngineApi::RequestMinute(session, "sh600000");
+        ASSERT_EQ(fetched.kind, EngineApi::EngineReply::Answered) << fetched.error;
+        const std::string& body = fetched.body;
         if (MinutePointsBy(ShanghaiClock().first) < expected)
             continue;
         EXPECT_NEAR(static_cast<double>(EngineApi::ReadPoints(body).size()), expected, 1.0);
@@ -303,10 +309,10 @@ TEST_F(SimContract, UnknownCodesAndBadKlineRequestsAnswerEmptyWithAChineseError)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
-        std::string body, error;
-        ASSERT_TRUE(c.minute ? EngineApi::RequestMinute(session, c.code, body, error)
-                             : EngineApi::RequestKLine(session, c.code, c.period, c.count, body, error))
-            << error;
+        const EngineApi::EngineReply fetched = c.minute ? EngineApi::RequestMinute(session, c.code)
+                                                        : EngineApi::RequestKLine(session, c.code, c.period, c.count);
+        ASSERT_EQ(fetched.kind, EngineApi::EngineReply::Answered) << fetched.error;
+        const std::string& body = fetched.body;
         EXPECT_TRUE(c.minute ? EngineApi::ReadPoints(body).empty() : EngineApi::ReadBars(body).empty());
         EXPECT_EQ(EngineApi::ReadError(body), c.error);
     }
@@ -404,8 +410,9 @@ TEST_F(SimContract, CancellingAnOrderReleasesWhatItHeldAndTheHistoryShowsFills)
     ASSERT_EQ(filled.kind, CounterApi::CounterReply::Accepted) << filled.message;
     const std::string filledId = CounterApi::ReadOrderId(filled.body);
 
-    std::string body, error;
-    ASSERT_TRUE(EngineApi::RequestQuotes(session, {"sh600000"}, body, error)) << error;
+    const EngineApi::EngineReply fetched = EngineApi::RequestQuotes(session, {"sh600000"});
+    ASSERT_EQ(fetched.kind, EngineApi::EngineReply::Answered) << fetched.error;
+    const std::string& body = fetched.body;
     std::vector<std::string> items;
     ASSERT_TRUE(JsonGetObjectArray(body, "items", items));
     ASSERT_EQ(items.size(), 1u);
@@ -507,8 +514,7 @@ TEST_F(SimContract, ExchangeSessionsFollowTheShanghaiClock)
 TEST_F(SimContract, LogsEveryRequestButNoSecretAndStopsCleanly)
 {
     LogIn();
-    std::string body, error;
-    EngineApi::RequestQuotes(session, {"sh600000"}, body, error);
+    EngineApi::RequestQuotes(session, {"sh600000"});
     CounterApi::QueryAccount(session);
     // The line is there as soon as the reply is.
     EXPECT_NE(sim.Log().find("counter GET /api/account.php user=demo 200\n"), std::string::npos);

@@ -50,8 +50,9 @@ protected:
 
     void ReadPrices()
     {
-        std::string body, error;
-        ASSERT_TRUE(EngineApi::RequestQuotes(session, codes, body, error)) << error;
+        const EngineApi::EngineReply fetched = EngineApi::RequestQuotes(session, codes);
+        ASSERT_EQ(fetched.kind, EngineApi::EngineReply::Answered) << fetched.error;
+        const std::string& body = fetched.body;
         std::vector<EngineApi::QuoteItem> items;
         ASSERT_TRUE(EngineApi::ReadQuoteItems(body, items));
         ASSERT_EQ(items.size(), codes.size()) << body;

@@ -69,8 +69,9 @@ protected:
 TEST_F(SimDurability, AKillBetweenOrdersLosesNothing)
 {
     session.SetEngineAddress("127.0.0.1", sim.EnginePort());
-    std::string body, error;
-    ASSERT_TRUE(EngineApi::RequestQuotes(session, {"sh601398"}, body, error)) << error;
+    const EngineApi::EngineReply fetched = EngineApi::RequestQuotes(session, {"sh601398"});
+    ASSERT_EQ(fetched.kind, EngineApi::EngineReply::Answered) << fetched.error;
+    const std::string& body = fetched.body;
     std::vector<EngineApi::QuoteItem> quote;
     ASSERT_TRUE(EngineApi::ReadQuoteItems(body, quote) && quote.size() == 1) << body;
     const double lowerLimit = std::floor(quote[0].pre_close * 90 + 0.5) / 100;

@@ -207,6 +207,36 @@ TEST_F(LoginDlgTest, SuccessfulLoginStoresTheSessionAndTheSettings)
     EXPECT_EQ(TokenVault::Instance().Unprotect(stored), "tok-123");
 }
 
+// The fields lose blanks, tabs and line breaks at their ends and nothing
+// else: an ideographic or no-break space is part of what the user typed.
+TEST_F(LoginDlgTest, FieldsAreTrimmedOfAsciiWhiteSpaceOnly)
+{
+    LoginCounter counter;
+    counter.Answer(200, R"({"ok":true,"token":"tok"})");
+    const struct {
+        QString account;
+        QString password;
+        std::string body;
+    } cases[] = {
+        {"alice", QString::fromUtf8("\u3000secret"), "action=login&user=alice&pass=%E3%80%80secret"},
+        {"alice", "\tsecret", "action=login&user=alice&pass=secret"},
+        {"alice", " \v\f secret\r\n", "action=login&user=alice&pass=secret"},
+        {"alice", QString::fromUtf8("\u00A0pw\u00A0"), "action=login&user=alice&pass=%C2%A0pw%C2%A0"},
+        {QString::fromUtf8("\u3000bob\t"), "pw", "action=login&user=%E3%80%80bob&pass=pw"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        auto dlg = Open();
+        // Set directly: a typed tab would move the focus instead.
+        Field(*dlg, IDC_LOGIN_ACCOUNT)->setText(c.account);
+        Field(*dlg, IDC_LOGIN_PASSWORD)->setText(c.password);
+        Field(*dlg, IDC_LOGIN_API_BASE)->setText(QString::fromStdString(counter.Url()));
+        Click(*dlg, IDC_LOGIN_SUBMIT);
+        EXPECT_EQ(dlg->result(), QDialog::Accepted) << Status(*dlg).toStdString();
+        EXPECT_EQ(counter.Body(), c.body);
+    }
+}
+
 TEST_F(LoginDlgTest, SettingsAreWrittenInTheirOrder)
 {
     LoginCounter counter;

@@ -29,27 +29,40 @@ std::string MinutePath(const std::string& code)
     return "/api/minute?code=" + UrlEncode(code);
 }
 
-bool RequestQuotes(const SessionRecord& session, const std::vector<std::string>& codes,
-                   std::string& body, std::string& error)
+namespace {
+
+EngineReply Classify(NetResult result)
 {
-    return session.EngineGet(QuotePath(codes), kQuoteTimeoutMs, body, error);
+    EngineReply reply;
+    reply.kind = result.ok ? EngineReply::Answered
+                 : result.status != 0 ? EngineReply::Refused
+                                      : EngineReply::Unreachable;
+    reply.status = result.status;
+    reply.error = std::move(result.error);
+    reply.body = std::move(result.body);
+    return reply;
 }
 
-bool RequestKLine(const SessionRecord& session, const std::string& code, int period, int count,
-                  std::string& body, std::string& error)
+} // namespace
+
+EngineReply RequestQuotes(const SessionRecord& session, const std::vector<std::string>& codes)
 {
-    return session.EngineGet(KLinePath(code, period, count), kKLineTimeoutMs, body, error);
+    return Classify(session.EngineGet(QuotePath(codes), kQuoteTimeoutMs));
 }
 
-bool RequestMinute(const SessionRecord& session, const std::string& code,
-                   std::string& body, std::string& error)
+EngineReply RequestKLine(const SessionRecord& session, const std::string& code, int period, int count)
 {
-    return session.EngineGet(MinutePath(code), kMinuteTimeoutMs, body, error);
+    return Classify(session.EngineGet(KLinePath(code, period, count), kKLineTimeoutMs));
 }
 
-bool RequestStatus(const SessionRecord& session, std::string& body, std::string& error)
+EngineReply RequestMinute(const SessionRecord& session, const std::string& code)
 {
-    return session.EngineGet(kStatusPath, kStatusTimeoutMs, body, error);
+    return Classify(session.EngineGet(MinutePath(code), kMinuteTimeoutMs));
+}
+
+EngineReply RequestStatus(const SessionRecord& session)
+{
+    return Classify(session.EngineGet(kStatusPath, kStatusTimeoutMs));
 }
 
 bool ReadQuoteItems(const std::string& body, std::vector<QuoteItem>& items)

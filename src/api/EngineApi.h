@@ -24,16 +24,27 @@ std::string KLinePath(const std::string& code, int period, int count);
 // "/api/minute?code=" + the encoded code.
 std::string MinutePath(const std::string& code);
 
+// One engine reply, classified.
+struct EngineReply {
+    // Unreachable: no answer came (bad address, connection refused, time
+    // limit passed, connection broken). Refused: the engine answered, with
+    // a status outside 200..299, so it runs but would not serve this
+    // request. Answered: a 2xx answer, whose body the readers below take.
+    enum Kind { Unreachable, Refused, Answered };
+    Kind kind = Unreachable;
+    // The HTTP status of the answer; 0 when Unreachable.
+    int status = 0;
+    // The HTTP client's error text; empty when Answered.
+    std::string error;
+    // The reply as received; only an Answered body is to be read.
+    std::string body;
+};
+
 // Send one request to the session's engine address with its time limit.
-// The result, body and error are those of the HTTP client; a body that
-// comes with a failure is not to be read.
-bool RequestQuotes(const SessionRecord& session, const std::vector<std::string>& codes,
-                   std::string& body, std::string& error);
-bool RequestKLine(const SessionRecord& session, const std::string& code, int period, int count,
-                  std::string& body, std::string& error);
-bool RequestMinute(const SessionRecord& session, const std::string& code,
-                   std::string& body, std::string& error);
-bool RequestStatus(const SessionRecord& session, std::string& body, std::string& error);
+EngineReply RequestQuotes(const SessionRecord& session, const std::vector<std::string>& codes);
+EngineReply RequestKLine(const SessionRecord& session, const std::string& code, int period, int count);
+EngineReply RequestMinute(const SessionRecord& session, const std::string& code);
+EngineReply RequestStatus(const SessionRecord& session);
 
 // Readers. They take the body as received and return UTF-8 (a body that
 // is not valid UTF-8 is read as GBK). Absent or unreadable fields read as

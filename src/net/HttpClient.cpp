@@ -28,14 +28,19 @@ void HttpForbidBlockingOn(std::thread::id thread)
     g_noBlockingThread.store(thread, std::memory_order_relaxed);
 }
 
+NetResult HttpFetch(NetRequest request)
+{
+    RefuseToBlockHere();
+    HttpExchange exchange(std::move(request));
+    for (CURL* easy = exchange.Start(); easy; easy = exchange.HopDone(curl_easy_perform(easy))) {
+    }
+    return std::move(exchange.Result());
+}
+
 bool HttpRequest(const std::string& url, bool isPost, const std::string& requestBody,
                  int timeoutMs, std::string& body, std::string& error, bool* requestSent)
 {
-    RefuseToBlockHere();
-    HttpExchange exchange(NetRequest{url, isPost, requestBody, timeoutMs});
-    for (CURL* easy = exchange.Start(); easy; easy = exchange.HopDone(curl_easy_perform(easy))) {
-    }
-    NetResult& result = exchange.Result();
+    NetResult result = HttpFetch(NetRequest{url, isPost, requestBody, timeoutMs});
     body = std::move(result.body);
     error = std::move(result.error);
     if (requestSent)

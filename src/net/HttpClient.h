@@ -1,5 +1,7 @@
 #pragma once
 
+#include "net/NetRequest.h"
+
 #include <string>
 #include <string_view>
 #include <thread>
@@ -32,6 +34,10 @@
 // failed TLS handshake, a request cut off before its last byte.
 bool HttpRequest(const std::string& url, bool isPost, const std::string& requestBody,
                  int timeoutMs, std::string& body, std::string& error, bool* requestSent = nullptr);
+
+// HttpRequest with its values and results in one piece; the result's
+// status also tells which HTTP status ended a failed call.
+NetResult HttpFetch(NetRequest request);
 
 // HttpRequest as a GET without a body.
 bool HttpGet(const std::string& url, int timeoutMs, std::string& body, std::string& error,

@@ -263,6 +263,7 @@ CURL* HttpExchange::Fail(const char* error)
     m_result.ok = false;
     m_result.body.clear();
     m_result.error = error;
+    m_result.status = 0;
     return nullptr;
 }
 
@@ -316,6 +317,7 @@ CURL* HttpExchange::HopDone(CURLcode code)
         return OpenHop();
     }
     m_result.body = std::move(answer.body);
+    m_result.status = static_cast<int>(answer.status);
     m_result.ok = answer.status >= 200 && answer.status <= 299;
     if (!m_result.ok)
         m_result.error = "http " + std::to_string(answer.status);

@@ -14,10 +14,12 @@ struct NetRequest {
 };
 
 // What HttpRequest hands back, as a value: the success flag, the body, the
-// error text and whether the whole request went out (see HttpClient.h).
+// error text, whether the whole request went out (see HttpClient.h) and the
+// HTTP status of the answer that ended it (0 when no answer came).
 struct NetResult {
     bool ok = false;
     std::string body;
     std::string error;
     bool requestSent = false;
+    int status = 0;
 };

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "net/NetRequest.h"
+#include "session/IniKeys.h"
+
 #include <string>
 
 // The counter base URL used wherever none is configured or one is cleared.
@@ -17,8 +20,8 @@ public:
 
     std::string Account;
     std::string Token;
-    std::string EngineHost = "127.0.0.1";
-    int QuotePort = 9730;
+    std::string EngineHost = IniKeys::kEngineHostDefault;
+    int QuotePort = IniKeys::kQuotePortDefault;
     std::string ApiBase = DefaultApiBase();
 
     // Fills every field from the INI file; called once by start-up.
@@ -52,8 +55,7 @@ public:
                      std::string& body, std::string& error, bool* requestSent = nullptr) const;
     // Quote engine requests: "http://EngineHost:QuotePort" (net/).
     std::string EngineBaseUrl() const;
-    bool EngineGet(const std::string& pathAndQuery, int timeoutMs, std::string& body,
-                   std::string& error) const;
+    NetResult EngineGet(const std::string& pathAndQuery, int timeoutMs) const;
 
 private:
     SessionRecord() = default;

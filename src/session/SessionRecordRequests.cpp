@@ -23,8 +23,7 @@ std::string SessionRecord::EngineBaseUrl() const
     return "http://" + EngineHost + ":" + std::to_string(QuotePort);
 }
 
-bool SessionRecord::EngineGet(const std::string& pathAndQuery, int timeoutMs, std::string& body,
-                              std::string& error) const
+NetResult SessionRecord::EngineGet(const std::string& pathAndQuery, int timeoutMs) const
 {
-    return HttpGet(EngineBaseUrl() + pathAndQuery, timeoutMs, body, error);
+    return HttpFetch(NetRequest{EngineBaseUrl() + pathAndQuery, false, std::string(), timeoutMs});
 }

@@ -2,11 +2,11 @@
 
 #include "ui/kit/KsGridCtrlDelegate.h"
 #include "ui/kit/KsGridCtrlPainter.h"
+#include "ui/kit/KsGridMetrics.h"
 #include "ui/kit/KsTheme.h"
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QFontMetrics>
 #include <QHash>
 #include <QHeaderView>
 #include <QPainter>
@@ -82,7 +82,7 @@ void KsGridCtrl::Setup(const QString& emptyText)
     m_headerFont = KsTheme::MakeFont(12, false);
     m_view->setFont(m_rowFont);
     header->setFont(m_headerFont);
-    header->setFixedHeight(QFontMetrics(m_headerFont).height() + 8);
+    header->setFixedHeight(KsGridMetrics::LineHeight(m_headerFont));
 
     m_view->viewport()->update();
     header->viewport()->update();

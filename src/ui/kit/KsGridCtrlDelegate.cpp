@@ -1,6 +1,7 @@
 #include "ui/kit/KsGridCtrlDelegate.h"
 
 #include "ui/kit/KsGridCtrlPainter.h"
+#include "ui/kit/KsGridMetrics.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -18,6 +19,6 @@ void KsGridCtrlDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
 QSize KsGridCtrlDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const QString text = index.data(Qt::DisplayRole).toString();
-    const QFontMetrics metrics(option.font);
-    return {metrics.horizontalAdvance(text) + 12, metrics.height() + 8};
+    return {QFontMetrics(option.font).horizontalAdvance(text) + 2 * KsGridMetrics::kCellPadding,
+            KsGridMetrics::LineHeight(option.font)};
 }

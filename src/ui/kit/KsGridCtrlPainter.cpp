@@ -1,5 +1,6 @@
 #include "ui/kit/KsGridCtrlPainter.h"
 
+#include "ui/kit/KsGridMetrics.h"
 #include "ui/kit/KsTheme.h"
 
 #include <QFontMetrics>
@@ -7,12 +8,9 @@
 
 namespace {
 
-// Space between a cell's edge and its text.
-constexpr int CellPadding = 6;
-
 void DrawCellText(QPainter& painter, const QRect& cell, const QString& text, Qt::Alignment alignment)
 {
-    const QRect inner = cell.adjusted(CellPadding, 0, -CellPadding, 0);
+    const QRect inner = cell.adjusted(KsGridMetrics::kCellPadding, 0, -KsGridMetrics::kCellPadding, 0);
     const QString shown = painter.fontMetrics().elidedText(text, Qt::ElideRight, inner.width());
     const Qt::Alignment horizontal = (alignment & Qt::AlignRight) ? Qt::AlignRight : Qt::AlignLeft;
     painter.drawText(inner, horizontal | Qt::AlignVCenter | Qt::TextSingleLine, shown);

@@ -146,17 +146,16 @@ void CVelContractPage::RunHistoryQuery()
     const int index = period && period->currentIndex() >= 0 ? period->currentIndex() : 0;
 
     const SessionRecord& session = SessionRecord::Instance();
-    std::string body;
-    std::string error;
     if (index == VelHistoryReport::kIntradayIndex) {
         m_history->BeginMinute(code);
-        if (!EngineApi::RequestMinute(session, code, body, error)) {
-            fail(VelHistoryReport::QueryFailed(error));
+        const EngineApi::EngineReply reply = EngineApi::RequestMinute(session, code);
+        if (reply.kind != EngineApi::EngineReply::Answered) {
+            fail(VelHistoryReport::QueryFailed(reply.error));
             return;
         }
-        const std::vector<EngineApi::MinutePoint> points = EngineApi::ReadPoints(body);
+        const std::vector<EngineApi::MinutePoint> points = EngineApi::ReadPoints(reply.body);
         if (points.empty()) {
-            fail(VelHistoryReport::NoMinute(EngineApi::ReadError(body)));
+            fail(VelHistoryReport::NoMinute(EngineApi::ReadError(reply.body)));
             return;
         }
         show(VelHistoryReport::MinuteReport(points));
@@ -166,13 +165,15 @@ void CVelContractPage::RunHistoryQuery()
 
     const auto* countField = Item<QLineEdit>(IDC_CONTRACT_COUNT);
     const int count = VelHistoryReport::BarCount(countField ? countField->text().toStdString() : std::string());
-    if (!EngineApi::RequestKLine(session, code, VelHistoryReport::PeriodCode(index), count, body, error)) {
-        fail(VelHistoryReport::QueryFailed(error));
+    const EngineApi::EngineReply reply =
+        EngineApi::RequestKLine(session, code, VelHistoryReport::PeriodCode(index), count);
+    if (reply.kind != EngineApi::EngineReply::Answered) {
+        fail(VelHistoryReport::QueryFailed(reply.error));
         return;
     }
-    const std::vector<EngineApi::KLineBar> bars = EngineApi::ReadBars(body);
+    const std::vector<EngineApi::KLineBar> bars = EngineApi::ReadBars(reply.body);
     if (bars.empty()) {
-        fail(VelHistoryReport::NoKLine(EngineApi::ReadError(body)));
+        fail(VelHistoryReport::NoKLine(EngineApi::ReadError(reply.body)));
         return;
     }
     show(VelHistoryReport::KLineReport(bars));

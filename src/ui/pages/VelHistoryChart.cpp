@@ -93,32 +93,28 @@ KsChartSeries VelHistoryChart::MinuteSeries(const std::vector<EngineApi::MinuteP
 
 bool VelHistoryChart::FetchBars(int count, std::vector<EngineApi::KLineBar>& bars) const
 {
-    std::string body;
-    std::string error;
-    if (!EngineApi::RequestKLine(SessionRecord::Instance(), m_code, VelHistoryReport::PeriodCode(m_periodIndex), count,
-                                 body, error))
+    const EngineApi::EngineReply reply =
+        EngineApi::RequestKLine(SessionRecord::Instance(), m_code, VelHistoryReport::PeriodCode(m_periodIndex), count);
+    if (reply.kind != EngineApi::EngineReply::Answered)
         return false;
-    bars = EngineApi::ReadBars(body);
+    bars = EngineApi::ReadBars(reply.body);
     return !bars.empty();
 }
 
 bool VelHistoryChart::FetchPoints(std::vector<EngineApi::MinutePoint>& points) const
 {
-    std::string body;
-    std::string error;
-    if (!EngineApi::RequestMinute(SessionRecord::Instance(), m_code, body, error))
+    const EngineApi::EngineReply reply = EngineApi::RequestMinute(SessionRecord::Instance(), m_code);
+    if (reply.kind != EngineApi::EngineReply::Answered)
         return false;
-    points = EngineApi::ReadPoints(body);
+    points = EngineApi::ReadPoints(reply.body);
     return !points.empty();
 }
 
 double VelHistoryChart::FetchPreClose() const
 {
-    std::string body;
-    std::string error;
+    const EngineApi::EngineReply reply = EngineApi::RequestQuotes(SessionRecord::Instance(), {m_code});
     std::vector<EngineApi::QuoteItem> items;
-    if (!EngineApi::RequestQuotes(SessionRecord::Instance(), {m_code}, body, error)
-        || !EngineApi::ReadQuoteItems(body, items))
+    if (reply.kind != EngineApi::EngineReply::Answered || !EngineApi::ReadQuoteItems(reply.body, items))
         return 0;
     for (const EngineApi::QuoteItem& item : items)
         if (TextCodec::EqualsIgnoringAsciiCase(item.code, m_code))

@@ -127,9 +127,8 @@ void CVelQuotePage::RefreshQuotes(bool force)
         return;
     }
 
-    std::string body;
-    std::string error;
-    if (!EngineApi::RequestQuotes(SessionRecord::Instance(), m_watchCodes.Codes(), body, error)) {
+    EngineApi::EngineReply reply = EngineApi::RequestQuotes(SessionRecord::Instance(), m_watchCodes.Codes());
+    if (reply.kind != EngineApi::EngineReply::Answered) {
         if (m_engineOnline || force) {
             m_engineOnline = false;
             SetStatusLine(QStringLiteral("行情引擎未连接（KseServiceHost 服务未运行）"));
@@ -142,12 +141,12 @@ void CVelQuotePage::RefreshQuotes(bool force)
     // A market that is not moving answers the same bytes every second:
     // nothing to parse and no cell to touch. An engine that is back after a
     // failure is applied all the same, or the offline text would stay.
-    if (!force && wasOnline && body == m_lastQuoteBody)
+    if (!force && wasOnline && reply.body == m_lastQuoteBody)
         return;
-    m_lastQuoteBody = body;
+    m_lastQuoteBody = std::move(reply.body);
 
     std::vector<EngineApi::QuoteItem> items;
-    if (!EngineApi::ReadQuoteItems(body, items))
+    if (!EngineApi::ReadQuoteItems(m_lastQuoteBody, items))
         return;
 
     const QString now = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-// Text typed into a page's fields, as the pages use it.
+// Text typed into a field, as the pages and the login dialog use it.
 class VelFieldText {
 public:
     VelFieldText() = delete;

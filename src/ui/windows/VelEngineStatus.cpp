@@ -18,10 +18,8 @@ std::string StatusText(bool ok, bool loggedIn, int count)
 
 CVelEngineStatus::Change CVelEngineStatus::Poll(const SessionRecord& session)
 {
-    std::string body;
-    std::string error;
-    const bool ok = EngineApi::RequestStatus(session, body, error);
-    return Update(ok, body);
+    const EngineApi::EngineReply reply = EngineApi::RequestStatus(session);
+    return Update(reply.kind == EngineApi::EngineReply::Answered, reply.body);
 }
 
 CVelEngineStatus::Change CVelEngineStatus::Update(bool ok, const std::string& body)

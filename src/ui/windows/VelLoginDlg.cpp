@@ -8,6 +8,7 @@
 #include "session/SessionRecord.h"
 #include "ui/kit/KsTheme.h"
 #include "ui/platform/DialogBuilder.h"
+#include "ui/platform/VelFieldText.h"
 #include "ui/platform/VelInputDiscarder.h"
 #include "ui/windows/VelProgramIcon.h"
 
@@ -23,7 +24,7 @@ namespace {
 
 std::string TrimmedText(const QLineEdit* field)
 {
-    return field ? field->text().trimmed().toStdString() : std::string();
+    return field ? VelFieldText::Trimmed(field->text()).toStdString() : std::string();
 }
 
 } // namespace
