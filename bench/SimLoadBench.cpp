@@ -159,11 +159,11 @@ void BM_OrdersUnderLoad(benchmark::State& state)
             return;
         }
     }
-    std::string body, error;
+    const EngineApi::EngineReply reply = EngineApi::RequestQuotes(session, {kCode});
     std::vector<EngineApi::QuoteItem> quote;
-    if (!EngineApi::RequestQuotes(session, {kCode}, body, error) || !EngineApi::ReadQuoteItems(body, quote) ||
+    if (reply.kind != EngineApi::EngineReply::Answered || !EngineApi::ReadQuoteItems(reply.body, quote) ||
         quote.empty()) {
-        state.SkipWithError(("no quote: " + error).c_str());
+        state.SkipWithError(("no quote: " + reply.error).c_str());
         return;
     }
     const double lowerLimit = std::floor(quote[0].pre_close * 90 + 0.5) / 100;

@@ -97,9 +97,9 @@ protected:
 
     int SubCount()
     {
-        std::string body, error;
-        EXPECT_TRUE(EngineApi::RequestStatus(session, body, error)) << error;
-        return EngineApi::ReadStatus(body).sub_count;
+        const EngineApi::EngineReply reply = EngineApi::RequestStatus(session);
+        EXPECT_EQ(reply.kind, EngineApi::EngineReply::Answered) << reply.error;
+        return EngineApi::ReadStatus(reply.body).sub_count;
     }
 
     SimProcess sim{VELMORA_SIM_PATH};
@@ -160,8 +160,9 @@ TEST_F(SimLimits, EveryEngineRequestCountsAgainstTheLimitButTheCounterDoesNot)
         EXPECT_EQ(error, "http 413");
         EXPECT_EQ(JsonGetString(body, "error"), tooMany);
     }
-    ASSERT_TRUE(EngineApi::RequestKLine(session, Codes(1)[0], 4, 20, body, error)) << error;
-    EXPECT_EQ(EngineApi::ReadBars(body).size(), 20u) << "a held code is served";
+    const EngineApi::EngineReply held = EngineApi::RequestKLine(session, Codes(1)[0], 4, 20);
+    ASSERT_EQ(held.kind, EngineApi::EngineReply::Answered) << held.error;
+    EXPECT_EQ(EngineApi::ReadBars(held.body).size(), 20u) << "a held code is served";
 
     // The counter prices what it trades whatever the limit; once traded, a
     // code is held and quotes of it take no room.
