@@ -274,6 +274,37 @@ TEST_F(VelQuotePageTest, EngineGoingAwayShowsTheOfflineTextOnce)
     EXPECT_EQ(StatusLine(*page), kOffline);
 }
 
+// An engine that refuses a list too long for it runs: the page says what it
+// refused, and says it again when the refusal turns into silence.
+TEST_F(VelQuotePageTest, AnEngineRefusingTheListSaysSo)
+{
+    struct Case {
+        int status;
+        QString text;
+    } cases[] = {
+        {414, QStringLiteral("自选代码过多，行情引擎拒绝了请求（http 414）")},
+        {413, QStringLiteral("自选代码过多，行情引擎拒绝了请求（http 413）")},
+        {404, kOffline},
+        {500, kOffline},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.status);
+        SessionRecord::Instance().SetEngineAddress("127.0.0.1", m_engine.Port());
+        m_engine.Reply(R"({"items":[{"code":"sh600000","last":10}]})");
+        auto page = ShowPage();
+        page->OnPageActivated();
+        m_engine.Reply(R"({"error":"x"})", c.status);
+        page->OnTick();
+        EXPECT_EQ(StatusLine(*page), c.text);
+        EXPECT_EQ(Grid(*page)->CellText(0, 2), QStringLiteral("10.00"));
+
+        ClosedPort gone;
+        SessionRecord::Instance().SetEngineAddress("127.0.0.1", gone.Port());
+        page->OnTick();
+        EXPECT_EQ(StatusLine(*page), kOffline);
+    }
+}
+
 TEST_F(VelQuotePageTest, TickFollowsTheAutoRefreshSetting)
 {
     WriteIni("AutoRefresh=0\n");

@@ -118,6 +118,15 @@ void CVelQuotePage::SaveWatchCodes()
     ConfigStore::Instance().SetString(IniKeys::kSessionSection, IniKeys::kWatchCodes, m_watchCodes.Joined());
 }
 
+// An engine that answers 413 or 414 runs (the navigation bar says so): it
+// refused a request too large for it, and the list is what to shorten.
+QString CVelQuotePage::FailureText(const EngineApi::EngineReply& reply)
+{
+    if (reply.kind == EngineApi::EngineReply::Refused && (reply.status == 413 || reply.status == 414))
+        return QStringLiteral("自选代码过多，行情引擎拒绝了请求（http %1）").arg(reply.status);
+    return QStringLiteral("行情引擎未连接（KseServiceHost 服务未运行）");
+}
+
 void CVelQuotePage::RefreshQuotes(bool force)
 {
     if (!m_grid)
@@ -129,12 +138,17 @@ void CVelQuotePage::RefreshQuotes(bool force)
 
     EngineApi::EngineReply reply = EngineApi::RequestQuotes(SessionRecord::Instance(), m_watchCodes.Codes());
     if (reply.kind != EngineApi::EngineReply::Answered) {
-        if (m_engineOnline || force) {
-            m_engineOnline = false;
-            SetStatusLine(QStringLiteral("行情引擎未连接（KseServiceHost 服务未运行）"));
+        // The text is written when the failure begins or changes, so what
+        // other actions write on the line stays while it lasts.
+        const QString failure = FailureText(reply);
+        if (force || failure != m_failureShown) {
+            m_failureShown = failure;
+            SetStatusLine(failure);
         }
+        m_engineOnline = false;
         return;
     }
+    m_failureShown.clear();
 
     const bool wasOnline = m_engineOnline;
     m_engineOnline = true;

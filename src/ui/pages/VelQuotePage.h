@@ -42,6 +42,8 @@ public:
     // The texts of columns 2 (现价) to 13 (更新) for one item. The spread
     // (买卖价差) is "--" unless both bid1 and ask1 are above 0.
     static QStringList QuoteCells(const EngineApi::QuoteItem& item, const QString& time);
+    // The status line for a quote request that got no usable answer.
+    static QString FailureText(const EngineApi::EngineReply& reply);
 
 signals:
     // The main window opens the history section on the code.
@@ -65,5 +67,7 @@ private:
     VelWatchList m_watchCodes;
     std::string m_lastQuoteBody;
     bool m_engineOnline = false;
+    // The failure text last written; empty while the engine answers.
+    QString m_failureShown;
     bool m_autoRefresh = true;
 };
