@@ -51,6 +51,7 @@ TEST(EngineApi, QuoteItems)
     ASSERT_EQ(items.size(), 2u);
     const QuoteItem& q = items[0];
     EXPECT_EQ(q.code, "sh600000");
+    EXPECT_EQ(q.name, "浦发银行");
     EXPECT_DOUBLE_EQ(q.last, 12.5);
     EXPECT_DOUBLE_EQ(q.pre_close, 12.0);
     EXPECT_DOUBLE_EQ(q.open, 12.1);
@@ -63,6 +64,7 @@ TEST(EngineApi, QuoteItems)
     EXPECT_DOUBLE_EQ(q.ask1, 12.51);
     const QuoteItem& d = items[1];
     EXPECT_EQ(d.code, "sz300905");
+    EXPECT_EQ(d.name, "");
     EXPECT_EQ(d.last + d.pre_close + d.open + d.high + d.low + d.change + d.change_pct + d.volume + d.bid1 + d.ask1, 0);
 
     items.assign(3, QuoteItem());

@@ -150,7 +150,7 @@ TEST_F(VelQuotePageTest, QuoteCellsAndStatusLine)
 {
     WriteIni("WatchCodes=sh600000,sz300905,sh688981\n");
     m_engine.Reply(R"({"items":[)"
-                   R"({"code":"SH600000","last":12.345,"pre_close":"12.5","open":12,"high":12.994,"low":11.999,)"
+                   R"({"code":"SH600000","name":"浦发银行","last":12.345,"pre_close":"12.5","open":12,"high":12.994,"low":11.999,)"
                    R"("change":-1.234,"change_pct":-0.456,"volume":123456.6,"bid1":10.01,"ask1":10.02},)"
                    R"({"code":"sz300905","change":0.5,"change_pct":1.0,"volume":"abc"},)"
                    R"({"code":"sz000001","last":9.9}]})");
@@ -158,7 +158,7 @@ TEST_F(VelQuotePageTest, QuoteCellsAndStatusLine)
     page->OnPageActivated();
 
     KsGridCtrl* grid = Grid(*page);
-    const QStringList first = {"sh600000", "", "12.35", "-0.46%", "-1.23", "12.00", "12.99",
+    const QStringList first = {"sh600000", "浦发银行", "12.35", "-0.46%", "-1.23", "12.00", "12.99",
                                "12.00", "12.50", "123457", "10.01", "10.02", "0.01"};
     const QStringList second = {"sz300905", "", "0.00", "+1.00%", "+0.50", "0.00", "0.00",
                                 "0.00", "0.00", "0", "0.00", "0.00", "--"};

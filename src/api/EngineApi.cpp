@@ -75,6 +75,7 @@ bool ReadQuoteItems(const std::string& body, std::vector<QuoteItem>& items)
     for (const std::string& row : rows) {
         QuoteItem q;
         q.code = JsonGetString(row, "code");
+        q.name = JsonGetString(row, "name");
         q.last = JsonGetNumber(row, "last");
         q.pre_close = JsonGetNumber(row, "pre_close");
         q.open = JsonGetNumber(row, "open");

@@ -52,6 +52,7 @@ EngineReply RequestStatus(const SessionRecord& session);
 
 struct QuoteItem {
     std::string code;
+    std::string name; // the security's name (UTF-8) when the engine sends one
     double last = 0;
     double pre_close = 0;
     double open = 0;

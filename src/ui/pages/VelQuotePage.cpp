@@ -23,6 +23,7 @@
 namespace {
 
 constexpr int kColumnCount = 14;
+constexpr int kNameColumn = 1;
 constexpr int kFirstQuoteColumn = 2;
 
 constexpr VelGridColumn kColumns[kColumnCount] = {
@@ -169,6 +170,8 @@ void CVelQuotePage::RefreshQuotes(bool force)
         const int row = m_watchCodes.IndexOf(item.code);
         if (row < 0)
             continue;
+        // An engine that sends no name leaves the column empty.
+        m_grid->SetCellText(row, kNameColumn, QString::fromStdString(item.name));
         const QStringList cells = QuoteCells(item, now);
         for (int i = 0; i < cells.size(); ++i)
             m_grid->SetCellText(row, kFirstQuoteColumn + i, cells[i]);
