@@ -71,6 +71,77 @@ TEST(DialogBuilderTest, EveryTemplateBuildsItsControlsInOrder)
     EXPECT_TRUE(DialogItem::Children(&window).isEmpty());
 }
 
+// The windows look their controls up once, each as the class they use it
+// as; a control built as another class would be read as missing and its
+// behaviour would silently stop. Every id of every template is listed, so a
+// new control fails here until its class is named.
+TEST(DialogBuilderTest, EveryControlIdIsBuiltAsTheClassItsWindowUses)
+{
+    struct Control {
+        int id;
+        const QMetaObject* type;
+    };
+    struct Case {
+        int templateId;
+        std::vector<Control> controls;
+    };
+    const QMetaObject* label = &QLabel::staticMetaObject;
+    const QMetaObject* line = &QLineEdit::staticMetaObject;
+    const QMetaObject* push = &QPushButton::staticMetaObject;
+    const QMetaObject* combo = &QComboBox::staticMetaObject;
+    const QMetaObject* check = &QCheckBox::staticMetaObject;
+    const QMetaObject* radio = &QRadioButton::staticMetaObject;
+    const QMetaObject* list = &DialogListView::staticMetaObject;
+    const Case cases[] = {
+        {IDD_LOGIN,
+         {{IDC_LOGIN_ACCOUNT_LABEL, label}, {IDC_LOGIN_ACCOUNT, line}, {IDC_LOGIN_PASSWORD_LABEL, label},
+          {IDC_LOGIN_PASSWORD, line}, {IDC_LOGIN_API_BASE_LABEL, label}, {IDC_LOGIN_API_BASE, line},
+          {IDC_LOGIN_REMEMBER, check}, {IDC_LOGIN_SUBMIT, push}, {IDC_LOGIN_GUEST, push},
+          {IDC_LOGIN_STATUS, label}}},
+        {IDD_MAIN, {}},
+        {IDD_QUOTE_PAGE,
+         {{IDC_QUOTE_CODE, line}, {IDC_QUOTE_QUERY, push}, {IDC_QUOTE_ADD, push}, {IDC_QUOTE_STATUS, label},
+          {IDC_QUOTE_GRID, list}}},
+        {IDD_TRADE_PAGE,
+         {{IDC_TRADE_CODE_LABEL, label}, {IDC_TRADE_CODE, line}, {IDC_TRADE_SIDE_LABEL, label},
+          {IDC_TRADE_SIDE, combo}, {IDC_TRADE_PRICE_TYPE_LABEL, label}, {IDC_TRADE_PRICE_TYPE, combo},
+          {IDC_TRADE_PRICE_LABEL, label}, {IDC_TRADE_PRICE, line}, {IDC_TRADE_QTY_LABEL, label},
+          {IDC_TRADE_QTY, line}, {IDC_TRADE_SUBMIT, push}, {IDC_TRADE_CLEAR, push}, {IDC_TRADE_RESULT, label},
+          {IDC_TRADE_ACCOUNT, label}}},
+        {IDD_POSITION_PAGE, {{IDC_POSITION_REFRESH, push}, {IDC_POSITION_SUMMARY, label}, {IDC_POSITION_GRID, list}}},
+        {IDD_CONTRACT_PAGE,
+         {{IDC_CONTRACT_PERIOD, combo}, {IDC_CONTRACT_CODE, line}, {IDC_CONTRACT_COUNT, line},
+          {IDC_CONTRACT_QUERY, push}, {IDC_CONTRACT_NOTE, label},
+          {IDC_CONTRACT_OUTPUT, &QPlainTextEdit::staticMetaObject}}},
+        {IDD_REVIEW_PAGE, {{IDC_REVIEW_REFRESH, push}, {IDC_REVIEW_SUMMARY, label}, {IDC_REVIEW_GRID, list}}},
+        {IDD_SETTINGS_PAGE,
+         {{IDC_SETTINGS_ACCOUNT, label}, {IDC_SETTINGS_API_BASE_LABEL, label}, {IDC_SETTINGS_API_BASE, line},
+          {IDC_SETTINGS_ENGINE_HOST_LABEL, label}, {IDC_SETTINGS_ENGINE_HOST, line},
+          {IDC_SETTINGS_PORT_LABEL, label}, {IDC_SETTINGS_PORT, line}, {IDC_SETTINGS_AUTO_REFRESH, check},
+          {IDC_SETTINGS_THEME_LABEL, label}, {IDC_SETTINGS_DARK, radio}, {IDC_SETTINGS_LIGHT, radio},
+          {IDC_SETTINGS_SAVE, push}, {IDC_SETTINGS_ABOUT, push}}},
+    };
+    for (const Case& c : cases) {
+        QWidget window;
+        ASSERT_TRUE(DialogBuilder::Build(&window, FindDialogTemplate(c.templateId))) << c.templateId;
+        std::vector<int> listed;
+        for (const Control& control : c.controls) {
+            const QWidget* built = DialogItem::Find(&window, control.id);
+            ASSERT_NE(built, nullptr) << c.templateId << " " << control.id;
+            EXPECT_TRUE(built->metaObject()->inherits(control.type))
+                << c.templateId << " " << control.id << " is a " << built->metaObject()->className()
+                << ", not a " << control.type->className();
+            listed.push_back(control.id);
+        }
+        std::vector<int> ids;
+        for (int id : ChildIds(window)) {
+            if (id != IDC_STATIC)
+                ids.push_back(id);
+        }
+        EXPECT_EQ(ids, listed) << c.templateId;
+    }
+}
+
 TEST(DialogBuilderTest, DialogUnitsFollowTheBaseUnitRule)
 {
     EXPECT_EQ(DialogBuilder::MapDialogRect(QRect(8, 28, 524, 264), QSize(8, 16)), QRect(16, 56, 1048, 528));

@@ -1,6 +1,7 @@
 #include "ui/pages/VelContractPage.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -48,17 +49,28 @@ bool CVelContractPage::OnInitDialog()
     KsPageBase::OnInitDialog();
     KsApplyPageStyle(this, m_buttons, IDC_CONTRACT_QUERY);
 
-    if (auto* period = Item<QComboBox>(IDC_CONTRACT_PERIOD)) {
+    // The three labels share the id -1, so they are found by their order.
+    m_periodLabel = DialogItem::Label(this, 0);
+    m_codeLabel = DialogItem::Label(this, 1);
+    m_countLabel = DialogItem::Label(this, 2);
+    m_period = Item<QComboBox>(IDC_CONTRACT_PERIOD);
+    m_code = Item<QLineEdit>(IDC_CONTRACT_CODE);
+    m_count = Item<QLineEdit>(IDC_CONTRACT_COUNT);
+    m_query = Item<QPushButton>(IDC_CONTRACT_QUERY);
+    m_note = Item<QLabel>(IDC_CONTRACT_NOTE);
+    m_output = Item<QPlainTextEdit>(IDC_CONTRACT_OUTPUT);
+
+    if (m_period) {
         for (int i = 0; i < VelHistoryReport::kPeriodCount; ++i)
-            period->addItem(QString::fromUtf8(VelHistoryReport::PeriodText(i)));
-        period->setCurrentIndex(0);
+            m_period->addItem(QString::fromUtf8(VelHistoryReport::PeriodText(i)));
+        m_period->setCurrentIndex(0);
     }
-    if (auto* code = Item<QLineEdit>(IDC_CONTRACT_CODE))
-        code->setText(QStringLiteral("sh600000"));
-    if (auto* count = Item<QLineEdit>(IDC_CONTRACT_COUNT))
-        count->setText(QStringLiteral("20"));
-    if (auto* query = Item<QPushButton>(IDC_CONTRACT_QUERY))
-        connect(query, &QPushButton::clicked, this, &CVelContractPage::OnQuery);
+    if (m_code)
+        m_code->setText(QStringLiteral("sh600000"));
+    if (m_count)
+        m_count->setText(QStringLiteral("20"));
+    if (m_query)
+        connect(m_query, &QPushButton::clicked, this, &CVelContractPage::OnQuery);
 
     m_chart = new KsChart(this);
     DialogItem::SetId(m_chart, IDC_CONTRACT_CHART);
@@ -96,10 +108,10 @@ void CVelContractPage::OnTick()
 
 void CVelContractPage::OpenDailyHistory(const QString& code)
 {
-    if (auto* field = Item<QLineEdit>(IDC_CONTRACT_CODE))
-        field->setText(code);
-    if (auto* period = Item<QComboBox>(IDC_CONTRACT_PERIOD))
-        period->setCurrentIndex(0);
+    if (m_code)
+        m_code->setText(code);
+    if (m_period)
+        m_period->setCurrentIndex(0);
     OnQuery();
 }
 
@@ -111,8 +123,8 @@ bool CVelContractPage::ChartShown() const
 void CVelContractPage::ShowView(bool chart)
 {
     m_chart->setVisible(chart);
-    if (auto* output = Item(IDC_CONTRACT_OUTPUT))
-        output->setVisible(!chart);
+    if (m_output)
+        m_output->setVisible(!chart);
 }
 
 void CVelContractPage::OnQuery()
@@ -124,10 +136,9 @@ void CVelContractPage::OnQuery()
 
 void CVelContractPage::RunHistoryQuery()
 {
-    auto* output = Item<QPlainTextEdit>(IDC_CONTRACT_OUTPUT);
-    auto show = [output](const std::string& text) {
-        if (output)
-            output->setPlainText(QString::fromStdString(text));
+    auto show = [this](const std::string& text) {
+        if (m_output)
+            m_output->setPlainText(QString::fromStdString(text));
     };
     // A query without data says so in both views.
     auto fail = [this, &show](const std::string& text) {
@@ -135,15 +146,13 @@ void CVelContractPage::RunHistoryQuery()
         m_history->ShowMessage(text);
     };
 
-    auto* codeField = Item<QLineEdit>(IDC_CONTRACT_CODE);
-    const std::string code = codeField ? VelFieldText::Trimmed(codeField->text()).toStdString() : std::string();
+    const std::string code = m_code ? VelFieldText::Trimmed(m_code->text()).toStdString() : std::string();
     if (code.empty()) {
         fail(VelHistoryReport::kNoCode);
         return;
     }
 
-    const auto* period = Item<QComboBox>(IDC_CONTRACT_PERIOD);
-    const int index = period && period->currentIndex() >= 0 ? period->currentIndex() : 0;
+    const int index = m_period && m_period->currentIndex() >= 0 ? m_period->currentIndex() : 0;
 
     const SessionRecord& session = SessionRecord::Instance();
     if (index == VelHistoryReport::kIntradayIndex) {
@@ -163,8 +172,7 @@ void CVelContractPage::RunHistoryQuery()
         return;
     }
 
-    const auto* countField = Item<QLineEdit>(IDC_CONTRACT_COUNT);
-    const int count = VelHistoryReport::BarCount(countField ? countField->text().toStdString() : std::string());
+    const int count = VelHistoryReport::BarCount(m_count ? m_count->text().toStdString() : std::string());
     const EngineApi::EngineReply reply =
         EngineApi::RequestKLine(session, code, VelHistoryReport::PeriodCode(index), count);
     if (reply.kind != EngineApi::EngineReply::Answered) {
@@ -190,20 +198,19 @@ void CVelContractPage::Layout()
 {
     const int w = width();
     const int h = height();
-    // The three labels share the id -1, so they are found by their order.
-    VelPageLayout::Place(DialogItem::Label(this, 0), 8, 12, 30, 18);
+    VelPageLayout::Place(m_periodLabel, 8, 12, 30, 18);
     // The drop-down list opens as a pop-up of its own, so the box keeps
     // the closed height of its font.
-    if (auto* period = Item<QComboBox>(IDC_CONTRACT_PERIOD))
-        VelPageLayout::Place(period, 34, 9, 86, period->sizeHint().height());
-    VelPageLayout::Place(DialogItem::Label(this, 1), 126, 12, 30, 18);
-    VelPageLayout::Place(Item(IDC_CONTRACT_CODE), 152, 9, 84, 24);
-    VelPageLayout::Place(DialogItem::Label(this, 2), 242, 12, 30, 18);
-    VelPageLayout::Place(Item(IDC_CONTRACT_COUNT), 268, 9, 44, 24);
-    VelPageLayout::Place(Item(IDC_CONTRACT_QUERY), 318, 8, 64, 26);
+    if (m_period)
+        VelPageLayout::Place(m_period, 34, 9, 86, m_period->sizeHint().height());
+    VelPageLayout::Place(m_codeLabel, 126, 12, 30, 18);
+    VelPageLayout::Place(m_code, 152, 9, 84, 24);
+    VelPageLayout::Place(m_countLabel, 242, 12, 30, 18);
+    VelPageLayout::Place(m_count, 268, 9, 44, 24);
+    VelPageLayout::Place(m_query, 318, 8, 64, 26);
     VelPageLayout::Place(m_viewSwitch, 390, 8, 96, 26);
-    VelPageLayout::Place(Item(IDC_CONTRACT_NOTE), 494, 12, w - 502, 18);
+    VelPageLayout::Place(m_note, 494, 12, w - 502, 18);
     // The chart and the report share the output area; one of them shows.
-    VelPageLayout::Place(Item(IDC_CONTRACT_OUTPUT), 8, 42, w - 16, h - 50);
+    VelPageLayout::Place(m_output, 8, 42, w - 16, h - 50);
     VelPageLayout::Place(m_chart, 8, 42, w - 16, h - 50);
 }

@@ -9,6 +9,11 @@
 class KsButton;
 class KsChart;
 class KsSegmentSwitch;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
 class QResizeEvent;
 class VelHistoryChart;
 
@@ -45,6 +50,18 @@ private:
     void OnQuery();
     void ShowView(bool chart);
     void Layout();
+
+    // The template's controls, looked up once after it is built; each is
+    // null when the template lacks it.
+    QWidget* m_periodLabel = nullptr;
+    QWidget* m_codeLabel = nullptr;
+    QWidget* m_countLabel = nullptr;
+    QComboBox* m_period = nullptr;
+    QLineEdit* m_code = nullptr;
+    QLineEdit* m_count = nullptr;
+    QPushButton* m_query = nullptr;
+    QLabel* m_note = nullptr;
+    QPlainTextEdit* m_output = nullptr;
 
     QList<KsButton*> m_buttons;
     KsSegmentSwitch* m_viewSwitch = nullptr;

@@ -20,13 +20,17 @@ bool VelCounterTablePage::OnInitDialog()
     KsPageBase::OnInitDialog();
     KsApplyPageStyle(this, m_buttons, m_description.refreshId);
 
-    m_grid = KsGridCtrl::FromWindow(Item(m_description.gridId));
+    m_refresh = Item<QPushButton>(m_description.refreshId);
+    m_summary = Item<QLabel>(m_description.summaryId);
+    m_gridWindow = Item(m_description.gridId);
+
+    m_grid = KsGridCtrl::FromWindow(m_gridWindow);
     if (m_grid) {
         VelGridColumn::InsertAll(*m_grid, m_description.columns);
         m_grid->Setup(QString::fromUtf8(m_description.emptyHint));
     }
-    if (auto* refresh = Item<QPushButton>(m_description.refreshId))
-        connect(refresh, &QPushButton::clicked, this, &VelCounterTablePage::Refresh);
+    if (m_refresh)
+        connect(m_refresh, &QPushButton::clicked, this, &VelCounterTablePage::Refresh);
 
     Layout();
     return true;
@@ -47,7 +51,7 @@ void VelCounterTablePage::Refresh()
         return;
     }
 
-    VelProgressText::InLine(Item<QLabel>(m_description.summaryId), QString::fromUtf8(m_description.progressText));
+    VelProgressText::InLine(m_summary, QString::fromUtf8(m_description.progressText));
     m_refreshing = true;
     const CounterApi::CounterReply reply = Query(session);
     m_refreshing = false;
@@ -70,8 +74,8 @@ void VelCounterTablePage::Refresh()
 
 void VelCounterTablePage::SetSummary(const QString& text)
 {
-    if (auto* summary = Item<QLabel>(m_description.summaryId))
-        summary->setText(text);
+    if (m_summary)
+        m_summary->setText(text);
 }
 
 bool VelCounterTablePage::ShowRows(const QList<QStringList>& rows)
@@ -94,7 +98,7 @@ void VelCounterTablePage::Layout()
 {
     const int w = width();
     const int h = height();
-    VelPageLayout::Place(Item(m_description.refreshId), 8, 8, 72, 26);
-    VelPageLayout::Place(Item(m_description.summaryId), 88, 12, w - 96, 18);
-    VelPageLayout::Place(Item(m_description.gridId), 8, 42, w - 16, h - 50);
+    VelPageLayout::Place(m_refresh, 8, 8, 72, 26);
+    VelPageLayout::Place(m_summary, 88, 12, w - 96, 18);
+    VelPageLayout::Place(m_gridWindow, 8, 42, w - 16, h - 50);
 }

@@ -13,6 +13,8 @@
 
 class KsButton;
 class KsGridCtrl;
+class QLabel;
+class QPushButton;
 class QResizeEvent;
 class SessionRecord;
 
@@ -71,6 +73,11 @@ private:
     void Layout();
 
     const Description m_description;
+    // The controls, looked up once after the template is built; each is null
+    // when the template lacks it.
+    QPushButton* m_refresh = nullptr;
+    QLabel* m_summary = nullptr;
+    QWidget* m_gridWindow = nullptr;
     KsGridCtrl* m_grid = nullptr;
     QList<KsButton*> m_buttons;
     bool m_refreshing = false;

@@ -48,7 +48,14 @@ bool CVelQuotePage::OnInitDialog()
     KsPageBase::OnInitDialog();
     KsApplyPageStyle(this, m_buttons, IDC_QUOTE_QUERY);
 
-    m_grid = KsGridCtrl::FromWindow(Item(IDC_QUOTE_GRID));
+    m_codeLabel = DialogItem::Label(this, 0);
+    m_code = Item<QLineEdit>(IDC_QUOTE_CODE);
+    m_query = Item<QPushButton>(IDC_QUOTE_QUERY);
+    m_add = Item<QPushButton>(IDC_QUOTE_ADD);
+    m_status = Item<QLabel>(IDC_QUOTE_STATUS);
+    m_gridWindow = Item(IDC_QUOTE_GRID);
+
+    m_grid = KsGridCtrl::FromWindow(m_gridWindow);
     if (m_grid) {
         VelGridColumn::InsertAll(*m_grid, kColumns);
         m_grid->Setup(kEmptyGridText);
@@ -61,13 +68,13 @@ bool CVelQuotePage::OnInitDialog()
                                                     IniKeys::kAutoRefreshDefault);
     LoadWatchCodes();
 
-    if (auto* query = Item<QPushButton>(IDC_QUOTE_QUERY))
-        connect(query, &QPushButton::clicked, this, &CVelQuotePage::OnQuery);
-    if (auto* add = Item<QPushButton>(IDC_QUOTE_ADD))
-        connect(add, &QPushButton::clicked, this, &CVelQuotePage::OnAddToWatchlist);
+    if (m_query)
+        connect(m_query, &QPushButton::clicked, this, &CVelQuotePage::OnQuery);
+    if (m_add)
+        connect(m_add, &QPushButton::clicked, this, &CVelQuotePage::OnAddToWatchlist);
     // The side card tells the user to press Enter or 查询 after the code.
-    if (auto* code = Item<QLineEdit>(IDC_QUOTE_CODE))
-        connect(code, &QLineEdit::returnPressed, this, &CVelQuotePage::OnQuery);
+    if (m_code)
+        connect(m_code, &QLineEdit::returnPressed, this, &CVelQuotePage::OnQuery);
 
     Layout();
     return true;
@@ -258,14 +265,13 @@ void CVelQuotePage::AppendRow(const QString& code)
 
 void CVelQuotePage::SetStatusLine(const QString& text)
 {
-    if (auto* status = Item<QLabel>(IDC_QUOTE_STATUS))
-        status->setText(text);
+    if (m_status)
+        m_status->setText(text);
 }
 
 QString CVelQuotePage::FieldCode() const
 {
-    const auto* field = Item<QLineEdit>(IDC_QUOTE_CODE);
-    return field ? VelFieldText::Trimmed(field->text()) : QString();
+    return m_code ? VelFieldText::Trimmed(m_code->text()) : QString();
 }
 
 void CVelQuotePage::resizeEvent(QResizeEvent* event)
@@ -278,10 +284,10 @@ void CVelQuotePage::Layout()
 {
     const int w = width();
     const int h = height();
-    VelPageLayout::Place(DialogItem::Label(this, 0), 8, 12, 30, 18);
-    VelPageLayout::Place(Item(IDC_QUOTE_CODE), 34, 9, 96, 24);
-    VelPageLayout::Place(Item(IDC_QUOTE_QUERY), 136, 8, 64, 26);
-    VelPageLayout::Place(Item(IDC_QUOTE_ADD), 204, 8, 64, 26);
-    VelPageLayout::Place(Item(IDC_QUOTE_STATUS), 276, 12, w - 284, 18);
-    VelPageLayout::Place(Item(IDC_QUOTE_GRID), 8, 42, w - 16, h - 50);
+    VelPageLayout::Place(m_codeLabel, 8, 12, 30, 18);
+    VelPageLayout::Place(m_code, 34, 9, 96, 24);
+    VelPageLayout::Place(m_query, 136, 8, 64, 26);
+    VelPageLayout::Place(m_add, 204, 8, 64, 26);
+    VelPageLayout::Place(m_status, 276, 12, w - 284, 18);
+    VelPageLayout::Place(m_gridWindow, 8, 42, w - 16, h - 50);
 }

@@ -12,6 +12,9 @@
 
 class KsButton;
 class KsGridCtrl;
+class QLabel;
+class QLineEdit;
+class QPushButton;
 class QResizeEvent;
 
 // The watchlist (section 行情): one grid row per watched code with the
@@ -62,6 +65,14 @@ private:
     QString FieldCode() const;
     void Layout();
 
+    // The controls, looked up once after the template is built; each is null
+    // when the template lacks it.
+    QWidget* m_codeLabel = nullptr;
+    QLineEdit* m_code = nullptr;
+    QPushButton* m_query = nullptr;
+    QPushButton* m_add = nullptr;
+    QLabel* m_status = nullptr;
+    QWidget* m_gridWindow = nullptr;
     KsGridCtrl* m_grid = nullptr;
     QList<KsButton*> m_buttons;
     VelWatchList m_watchCodes;

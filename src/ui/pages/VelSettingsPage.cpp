@@ -31,15 +31,29 @@ bool CVelSettingsPage::OnInitDialog()
 {
     KsPageBase::OnInitDialog();
     KsApplyPageStyle(this, m_buttons, IDC_SETTINGS_SAVE);
-    if (auto* save = Item<QPushButton>(IDC_SETTINGS_SAVE))
-        connect(save, &QPushButton::clicked, this, &CVelSettingsPage::SaveSettings);
-    if (auto* about = Item<QPushButton>(IDC_SETTINGS_ABOUT))
-        connect(about, &QPushButton::clicked, this, &CVelSettingsPage::ShowAbout);
+    m_account = Item<QLabel>(IDC_SETTINGS_ACCOUNT);
+    m_apiBaseLabel = Item<QLabel>(IDC_SETTINGS_API_BASE_LABEL);
+    m_apiBase = Item<QLineEdit>(IDC_SETTINGS_API_BASE);
+    m_engineHostLabel = Item<QLabel>(IDC_SETTINGS_ENGINE_HOST_LABEL);
+    m_engineHost = Item<QLineEdit>(IDC_SETTINGS_ENGINE_HOST);
+    m_portLabel = Item<QLabel>(IDC_SETTINGS_PORT_LABEL);
+    m_port = Item<QLineEdit>(IDC_SETTINGS_PORT);
+    m_autoRefresh = Item<QAbstractButton>(IDC_SETTINGS_AUTO_REFRESH);
+    m_themeLabel = Item<QLabel>(IDC_SETTINGS_THEME_LABEL);
+    m_dark = Item<QAbstractButton>(IDC_SETTINGS_DARK);
+    m_light = Item<QAbstractButton>(IDC_SETTINGS_LIGHT);
+    m_save = Item<QPushButton>(IDC_SETTINGS_SAVE);
+    m_about = Item<QPushButton>(IDC_SETTINGS_ABOUT);
+
+    if (m_save)
+        connect(m_save, &QPushButton::clicked, this, &CVelSettingsPage::SaveSettings);
+    if (m_about)
+        connect(m_about, &QPushButton::clicked, this, &CVelSettingsPage::ShowAbout);
     // The two address labels are a little wider than their 76 pixels in the
     // CJK faces of Linux; cut at the edge they still read, wrapped onto a
     // second line of an 18-pixel label they do not.
-    for (int id : {IDC_SETTINGS_API_BASE_LABEL, IDC_SETTINGS_ENGINE_HOST_LABEL}) {
-        if (auto* label = Item<QLabel>(id))
+    for (QLabel* label : {m_apiBaseLabel, m_engineHostLabel}) {
+        if (label)
             label->setWordWrap(false);
     }
     LoadSettingsFields();
@@ -58,45 +72,41 @@ void CVelSettingsPage::LoadSettingsFields()
     const ConfigStore& config = ConfigStore::Instance();
     using namespace IniKeys;
 
-    if (auto* account = Item<QLabel>(IDC_SETTINGS_ACCOUNT)) {
-        account->setText(session.HasCounterLogin()
+    if (m_account) {
+        m_account->setText(session.HasCounterLogin()
                              ? QString::fromUtf8("当前账号：%1（已登录柜台）").arg(QString::fromStdString(session.Account))
                              : QString::fromUtf8("当前账号：离线体验（未登录柜台）"));
     }
-    if (auto* api = Item<QLineEdit>(IDC_SETTINGS_API_BASE))
-        api->setText(QString::fromStdString(config.GetString(kSessionSection, kApiBase, DefaultApiBase())));
-    if (auto* host = Item<QLineEdit>(IDC_SETTINGS_ENGINE_HOST))
-        host->setText(QString::fromStdString(config.GetString(kSessionSection, kEngineHost, kEngineHostDefault)));
+    if (m_apiBase)
+        m_apiBase->setText(QString::fromStdString(config.GetString(kSessionSection, kApiBase, DefaultApiBase())));
+    if (m_engineHost)
+        m_engineHost->setText(QString::fromStdString(config.GetString(kSessionSection, kEngineHost, kEngineHostDefault)));
     // Shown as stored, so a hand-edited value is visible as it is.
-    if (auto* port = Item<QLineEdit>(IDC_SETTINGS_PORT))
-        port->setText(QString::fromStdString(
+    if (m_port)
+        m_port->setText(QString::fromStdString(
             config.GetString(kSessionSection, kQuotePort, std::to_string(kQuotePortDefault))));
-    if (auto* autoRefresh = Item<QAbstractButton>(IDC_SETTINGS_AUTO_REFRESH))
-        autoRefresh->setChecked(config.GetBool(kSessionSection, kAutoRefresh, kAutoRefreshDefault));
+    if (m_autoRefresh)
+        m_autoRefresh->setChecked(config.GetBool(kSessionSection, kAutoRefresh, kAutoRefreshDefault));
 
     const bool dark = KsTheme::IsDark();
-    if (auto* darkButton = Item<QAbstractButton>(IDC_SETTINGS_DARK))
-        darkButton->setChecked(dark);
-    if (auto* lightButton = Item<QAbstractButton>(IDC_SETTINGS_LIGHT))
-        lightButton->setChecked(!dark);
+    if (m_dark)
+        m_dark->setChecked(dark);
+    if (m_light)
+        m_light->setChecked(!dark);
 }
 
 void CVelSettingsPage::SaveSettings()
 {
     using namespace IniKeys;
-    auto fieldText = [this](int id) {
-        const auto* field = Item<QLineEdit>(id);
+    auto fieldText = [](const QLineEdit* field) {
         return field ? VelFieldText::Trimmed(field->text()).toStdString() : std::string();
     };
-    auto ticked = [this](int id) {
-        const auto* button = Item<QAbstractButton>(id);
-        return button && button->isChecked();
-    };
+    auto ticked = [](const QAbstractButton* button) { return button && button->isChecked(); };
 
-    const std::string api = fieldText(IDC_SETTINGS_API_BASE);
-    const std::string host = fieldText(IDC_SETTINGS_ENGINE_HOST);
-    const int port = SessionRecord::PortOrDefault(CNumber::ToInt(fieldText(IDC_SETTINGS_PORT)));
-    const bool autoRefresh = ticked(IDC_SETTINGS_AUTO_REFRESH);
+    const std::string api = fieldText(m_apiBase);
+    const std::string host = fieldText(m_engineHost);
+    const int port = SessionRecord::PortOrDefault(CNumber::ToInt(fieldText(m_port)));
+    const bool autoRefresh = ticked(m_autoRefresh);
 
     ConfigStore& config = ConfigStore::Instance();
     bool written = config.SetString(kSessionSection, kApiBase, api.empty() ? DefaultApiBase() : api);
@@ -110,7 +120,7 @@ void CVelSettingsPage::SaveSettings()
 
     emit AutoRefreshSaved(autoRefresh);
 
-    const bool dark = ticked(IDC_SETTINGS_DARK);
+    const bool dark = ticked(m_dark);
     written &= config.SetString(kAppSection, kUiTheme, dark ? "dark" : "light");
     if (dark != KsTheme::IsDark()) {
         KsTheme::SetDark(dark);
@@ -145,17 +155,17 @@ void CVelSettingsPage::resizeEvent(QResizeEvent* event)
 void CVelSettingsPage::Layout()
 {
     const int w = width();
-    VelPageLayout::Place(Item(IDC_SETTINGS_ACCOUNT), 16, 14, w - 32, 18);
-    VelPageLayout::Place(Item(IDC_SETTINGS_API_BASE_LABEL), 16, 44, 76, 18);
-    VelPageLayout::Place(Item(IDC_SETTINGS_API_BASE), 96, 40, w - 120, 24);
-    VelPageLayout::Place(Item(IDC_SETTINGS_ENGINE_HOST_LABEL), 16, 76, 76, 18);
-    VelPageLayout::Place(Item(IDC_SETTINGS_ENGINE_HOST), 96, 72, 150, 24);
-    VelPageLayout::Place(Item(IDC_SETTINGS_PORT_LABEL), 264, 76, 60, 18);
-    VelPageLayout::Place(Item(IDC_SETTINGS_PORT), 330, 72, 64, 24);
-    VelPageLayout::Place(Item(IDC_SETTINGS_AUTO_REFRESH), 96, 106, 160, 24);
-    VelPageLayout::Place(Item(IDC_SETTINGS_THEME_LABEL), 16, 140, 76, 18);
-    VelPageLayout::Place(Item(IDC_SETTINGS_DARK), 96, 139, 84, 22);
-    VelPageLayout::Place(Item(IDC_SETTINGS_LIGHT), 188, 139, 84, 22);
-    VelPageLayout::Place(Item(IDC_SETTINGS_SAVE), 16, 178, 86, 28);
-    VelPageLayout::Place(Item(IDC_SETTINGS_ABOUT), 110, 178, 86, 28);
+    VelPageLayout::Place(m_account, 16, 14, w - 32, 18);
+    VelPageLayout::Place(m_apiBaseLabel, 16, 44, 76, 18);
+    VelPageLayout::Place(m_apiBase, 96, 40, w - 120, 24);
+    VelPageLayout::Place(m_engineHostLabel, 16, 76, 76, 18);
+    VelPageLayout::Place(m_engineHost, 96, 72, 150, 24);
+    VelPageLayout::Place(m_portLabel, 264, 76, 60, 18);
+    VelPageLayout::Place(m_port, 330, 72, 64, 24);
+    VelPageLayout::Place(m_autoRefresh, 96, 106, 160, 24);
+    VelPageLayout::Place(m_themeLabel, 16, 140, 76, 18);
+    VelPageLayout::Place(m_dark, 96, 139, 84, 22);
+    VelPageLayout::Place(m_light, 188, 139, 84, 22);
+    VelPageLayout::Place(m_save, 16, 178, 86, 28);
+    VelPageLayout::Place(m_about, 110, 178, 86, 28);
 }

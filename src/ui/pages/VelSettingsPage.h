@@ -6,6 +6,10 @@
 #include "ui/kit/KsPageBase.h"
 
 class KsButton;
+class QAbstractButton;
+class QLabel;
+class QLineEdit;
+class QPushButton;
 class QResizeEvent;
 
 // The sixth section (设置): the counter's base URL, the quote engine's host
@@ -38,6 +42,22 @@ protected:
 
 private:
     void Layout();
+
+    // The template's controls, looked up once after it is built; each is
+    // null when the template lacks it.
+    QLabel* m_account = nullptr;
+    QLabel* m_apiBaseLabel = nullptr;
+    QLineEdit* m_apiBase = nullptr;
+    QLabel* m_engineHostLabel = nullptr;
+    QLineEdit* m_engineHost = nullptr;
+    QLabel* m_portLabel = nullptr;
+    QLineEdit* m_port = nullptr;
+    QAbstractButton* m_autoRefresh = nullptr;
+    QLabel* m_themeLabel = nullptr;
+    QAbstractButton* m_dark = nullptr;
+    QAbstractButton* m_light = nullptr;
+    QPushButton* m_save = nullptr;
+    QPushButton* m_about = nullptr;
 
     QList<KsButton*> m_buttons;
 };

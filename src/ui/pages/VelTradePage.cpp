@@ -55,16 +55,31 @@ bool CVelTradePage::OnInitDialog()
     KsPageBase::OnInitDialog();
     KsApplyPageStyle(this, m_buttons, IDC_TRADE_SUBMIT);
 
-    FillChoices(Item<QComboBox>(IDC_TRADE_SIDE), QStringLiteral("买入"), QStringLiteral("卖出"));
-    FillChoices(Item<QComboBox>(IDC_TRADE_PRICE_TYPE), QStringLiteral("限价委托"), QStringLiteral("市价委托"));
-    SetFieldText(Item<QLineEdit>(IDC_TRADE_CODE), QStringLiteral("sh600000"));
-    SetFieldText(Item<QLineEdit>(IDC_TRADE_PRICE), QStringLiteral("10.00"));
-    SetFieldText(Item<QLineEdit>(IDC_TRADE_QTY), QStringLiteral("100"));
+    m_codeLabel = Item<QLabel>(IDC_TRADE_CODE_LABEL);
+    m_code = Item<QLineEdit>(IDC_TRADE_CODE);
+    m_sideLabel = Item<QLabel>(IDC_TRADE_SIDE_LABEL);
+    m_side = Item<QComboBox>(IDC_TRADE_SIDE);
+    m_priceTypeLabel = Item<QLabel>(IDC_TRADE_PRICE_TYPE_LABEL);
+    m_priceType = Item<QComboBox>(IDC_TRADE_PRICE_TYPE);
+    m_priceLabel = Item<QLabel>(IDC_TRADE_PRICE_LABEL);
+    m_price = Item<QLineEdit>(IDC_TRADE_PRICE);
+    m_qtyLabel = Item<QLabel>(IDC_TRADE_QTY_LABEL);
+    m_qty = Item<QLineEdit>(IDC_TRADE_QTY);
+    m_submit = Item<QPushButton>(IDC_TRADE_SUBMIT);
+    m_clear = Item<QPushButton>(IDC_TRADE_CLEAR);
+    m_result = Item<QLabel>(IDC_TRADE_RESULT);
+    m_account = Item<QLabel>(IDC_TRADE_ACCOUNT);
 
-    if (auto* submit = Item<QPushButton>(IDC_TRADE_SUBMIT))
-        connect(submit, &QPushButton::clicked, this, &CVelTradePage::OnSubmit);
-    if (auto* clear = Item<QPushButton>(IDC_TRADE_CLEAR))
-        connect(clear, &QPushButton::clicked, this, &CVelTradePage::OnClear);
+    FillChoices(m_side, QStringLiteral("买入"), QStringLiteral("卖出"));
+    FillChoices(m_priceType, QStringLiteral("限价委托"), QStringLiteral("市价委托"));
+    SetFieldText(m_code, QStringLiteral("sh600000"));
+    SetFieldText(m_price, QStringLiteral("10.00"));
+    SetFieldText(m_qty, QStringLiteral("100"));
+
+    if (m_submit)
+        connect(m_submit, &QPushButton::clicked, this, &CVelTradePage::OnSubmit);
+    if (m_clear)
+        connect(m_clear, &QPushButton::clicked, this, &CVelTradePage::OnClear);
 
     Layout();
     return true;
@@ -73,23 +88,22 @@ bool CVelTradePage::OnInitDialog()
 void CVelTradePage::OnPageActivated()
 {
     const SessionRecord& session = SessionRecord::Instance();
-    auto* account = Item<QLabel>(IDC_TRADE_ACCOUNT);
-    if (!account)
+    if (!m_account)
         return;
     if (session.HasCounterLogin())
-        account->setText(QStringLiteral("当前账号：%1（委托经 Web 柜台撮合）").arg(QString::fromStdString(session.Account)));
+        m_account->setText(QStringLiteral("当前账号：%1（委托经 Web 柜台撮合）").arg(QString::fromStdString(session.Account)));
     else
-        account->setText(QStringLiteral("离线体验模式：仅可浏览行情，下单需先登录柜台账号"));
+        m_account->setText(QStringLiteral("离线体验模式：仅可浏览行情，下单需先登录柜台账号"));
 }
 
 VelOrderForm CVelTradePage::Form() const
 {
     VelOrderForm form;
-    form.code = FieldText(Item<QLineEdit>(IDC_TRADE_CODE));
-    form.sideIndex = ChoiceIndex(Item<QComboBox>(IDC_TRADE_SIDE));
-    form.priceTypeIndex = ChoiceIndex(Item<QComboBox>(IDC_TRADE_PRICE_TYPE));
-    form.priceText = FieldText(Item<QLineEdit>(IDC_TRADE_PRICE));
-    form.qtyText = FieldText(Item<QLineEdit>(IDC_TRADE_QTY));
+    form.code = FieldText(m_code);
+    form.sideIndex = ChoiceIndex(m_side);
+    form.priceTypeIndex = ChoiceIndex(m_priceType);
+    form.priceText = FieldText(m_price);
+    form.qtyText = FieldText(m_qty);
     return form;
 }
 
@@ -106,8 +120,8 @@ void CVelTradePage::OnSubmit()
     // The request blocks the event loop, so paint the notice now or the
     // user would only ever see the outcome.
     SetResult(QStringLiteral("正在提交委托..."));
-    if (auto* result = Item(IDC_TRADE_RESULT))
-        result->repaint();
+    if (m_result)
+        m_result->repaint();
 
     const CounterApi::CounterReply reply = CounterApi::PlaceOrder(session, form.Ticket());
     // Clicks and keys made while the order was on its way answered no
@@ -138,16 +152,16 @@ void CVelTradePage::OnSubmit()
 
 void CVelTradePage::OnClear()
 {
-    SetFieldText(Item<QLineEdit>(IDC_TRADE_CODE), QString());
-    SetFieldText(Item<QLineEdit>(IDC_TRADE_PRICE), QString());
-    SetFieldText(Item<QLineEdit>(IDC_TRADE_QTY), QString());
+    SetFieldText(m_code, QString());
+    SetFieldText(m_price, QString());
+    SetFieldText(m_qty, QString());
     SetResult(QStringLiteral("已清空委托单"));
 }
 
 void CVelTradePage::SetResult(const QString& text)
 {
-    if (auto* result = Item<QLabel>(IDC_TRADE_RESULT))
-        result->setText(text);
+    if (m_result)
+        m_result->setText(text);
 }
 
 void CVelTradePage::resizeEvent(QResizeEvent* event)
@@ -159,18 +173,18 @@ void CVelTradePage::resizeEvent(QResizeEvent* event)
 void CVelTradePage::Layout()
 {
     const int w = width();
-    VelPageLayout::Place(Item(IDC_TRADE_CODE_LABEL), 16, 20, 60, 18);
-    VelPageLayout::Place(Item(IDC_TRADE_CODE), 84, 16, 120, 24);
-    VelPageLayout::Place(Item(IDC_TRADE_SIDE_LABEL), 16, 52, 60, 18);
-    VelPageLayout::Place(Item(IDC_TRADE_SIDE), 84, 48, 120, 26);
-    VelPageLayout::Place(Item(IDC_TRADE_PRICE_TYPE_LABEL), 16, 84, 60, 18);
-    VelPageLayout::Place(Item(IDC_TRADE_PRICE_TYPE), 84, 80, 120, 26);
-    VelPageLayout::Place(Item(IDC_TRADE_PRICE_LABEL), 16, 116, 60, 18);
-    VelPageLayout::Place(Item(IDC_TRADE_PRICE), 84, 112, 120, 24);
-    VelPageLayout::Place(Item(IDC_TRADE_QTY_LABEL), 16, 148, 60, 18);
-    VelPageLayout::Place(Item(IDC_TRADE_QTY), 84, 144, 120, 24);
-    VelPageLayout::Place(Item(IDC_TRADE_SUBMIT), 16, 180, 88, 28);
-    VelPageLayout::Place(Item(IDC_TRADE_CLEAR), 112, 180, 64, 28);
-    VelPageLayout::Place(Item(IDC_TRADE_RESULT), 240, 20, w - 256, 160);
-    VelPageLayout::Place(Item(IDC_TRADE_ACCOUNT), 240, 200, w - 256, 60);
+    VelPageLayout::Place(m_codeLabel, 16, 20, 60, 18);
+    VelPageLayout::Place(m_code, 84, 16, 120, 24);
+    VelPageLayout::Place(m_sideLabel, 16, 52, 60, 18);
+    VelPageLayout::Place(m_side, 84, 48, 120, 26);
+    VelPageLayout::Place(m_priceTypeLabel, 16, 84, 60, 18);
+    VelPageLayout::Place(m_priceType, 84, 80, 120, 26);
+    VelPageLayout::Place(m_priceLabel, 16, 116, 60, 18);
+    VelPageLayout::Place(m_price, 84, 112, 120, 24);
+    VelPageLayout::Place(m_qtyLabel, 16, 148, 60, 18);
+    VelPageLayout::Place(m_qty, 84, 144, 120, 24);
+    VelPageLayout::Place(m_submit, 16, 180, 88, 28);
+    VelPageLayout::Place(m_clear, 112, 180, 64, 28);
+    VelPageLayout::Place(m_result, 240, 20, w - 256, 160);
+    VelPageLayout::Place(m_account, 240, 200, w - 256, 60);
 }

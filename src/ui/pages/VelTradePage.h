@@ -6,6 +6,10 @@
 #include "ui/pages/VelOrderForm.h"
 
 class KsButton;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
 class QResizeEvent;
 
 // Order entry (section 交易): a small form that places one buy or sell
@@ -29,6 +33,23 @@ private:
     void OnClear();
     void SetResult(const QString& text);
     void Layout();
+
+    // The template's controls, looked up once after it is built; each is
+    // null when the template lacks it.
+    QLabel* m_codeLabel = nullptr;
+    QLineEdit* m_code = nullptr;
+    QLabel* m_sideLabel = nullptr;
+    QComboBox* m_side = nullptr;
+    QLabel* m_priceTypeLabel = nullptr;
+    QComboBox* m_priceType = nullptr;
+    QLabel* m_priceLabel = nullptr;
+    QLineEdit* m_price = nullptr;
+    QLabel* m_qtyLabel = nullptr;
+    QLineEdit* m_qty = nullptr;
+    QPushButton* m_submit = nullptr;
+    QPushButton* m_clear = nullptr;
+    QLabel* m_result = nullptr;
+    QLabel* m_account = nullptr;
 
     QList<KsButton*> m_buttons;
 };

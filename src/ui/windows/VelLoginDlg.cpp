@@ -35,12 +35,20 @@ CVelLoginDlg::CVelLoginDlg(QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     DialogBuilder::Build(this, FindDialogTemplate(IDD_LOGIN));
     setFixedSize(size());
-    if (auto* submit = Item<QPushButton>(IDC_LOGIN_SUBMIT))
-        connect(submit, &QPushButton::clicked, this, &CVelLoginDlg::OnLogin);
-    if (auto* guest = Item<QPushButton>(IDC_LOGIN_GUEST))
-        connect(guest, &QPushButton::clicked, this, &CVelLoginDlg::OnGuest);
-    if (auto* status = Item<QLabel>(IDC_LOGIN_STATUS))
-        status->setWordWrap(false);
+    m_account = Item<QLineEdit>(IDC_LOGIN_ACCOUNT);
+    m_password = Item<QLineEdit>(IDC_LOGIN_PASSWORD);
+    m_apiBase = Item<QLineEdit>(IDC_LOGIN_API_BASE);
+    m_remember = Item<QCheckBox>(IDC_LOGIN_REMEMBER);
+    m_submit = Item<QPushButton>(IDC_LOGIN_SUBMIT);
+    m_guest = Item<QPushButton>(IDC_LOGIN_GUEST);
+    m_status = Item<QLabel>(IDC_LOGIN_STATUS);
+
+    if (m_submit)
+        connect(m_submit, &QPushButton::clicked, this, &CVelLoginDlg::OnLogin);
+    if (m_guest)
+        connect(m_guest, &QPushButton::clicked, this, &CVelLoginDlg::OnGuest);
+    if (m_status)
+        m_status->setWordWrap(false);
     OnInitDialog();
 }
 
@@ -50,21 +58,21 @@ void CVelLoginDlg::OnInitDialog()
     setWindowTitle(QString::fromUtf8("Velmora股票交易终端 · 登录"));
 
     const ConfigStore& config = ConfigStore::Instance();
-    if (auto* account = Item<QLineEdit>(IDC_LOGIN_ACCOUNT))
-        account->setText(QString::fromStdString(
+    if (m_account)
+        m_account->setText(QString::fromStdString(
             config.GetString(IniKeys::kSessionSection, IniKeys::kRememberUser, IniKeys::kRememberUserDefault)));
-    if (auto* address = Item<QLineEdit>(IDC_LOGIN_API_BASE))
-        address->setText(QString::fromStdString(
+    if (m_apiBase)
+        m_apiBase->setText(QString::fromStdString(
             config.GetString(IniKeys::kSessionSection, IniKeys::kApiBase, DefaultApiBase())));
-    if (auto* remember = Item<QCheckBox>(IDC_LOGIN_REMEMBER))
-        remember->setChecked(
+    if (m_remember)
+        m_remember->setChecked(
             config.GetBool(IniKeys::kSessionSection, IniKeys::kRememberMe, IniKeys::kRememberMeDefault));
 
     // The highlighted 登录 is drawn as the default button, which also lets
     // Enter in any field log in instead of closing the dialog unasked. A
     // push button with the focus takes Enter itself.
-    if (auto* submit = Item<QPushButton>(IDC_LOGIN_SUBMIT))
-        submit->setDefault(true);
+    if (m_submit)
+        m_submit->setDefault(true);
 
     const QWidget* owner = parentWidget();
     const QRect area = owner ? owner->window()->frameGeometry()
@@ -73,15 +81,15 @@ void CVelLoginDlg::OnInitDialog()
         move(area.center() - rect().center());
 
     SetStatus(QString::fromUtf8("请输入柜台账号，或点“离线体验”仅浏览本机行情"));
-    if (auto* account = Item<QLineEdit>(IDC_LOGIN_ACCOUNT))
-        account->setFocus();
+    if (m_account)
+        m_account->setFocus();
 }
 
 void CVelLoginDlg::OnLogin()
 {
-    const std::string account = TrimmedText(Item<QLineEdit>(IDC_LOGIN_ACCOUNT));
-    const std::string password = TrimmedText(Item<QLineEdit>(IDC_LOGIN_PASSWORD));
-    std::string address = TrimmedText(Item<QLineEdit>(IDC_LOGIN_API_BASE));
+    const std::string account = TrimmedText(m_account);
+    const std::string password = TrimmedText(m_password);
+    std::string address = TrimmedText(m_apiBase);
     if (account.empty() || password.empty()) {
         SetStatus(QString::fromUtf8("请输入账号和密码"));
         return;
@@ -93,8 +101,8 @@ void CVelLoginDlg::OnLogin()
 
     SetStatus(QString::fromUtf8("正在登录柜台..."));
     // The request blocks the interface thread; show the line before it goes.
-    if (auto* status = Item<QLabel>(IDC_LOGIN_STATUS))
-        status->repaint();
+    if (m_status)
+        m_status->repaint();
 
     const CounterApi::CounterReply reply = CounterApi::Login(session, account, password);
     // Clicks and keys made while the request blocked are stale: a second
@@ -119,8 +127,7 @@ void CVelLoginDlg::OnLogin()
     session.Token = token;
 
     ConfigStore& config = ConfigStore::Instance();
-    const auto* remember = Item<QCheckBox>(IDC_LOGIN_REMEMBER);
-    const bool keepName = remember && remember->isChecked();
+    const bool keepName = m_remember && m_remember->isChecked();
     config.SetBool(IniKeys::kSessionSection, IniKeys::kRememberMe, keepName);
     config.SetString(IniKeys::kSessionSection, IniKeys::kRememberUser, keepName ? account : std::string());
     config.SetString(IniKeys::kSessionSection, IniKeys::kAccount, account);
@@ -144,17 +151,17 @@ void CVelLoginDlg::OnGuest()
 
 void CVelLoginDlg::SetStatus(const QString& text)
 {
-    auto* status = Item<QLabel>(IDC_LOGIN_STATUS);
-    if (!status)
+    if (!m_status)
         return;
     // The line is one row high: a long counter message would wrap and show
     // only the top of its second row. It is shown on one line, cut with
     // "…", and the whole text is in the tooltip.
     QString line = text;
     line.replace(QRegularExpression(QStringLiteral("[\\r\\n]+")), QStringLiteral(" "));
-    const QString shown = status->fontMetrics().elidedText(line, Qt::ElideRight, status->contentsRect().width());
-    status->setText(shown);
-    status->setToolTip(shown == text ? QString() : text);
+    const QString shown =
+        m_status->fontMetrics().elidedText(line, Qt::ElideRight, m_status->contentsRect().width());
+    m_status->setText(shown);
+    m_status->setToolTip(shown == text ? QString() : text);
 }
 
 CtlColorAnswer CVelLoginDlg::OnCtlColor(QWidget*, CtlColorKind kind)

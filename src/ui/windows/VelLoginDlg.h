@@ -5,7 +5,11 @@
 #include "ui/platform/CtlColorHandler.h"
 #include "ui/platform/DialogItem.h"
 
+class QCheckBox;
+class QLabel;
+class QLineEdit;
 class QPaintEvent;
+class QPushButton;
 
 // The first window: log in to the counter with account and password, or go
 // on in guest mode (离线体验). Either ends the dialog accepted; closing it
@@ -30,4 +34,14 @@ private:
     void OnLogin();
     void OnGuest();
     void SetStatus(const QString& text);
+
+    // The template's controls, looked up once after it is built; each is
+    // null when the template lacks it.
+    QLineEdit* m_account = nullptr;
+    QLineEdit* m_password = nullptr;
+    QLineEdit* m_apiBase = nullptr;
+    QCheckBox* m_remember = nullptr;
+    QPushButton* m_submit = nullptr;
+    QPushButton* m_guest = nullptr;
+    QLabel* m_status = nullptr;
 };
