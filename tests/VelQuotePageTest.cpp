@@ -216,6 +216,42 @@ TEST_F(VelQuotePageTest, SpreadNeedsBothSidesOfTheBook)
         EXPECT_EQ(grid->CellText(row, 12), cases[row].spread) << cases[row].code;
 }
 
+// Funds move in steps of 0.001 yuan and keep that digit in every price
+// column; shares show two decimals.
+TEST_F(VelQuotePageTest, FundPricesKeepTheirThirdDecimal)
+{
+    const std::string quote =
+        R"("last":3.456,"change":-0.012,"open":3.461,"high":3.47,"low":3.449,"pre_close":3.468,)"
+        R"("volume":1000,"bid1":3.454,"ask1":3.456})";
+    const QStringList fund = {"3.456", "-0.012", "3.461", "3.470", "3.449", "3.468", "1000", "3.454", "3.456", "0.002"};
+    const QStringList share = {"3.46", "-0.01", "3.46", "3.47", "3.45", "3.47", "1000", "3.45", "3.46", "0.00"};
+    const std::pair<const char*, const QStringList*> cases[] = {
+        {"sh510300", &fund}, {"sz159915", &fund}, {"sz161725", &fund}, {"sz184801", &fund},
+        {"sh600000", &share}, {"sz300750", &share}, {"sh688981", &share}, {"bj830799", &share},
+    };
+    QStringList codes;
+    std::string items;
+    for (const auto& c : cases) {
+        const char* code = c.first;
+        codes << QString::fromUtf8(code);
+        items += std::string(items.empty() ? "" : ",") + R"({"code":")" + code + R"(",)" + quote;
+    }
+    WriteIni("WatchCodes=" + codes.join(',').toStdString() + "\n");
+    m_engine.Reply(R"({"items":[)" + items + "]}");
+    auto page = ShowPage();
+    page->OnPageActivated();
+
+    KsGridCtrl* grid = Grid(*page);
+    ASSERT_EQ(grid->RowCount(), static_cast<int>(std::size(cases)));
+    // 现价, then 涨跌 to 买卖价差 after the percentage.
+    const int columns[] = {2, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    for (int row = 0; row < grid->RowCount(); ++row) {
+        for (int i = 0; i < static_cast<int>(std::size(columns)); ++i)
+            EXPECT_EQ(grid->CellText(row, columns[i]), (*cases[row].second)[i]) << cases[row].first << " " << columns[i];
+        EXPECT_EQ(grid->CellText(row, 3), QStringLiteral("+0.00%")) << cases[row].first;
+    }
+}
+
 TEST_F(VelQuotePageTest, IdenticalBodiesOnTicksTouchNoCell)
 {
     m_engine.Reply(R"({"items":[{"code":"sh600000","last":10}]})");
