@@ -31,6 +31,8 @@ TEST(CounterApi, RequestBodiesAndPaths)
          "action=place&user=a&token=t&code=1&side=buy&price_type=limit&price=12.346&qty=-5"},
         {AccountPath("a&b", "tok en"), "/api/account.php?user=a%26b&token=tok%20en"},
         {OrdersPath("alice", "T"), "/api/orders.php?user=alice&token=T"},
+        {CancelOrderBody("a&b", "T/1", "42"), "action=cancel&user=a%26b&token=T%2F1&order_id=42"},
+        {CancelOrderBody("alice", "T", "7&user=x"), "action=cancel&user=alice&token=T&order_id=7%26user%3Dx"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.built, c.expected);
@@ -81,6 +83,16 @@ TEST(CounterApi, Classification)
          "http 504"},
         {Request::PlaceOrder, false, false, "", "send/recv failed", CounterReply::Unreachable, "send/recv failed"},
         {Request::PlaceOrder, false, false, "", "bad url", CounterReply::Unreachable, "bad url"},
+        // A cancel changes the account as an order does.
+        {Request::CancelOrder, false, true, "", "send/recv failed", CounterReply::OutcomeUnknown, "send/recv failed"},
+        {Request::CancelOrder, false, true, R"({"ok":false,"msg":"x"})", "http 502", CounterReply::OutcomeUnknown,
+         "http 502"},
+        {Request::CancelOrder, false, false, "", "send/recv failed", CounterReply::Unreachable, "send/recv failed"},
+        {Request::CancelOrder, true, true, "<html>200</html>", "", CounterReply::OutcomeUnknown, "应答无法识别"},
+        {Request::CancelOrder, true, true, R"({"ok":false})", "", CounterReply::Refused, "柜台返回失败"},
+        {Request::CancelOrder, true, true, R"({"ok":false,"msg":"委托已成交，无法撤单"})", "", CounterReply::Refused,
+         "委托已成交，无法撤单"},
+        {Request::CancelOrder, true, true, R"({"ok":true})", "", CounterReply::Accepted, "撤单成功"},
         {Request::Login, false, true, "", "send/recv failed", CounterReply::Unreachable, "send/recv failed"},
         {Request::Account, false, true, "", "http 502", CounterReply::Unreachable, "http 502"},
         {Request::Orders, false, true, "", "send/recv failed", CounterReply::Unreachable, "send/recv failed"},
@@ -202,7 +214,8 @@ TEST(CounterApi, OrdersReply)
 {
     std::vector<OrderRecord> orders = ReadOrders(
         R"({"ok":true,"orders":[{"time":"09:31:05","code":"sh600000","side":"sell","price_type":"market",)"
-        R"("price":"10.2","qty":"1,000","amount":10200,"status":"已成交"},{"side":"BUY","qty":200},{}]})");
+        R"("price":"10.2","qty":"1,000","amount":10200,"status":"已成交","order_id":"17","filled_qty":"1000",)"
+        R"("avg_price":10.19},{"side":"BUY","qty":200,"filled_qty":0},{}]})");
     ASSERT_EQ(orders.size(), 3u);
     const OrderRecord& o = orders[0];
     EXPECT_EQ(o.time, "09:31:05");
@@ -213,6 +226,12 @@ TEST(CounterApi, OrdersReply)
     EXPECT_EQ(o.qty, "1,000");
     EXPECT_DOUBLE_EQ(o.amount, 10200);
     EXPECT_EQ(o.status, "已成交");
+    EXPECT_EQ(o.order_id, "17");
+    EXPECT_TRUE(o.has_fills);
+    EXPECT_DOUBLE_EQ(o.filled_qty, 1000);
+    EXPECT_DOUBLE_EQ(o.avg_price, 10.19);
+    // Fills are shown only when the counter sends both of their fields.
+    EXPECT_FALSE(orders[1].has_fills);
 
     EXPECT_FALSE(orders[1].IsSell());
     // Only ASCII letters fold: a full-width or padded word is no sale.
@@ -231,7 +250,9 @@ TEST(CounterApi, OrdersReply)
     EXPECT_EQ(orders[1].qty, "200");
 
     const OrderRecord& empty = orders[2];
-    EXPECT_EQ(empty.time + empty.code + empty.side + empty.status, "");
+    EXPECT_EQ(empty.order_id + empty.time + empty.code + empty.side + empty.status, "");
+    EXPECT_FALSE(empty.has_fills);
+    EXPECT_EQ(empty.filled_qty + empty.avg_price, 0);
     EXPECT_EQ(empty.price_type, "limit");
     EXPECT_FALSE(empty.IsMarket());
     EXPECT_EQ(empty.qty, "0");
@@ -241,7 +262,7 @@ TEST(CounterApi, OrdersReply)
     EXPECT_TRUE(ReadOrders(R"({"ok":true,"orders":[]})").empty());
 }
 
-// The four requests as a counter on loopback receives them.
+// The five requests as a counter on loopback receives them.
 class CounterOnLoopback : public ::testing::Test {
 protected:
     void SetUp() override
@@ -288,7 +309,7 @@ protected:
     std::string seenRequest;
 };
 
-TEST_F(CounterOnLoopback, FourRequestsOnTheWire)
+TEST_F(CounterOnLoopback, FiveRequestsOnTheWire)
 {
     CounterReply login = Login(session, "alice&bob", "p w");
     EXPECT_EQ(login.kind, CounterReply::Accepted);
@@ -301,6 +322,11 @@ TEST_F(CounterOnLoopback, FourRequestsOnTheWire)
     EXPECT_EQ(Seen(), "action=place&user=alice%26bob&token=tok%261&code=600000&side=sell&price_type=limit"
                     "&price=10.000&qty=100");
     EXPECT_EQ(ReadOrderId(order.body), "A1");
+
+    CounterReply cancel = CancelOrder(session, "A1&2");
+    EXPECT_EQ(cancel.kind, CounterReply::Accepted);
+    EXPECT_EQ(cancel.message, "撤单成功");
+    EXPECT_EQ(Seen(), "action=cancel&user=alice%26bob&token=tok%261&order_id=A1%262");
 
     CounterReply account = QueryAccount(session);
     EXPECT_EQ(account.kind, CounterReply::Unreachable);
@@ -346,6 +372,12 @@ TEST_F(CounterOnLoopback, RequestsWithoutADefiniteAnswer)
          CounterReply::OutcomeUnknown, "http 504"},
         {"order, refused", refused, [&] { return PlaceOrder(session, ticket); }, CounterReply::Unreachable,
          "send/recv failed"},
+        {"cancel, reset after it was read", reset.Url(""), [&] { return CancelOrder(session, "A1"); },
+         CounterReply::OutcomeUnknown, "send/recv failed"},
+        {"cancel, gateway time-out", gateway.Url(""), [&] { return CancelOrder(session, "A1"); },
+         CounterReply::OutcomeUnknown, "http 504"},
+        {"cancel, refused", refused, [&] { return CancelOrder(session, "A1"); }, CounterReply::Unreachable,
+         "send/recv failed"},
         {"login, reset after it was read", reset.Url(""), [&] { return Login(session, "alice", "pw"); },
          CounterReply::Unreachable, "send/recv failed"},
         {"account, reset after it was read", reset.Url(""), [&] { return QueryAccount(session); },
@@ -361,6 +393,6 @@ TEST_F(CounterOnLoopback, RequestsWithoutADefiniteAnswer)
         EXPECT_EQ(reply.message, c.message);
     }
     // Every request but the refused one reached its peer whole.
-    EXPECT_EQ(reset.Requests().size(), 3u);
-    EXPECT_EQ(gateway.Requests().size(), 2u);
+    EXPECT_EQ(reset.Requests().size(), 4u);
+    EXPECT_EQ(gateway.Requests().size(), 3u);
 }

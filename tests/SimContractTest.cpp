@@ -392,20 +392,9 @@ TEST_F(SimContract, OrdersShowUpInTheAccountAndTheHistory)
     EXPECT_NEAR(p.cost * 1000, orders[1].amount + JsonGetNumber(rows[1], "fee"), 0.6);
 }
 
-// There is no terminal request for cancelling yet: the form goes out as the
-// terminal sends its others, percent-encoded, with the same time limit.
 TEST_F(SimContract, CancellingAnOrderReleasesWhatItHeldAndTheHistoryShowsFills)
 {
     LogIn();
-    const auto cancel = [&](const std::string& orderId) {
-        std::string body, error;
-        EXPECT_TRUE(HttpPost(sim.CounterBase() + "/api/order.php",
-                             "action=cancel&user=" + UrlEncode(session.Account) + "&token=" + UrlEncode(session.Token) +
-                                 "&order_id=" + UrlEncode(orderId),
-                             9000, body, error))
-            << error;
-        return body;
-    };
     const auto filled = CounterApi::PlaceOrder(session, {"sh600000", false, true, 0, 300});
     ASSERT_EQ(filled.kind, CounterApi::CounterReply::Accepted) << filled.message;
     const std::string filledId = CounterApi::ReadOrderId(filled.body);
@@ -424,7 +413,9 @@ TEST_F(SimContract, CancellingAnOrderReleasesWhatItHeldAndTheHistoryShowsFills)
     const double held = JsonGetNumber(before, "frozen");
     EXPECT_GT(held, floor * 200);
 
-    EXPECT_EQ(cancel(restingId), R"({"ok":true,"msg":"撤单成功"})");
+    const auto cancelled = CounterApi::CancelOrder(session, restingId);
+    EXPECT_EQ(cancelled.kind, CounterApi::CounterReply::Accepted) << cancelled.body;
+    EXPECT_EQ(cancelled.message, "撤单成功");
     const std::string after = CounterApi::QueryAccount(session).body;
     EXPECT_EQ(JsonGetNumber(after, "frozen"), 0);
     EXPECT_NEAR(JsonGetNumber(after, "cash"), JsonGetNumber(before, "cash") + held, 0.005);
@@ -434,29 +425,26 @@ TEST_F(SimContract, CancellingAnOrderReleasesWhatItHeldAndTheHistoryShowsFills)
                     {filledId, "委托已成交，无法撤单"},
                     {"7&user=x", "委托编号不存在：7&user=x"}};
     for (const Refusal& r : refusals) {
-        const std::string reply = cancel(r.orderId);
-        bool ok = true;
-        EXPECT_TRUE(JsonGetBool(reply, "ok", ok));
-        EXPECT_FALSE(ok) << reply;
-        EXPECT_EQ(JsonGetString(reply, "msg"), r.msg);
+        const auto reply = CounterApi::CancelOrder(session, r.orderId);
+        EXPECT_EQ(reply.kind, CounterApi::CounterReply::Refused) << reply.body;
+        EXPECT_EQ(reply.message, r.msg);
     }
 
     const auto history = CounterApi::QueryOrders(session);
     ASSERT_EQ(history.kind, CounterApi::CounterReply::Accepted) << history.message;
     const auto orders = CounterApi::ReadOrders(history.body);
-    std::vector<std::string> rows;
-    ASSERT_TRUE(JsonGetObjectArray(history.body, "orders", rows));
-    ASSERT_EQ(rows.size(), 2u);
     ASSERT_EQ(orders.size(), 2u);
-    EXPECT_EQ(JsonGetString(rows[0], "order_id"), restingId);
+    EXPECT_EQ(orders[0].order_id, restingId);
     EXPECT_EQ(orders[0].status, "已撤");
-    EXPECT_EQ(JsonGetNumber(rows[0], "filled_qty"), 0);
-    EXPECT_EQ(JsonGetNumber(rows[0], "avg_price"), 0);
-    EXPECT_EQ(JsonGetString(rows[1], "order_id"), filledId);
+    EXPECT_TRUE(orders[0].has_fills);
+    EXPECT_EQ(orders[0].filled_qty, 0);
+    EXPECT_EQ(orders[0].avg_price, 0);
+    EXPECT_EQ(orders[1].order_id, filledId);
     EXPECT_EQ(orders[1].status, "已成");
-    EXPECT_EQ(JsonGetNumber(rows[1], "filled_qty"), 300);
+    EXPECT_TRUE(orders[1].has_fills);
+    EXPECT_EQ(orders[1].filled_qty, 300);
     EXPECT_GT(orders[1].price, 0);
-    EXPECT_DOUBLE_EQ(JsonGetNumber(rows[1], "avg_price"), orders[1].price);
+    EXPECT_DOUBLE_EQ(orders[1].avg_price, orders[1].price);
 }
 
 TEST_F(SimContract, RefusalsCarryTheCounterMessage)

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "PageHostWindow.h"
 #include "PageTestService.h"
@@ -39,6 +41,23 @@ protected:
     {
         auto page = std::make_unique<CVelQuotePage>(&m_host);
         m_host.Show(page.get());
+        return page;
+    }
+
+    // The page after one refresh, with a watchlist of these codes and an
+    // engine that answers one item per code with the fields given.
+    std::unique_ptr<CVelQuotePage> ShowItems(const std::vector<std::pair<std::string, std::string>>& items)
+    {
+        QStringList codes;
+        std::string body;
+        for (const auto& [code, fields] : items) {
+            codes << QString::fromStdString(code);
+            body += std::string(body.empty() ? "" : ",") + R"({"code":")" + code + R"(",)" + fields + "}";
+        }
+        WriteIni("WatchCodes=" + codes.join(',').toStdString() + "\n");
+        m_engine.Reply(R"({"items":[)" + body + "]}");
+        auto page = ShowPage();
+        page->OnPageActivated();
         return page;
     }
 
@@ -199,21 +218,44 @@ TEST_F(VelQuotePageTest, SpreadNeedsBothSidesOfTheBook)
         {"sh600007", R"("last":10)", "--"},
         {"sh600008", R"("bid1":-1,"ask1":10)", "--"},
     };
-    QStringList codes;
-    std::string items;
-    for (const Case& c : cases) {
-        codes << QString::fromUtf8(c.code);
-        items += std::string(items.empty() ? "" : ",") + R"({"code":")" + c.code + "\"," + c.book + "}";
-    }
-    WriteIni("WatchCodes=" + codes.join(',').toStdString() + "\n");
-    m_engine.Reply(R"({"items":[)" + items + "]}");
-    auto page = ShowPage();
-    page->OnPageActivated();
+    std::vector<std::pair<std::string, std::string>> items;
+    for (const Case& c : cases)
+        items.emplace_back(c.code, c.book);
+    auto page = ShowItems(items);
 
     KsGridCtrl* grid = Grid(*page);
     ASSERT_EQ(grid->RowCount(), static_cast<int>(std::size(cases)));
     for (int row = 0; row < grid->RowCount(); ++row)
         EXPECT_EQ(grid->CellText(row, 12), cases[row].spread) << cases[row].code;
+}
+
+// Funds move in steps of 0.001 yuan and keep that digit in every price
+// column; shares show two decimals.
+TEST_F(VelQuotePageTest, FundPricesKeepTheirThirdDecimal)
+{
+    const std::string quote =
+        R"("last":3.456,"change":-0.012,"open":3.461,"high":3.47,"low":3.449,"pre_close":3.468,)"
+        R"("volume":1000,"bid1":3.454,"ask1":3.456)";
+    const QStringList fund = {"3.456", "-0.012", "3.461", "3.470", "3.449", "3.468", "1000", "3.454", "3.456", "0.002"};
+    const QStringList share = {"3.46", "-0.01", "3.46", "3.47", "3.45", "3.47", "1000", "3.45", "3.46", "0.00"};
+    const std::pair<const char*, const QStringList*> cases[] = {
+        {"sh510300", &fund}, {"sz159915", &fund}, {"sz161725", &fund}, {"sz184801", &fund},
+        {"sh600000", &share}, {"sz300750", &share}, {"sh688981", &share}, {"bj830799", &share},
+    };
+    std::vector<std::pair<std::string, std::string>> items;
+    for (const auto& c : cases)
+        items.emplace_back(c.first, quote);
+    auto page = ShowItems(items);
+
+    KsGridCtrl* grid = Grid(*page);
+    ASSERT_EQ(grid->RowCount(), static_cast<int>(std::size(cases)));
+    // 现价, then 涨跌 to 买卖价差 after the percentage.
+    const int columns[] = {2, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    for (int row = 0; row < grid->RowCount(); ++row) {
+        for (int i = 0; i < static_cast<int>(std::size(columns)); ++i)
+            EXPECT_EQ(grid->CellText(row, columns[i]), (*cases[row].second)[i]) << cases[row].first << " " << columns[i];
+        EXPECT_EQ(grid->CellText(row, 3), QStringLiteral("+0.00%")) << cases[row].first;
+    }
 }
 
 TEST_F(VelQuotePageTest, IdenticalBodiesOnTicksTouchNoCell)

@@ -145,6 +145,45 @@ TEST_F(VelTradePageTest, ChecksComeInOrderAndSendNothing)
     EXPECT_EQ(m_counter.Count(), 0);
 }
 
+// A purchase follows its board's lot rule; a sale needs only a positive
+// number, since the odd shares of a holding are the counter's to judge.
+TEST_F(VelTradePageTest, QuantityFollowsTheBoardOfTheCodeAndTheSide)
+{
+    m_counter.Reply(R"({"ok":true,"order_id":"B1"})");
+    const QString lots = QStringLiteral("委托数量必须为 100 的正整数倍");
+    const QString star = QStringLiteral("科创板买入数量不得少于 200 股");
+    const QString beijing = QStringLiteral("北交所买入数量不得少于 100 股");
+    const QString positive = QStringLiteral("委托数量必须大于 0");
+    struct Case {
+        const char* code;
+        int side;
+        const char* qty;
+        QString refusal; // empty: the order goes out
+    } cases[] = {
+        {"600000", 0, "300", {}},      {"sz000001", 0, "250", lots},  {"300750", 0, "100", {}},
+        {"sz300750", 0, "101", lots},  {"sh510300", 0, "1000", {}},   {"sz159915", 0, "150", lots},
+        {"688981", 0, "200", {}},      {"SH688981", 0, "201", {}},    {"688981", 0, "199", star},
+        {"sh688981", 0, "100", star},  {"830799", 0, "100", {}},      {"bj430047", 0, "123", {}},
+        {"830799", 0, "99", beijing},  {"sh600000", 1, "37", {}},     {"688981", 1, "50", {}},
+        {"sz159915", 1, "1", {}},      {"sh600000", 1, "0", positive}, {"688981", 1, "0", positive},
+        {"sh600000", 1, "", positive}, {"999999", 0, "150", lots},
+    };
+    int sent = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.code) + (c.side ? " sell " : " buy ") + c.qty);
+        Fill({QString::fromLatin1(c.code), c.side, 1, "", QString::fromLatin1(c.qty)});
+        ClickSubmit();
+        if (!c.refusal.isEmpty()) {
+            EXPECT_EQ(Result(), c.refusal);
+            EXPECT_EQ(m_counter.Count(), sent);
+            continue;
+        }
+        ASSERT_EQ(m_counter.Count(), ++sent);
+        EXPECT_TRUE(m_counter.Bodies().back().ends_with(std::string("&qty=") + c.qty)) << m_counter.Bodies().back();
+        EXPECT_TRUE(Result().startsWith(QStringLiteral("委托已受理"))) << Result().toStdString();
+    }
+}
+
 TEST_F(VelTradePageTest, AcceptedOrdersSendTheirBodies)
 {
     struct Case {

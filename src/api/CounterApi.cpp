@@ -47,6 +47,12 @@ std::string PlaceOrderBody(const std::string& account, const std::string& token,
            + "&price=" + CNumber::Fixed(ticket.price, 3) + "&qty=" + std::to_string(ticket.qty);
 }
 
+std::string CancelOrderBody(const std::string& account, const std::string& token, const std::string& orderId)
+{
+    return "action=cancel&user=" + UrlEncode(account) + "&token=" + UrlEncode(token)
+           + "&order_id=" + UrlEncode(orderId);
+}
+
 std::string AccountPath(const std::string& account, const std::string& token)
 {
     return UserTokenQuery("/api/account.php", account, token);
@@ -76,6 +82,8 @@ std::string DefaultMessage(Request request, bool accepted)
         return "账号或密码错误";
     case Request::PlaceOrder:
         return accepted ? "已受理" : "柜台返回失败";
+    case Request::CancelOrder:
+        return accepted ? "撤单成功" : "柜台返回失败";
     case Request::Account:
     case Request::Orders:
         break;
@@ -88,19 +96,19 @@ CounterReply Classify(Request request, bool transportOk, bool requestSent, const
 {
     CounterReply reply;
     reply.body = body;
+    const bool changesAccount = request == Request::PlaceOrder || request == Request::CancelOrder;
     if (!transportOk) {
         // Login and the two queries change nothing, so for them a request
         // that may have arrived is as good as one that did not.
-        const bool changesAccount = request == Request::PlaceOrder;
         reply.kind = changesAccount && requestSent ? CounterReply::OutcomeUnknown : CounterReply::Unreachable;
         reply.message = error;
         return reply;
     }
     std::string text = TextCodec::ToUtf8(body);
-    if (request == Request::PlaceOrder && !JsonIsObject(text)) {
+    if (changesAccount && !JsonIsObject(text)) {
         // A 2xx page that is no JSON (a proxy's error page, a PHP warning
-        // printed before the reply) says nothing about the order, which the
-        // counter may well have taken.
+        // printed before the reply) says nothing about the order or cancel,
+        // which the counter may well have taken.
         reply.kind = CounterReply::OutcomeUnknown;
         reply.message = "应答无法识别";
         return reply;
@@ -127,6 +135,15 @@ CounterReply PlaceOrder(const SessionRecord& session, const OrderTicket& ticket)
     bool ok = session.CounterPost(kOrderPath, PlaceOrderBody(session.Account, session.Token, ticket),
                                   kOrderTimeoutMs, body, error, &sent);
     return Classify(Request::PlaceOrder, ok, sent, body, error);
+}
+
+CounterReply CancelOrder(const SessionRecord& session, const std::string& orderId)
+{
+    std::string body, error;
+    bool sent = false;
+    bool ok = session.CounterPost(kOrderPath, CancelOrderBody(session.Account, session.Token, orderId),
+                                  kCancelTimeoutMs, body, error, &sent);
+    return Classify(Request::CancelOrder, ok, sent, body, error);
 }
 
 CounterReply QueryAccount(const SessionRecord& session)
@@ -184,6 +201,7 @@ std::vector<OrderRecord> ReadOrders(const std::string& body)
     std::vector<OrderRecord> orders;
     for (const std::string& row : ReadRows(text, "orders")) {
         OrderRecord o;
+        o.order_id = JsonGetString(row, "order_id");
         o.time = JsonGetString(row, "time");
         o.code = JsonGetString(row, "code");
         o.side = JsonGetString(row, "side");
@@ -192,6 +210,9 @@ std::vector<OrderRecord> ReadOrders(const std::string& body)
         o.qty = JsonGetString(row, "qty", "0");
         o.amount = JsonGetNumber(row, "amount");
         o.status = JsonGetString(row, "status");
+        const bool filled = JsonGetDouble(row, "filled_qty", o.filled_qty);
+        const bool averaged = JsonGetDouble(row, "avg_price", o.avg_price);
+        o.has_fills = filled && averaged;
         orders.push_back(std::move(o));
     }
     return orders;

@@ -6,19 +6,20 @@
 
 class SessionRecord;
 
-// The four requests of the counter (柜台) and the reading of their replies.
+// The five requests of the counter (柜台) and the reading of their replies.
 // Windows and pages call these; they never build a counter URL or body or
 // parse a counter reply themselves. Values are passed as the caller holds
 // them (already trimmed), in UTF-8; every user or session value is
 // percent-encoded here, numbers are written in the "C" locale.
 namespace CounterApi {
 
-enum class Request { Login, PlaceOrder, Account, Orders };
+enum class Request { Login, PlaceOrder, CancelOrder, Account, Orders };
 
 inline constexpr char kLoginPath[] = "/api/login.php";
 inline constexpr char kOrderPath[] = "/api/order.php";
 inline constexpr int kLoginTimeoutMs = 9000;
 inline constexpr int kOrderTimeoutMs = 9000;
+inline constexpr int kCancelTimeoutMs = 9000;
 inline constexpr int kAccountTimeoutMs = 6000;
 inline constexpr int kOrdersTimeoutMs = 6000;
 
@@ -35,6 +36,8 @@ struct OrderTicket {
 std::string LoginBody(const std::string& user, const std::string& pass);
 // "action=place&user=…&token=…&code=…&side=…&price_type=…&price=%.3f&qty=%d"
 std::string PlaceOrderBody(const std::string& account, const std::string& token, const OrderTicket& ticket);
+// "action=cancel&user=…&token=…&order_id=…", posted to kOrderPath
+std::string CancelOrderBody(const std::string& account, const std::string& token, const std::string& orderId);
 // "/api/account.php?user=…&token=…"
 std::string AccountPath(const std::string& account, const std::string& token);
 // "/api/orders.php?user=…&token=…"
@@ -50,11 +53,11 @@ int QuantityFromText(std::string_view text);
 // One counter reply, classified.
 struct CounterReply {
     // Unreachable: no definite answer, and nothing that changes the account
-    // can have reached the counter. OutcomeUnknown (placing an order only):
-    // the request went out whole but no definite answer came back (time
+    // can have reached the counter. OutcomeUnknown (placing or cancelling
+    // an order only): the request went out whole but no definite answer came back (time
     // limit passed, connection broken, a status outside 200..299, such as a
     // proxy's 502 or 504), so the counter may have taken it; sending it
-    // again may fill it twice.
+    // again may fill it twice, and a cancel may have gone through.
     enum Kind { Unreachable, OutcomeUnknown, Refused, Accepted };
     Kind kind = Unreachable;
     // Unreachable and OutcomeUnknown: the HTTP client's error text.
@@ -66,13 +69,15 @@ struct CounterReply {
 };
 
 // The msg shown when a reply has none: login "账号或密码错误"; place order
-// "已受理" when accepted, else "柜台返回失败"; account and orders "未知错误".
+// "已受理" when accepted, else "柜台返回失败"; cancel "撤单成功" when accepted,
+// else "柜台返回失败"; account and orders "未知错误".
 std::string DefaultMessage(Request request, bool accepted);
 
 // When the transport failed (the body is not looked at, even for a JSON
-// error body with a non-2xx status): OutcomeUnknown for an order whose
-// request went out whole (`requestSent`), else Unreachable. An order whose
-// 2xx body is not a JSON object is OutcomeUnknown too ("应答无法识别").
+// error body with a non-2xx status): OutcomeUnknown for an order or a
+// cancel whose request went out whole (`requestSent`), else Unreachable.
+// An order or cancel whose 2xx body is not a JSON object is OutcomeUnknown
+// too ("应答无法识别").
 // Otherwise Refused unless ok is true or 1, and Accepted.
 CounterReply Classify(Request request, bool transportOk, bool requestSent, const std::string& body,
                       const std::string& error);
@@ -80,6 +85,8 @@ CounterReply Classify(Request request, bool transportOk, bool requestSent, const
 // Send one request through the session's counter address and classify it.
 CounterReply Login(const SessionRecord& session, const std::string& user, const std::string& pass);
 CounterReply PlaceOrder(const SessionRecord& session, const OrderTicket& ticket);
+// Sent once: an OutcomeUnknown cancel is never repeated by itself.
+CounterReply CancelOrder(const SessionRecord& session, const std::string& orderId);
 CounterReply QueryAccount(const SessionRecord& session);
 CounterReply QueryOrders(const SessionRecord& session);
 
@@ -116,6 +123,7 @@ struct AccountSummary {
 AccountSummary ReadAccount(const std::string& body);
 
 struct OrderRecord {
+    std::string order_id;             // what a cancel names; empty when absent
     std::string time;
     std::string code;
     std::string side;                 // "sell" in any ASCII case is a sale, anything else a purchase
@@ -124,6 +132,10 @@ struct OrderRecord {
     std::string qty = "0";            // shown exactly as received
     double amount = 0;
     std::string status;
+    double filled_qty = 0; // shares filled so far
+    double avg_price = 0;  // their average price; 0 while nothing filled
+    // Whether the counter sent filled_qty and avg_price; older counters do not.
+    bool has_fills = false;
 
     // Counters write these words in either case ("SELL", "Market"); only
     // ASCII letters are folded, so no other text can pass for one of them.

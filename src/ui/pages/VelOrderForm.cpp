@@ -1,5 +1,7 @@
 #include "ui/pages/VelOrderForm.h"
 
+#include "api/SecurityCode.h"
+
 double VelOrderForm::Price() const
 {
     return CounterApi::PriceFromText(priceText.toStdString());
@@ -20,8 +22,20 @@ QString VelOrderForm::CheckMessage(bool hasCounterLogin) const
     if (!IsMarket() && !(Price() > 0))
         return QStringLiteral("限价委托价格必须大于 0");
     const int qty = Quantity();
-    if (qty < 1 || qty % 100 != 0)
-        return QStringLiteral("委托数量必须为 100 的正整数倍");
+    // A sale may carry the odd shares of a holding, which only the counter
+    // knows, so it checks the lot of a sale itself.
+    if (IsSell())
+        return qty < 1 ? QStringLiteral("委托数量必须大于 0") : QString();
+    const SecurityCode::Board board = SecurityCode::BoardOf(code.toStdString());
+    const SecurityCode::LotRule lot = SecurityCode::BuyLot(board);
+    if (lot.step > 1) {
+        if (qty < 1 || qty % lot.step != 0)
+            return QStringLiteral("委托数量必须为 100 的正整数倍");
+    } else if (qty < lot.least) {
+        return QStringLiteral("%1买入数量不得少于 %2 股")
+            .arg(board == SecurityCode::Board::Star ? QStringLiteral("科创板") : QStringLiteral("北交所"),
+                 QString::number(lot.least));
+    }
     return {};
 }
 

@@ -9,6 +9,7 @@
 
 #include "DialogTemplates.h"
 #include "ResourceIds.h"
+#include "api/SecurityCode.h"
 #include "session/ConfigStore.h"
 #include "session/IniKeys.h"
 #include "session/SessionRecord.h"
@@ -190,22 +191,25 @@ void CVelQuotePage::RefreshQuotes(bool force)
 
 QStringList CVelQuotePage::QuoteCells(const EngineApi::QuoteItem& item, const QString& time)
 {
+    // Funds trade on a 0.001 grid, so their prices would lose a digit to
+    // the two decimals of shares.
+    const int d = SecurityCode::PriceDecimals(item.code);
     // A spread needs both sides of the book. At a daily limit one side is
     // empty and comes as 0 (or not at all), and ask minus bid would then be
     // the price itself, negated or not.
     const bool bothSides = item.bid1 > 0 && item.ask1 > 0;
     return {
-        VelCellFormat::Fixed(item.last, 2),
+        VelCellFormat::Fixed(item.last, d),
         VelCellFormat::SignedPercent(item.change_pct),
-        VelCellFormat::Signed(item.change, 2),
-        VelCellFormat::Fixed(item.open, 2),
-        VelCellFormat::Fixed(item.high, 2),
-        VelCellFormat::Fixed(item.low, 2),
-        VelCellFormat::Fixed(item.pre_close, 2),
+        VelCellFormat::Signed(item.change, d),
+        VelCellFormat::Fixed(item.open, d),
+        VelCellFormat::Fixed(item.high, d),
+        VelCellFormat::Fixed(item.low, d),
+        VelCellFormat::Fixed(item.pre_close, d),
         VelCellFormat::Fixed(item.volume, 0),
-        VelCellFormat::Fixed(item.bid1, 2),
-        VelCellFormat::Fixed(item.ask1, 2),
-        bothSides ? VelCellFormat::Fixed(item.ask1 - item.bid1, 2) : QStringLiteral("--"),
+        VelCellFormat::Fixed(item.bid1, d),
+        VelCellFormat::Fixed(item.ask1, d),
+        bothSides ? VelCellFormat::Fixed(item.ask1 - item.bid1, d) : QStringLiteral("--"),
         time,
     };
 }
