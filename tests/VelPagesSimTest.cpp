@@ -11,6 +11,8 @@
 #include <memory>
 
 #include "api/CounterApi.h"
+#include "api/EngineApi.h"
+#include "net/HttpClient.h"
 #include "PageHostWindow.h"
 #include "ResourceIds.h"
 #include "session/ConfigStore.h"
@@ -135,6 +137,15 @@ TEST(VelPagesSimTest, TwoThousandCodesRefreshOnTheirOwnRows)
     for (int i = kCodes - 1; i >= 0; i -= kSampleStep)
         sample << codes[i].toLower();
     PageHostWindow host;
+
+    // The simulator brings a code it has not seen to life by trading its day
+    // so far, which for 2000 codes can outlast the refresh's time limit in a
+    // slow (sanitizer) build. Its first sight of them is not what is tested.
+    std::vector<std::string> wire;
+    for (const QString& code : codes)
+        wire.push_back(code.toStdString());
+    std::string body, error;
+    ASSERT_TRUE(HttpGet(sim.EngineBase() + EngineApi::QuotePath(wire), 60000, body, error)) << error;
 
     const std::unique_ptr<CVelQuotePage> witness = WatchAndRefresh(host, sample);
     ASSERT_EQ(witness->Item<QLabel>(IDC_QUOTE_STATUS)->text(),
