@@ -24,19 +24,17 @@ bool ProcessUntil(const std::function<bool()>& done)
 
 } // namespace
 
-// Each row asks a live server; what differs is whether the receiver and
-// the address the request was built on are still there when the reply is.
-TEST(QtNetBridge, DeliversOnTheReceiversThreadOnlyWhileItAndItsBaseStand)
+// Each row asks a live server; what differs is whether the receiver is
+// still there when the reply is.
+TEST(QtNetBridge, DeliversOnTheReceiversThreadOnlyWhileItLives)
 {
     struct Case {
         const char* name;
         bool receiverGone;
-        bool baseChanged;
         bool delivered;
     } cases[] = {
-        {"receiver and base as they were", false, false, true},
-        {"receiver destroyed meanwhile", true, false, false},
-        {"engine address changed meanwhile", false, true, false},
+        {"receiver as it was", false, true},
+        {"receiver destroyed meanwhile", true, false},
     };
     LoopbackHttpServer server;
     server.Routes().Get("/api/status", [](const httplib::Request&, httplib::Response& res) {
@@ -48,7 +46,6 @@ TEST(QtNetBridge, DeliversOnTheReceiversThreadOnlyWhileItAndItsBaseStand)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto receiver = std::make_unique<QObject>();
-        std::string currentBase = server.Url();
         std::optional<NetResult> got;
         QThread* ranOn = nullptr;
         // Held by the handler: gone once the bridge has made up its mind
@@ -57,18 +54,15 @@ TEST(QtNetBridge, DeliversOnTheReceiversThreadOnlyWhileItAndItsBaseStand)
         std::weak_ptr<int> pending = alive;
 
         ASSERT_TRUE(bridge.Request(
-            receiver.get(), {currentBase + "/api/status", false, "", 3000},
+            receiver.get(), {server.Url() + "/api/status", false, "", 3000},
             [&, alive = std::move(alive)](const NetResult& r) {
                 got = r;
                 ranOn = QThread::currentThread();
-            },
-            {}, {currentBase, [&] { return currentBase; }}));
+            }));
         // The reply can only be handed over by this thread's event loop,
-        // so nothing has arrived before these changes.
+        // so nothing has arrived before this.
         if (c.receiverGone)
             receiver.reset();
-        if (c.baseChanged)
-            currentBase = "http://127.0.0.2:9730";
 
         ASSERT_TRUE(ProcessUntil([&] { return pending.expired(); }));
         EXPECT_EQ(got.has_value(), c.delivered);

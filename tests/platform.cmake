@@ -4,3 +4,9 @@ velmora_add_test(TextCodecTest SOURCES TextCodecTest.cpp)
 if(VELMORA_BUILD_UI)
     velmora_add_test(QtNetBridgeTest SOURCES QtNetBridgeTest.cpp QT)
 endif()
+
+# How windows send requests: off the user-interface thread, a page blocked
+# while its own request runs, stale replies dropped.
+if(VELMORA_BUILD_UI)
+    velmora_add_test(VelRequestsTest SOURCES VelRequestsTest.cpp QT)
+endif()

@@ -120,46 +120,61 @@ CounterReply Classify(Request request, bool transportOk, bool requestSent, const
     return reply;
 }
 
+CounterReply Classify(Request request, const NetResult& result)
+{
+    return Classify(request, result.ok, result.requestSent, result.body, result.error);
+}
+
+NetRequest LoginRequest(const SessionRecord& session, const std::string& user, const std::string& pass)
+{
+    return session.CounterPostRequest(kLoginPath, LoginBody(user, pass), kLoginTimeoutMs);
+}
+
+NetRequest PlaceOrderRequest(const SessionRecord& session, const OrderTicket& ticket)
+{
+    return session.CounterPostRequest(kOrderPath, PlaceOrderBody(session.Account, session.Token, ticket),
+                                      kOrderTimeoutMs);
+}
+
+NetRequest CancelOrderRequest(const SessionRecord& session, const std::string& orderId)
+{
+    return session.CounterPostRequest(kOrderPath, CancelOrderBody(session.Account, session.Token, orderId),
+                                      kCancelTimeoutMs);
+}
+
+NetRequest AccountRequest(const SessionRecord& session)
+{
+    return session.CounterGetRequest(AccountPath(session.Account, session.Token), kAccountTimeoutMs);
+}
+
+NetRequest OrdersRequest(const SessionRecord& session)
+{
+    return session.CounterGetRequest(OrdersPath(session.Account, session.Token), kOrdersTimeoutMs);
+}
+
 CounterReply Login(const SessionRecord& session, const std::string& user, const std::string& pass)
 {
-    std::string body, error;
-    bool sent = false;
-    bool ok = session.CounterPost(kLoginPath, LoginBody(user, pass), kLoginTimeoutMs, body, error, &sent);
-    return Classify(Request::Login, ok, sent, body, error);
+    return Classify(Request::Login, HttpFetch(LoginRequest(session, user, pass)));
 }
 
 CounterReply PlaceOrder(const SessionRecord& session, const OrderTicket& ticket)
 {
-    std::string body, error;
-    bool sent = false;
-    bool ok = session.CounterPost(kOrderPath, PlaceOrderBody(session.Account, session.Token, ticket),
-                                  kOrderTimeoutMs, body, error, &sent);
-    return Classify(Request::PlaceOrder, ok, sent, body, error);
+    return Classify(Request::PlaceOrder, HttpFetch(PlaceOrderRequest(session, ticket)));
 }
 
 CounterReply CancelOrder(const SessionRecord& session, const std::string& orderId)
 {
-    std::string body, error;
-    bool sent = false;
-    bool ok = session.CounterPost(kOrderPath, CancelOrderBody(session.Account, session.Token, orderId),
-                                  kCancelTimeoutMs, body, error, &sent);
-    return Classify(Request::CancelOrder, ok, sent, body, error);
+    return Classify(Request::CancelOrder, HttpFetch(CancelOrderRequest(session, orderId)));
 }
 
 CounterReply QueryAccount(const SessionRecord& session)
 {
-    std::string body, error;
-    bool sent = false;
-    bool ok = session.CounterGet(AccountPath(session.Account, session.Token), kAccountTimeoutMs, body, error, &sent);
-    return Classify(Request::Account, ok, sent, body, error);
+    return Classify(Request::Account, HttpFetch(AccountRequest(session)));
 }
 
 CounterReply QueryOrders(const SessionRecord& session)
 {
-    std::string body, error;
-    bool sent = false;
-    bool ok = session.CounterGet(OrdersPath(session.Account, session.Token), kOrdersTimeoutMs, body, error, &sent);
-    return Classify(Request::Orders, ok, sent, body, error);
+    return Classify(Request::Orders, HttpFetch(OrdersRequest(session)));
 }
 
 std::string ReadToken(const std::string& body)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "net/NetRequest.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -81,6 +83,17 @@ std::string DefaultMessage(Request request, bool accepted);
 // Otherwise Refused unless ok is true or 1, and Accepted.
 CounterReply Classify(Request request, bool transportOk, bool requestSent, const std::string& body,
                       const std::string& error);
+
+// Classify the network worker's result of one request.
+CounterReply Classify(Request request, const NetResult& result);
+
+// The requests as values for the network worker, built on the session's
+// counter address and login as they are now.
+NetRequest LoginRequest(const SessionRecord& session, const std::string& user, const std::string& pass);
+NetRequest PlaceOrderRequest(const SessionRecord& session, const OrderTicket& ticket);
+NetRequest CancelOrderRequest(const SessionRecord& session, const std::string& orderId);
+NetRequest AccountRequest(const SessionRecord& session);
+NetRequest OrdersRequest(const SessionRecord& session);
 
 // Send one request through the session's counter address and classify it.
 CounterReply Login(const SessionRecord& session, const std::string& user, const std::string& pass);

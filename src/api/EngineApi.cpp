@@ -29,8 +29,6 @@ std::string MinutePath(const std::string& code)
     return "/api/minute?code=" + UrlEncode(code);
 }
 
-namespace {
-
 EngineReply Classify(NetResult result)
 {
     EngineReply reply;
@@ -43,26 +41,44 @@ EngineReply Classify(NetResult result)
     return reply;
 }
 
-} // namespace
+NetRequest QuotesRequest(const SessionRecord& session, const std::vector<std::string>& codes)
+{
+    return session.EngineRequest(QuotePath(codes), kQuoteTimeoutMs);
+}
+
+NetRequest KLineRequest(const SessionRecord& session, const std::string& code, int period, int count)
+{
+    return session.EngineRequest(KLinePath(code, period, count), kKLineTimeoutMs);
+}
+
+NetRequest MinuteRequest(const SessionRecord& session, const std::string& code)
+{
+    return session.EngineRequest(MinutePath(code), kMinuteTimeoutMs);
+}
+
+NetRequest StatusRequest(const SessionRecord& session)
+{
+    return session.EngineRequest(kStatusPath, kStatusTimeoutMs);
+}
 
 EngineReply RequestQuotes(const SessionRecord& session, const std::vector<std::string>& codes)
 {
-    return Classify(session.EngineGet(QuotePath(codes), kQuoteTimeoutMs));
+    return Classify(HttpFetch(QuotesRequest(session, codes)));
 }
 
 EngineReply RequestKLine(const SessionRecord& session, const std::string& code, int period, int count)
 {
-    return Classify(session.EngineGet(KLinePath(code, period, count), kKLineTimeoutMs));
+    return Classify(HttpFetch(KLineRequest(session, code, period, count)));
 }
 
 EngineReply RequestMinute(const SessionRecord& session, const std::string& code)
 {
-    return Classify(session.EngineGet(MinutePath(code), kMinuteTimeoutMs));
+    return Classify(HttpFetch(MinuteRequest(session, code)));
 }
 
 EngineReply RequestStatus(const SessionRecord& session)
 {
-    return Classify(session.EngineGet(kStatusPath, kStatusTimeoutMs));
+    return Classify(HttpFetch(StatusRequest(session)));
 }
 
 bool ReadQuoteItems(const std::string& body, std::vector<QuoteItem>& items)

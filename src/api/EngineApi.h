@@ -1,5 +1,7 @@
 #pragma once
 
+#include "net/NetRequest.h"
+
 #include <string>
 #include <vector>
 
@@ -39,6 +41,16 @@ struct EngineReply {
     // The reply as received; only an Answered body is to be read.
     std::string body;
 };
+
+// Classify the network worker's result of one request.
+EngineReply Classify(NetResult result);
+
+// The requests as values for the network worker, built on the session's
+// engine address as it is now, each with its time limit.
+NetRequest QuotesRequest(const SessionRecord& session, const std::vector<std::string>& codes);
+NetRequest KLineRequest(const SessionRecord& session, const std::string& code, int period, int count);
+NetRequest MinuteRequest(const SessionRecord& session, const std::string& code);
+NetRequest StatusRequest(const SessionRecord& session);
 
 // Send one request to the session's engine address with its time limit.
 EngineReply RequestQuotes(const SessionRecord& session, const std::vector<std::string>& codes);

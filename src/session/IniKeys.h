@@ -16,6 +16,9 @@ inline constexpr const char* kContractView = "ContractView";       // text: the 
 inline constexpr const char* kContractViewChart = "chart";
 inline constexpr const char* kContractViewText = "text";
 inline constexpr const char* kContractViewDefault = kContractViewChart;
+// Prefix of one key per grid ("GridColumns.quote" ...): its hidden columns
+// and widths.
+inline constexpr const char* kGridColumnsPrefix = "GridColumns.";
 
 // Section kSessionSection.
 inline constexpr const char* kRememberUser = "RememberUser";       // text
@@ -34,6 +37,13 @@ inline constexpr const char* kQuotePort = "QuotePort";             // integer, 1
 inline constexpr int kQuotePortDefault = 9730;
 inline constexpr const char* kAutoRefresh = "AutoRefresh";         // boolean
 inline constexpr bool kAutoRefreshDefault = true;
+inline constexpr const char* kChangeColors = "ChangeColors";       // text: how prices are coloured by their change
+inline constexpr const char* kChangeColorsNone = "none";
+inline constexpr const char* kChangeColorsRedUp = "red-up";
+inline constexpr const char* kChangeColorsGreenUp = "green-up";
+inline constexpr const char* kChangeColorsDefault = kChangeColorsNone;
+inline constexpr const char* kConfirmOrders = "ConfirmOrders";     // boolean: 提交委托 asks first
+inline constexpr bool kConfirmOrdersDefault = false;
 inline constexpr const char* kWatchCodes = "WatchCodes";           // text, codes joined by ","
 inline constexpr const char* kWatchCodesDefault = "sh600000,sz300905,sh688981";
 

@@ -47,15 +47,15 @@ public:
     // port when it lies in 1..65535, else 9730.
     static int PortOrDefault(int port);
 
-    // Counter requests: ApiBase joined with the path (net/). `requestSent`
-    // as HttpRequest fills it.
-    bool CounterGet(const std::string& pathAndQuery, int timeoutMs, std::string& body,
-                    std::string& error, bool* requestSent = nullptr) const;
-    bool CounterPost(const std::string& path, const std::string& formBody, int timeoutMs,
-                     std::string& body, std::string& error, bool* requestSent = nullptr) const;
-    // Quote engine requests: "http://EngineHost:QuotePort" (net/).
+    // "http://EngineHost:QuotePort", the base of every engine request.
     std::string EngineBaseUrl() const;
-    NetResult EngineGet(const std::string& pathAndQuery, int timeoutMs) const;
+
+    // Requests as values, for the network worker (net/), built on the
+    // addresses as they are now: counter requests join ApiBase with the
+    // path, engine requests EngineBaseUrl.
+    NetRequest CounterGetRequest(const std::string& pathAndQuery, int timeoutMs) const;
+    NetRequest CounterPostRequest(const std::string& path, const std::string& formBody, int timeoutMs) const;
+    NetRequest EngineRequest(const std::string& pathAndQuery, int timeoutMs) const;
 
 private:
     SessionRecord() = default;

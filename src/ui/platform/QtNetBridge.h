@@ -10,34 +10,28 @@
 
 // The windows' way onto the network worker: each result comes back as a
 // queued call on the bridge's thread (the user-interface thread), so a
-// handler runs there like any other event, never on the worker.
-//
-// A result is dropped, its handler never called, when its receiver is gone
-// by then, or when the address it was asked of has since changed (the
-// engine address or counter base edited in the settings meanwhile).
+// handler runs there like any other event, never on the worker. A result
+// whose receiver is gone by then is dropped, its handler never called.
 //
 // Destroying the bridge abandons every request at once; no handler runs
 // after it. Receivers live on the bridge's thread.
 class QtNetBridge : public QObject {
+    Q_OBJECT
 public:
     using Handler = std::function<void(const NetResult&)>;
 
-    // The base a request was built on, and how to read the current one at
-    // delivery; a result whose base no longer matches is dropped. Empty:
-    // always delivered.
-    struct BaseTag {
-        std::string base;
-        std::function<std::string()> currentBase;
-    };
-
     explicit QtNetBridge(QObject* parent = nullptr);
+
+    // The program's bridge, made on first use as a child of the application
+    // object: it goes, abandoning what still runs, when the application
+    // object does.
+    static QtNetBridge& Shared();
 
     // Runs `request` on the worker and hands its result to `handler` on
     // this thread while `receiver` lives. With a slot, false (and no
     // handler, ever) while a request of that slot is still in flight: the
     // tick skips its turn.
-    bool Request(QObject* receiver, NetRequest request, Handler handler, const std::string& slot = {},
-                 BaseTag tag = {});
+    bool Request(QObject* receiver, NetRequest request, Handler handler, const std::string& slot = {});
 
 private:
     // Last, so that it is gone, its thread joined, before the QObject part

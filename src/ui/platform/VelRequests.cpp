@@ -1,0 +1,91 @@
+#include "ui/platform/VelRequests.h"
+
+#include "session/SessionRecord.h"
+#include "ui/platform/QtNetBridge.h"
+#include "ui/platform/VelInputBlock.h"
+
+#include <QPointer>
+
+#include <utility>
+
+namespace {
+
+// Hands the result to `apply` only while the session still points where the
+// request went.
+QtNetBridge::Handler WhileBaseStands(std::string base, std::function<std::string()> currentBase,
+                                     QtNetBridge::Handler apply)
+{
+    return [base = std::move(base), currentBase = std::move(currentBase),
+            apply = std::move(apply)](const NetResult& result) {
+        if (currentBase() == base)
+            apply(result);
+    };
+}
+
+std::string EngineBase()
+{
+    return SessionRecord::Instance().EngineBaseUrl();
+}
+
+std::string CounterBase()
+{
+    return SessionRecord::Instance().ApiBase;
+}
+
+QtNetBridge::Handler EngineApply(VelRequests::EngineHandler handler)
+{
+    return WhileBaseStands(EngineBase(), EngineBase, [handler = std::move(handler)](const NetResult& result) {
+        handler(EngineApi::Classify(result));
+    });
+}
+
+QtNetBridge::Handler CounterApply(CounterApi::Request kind, VelRequests::CounterHandler handler)
+{
+    return WhileBaseStands(CounterBase(), CounterBase,
+                           [kind, handler = std::move(handler)](const NetResult& result) {
+                               handler(CounterApi::Classify(kind, result));
+                           });
+}
+
+// Blocks the page's input until the reply is handled or dropped: the block
+// ends before the handler runs, so that what the handler starts is not
+// taken for the request still running.
+void SendBlocking(QWidget* page, NetRequest request, QtNetBridge::Handler apply, VelInputBlock::Escape escape)
+{
+    QPointer<VelInputBlock> block = new VelInputBlock(page, escape);
+    QtNetBridge::Shared().Request(page, std::move(request),
+                                  [block, apply = std::move(apply)](const NetResult& result) {
+                                      delete block.data();
+                                      apply(result);
+                                  });
+}
+
+} // namespace
+
+namespace VelRequests {
+
+bool Engine(QObject* receiver, NetRequest request, EngineHandler handler, const std::string& slot)
+{
+    return QtNetBridge::Shared().Request(receiver, std::move(request), EngineApply(std::move(handler)), slot);
+}
+
+bool Counter(QObject* receiver, CounterApi::Request kind, NetRequest request, CounterHandler handler,
+             const std::string& slot)
+{
+    return QtNetBridge::Shared().Request(receiver, std::move(request), CounterApply(kind, std::move(handler)),
+                                         slot);
+}
+
+void UserEngine(QWidget* page, NetRequest request, EngineHandler handler)
+{
+    SendBlocking(page, std::move(request), EngineApply(std::move(handler)), VelInputBlock::Escape::Ignored);
+}
+
+void UserCounter(QWidget* page, CounterApi::Request kind, NetRequest request, CounterHandler handler,
+                 bool escapeWorks)
+{
+    SendBlocking(page, std::move(request), CounterApply(kind, std::move(handler)),
+                 escapeWorks ? VelInputBlock::Escape::Works : VelInputBlock::Escape::Ignored);
+}
+
+} // namespace VelRequests

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "api/CounterApi.h"
+#include "api/EngineApi.h"
+#include "net/NetRequest.h"
+
+#include <QObject>
+#include <QWidget>
+
+#include <functional>
+#include <string>
+
+// How windows and pages send their counter and engine requests: on the
+// network worker, never on the user-interface thread, with the reply
+// classified and handed to the handler there, as a queued call.
+//
+// A reply is dropped, its handler never called, when its receiver (or page)
+// is gone by then, or when the address it was sent to has since changed in
+// the session (the engine address or counter base edited in the settings):
+// it answers for a place the user no longer looks at.
+//
+// Requests are built by the caller from SessionRecord::Instance() (the API
+// layer's ...Request functions), whose address the reply is checked against.
+namespace VelRequests {
+
+using CounterHandler = std::function<void(const CounterApi::CounterReply&)>;
+using EngineHandler = std::function<void(const EngineApi::EngineReply&)>;
+
+// Background requests (status poll, quote refresh, ...): they never block
+// input. A request of a slot that is still in flight is not sent again:
+// false, and the handler is never called, so the tick skips its turn.
+bool Engine(QObject* receiver, NetRequest request, EngineHandler handler, const std::string& slot);
+bool Counter(QObject* receiver, CounterApi::Request kind, NetRequest request, CounterHandler handler,
+             const std::string& slot);
+
+// Requests the user started from `page` (an order, a refresh button, a
+// history query, the login): until the reply has been handled or dropped,
+// the page ignores input and shows a busy cursor (VelInputBlock).
+void UserEngine(QWidget* page, NetRequest request, EngineHandler handler);
+void UserCounter(QWidget* page, CounterApi::Request kind, NetRequest request, CounterHandler handler,
+                 bool escapeWorks = false);
+
+} // namespace VelRequests

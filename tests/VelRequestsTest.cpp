@@ -1,0 +1,179 @@
+#include "ui/platform/VelRequests.h"
+
+#include "session/SessionRecord.h"
+#include "support/LoopbackHttpServer.h"
+#include "ui/platform/VelInputBlock.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+
+namespace {
+
+// Runs the event loop until `done` holds or 10 s have passed; `done` is
+// asked once after each round, so it may act (send a request) when it holds.
+bool ProcessUntil(const std::function<bool()>& done)
+{
+    QDeadlineTimer deadline(10000);
+    bool met = done();
+    while (!met && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+        met = done();
+    }
+    return met;
+}
+
+// An engine whose status replies wait until the test lets them go, so that a
+// request is surely in flight while the test acts; the count tells how many
+// requests reached it.
+class HeldEngine {
+public:
+    HeldEngine()
+    {
+        m_server.Routes().Get("/api/status", [this](const httplib::Request&, httplib::Response& res) {
+            std::unique_lock lock(m_mutex);
+            ++m_arrived;
+            m_changed.notify_all();
+            m_changed.wait_for(lock, std::chrono::seconds(20), [this] { return m_released; });
+            res.set_content(R"({"logged_in":true,"sub_count":3})", "application/json");
+        });
+        m_server.Start();
+    }
+    ~HeldEngine() { Release(); }
+
+    void Release()
+    {
+        std::lock_guard lock(m_mutex);
+        m_released = true;
+        m_changed.notify_all();
+    }
+    int Arrived()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_arrived;
+    }
+    int Port() const { return m_server.Port(); }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    int m_arrived = 0;
+    bool m_released = false;
+    LoopbackHttpServer m_server;
+};
+
+class VelRequestsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SessionRecord::Instance().SetEngineAddress("127.0.0.1", m_engine.Port());
+    }
+    void TearDown() override
+    {
+        m_engine.Release();
+        SessionRecord::Instance().SetEngineAddress("", 0);
+    }
+
+    NetRequest Status() const { return EngineApi::StatusRequest(SessionRecord::Instance()); }
+
+    HeldEngine m_engine;
+};
+
+} // namespace
+
+// A page that started a request ignores clicks until the reply is handled;
+// a button outside it takes them all along, and the page takes them again
+// afterwards.
+TEST_F(VelRequestsTest, UserRequestBlocksOnlyItsPageUntilTheReplyIsHandled)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* page = new QWidget;
+    auto* inPage = new QPushButton(QStringLiteral("提交委托"), page);
+    auto* outside = new QPushButton(QStringLiteral("行情"));
+    layout->addWidget(page);
+    layout->addWidget(outside);
+    window.show();
+    int inPageClicks = 0, outsideClicks = 0;
+    QObject::connect(inPage, &QPushButton::clicked, [&] { ++inPageClicks; });
+    QObject::connect(outside, &QPushButton::clicked, [&] { ++outsideClicks; });
+
+    std::optional<EngineApi::EngineReply> reply;
+    bool blockedInHandler = true;
+    VelRequests::UserEngine(page, Status(), [&](const EngineApi::EngineReply& r) {
+        reply = r;
+        blockedInHandler = VelInputBlock::IsBlocked(page);
+    });
+    ASSERT_TRUE(ProcessUntil([&] { return m_engine.Arrived() == 1; }));
+    EXPECT_TRUE(VelInputBlock::IsBlocked(page));
+    QTest::mouseClick(inPage, Qt::LeftButton);
+    inPage->setFocus();
+    QTest::keyClick(inPage, Qt::Key_Space);
+    QTest::mouseClick(outside, Qt::LeftButton);
+    EXPECT_EQ(inPageClicks, 0);
+    EXPECT_EQ(outsideClicks, 1);
+
+    m_engine.Release();
+    ASSERT_TRUE(ProcessUntil([&] { return reply.has_value(); }));
+    EXPECT_EQ(reply->kind, EngineApi::EngineReply::Answered);
+    EXPECT_FALSE(blockedInHandler);
+    QTest::mouseClick(inPage, Qt::LeftButton);
+    EXPECT_EQ(inPageClicks, 1);
+}
+
+// A reply for an address the user has since changed is not applied, and a
+// page it blocked takes input again all the same.
+TEST_F(VelRequestsTest, ReplyForAChangedAddressIsDroppedAndFreesThePage)
+{
+    QWidget page;
+    auto* button = new QPushButton(QStringLiteral("刷新"), &page);
+    page.show();
+    int clicks = 0;
+    QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+
+    bool userHandled = false, backgroundHandled = false;
+    VelRequests::UserEngine(&page, Status(), [&](const EngineApi::EngineReply&) { userHandled = true; });
+    ASSERT_TRUE(VelRequests::Engine(&page, Status(), [&](const EngineApi::EngineReply&) { backgroundHandled = true; },
+                                    "status"));
+    ASSERT_TRUE(ProcessUntil([&] { return m_engine.Arrived() == 2; }));
+    SessionRecord::Instance().SetEngineAddress("127.0.0.2", m_engine.Port());
+    m_engine.Release();
+
+    ASSERT_TRUE(ProcessUntil([&] { return !VelInputBlock::IsBlocked(&page); }));
+    // The background reply went out with the user's; once the slot is free
+    // again both replies have been through the event loop.
+    ASSERT_TRUE(ProcessUntil([&] {
+        return VelRequests::Engine(&page, Status(), [](const EngineApi::EngineReply&) {}, "status");
+    }));
+    EXPECT_FALSE(userHandled);
+    EXPECT_FALSE(backgroundHandled);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(clicks, 1);
+}
+
+// A tick whose request of the same slot is still in flight sends nothing.
+TEST_F(VelRequestsTest, BackgroundTickSkipsWhileItsRequestIsInFlight)
+{
+    QObject receiver;
+    int handled = 0;
+    auto tick = [&] {
+        return VelRequests::Engine(&receiver, Status(), [&](const EngineApi::EngineReply&) { ++handled; },
+                                   "status");
+    };
+    ASSERT_TRUE(tick());
+    ASSERT_TRUE(ProcessUntil([&] { return m_engine.Arrived() == 1; }));
+    EXPECT_FALSE(tick());
+    m_engine.Release();
+    ASSERT_TRUE(ProcessUntil([&] { return handled == 1; }));
+    ASSERT_TRUE(ProcessUntil([&] { return tick(); }));
+    ASSERT_TRUE(ProcessUntil([&] { return handled == 2; }));
+    EXPECT_EQ(m_engine.Arrived(), 2);
+}
