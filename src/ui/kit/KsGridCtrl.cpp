@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QHash>
 #include <QHeaderView>
+#include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTreeWidget>
@@ -55,6 +56,8 @@ KsGridCtrl::KsGridCtrl(QTreeWidget* view)
     }
     m_view->viewport()->setAutoFillBackground(false);
     m_view->viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    m_view->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_view, &QWidget::customContextMenuRequested, this, &KsGridCtrl::ShowContextMenu);
 }
 
 KsGridCtrl::~KsGridCtrl()
@@ -132,6 +135,13 @@ void KsGridCtrl::SetCellText(int row, int column, const QString& text)
     item->setText(column, text);
 }
 
+void KsGridCtrl::RemoveRow(int row)
+{
+    if (row < 0 || row >= RowCount())
+        return;
+    delete m_view->takeTopLevelItem(row);
+}
+
 void KsGridCtrl::Clear()
 {
     m_view->clear();
@@ -177,6 +187,17 @@ void KsGridCtrl::SetEmptyText(const QString& emptyText)
 QTreeWidget* KsGridCtrl::View() const
 {
     return m_view;
+}
+
+void KsGridCtrl::ShowContextMenu(const QPoint& position)
+{
+    QTreeWidgetItem* item = m_view->itemAt(position);
+    if (item)
+        m_view->setCurrentItem(item);
+    QMenu menu(m_view);
+    emit ContextMenuRequested(menu, item ? m_view->indexOfTopLevelItem(item) : -1);
+    if (!menu.isEmpty())
+        menu.exec(m_view->viewport()->mapToGlobal(position));
 }
 
 bool KsGridCtrl::eventFilter(QObject* watched, QEvent* event)

@@ -7,6 +7,8 @@
 
 #include <optional>
 
+class QMenu;
+class QPoint;
 class QTreeWidget;
 class QWidget;
 
@@ -45,6 +47,8 @@ public:
     // 0 <= column < ColumnCount(). An unchanged text leaves the cell alone,
     // so nothing is repainted.
     void SetCellText(int row, int column, const QString& text);
+    // Deletes one row; ignored outside the table. Later rows move up one.
+    void RemoveRow(int row);
     // Deletes all rows; the columns stay.
     void Clear();
 
@@ -61,6 +65,12 @@ public:
 
     QTreeWidget* View() const;
 
+signals:
+    // A right-click on the rows: the row under the pointer (now selected),
+    // or -1 below the last row. Handlers add their actions to `menu`; the
+    // grid shows it when it has any.
+    void ContextMenuRequested(QMenu& menu, int row);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -70,6 +80,7 @@ private:
     void FollowThemeInScrollBars();
     explicit KsGridCtrl(QTreeWidget* view);
 
+    void ShowContextMenu(const QPoint& position);
     void PaintViewport(QEvent* event);
     void PaintHeader();
     void PaintFrame();

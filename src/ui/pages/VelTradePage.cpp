@@ -96,6 +96,16 @@ void CVelTradePage::OnPageActivated()
         m_account->setText(QStringLiteral("离线体验模式：仅可浏览行情，下单需先登录柜台账号"));
 }
 
+void CVelTradePage::Prefill(const QString& code, bool sell, const QString& price)
+{
+    SetFieldText(m_code, code);
+    if (m_side)
+        m_side->setCurrentIndex(sell ? 1 : 0);
+    if (m_priceType)
+        m_priceType->setCurrentIndex(0);
+    SetFieldText(m_price, price);
+}
+
 VelOrderForm CVelTradePage::Form() const
 {
     VelOrderForm form;

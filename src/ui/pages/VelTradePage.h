@@ -22,6 +22,9 @@ public:
     bool OnInitDialog() override;
     // Writes the account line.
     void OnPageActivated() override;
+    // Fills the form for an order the user chose elsewhere (the watchlist's
+    // 买入 / 卖出): code, side and limit price; the quantity is left as it is.
+    void Prefill(const QString& code, bool sell, const QString& price);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
