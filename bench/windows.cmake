@@ -9,3 +9,10 @@ if(TARGET velmora_test_support)
     add_executable(MainWindowBench MainWindowBench.cpp)
     target_link_libraries(MainWindowBench PRIVATE velmora_ui velmora_test_support benchmark::benchmark)
 endif()
+
+# The longest time the window stands still during a slow order, against the
+# same order sent the blocking way (needs the test fixtures).
+if(TARGET velmora_test_support)
+    add_executable(FreezeBench FreezeBench.cpp)
+    target_link_libraries(FreezeBench PRIVATE velmora_ui velmora_test_support benchmark::benchmark)
+endif()
