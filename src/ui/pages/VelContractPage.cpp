@@ -157,49 +157,50 @@ void CVelContractPage::RunHistoryQuery(Done done)
 
 void CVelContractPage::QueryMinute(const std::string& code, Done done)
 {
-    VelRequests::UserEngine(
-        this, EngineApi::MinuteRequest(SessionRecord::Instance(), code),
-        [this, query = m_queries, done = std::move(done)](const EngineApi::EngineReply& reply) {
-            if (query != m_queries)
-                return;
-            if (reply.kind != EngineApi::EngineReply::Answered) {
-                Fail(VelHistoryReport::QueryFailed(reply.error));
-                done();
-                return;
-            }
-            const std::vector<EngineApi::MinutePoint> points = EngineApi::ReadPoints(reply.body);
-            if (points.empty()) {
-                Fail(VelHistoryReport::NoMinute(EngineApi::ReadError(reply.body)));
-                done();
-                return;
-            }
+    Ask<EngineApi::MinutePoint>(
+        EngineApi::MinuteRequest(SessionRecord::Instance(), code), EngineApi::ReadPoints, VelHistoryReport::NoMinute,
+        [this](const std::vector<EngineApi::MinutePoint>& points, Done done) {
             ShowReport(VelHistoryReport::MinuteReport(points));
             m_history->ShowMinute(points);
             done();
-        });
+        },
+        std::move(done));
 }
 
 void CVelContractPage::QueryKLine(const std::string& code, int index, int count, Done done)
 {
-    VelRequests::UserEngine(
-        this, EngineApi::KLineRequest(SessionRecord::Instance(), code, VelHistoryReport::PeriodCode(index), count),
-        [this, query = m_queries, code, index, count, done = std::move(done)](const EngineApi::EngineReply& reply) {
-            if (query != m_queries)
-                return;
-            if (reply.kind != EngineApi::EngineReply::Answered) {
-                Fail(VelHistoryReport::QueryFailed(reply.error));
-                done();
-                return;
-            }
-            const std::vector<EngineApi::KLineBar> bars = EngineApi::ReadBars(reply.body);
-            if (bars.empty()) {
-                Fail(VelHistoryReport::NoKLine(EngineApi::ReadError(reply.body)));
-                done();
-                return;
-            }
+    Ask<EngineApi::KLineBar>(
+        EngineApi::KLineRequest(SessionRecord::Instance(), code, VelHistoryReport::PeriodCode(index), count),
+        EngineApi::ReadBars, VelHistoryReport::NoKLine,
+        [this, code, index, count](const std::vector<EngineApi::KLineBar>& bars, Done done) {
             ShowReport(VelHistoryReport::KLineReport(bars));
-            m_history->ShowKLine(code, index, count, bars, done);
-        });
+            m_history->ShowKLine(code, index, count, bars, std::move(done));
+        },
+        std::move(done));
+}
+
+template <class Entry>
+void CVelContractPage::Ask(NetRequest request, std::vector<Entry> (*read)(const std::string&),
+                           std::string (*noData)(const std::string&), Shows<Entry> show, Done done)
+{
+    VelRequests::UserEngine(this, std::move(request),
+                            [this, query = m_queries, read, noData, show = std::move(show),
+                             done = std::move(done)](const EngineApi::EngineReply& reply) {
+                                if (query != m_queries)
+                                    return;
+                                if (reply.kind != EngineApi::EngineReply::Answered) {
+                                    Fail(VelHistoryReport::QueryFailed(reply.error));
+                                    done();
+                                    return;
+                                }
+                                const std::vector<Entry> entries = read(reply.body);
+                                if (entries.empty()) {
+                                    Fail(noData(EngineApi::ReadError(reply.body)));
+                                    done();
+                                    return;
+                                }
+                                show(entries, done);
+                            });
 }
 
 void CVelContractPage::Fail(const std::string& text)

@@ -5,7 +5,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "net/NetRequest.h"
 #include "ui/kit/KsPageBase.h"
 
 class KsButton;
@@ -59,6 +61,15 @@ private:
     void RunHistoryQuery(Done done);
     void QueryMinute(const std::string& code, Done done);
     void QueryKLine(const std::string& code, int index, int count, Done done);
+    // Sends the query's own request. What `read` finds in the answer goes
+    // to `show` (which runs `done` once it has shown it); a failure, or an
+    // answer without entries (noData gives the text), is shown in both views
+    // and then `done` runs. Nothing runs once a newer query has begun.
+    template <class Entry>
+    using Shows = std::function<void(const std::vector<Entry>&, Done)>;
+    template <class Entry>
+    void Ask(NetRequest request, std::vector<Entry> (*read)(const std::string&), std::string (*noData)(const std::string&),
+             Shows<Entry> show, Done done);
     // The text of a query without data, in both views.
     void Fail(const std::string& text);
     void ShowReport(const std::string& text);
