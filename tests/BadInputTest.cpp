@@ -6,6 +6,7 @@
 #include "VelWindowsTestEnv.h"
 
 #include "api/EngineApi.h"
+#include "EndToEndWait.h"
 #include "PageHostWindow.h"
 #include "ResourceIds.h"
 #include "session/IniKeys.h"
@@ -14,6 +15,7 @@
 #include "ui/pages/VelQuotePage.h"
 #include "ui/pages/VelSettingsPage.h"
 #include "ui/pages/VelTradePage.h"
+#include "ui/platform/VelInputBlock.h"
 #include "ui/windows/VelLoginDlg.h"
 
 #include <QApplication>
@@ -363,6 +365,7 @@ TEST_F(BadInputTest, ContractPageFields)
         Enter(code, c);
         Enter(count, n);
         Click(page->Item(IDC_CONTRACT_QUERY));
+        ASSERT_TRUE(WaitUntil([&] { return !VelInputBlock::IsBlocked(page.get()); }));
         EXPECT_EQ(m_host.Message(), QStringLiteral("查询完成"));
     };
 

@@ -1,6 +1,7 @@
 #include "ui/pages/VelContractPage.h"
 
 #include "net/HttpClient.h"
+#include "EndToEndWait.h"
 #include "PageHostWindow.h"
 #include "PaintedBeforeRequest.h"
 #include "ResourceIds.h"
@@ -13,6 +14,9 @@
 #include "ui/kit/KsSegmentSwitch.h"
 #include "ui/pages/VelHistoryChart.h"
 #include "ui/pages/VelHistoryReport.h"
+#include "ui/platform/QtNetBridge.h"
+#include "ui/platform/VelInputBlock.h"
+#include "ui/platform/VelRequests.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -23,6 +27,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <condition_variable>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -54,12 +60,16 @@ public:
     FakeEngine()
     {
         auto serve = [this](const httplib::Request& req, httplib::Response& res, const std::string* body) {
+            {
+                std::lock_guard lock(m_mutex);
+                m_targets.push_back(req.target);
+                if (KsStatusBar* bar = KsStatusBar::Current())
+                    m_messagesDuring.push_back(bar->Message().toStdString());
+                if (m_hook)
+                    m_hook();
+            }
+            PassGate(req.target);
             std::lock_guard lock(m_mutex);
-            m_targets.push_back(req.target);
-            if (KsStatusBar* bar = KsStatusBar::Current())
-                m_messagesDuring.push_back(bar->Message().toStdString());
-            if (m_hook)
-                m_hook();
             res.status = m_status;
             res.set_content(*body, "application/json");
         };
@@ -71,6 +81,25 @@ public:
         m_server.Routes().Get("/api/quote", [this, serve](const auto& req, auto& res) { serve(req, res, &m_quote); });
         m_server.Start();
     }
+    ~FakeEngine() { Open(); }
+
+    // Holds the replies to requests for exactly target until Open(), so
+    // that a request is surely in flight while the test acts. The bodies
+    // and status are read once a reply is let go.
+    void Hold(std::string target)
+    {
+        std::lock_guard lock(m_gateMutex);
+        m_heldTarget = std::move(target);
+    }
+    void Open()
+    {
+        std::lock_guard lock(m_gateMutex);
+        m_heldTarget.clear();
+        m_gateChanged.notify_all();
+    }
+    // Requests that have waited at the gate, and those of them let go.
+    int Held() const { std::lock_guard lock(m_gateMutex); return m_held; }
+    int LetGo() const { std::lock_guard lock(m_gateMutex); return m_letGo; }
 
     void SetKLine(std::string body) { std::lock_guard lock(m_mutex); m_kline = std::move(body); }
     // The answer to K-line requests for exactly count bars.
@@ -89,6 +118,16 @@ public:
     std::vector<std::string> MessagesDuring() const { std::lock_guard lock(m_mutex); return m_messagesDuring; }
 
 private:
+    void PassGate(const std::string& target)
+    {
+        std::unique_lock lock(m_gateMutex);
+        if (target != m_heldTarget)
+            return;
+        ++m_held;
+        m_gateChanged.wait_for(lock, std::chrono::seconds(20), [&] { return m_heldTarget != target; });
+        ++m_letGo;
+    }
+
     LoopbackHttpServer m_server;
     mutable std::mutex m_mutex;
     std::string m_kline = R"({"bars":[)" + kExampleBar + "]}";
@@ -99,6 +138,11 @@ private:
     std::function<void()> m_hook;
     std::vector<std::string> m_targets;
     std::vector<std::string> m_messagesDuring;
+    mutable std::mutex m_gateMutex;
+    std::condition_variable m_gateChanged;
+    std::string m_heldTarget;
+    int m_held = 0;
+    int m_letGo = 0;
 };
 
 class ContractPageTest : public ::testing::Test {
@@ -124,10 +168,28 @@ protected:
         QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(view->width() * (2 * index + 1) / 4, view->height() / 2));
     }
 
+    // Ticks, then waits until the chart's refresh they sent (if any) has
+    // been answered and handled.
     void Ticks(int count)
     {
         for (int i = 0; i < count; ++i)
             m_page->OnTick();
+        Settle();
+    }
+
+    // Waits until no refresh of the chart is on its way and its reply has
+    // been handled: the chart's slot takes a request only then, and this
+    // one's reply comes after the refresh's. It asks a path the engine
+    // does not serve, so it is not among the targets.
+    void Settle()
+    {
+        bool answered = false;
+        QObject probe;
+        ASSERT_TRUE(WaitUntil([&] {
+            return VelRequests::Engine(&probe, EngineApi::StatusRequest(SessionRecord::Instance()),
+                                       [&](const EngineApi::EngineReply&) { answered = true; }, "chart");
+        }));
+        ASSERT_TRUE(WaitUntil([&] { return answered; }));
     }
 
     void ChoosePeriod(int index)
@@ -147,7 +209,15 @@ protected:
         QTest::keyClicks(field, text);
     }
 
-    void Query() { QTest::mouseClick(m_page->Item<QPushButton>(IDC_CONTRACT_QUERY), Qt::LeftButton); }
+    void ClickQuery() { QTest::mouseClick(m_page->Item<QPushButton>(IDC_CONTRACT_QUERY), Qt::LeftButton); }
+    // Waits until the page takes input again: every reply of its queries
+    // has been handled.
+    void WaitForQuery() { ASSERT_TRUE(WaitUntil([this] { return !VelInputBlock::IsBlocked(m_page); })); }
+    void Query()
+    {
+        ClickQuery();
+        WaitForQuery();
+    }
 
     // The widget keeps lines apart with "\n" where the report has "\r\n".
     static QString Shown(const std::string& report)
@@ -507,7 +577,8 @@ TEST_F(ContractPageTest, LiveChartAsksAgainEveryFiveTicks)
         const size_t sent = m_engine.Targets().size();
         Ticks(4);
         EXPECT_EQ(m_engine.Targets().size(), sent);
-        Ticks(6);
+        Ticks(1);
+        Ticks(5);
         const std::vector<std::string> targets = m_engine.Targets();
         EXPECT_EQ(std::vector<std::string>(targets.begin() + sent, targets.end()), c.targets);
     }
@@ -544,6 +615,167 @@ TEST_F(ContractPageTest, LiveChartAsksAgainEveryFiveTicks)
     Ticks(5);
     EXPECT_EQ(Chart()->Series().Size(), 2);
     EXPECT_TRUE(Chart()->Message().isEmpty());
+}
+
+// While the query's reply is on its way the page ignores its input under a
+// busy cursor, so more clicks on 查询 send no second query; the window
+// itself still paints.
+TEST_F(ContractPageTest, PageIgnoresInputWhileTheQueryRuns)
+{
+    const std::string query = "/api/kline?code=sh600000&period=4&count=20";
+    m_engine.Hold(query);
+    ClickQuery();
+    ASSERT_TRUE(WaitUntil([this] { return m_engine.Held() == 1; }));
+    EXPECT_TRUE(VelInputBlock::IsBlocked(m_page));
+    EXPECT_EQ(m_host.Message(), QString::fromUtf8("正在查询 K 线 / 分时..."));
+    QWidget* top = m_page->childAt(Chart()->geometry().center());
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->cursor().shape(), Qt::BusyCursor);
+
+    auto* button = m_page->Item<QPushButton>(IDC_CONTRACT_QUERY);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTest::mouseDClick(button, Qt::LeftButton);
+    button->setFocus();
+    QTest::keyClick(button, Qt::Key_Space);
+    Type(Code(), QStringLiteral("sz300905"));
+    EXPECT_EQ(Code()->text(), QStringLiteral("sh600000"));
+
+    KsStatusBar* bar = KsStatusBar::Current();
+    ASSERT_NE(bar, nullptr);
+    PaintedTextWatcher painted(bar, [](const QPaintEvent&) { return true; });
+    bar->update();
+    EXPECT_TRUE(WaitUntil([&] { return painted.Seen(); }));
+
+    m_engine.Open();
+    WaitForQuery();
+    EXPECT_EQ(m_engine.Targets(), (std::vector<std::string>{query, "/api/kline?code=sh600000&period=4&count=139"}));
+    EXPECT_EQ(Output(), Shown(VelHistoryReport::kKLineHeader + kExampleRow));
+    EXPECT_EQ(m_host.Message(), QString::fromUtf8("查询完成"));
+    EXPECT_EQ(Chart()->Series().Size(), 1);
+}
+
+// The intraday query asks for the quote first and for the points only once
+// the quote has come back; the page stays blocked in between.
+TEST_F(ContractPageTest, IntradayQueryAsksForThePointsAfterTheQuote)
+{
+    ChoosePeriod(6);
+    m_engine.Hold("/api/quote?codes=sh600000");
+    ClickQuery();
+    ASSERT_TRUE(WaitUntil([this] { return m_engine.Held() == 1; }));
+    EXPECT_EQ(m_engine.Targets(), std::vector<std::string>{"/api/quote?codes=sh600000"});
+    EXPECT_TRUE(VelInputBlock::IsBlocked(m_page));
+    m_engine.Open();
+    WaitForQuery();
+    EXPECT_EQ(m_engine.Targets(), (std::vector<std::string>{"/api/quote?codes=sh600000", "/api/minute?code=sh600000"}));
+    EXPECT_EQ(Chart()->Series().PreClose(), 10.2);
+    EXPECT_EQ(m_host.Message(), QString::fromUtf8("查询完成"));
+}
+
+// A query started while another still waits (the watchlist opens a code's
+// daily history) wins: the earlier query's late reply writes nothing and
+// sends nothing more.
+TEST_F(ContractPageTest, LateReplyOfAnEarlierQueryIsNotApplied)
+{
+    m_engine.SetKLine(Bars(20, 10.0), 20);
+    m_engine.SetKLine(Bars(30, 30.0), 30);
+    m_engine.SetKLine(Bars(139, 20.0), 139);
+    const std::string first = "/api/kline?code=sh600000&period=4&count=20";
+    m_engine.Hold(first);
+    ClickQuery();
+    ASSERT_TRUE(WaitUntil([this] { return m_engine.Held() == 1; }));
+
+    Count()->setText(QStringLiteral("30"));
+    m_page->OpenDailyHistory(QStringLiteral("sz300905"));
+    ASSERT_TRUE(WaitUntil([this] { return m_engine.Targets().size() == 3; }));
+    ASSERT_TRUE(WaitUntil([this] { return m_host.Message() == QString::fromUtf8("查询完成"); }));
+    m_engine.Open();
+    WaitForQuery();
+
+    EXPECT_EQ(m_engine.Targets(), (std::vector<std::string>{first, "/api/kline?code=sz300905&period=4&count=30",
+                                                            "/api/kline?code=sz300905&period=4&count=139"}));
+    EXPECT_EQ(Output().count(u'\n'), 31);
+    ASSERT_EQ(Chart()->Series().Size(), 139);
+    EXPECT_EQ(Chart()->Series().Bar(0).close, 20.0);
+}
+
+// A refresh of the live chart never blocks input; while one is on its way
+// the ticks skip their turn, and its reply is not drawn once the chart
+// shows another period or code.
+TEST_F(ContractPageTest, LateLiveRefreshIsNotDrawnOverAnotherChart)
+{
+    struct Case {
+        const char* name;
+        int period;
+        const char* code;
+        KsChartSeries::Kind kind;
+    } cases[] = {
+        {"daily chart of the same code", 0, "sh600000", KsChartSeries::Kind::KLine},
+        {"intraday chart of another code", 6, "sz300905", KsChartSeries::Kind::Intraday},
+    };
+    const std::string live = "/api/minute?code=sh600000";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t before = m_engine.Targets().size();
+        m_engine.SetMinute(R"({"points":[{"time":"09:30","price":10.5,"volume":10}]})");
+        Type(Code(), QStringLiteral("sh600000"));
+        ChoosePeriod(6);
+        Query();
+        ASSERT_EQ(Chart()->Series().Size(), 1);
+
+        m_engine.Hold(live);
+        const int held = m_engine.Held();
+        for (int i = 0; i < 3 * VelHistoryChart::kLiveTicks; ++i)
+            m_page->OnTick();
+        ASSERT_TRUE(WaitUntil([&] { return m_engine.Held() == held + 1; }));
+        EXPECT_FALSE(VelInputBlock::IsBlocked(m_page));
+
+        // One point in the new chart if it is intraday, two in the late reply.
+        Type(Code(), QString::fromUtf8(c.code));
+        ChoosePeriod(c.period);
+        m_engine.SetMinute(R"({"points":[{"time":"09:30","price":9.5,"volume":10}]})");
+        Query();
+        const KsChartSeries shown = Chart()->Series();
+        ASSERT_EQ(shown.GetKind(), c.kind);
+        m_engine.SetMinute(R"({"points":[{"time":"09:30","price":10.5,"volume":10},{"time":"09:31","price":10.6,"volume":5}]})");
+        m_engine.Open();
+        Settle();
+        EXPECT_EQ(Chart()->Series().GetKind(), c.kind);
+        EXPECT_EQ(Chart()->Series().Size(), shown.Size());
+        EXPECT_EQ(Chart()->Series().Bar(0).close, shown.Bar(0).close);
+        // The first query's and the one refresh.
+        const std::vector<std::string> targets = m_engine.Targets();
+        EXPECT_EQ(std::count(targets.begin() + before, targets.end(), live), 2);
+    }
+}
+
+// The page goes while its K-line request waits at the engine, and then the
+// application's bridge with it or after the reply: nothing of the reply is
+// applied and nothing is sent for it.
+TEST_F(ContractPageTest, PageDestroyedWhileItsQueryWaitsGetsNothing)
+{
+    const std::string query = "/api/kline?code=sh600000&period=4&count=20";
+    for (const bool bridgeToo : {false, true}) {
+        SCOPED_TRACE(bridgeToo ? "bridge destroyed before the reply" : "reply reaches the bridge");
+        const size_t before = m_engine.Targets().size();
+        const int held = m_engine.Held();
+        m_engine.Hold(query);
+        ClickQuery();
+        ASSERT_TRUE(WaitUntil([&] { return m_engine.Held() == held + 1; }));
+        delete m_page;
+        if (bridgeToo)
+            delete &QtNetBridge::Shared();
+        m_engine.Open();
+        ASSERT_TRUE(WaitUntil([&] { return m_engine.LetGo() == held + 1; }));
+        // The reply had been written before the probe was sent.
+        Settle();
+        EXPECT_EQ(m_host.Message(), QString::fromUtf8("正在查询 K 线 / 分时..."));
+        EXPECT_EQ(m_engine.Targets().size(), before + 1);
+
+        m_page = new CVelContractPage(&m_host);
+        m_host.Show(m_page);
+    }
+    Query();
+    EXPECT_EQ(Output(), Shown(VelHistoryReport::kKLineHeader + kExampleRow));
 }
 
 } // namespace

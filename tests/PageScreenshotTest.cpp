@@ -14,6 +14,7 @@
 #include "ui/kit/KsGridCtrl.h"
 #include "ui/kit/KsPageBase.h"
 #include "ui/kit/KsTheme.h"
+#include "ui/platform/VelInputBlock.h"
 #include "ui/windows/VelDlg.h"
 
 #include <QApplication>
@@ -145,7 +146,9 @@ TEST_P(PageScreenshots, EverySectionWithSimulatorData)
     // The daily chart with the crosshair on a bar two thirds across, then
     // the intraday chart with it at 11:00.
     m_dlg->SelectSection(3);
+    auto* history = m_dlg->Page(3);
     QTest::mouseClick(Control<QPushButton>(3, IDC_CONTRACT_QUERY), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !VelInputBlock::IsBlocked(history); }));
     EXPECT_TRUE(Control<QPlainTextEdit>(3, IDC_CONTRACT_OUTPUT)->toPlainText().startsWith(QString::fromUtf8("时间")));
     auto* chart = Control<KsChart>(3, IDC_CONTRACT_CHART);
     ASSERT_TRUE(chart && chart->isVisible());
@@ -157,6 +160,7 @@ TEST_P(PageScreenshots, EverySectionWithSimulatorData)
     auto* period = Control<QComboBox>(3, IDC_CONTRACT_PERIOD);
     period->setCurrentIndex(6);
     QTest::mouseClick(Control<QPushButton>(3, IDC_CONTRACT_QUERY), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !VelInputBlock::IsBlocked(history); }));
     ASSERT_EQ(chart->Series().GetKind(), KsChartSeries::Kind::Intraday);
     EXPECT_GT(chart->Series().Size(), 0);
     const KsChartGeometry minutes = chart->Geometry();

@@ -12,6 +12,7 @@
 #include "ui/pages/VelContractPage.h"
 #include "ui/pages/VelQuotePage.h"
 #include "ui/platform/VelEvents.h"
+#include "ui/platform/VelInputBlock.h"
 #include "ui/windows/VelDlg.h"
 #include "ui/windows/VelTitleStrip.h"
 #include "ui/windows/VelTrayIcon.h"
@@ -427,6 +428,7 @@ TEST_F(DlgTest, WatchlistRowOpensItsDailyHistory)
             QTest::keyClick(grid, Qt::Key_Return);
         EXPECT_EQ(dlg->CurrentSection(), 3);
         EXPECT_TRUE(history->isVisible());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !VelInputBlock::IsBlocked(history); }));
         EXPECT_EQ(history->Item<QLineEdit>(IDC_CONTRACT_CODE)->text(), U(c.code));
         EXPECT_EQ(history->Item<QComboBox>(IDC_CONTRACT_PERIOD)->currentIndex(), 0);
         // The query of 查询 with the count as typed, then the chart's own.

@@ -22,6 +22,7 @@
 #include "ui/pages/VelPageLayout.h"
 #include "ui/pages/VelProgressText.h"
 #include "ui/platform/VelFieldText.h"
+#include "ui/platform/VelRequests.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ bool CVelContractPage::OnInitDialog()
 
     m_chart = new KsChart(this);
     DialogItem::SetId(m_chart, IDC_CONTRACT_CHART);
-    m_history = std::make_unique<VelHistoryChart>(m_chart);
+    m_history = std::make_unique<VelHistoryChart>(m_chart, this);
     m_viewSwitch = new KsSegmentSwitch({QStringLiteral("图表"), QStringLiteral("列表")}, this);
     DialogItem::SetId(m_viewSwitch, IDC_CONTRACT_VIEW);
     // Anything but "text" shows the chart.
@@ -130,62 +131,88 @@ void CVelContractPage::ShowView(bool chart)
 void CVelContractPage::OnQuery()
 {
     VelProgressText::InStatusBar(QString::fromUtf8("正在查询 K 线 / 分时..."));
-    RunHistoryQuery();
-    KsStatusBar::SetCurrentMessage(QString::fromUtf8("查询完成"));
+    RunHistoryQuery([] { KsStatusBar::SetCurrentMessage(QString::fromUtf8("查询完成")); });
 }
 
-void CVelContractPage::RunHistoryQuery()
+void CVelContractPage::RunHistoryQuery(Done done)
 {
-    auto show = [this](const std::string& text) {
-        if (m_output)
-            m_output->setPlainText(QString::fromStdString(text));
-    };
-    // A query without data says so in both views.
-    auto fail = [this, &show](const std::string& text) {
-        show(text);
-        m_history->ShowMessage(text);
-    };
+    ++m_queries;
+    m_history->BeginQuery();
 
     const std::string code = m_code ? VelFieldText::Trimmed(m_code->text()).toStdString() : std::string();
     if (code.empty()) {
-        fail(VelHistoryReport::kNoCode);
+        Fail(VelHistoryReport::kNoCode);
+        done();
         return;
     }
 
     const int index = m_period && m_period->currentIndex() >= 0 ? m_period->currentIndex() : 0;
-
-    const SessionRecord& session = SessionRecord::Instance();
     if (index == VelHistoryReport::kIntradayIndex) {
-        m_history->BeginMinute(code);
-        const EngineApi::EngineReply reply = EngineApi::RequestMinute(session, code);
-        if (reply.kind != EngineApi::EngineReply::Answered) {
-            fail(VelHistoryReport::QueryFailed(reply.error));
-            return;
-        }
-        const std::vector<EngineApi::MinutePoint> points = EngineApi::ReadPoints(reply.body);
-        if (points.empty()) {
-            fail(VelHistoryReport::NoMinute(EngineApi::ReadError(reply.body)));
-            return;
-        }
-        show(VelHistoryReport::MinuteReport(points));
-        m_history->ShowMinute(points);
+        m_history->BeginMinute(code, [this, code, done = std::move(done)] { QueryMinute(code, done); });
         return;
     }
-
     const int count = VelHistoryReport::BarCount(m_count ? m_count->text().toStdString() : std::string());
-    const EngineApi::EngineReply reply =
-        EngineApi::RequestKLine(session, code, VelHistoryReport::PeriodCode(index), count);
-    if (reply.kind != EngineApi::EngineReply::Answered) {
-        fail(VelHistoryReport::QueryFailed(reply.error));
-        return;
-    }
-    const std::vector<EngineApi::KLineBar> bars = EngineApi::ReadBars(reply.body);
-    if (bars.empty()) {
-        fail(VelHistoryReport::NoKLine(EngineApi::ReadError(reply.body)));
-        return;
-    }
-    show(VelHistoryReport::KLineReport(bars));
-    m_history->ShowKLine(code, index, count, bars);
+    QueryKLine(code, index, count, std::move(done));
+}
+
+void CVelContractPage::QueryMinute(const std::string& code, Done done)
+{
+    Ask<EngineApi::MinutePoint>(
+        EngineApi::MinuteRequest(SessionRecord::Instance(), code), EngineApi::ReadPoints, VelHistoryReport::NoMinute,
+        [this](const std::vector<EngineApi::MinutePoint>& points, Done done) {
+            ShowReport(VelHistoryReport::MinuteReport(points));
+            m_history->ShowMinute(points);
+            done();
+        },
+        std::move(done));
+}
+
+void CVelContractPage::QueryKLine(const std::string& code, int index, int count, Done done)
+{
+    Ask<EngineApi::KLineBar>(
+        EngineApi::KLineRequest(SessionRecord::Instance(), code, VelHistoryReport::PeriodCode(index), count),
+        EngineApi::ReadBars, VelHistoryReport::NoKLine,
+        [this, code, index, count](const std::vector<EngineApi::KLineBar>& bars, Done done) {
+            ShowReport(VelHistoryReport::KLineReport(bars));
+            m_history->ShowKLine(code, index, count, bars, std::move(done));
+        },
+        std::move(done));
+}
+
+template <class Entry>
+void CVelContractPage::Ask(NetRequest request, std::vector<Entry> (*read)(const std::string&),
+                           std::string (*noData)(const std::string&), Shows<Entry> show, Done done)
+{
+    VelRequests::UserEngine(this, std::move(request),
+                            [this, query = m_queries, read, noData, show = std::move(show),
+                             done = std::move(done)](const EngineApi::EngineReply& reply) {
+                                if (query != m_queries)
+                                    return;
+                                if (reply.kind != EngineApi::EngineReply::Answered) {
+                                    Fail(VelHistoryReport::QueryFailed(reply.error));
+                                    done();
+                                    return;
+                                }
+                                const std::vector<Entry> entries = read(reply.body);
+                                if (entries.empty()) {
+                                    Fail(noData(EngineApi::ReadError(reply.body)));
+                                    done();
+                                    return;
+                                }
+                                show(entries, done);
+                            });
+}
+
+void CVelContractPage::Fail(const std::string& text)
+{
+    ShowReport(text);
+    m_history->ShowMessage(text);
+}
+
+void CVelContractPage::ShowReport(const std::string& text)
+{
+    if (m_output)
+        m_output->setPlainText(QString::fromStdString(text));
 }
 
 void CVelContractPage::resizeEvent(QResizeEvent* event)

@@ -2,8 +2,12 @@
 
 #include <QList>
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "net/NetRequest.h"
 #include "ui/kit/KsPageBase.h"
 
 class KsButton;
@@ -24,6 +28,10 @@ class VelHistoryChart;
 // choice is kept in ContractView. Each query reads the fields afresh and
 // replaces both. While the page is current with auto refresh on, a chart of
 // 分时 or 1分钟K follows the market.
+//
+// A query is the user's request: the page ignores input under a busy cursor
+// until the engine has answered all it asked, and what the answers bring is
+// written as they arrive, 查询完成 last.
 class CVelContractPage final : public KsPageBase {
     Q_OBJECT
 public:
@@ -36,9 +44,6 @@ public:
     // Drives the chart's live refresh.
     void OnTick() override;
 
-    // Reads the fields, asks the engine and writes the output field and
-    // the chart.
-    void RunHistoryQuery();
     // The code into the code field, 日K线 chosen, and a query as 查询 runs it.
     void OpenDailyHistory(const QString& code);
     bool ChartShown() const;
@@ -47,7 +52,27 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    using Done = std::function<void()>;
+
     void OnQuery();
+    // Reads the fields, asks the engine and writes the output field and
+    // the chart; `done` runs once both are written. A newer query makes
+    // the replies of this one go unused, `done` included.
+    void RunHistoryQuery(Done done);
+    void QueryMinute(const std::string& code, Done done);
+    void QueryKLine(const std::string& code, int index, int count, Done done);
+    // Sends the query's own request. What `read` finds in the answer goes
+    // to `show` (which runs `done` once it has shown it); a failure, or an
+    // answer without entries (noData gives the text), is shown in both views
+    // and then `done` runs. Nothing runs once a newer query has begun.
+    template <class Entry>
+    using Shows = std::function<void(const std::vector<Entry>&, Done)>;
+    template <class Entry>
+    void Ask(NetRequest request, std::vector<Entry> (*read)(const std::string&), std::string (*noData)(const std::string&),
+             Shows<Entry> show, Done done);
+    // The text of a query without data, in both views.
+    void Fail(const std::string& text);
+    void ShowReport(const std::string& text);
     void ShowView(bool chart);
     void Layout();
 
@@ -68,4 +93,6 @@ private:
     KsChart* m_chart = nullptr;
     std::unique_ptr<VelHistoryChart> m_history;
     bool m_autoRefresh = true;
+    // Counts the queries; a reply for an earlier one is not applied.
+    unsigned m_queries = 0;
 };

@@ -1,6 +1,7 @@
 #include "ui/pages/VelHistoryChart.h"
 
 #include <QString>
+#include <QWidget>
 
 #include <algorithm>
 
@@ -8,6 +9,7 @@
 #include "session/SessionRecord.h"
 #include "ui/kit/KsChart.h"
 #include "ui/pages/VelHistoryReport.h"
+#include "ui/platform/VelRequests.h"
 
 namespace {
 
@@ -16,43 +18,96 @@ namespace {
 constexpr int kFirstMinutePeriod = 3;
 constexpr int kOneMinuteIndex = 5;
 
+// The live refresh's background slot: one refresh in flight at a time.
+const std::string kLiveSlot = "chart";
+
+// The bars of an answered reply; false when the request failed or brought
+// nothing.
+bool ReadBars(const EngineApi::EngineReply& reply, std::vector<EngineApi::KLineBar>& bars)
+{
+    if (reply.kind != EngineApi::EngineReply::Answered)
+        return false;
+    bars = EngineApi::ReadBars(reply.body);
+    return !bars.empty();
 }
 
-VelHistoryChart::VelHistoryChart(KsChart* chart)
+bool ReadPoints(const EngineApi::EngineReply& reply, std::vector<EngineApi::MinutePoint>& points)
+{
+    if (reply.kind != EngineApi::EngineReply::Answered)
+        return false;
+    points = EngineApi::ReadPoints(reply.body);
+    return !points.empty();
+}
+
+// The quote's pre_close for code, 0 when there is none.
+double ReadPreClose(const EngineApi::EngineReply& reply, const std::string& code)
+{
+    std::vector<EngineApi::QuoteItem> items;
+    if (reply.kind != EngineApi::EngineReply::Answered || !EngineApi::ReadQuoteItems(reply.body, items))
+        return 0;
+    for (const EngineApi::QuoteItem& item : items)
+        if (TextCodec::EqualsIgnoringAsciiCase(item.code, code))
+            return item.pre_close;
+    return 0;
+}
+
+} // namespace
+
+VelHistoryChart::VelHistoryChart(KsChart* chart, QWidget* page)
     : m_chart(chart)
+    , m_page(page)
 {
 }
 
-void VelHistoryChart::BeginMinute(const std::string& code)
+void VelHistoryChart::BeginQuery()
+{
+    NextShowing();
+}
+
+void VelHistoryChart::BeginMinute(const std::string& code, Done then)
 {
     m_code = code;
-    m_preClose = FetchPreClose();
+    m_preClose = 0;
+    Send(EngineApi::QuotesRequest(SessionRecord::Instance(), {code}), false,
+         [this, then = std::move(then)](const EngineApi::EngineReply& reply) {
+             m_preClose = ReadPreClose(reply, m_code);
+             then();
+         });
 }
 
 void VelHistoryChart::ShowMinute(const std::vector<EngineApi::MinutePoint>& points)
 {
+    NextShowing();
     m_periodIndex = VelHistoryReport::kIntradayIndex;
     m_live = Live::Minute;
-    m_ticks = 0;
     m_chart->SetSeries(MinuteSeries(points, m_preClose));
 }
 
 void VelHistoryChart::ShowKLine(const std::string& code, int periodIndex, int count,
-                                const std::vector<EngineApi::KLineBar>& bars)
+                                const std::vector<EngineApi::KLineBar>& bars, Done done)
 {
+    NextShowing();
     m_code = code;
     m_periodIndex = periodIndex;
     m_chartCount = std::max(count, kChartBars);
-    m_live = periodIndex == kOneMinuteIndex ? Live::KLine : Live::None;
-    m_ticks = 0;
-    std::vector<EngineApi::KLineBar> longer;
-    const bool own = count < kChartBars && FetchBars(kChartBars, longer);
-    m_chart->SetSeries(KLineSeries(own ? longer : bars, periodIndex));
+    if (count >= kChartBars) {
+        m_chart->SetSeries(KLineSeries(bars, periodIndex));
+        m_live = periodIndex == kOneMinuteIndex ? Live::KLine : Live::None;
+        done();
+        return;
+    }
+    Send(BarsRequest(kChartBars), false,
+         [this, periodIndex, bars, done = std::move(done)](const EngineApi::EngineReply& reply) {
+             std::vector<EngineApi::KLineBar> longer;
+             m_chart->SetSeries(KLineSeries(ReadBars(reply, longer) ? longer : bars, periodIndex));
+             m_live = periodIndex == kOneMinuteIndex ? Live::KLine : Live::None;
+             done();
+         });
 }
 
 void VelHistoryChart::ShowMessage(const std::string& text)
 {
-    m_live = Live::None;
+    NextShowing();
     m_chart->ShowMessage(QString::fromStdString(text));
 }
 
@@ -62,14 +117,19 @@ void VelHistoryChart::Tick()
         return;
     m_ticks = 0;
     if (m_live == Live::Minute) {
-        std::vector<EngineApi::MinutePoint> points;
-        if (FetchPoints(points))
-            m_chart->UpdateSeries(MinuteSeries(points, m_preClose));
+        Send(EngineApi::MinuteRequest(SessionRecord::Instance(), m_code), true,
+             [this](const EngineApi::EngineReply& reply) {
+                 std::vector<EngineApi::MinutePoint> points;
+                 if (ReadPoints(reply, points))
+                     m_chart->UpdateSeries(MinuteSeries(points, m_preClose));
+             });
         return;
     }
-    std::vector<EngineApi::KLineBar> bars;
-    if (FetchBars(m_chartCount, bars))
-        m_chart->UpdateSeries(KLineSeries(bars, m_periodIndex));
+    Send(BarsRequest(m_chartCount), true, [this](const EngineApi::EngineReply& reply) {
+        std::vector<EngineApi::KLineBar> bars;
+        if (ReadBars(reply, bars))
+            m_chart->UpdateSeries(KLineSeries(bars, m_periodIndex));
+    });
 }
 
 KsChartSeries VelHistoryChart::KLineSeries(const std::vector<EngineApi::KLineBar>& bars, int periodIndex)
@@ -91,33 +151,27 @@ KsChartSeries VelHistoryChart::MinuteSeries(const std::vector<EngineApi::MinuteP
     return KsChartSeries::Intraday(std::move(chartPoints), preClose);
 }
 
-bool VelHistoryChart::FetchBars(int count, std::vector<EngineApi::KLineBar>& bars) const
+void VelHistoryChart::NextShowing()
 {
-    const EngineApi::EngineReply reply =
-        EngineApi::RequestKLine(SessionRecord::Instance(), m_code, VelHistoryReport::PeriodCode(m_periodIndex), count);
-    if (reply.kind != EngineApi::EngineReply::Answered)
-        return false;
-    bars = EngineApi::ReadBars(reply.body);
-    return !bars.empty();
+    ++m_showing;
+    m_live = Live::None;
+    m_ticks = 0;
 }
 
-bool VelHistoryChart::FetchPoints(std::vector<EngineApi::MinutePoint>& points) const
+void VelHistoryChart::Send(NetRequest request, bool live, std::function<void(const EngineApi::EngineReply&)> apply)
 {
-    const EngineApi::EngineReply reply = EngineApi::RequestMinute(SessionRecord::Instance(), m_code);
-    if (reply.kind != EngineApi::EngineReply::Answered)
-        return false;
-    points = EngineApi::ReadPoints(reply.body);
-    return !points.empty();
+    auto ifStillShown = [this, showing = m_showing, apply = std::move(apply)](const EngineApi::EngineReply& reply) {
+        if (showing == m_showing)
+            apply(reply);
+    };
+    if (live)
+        VelRequests::Engine(m_page, std::move(request), std::move(ifStillShown), kLiveSlot);
+    else
+        VelRequests::UserEngine(m_page, std::move(request), std::move(ifStillShown));
 }
 
-double VelHistoryChart::FetchPreClose() const
+NetRequest VelHistoryChart::BarsRequest(int count) const
 {
-    const EngineApi::EngineReply reply = EngineApi::RequestQuotes(SessionRecord::Instance(), {m_code});
-    std::vector<EngineApi::QuoteItem> items;
-    if (reply.kind != EngineApi::EngineReply::Answered || !EngineApi::ReadQuoteItems(reply.body, items))
-        return 0;
-    for (const EngineApi::QuoteItem& item : items)
-        if (TextCodec::EqualsIgnoringAsciiCase(item.code, m_code))
-            return item.pre_close;
-    return 0;
+    return EngineApi::KLineRequest(SessionRecord::Instance(), m_code, VelHistoryReport::PeriodCode(m_periodIndex),
+                                   count);
 }
