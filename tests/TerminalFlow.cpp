@@ -56,7 +56,7 @@ void TerminalFlow::GoTo(CVelDlg& window, Section section)
         << "section " << section;
 }
 
-KsGridCtrl* TerminalFlow::Grid(const CVelDlg& window, Section section, int id)
+KsGridCtrl* TerminalFlow::Grid(CVelDlg& window, Section section, int id)
 {
     QWidget* view = Control(window, section, id);
     return view ? KsGridCtrl::FromWindow(view) : nullptr;

@@ -37,12 +37,12 @@ protected:
     // A click on the section's name in the navigation bar.
     static void GoTo(CVelDlg& window, Section section);
     template <class T = QWidget>
-    static T* Control(const CVelDlg& window, Section section, int id)
+    static T* Control(CVelDlg& window, Section section, int id)
     {
         KsPageBase* page = window.Page(section);
         return page ? page->Item<T>(id) : nullptr;
     }
-    static KsGridCtrl* Grid(const CVelDlg& window, Section section, int id);
+    static KsGridCtrl* Grid(CVelDlg& window, Section section, int id);
     // The row of grid whose column holds text, or -1.
     static int RowWith(const KsGridCtrl& grid, int column, const QString& text);
 

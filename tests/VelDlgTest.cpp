@@ -571,16 +571,44 @@ TEST_F(DlgTest, SettingsPageThemeSwitchRecoloursTheWholeWindow)
 
 TEST_F(DlgTest, SavedAutoRefreshReachesTheWatchlist)
 {
+    // Opened on the watchlist, the settings page is built after it; opened
+    // on the settings, the watchlist is built after the settings page.
+    for (const char* stored : {"0", "5"}) {
+        SCOPED_TRACE(stored);
+        WriteIni(std::string("[VelmoraStockAgentApp]\nLastSection=") + stored + "\n");
+        auto dlg = Open();
+        ClickSection(*dlg, 5);
+        auto* quotes = qobject_cast<CVelQuotePage*>(dlg->Page(0));
+        ASSERT_NE(quotes, nullptr);
+        KsPageBase* settings = dlg->Page(5);
+        const bool atStart = quotes->AutoRefresh();
+        for (const bool expected : {!atStart, atStart}) {
+            QTest::mouseClick(settings->Item<QAbstractButton>(IDC_SETTINGS_AUTO_REFRESH), Qt::LeftButton, {},
+                              QPoint(6, 6));
+            QTest::mouseClick(settings->Item<QAbstractButton>(IDC_SETTINGS_SAVE), Qt::LeftButton);
+            EXPECT_EQ(quotes->AutoRefresh(), expected);
+        }
+    }
+}
+
+TEST_F(DlgTest, APageFirstShownAfterAThemeSwitchIsInTheNewTheme)
+{
     auto dlg = Open();
-    ClickSection(*dlg, 5);
-    auto* quotes = qobject_cast<CVelQuotePage*>(dlg->Page(0));
-    ASSERT_NE(quotes, nullptr);
-    KsPageBase* settings = dlg->Page(5);
-    const bool atStart = quotes->AutoRefresh();
-    for (const bool expected : {!atStart, atStart}) {
-        QTest::mouseClick(settings->Item<QAbstractButton>(IDC_SETTINGS_AUTO_REFRESH), Qt::LeftButton, {}, QPoint(6, 6));
-        QTest::mouseClick(settings->Item<QAbstractButton>(IDC_SETTINGS_SAVE), Qt::LeftButton);
-        EXPECT_EQ(quotes->AutoRefresh(), expected);
+    // Only the section the window opens on is built before it shows.
+    EXPECT_EQ(dlg->findChildren<KsPageBase*>(Qt::FindDirectChildrenOnly).size(), 1);
+    for (bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        KsTheme::SetDark(dark);
+        VelEvent::Send(dlg.get(), WM_THEME_CHANGED);
+        const int section = dark ? 2 : 1;
+        ClickSection(*dlg, section);
+        KsPageBase* page = dlg->Page(section);
+        EXPECT_EQ(page->geometry(), QRect(280, 96, 660, 638));
+        const QImage shot = page->grab().toImage();
+        EXPECT_EQ(shot.pixelColor(1, 1), KsTheme::Palette().Background);
+        const QList<QLabel*> labels = page->findChildren<QLabel*>();
+        ASSERT_FALSE(labels.isEmpty());
+        EXPECT_EQ(labels.front()->palette().color(QPalette::WindowText), KsTheme::Palette().Text);
     }
 }
 

@@ -46,23 +46,34 @@ constexpr int kTickMs = 1000;
 const char* const kAccountOnline = "账号：%1（已登录柜台）\n";
 const char* const kAccountGuest = "账号：离线体验（未登录柜台）\n";
 
+// The sections whose pages are linked to one another.
+constexpr int kQuoteSection = 0;
+constexpr int kContractSection = 3;
+constexpr int kSettingsSection = 5;
+
 // The page of section index, built from its template.
 KsPageBase* CreatePage(int index, QWidget* parent)
 {
     switch (index) {
-    case 0:
+    case kQuoteSection:
         return new CVelQuotePage(parent);
     case 1:
         return new CVelTradePage(parent);
     case 2:
         return new CVelPositionPage(parent);
-    case 3:
+    case kContractSection:
         return new CVelContractPage(parent);
     case 4:
         return new CVelReviewPage(parent);
     default:
         return new CVelSettingsPage(parent);
     }
+}
+
+// Where every page lies in a client area of w x h.
+QRect PageRect(int w, int h)
+{
+    return QRect(280, 96, w - 580, h - 122);
 }
 
 QString Text(const char* utf8)
@@ -127,39 +138,25 @@ void CVelDlg::CreateChildren()
     m_statusBar->Create(this, QRect(0, 720, 1240, 26), IDC_MAIN_STATUS_BAR);
     m_statusBar->SetMessage(Text("就绪"));
 
-    for (int i = 0; i < kVelSectionCount; ++i) {
-        KsPageBase* page = CreatePage(i, this);
-        if (page->IsBuilt())
-            m_pages.push_back(page);
-        else
-            delete page;
-    }
-    LinkPages();
+    // A page is built when it is first shown or asked for: the start-up
+    // then builds only the section it opens on, not the controls, grids and
+    // fonts of five pages nobody has looked at yet.
+    m_pages.assign(kVelSectionCount, nullptr);
 }
 
-void CVelDlg::LinkPages()
+void CVelDlg::LinkPage(int index)
 {
-    CVelQuotePage* quotes = nullptr;
-    CVelSettingsPage* settings = nullptr;
-    int history = -1;
-    for (int i = 0; i < PageCount(); ++i) {
-        if (auto* page = qobject_cast<CVelQuotePage*>(m_pages[i]))
-            quotes = page;
-        if (auto* page = qobject_cast<CVelSettingsPage*>(m_pages[i]))
-            settings = page;
-        if (qobject_cast<CVelContractPage*>(m_pages[i]))
-            history = i;
+    if (index == kSettingsSection) {
+        connect(static_cast<CVelSettingsPage*>(m_pages[index]), &CVelSettingsPage::AutoRefreshSaved,
+                static_cast<CVelQuotePage*>(Page(kQuoteSection)), &CVelQuotePage::SetAutoRefresh);
     }
-    if (!quotes)
-        return;
-    if (settings)
-        connect(settings, &CVelSettingsPage::AutoRefreshSaved, quotes, &CVelQuotePage::SetAutoRefresh);
-    if (history < 0)
-        return;
-    connect(quotes, &CVelQuotePage::HistoryRequested, this, [this, history](const QString& code) {
-        SelectSection(history);
-        static_cast<CVelContractPage*>(m_pages[history])->OpenDailyHistory(code);
-    });
+    if (index == kQuoteSection) {
+        connect(static_cast<CVelQuotePage*>(m_pages[index]), &CVelQuotePage::HistoryRequested, this,
+                [this](const QString& code) {
+                    SelectSection(kContractSection);
+                    static_cast<CVelContractPage*>(Page(kContractSection))->OpenDailyHistory(code);
+                });
+    }
 }
 
 void CVelDlg::LayoutChildren(int w, int h)
@@ -172,13 +169,22 @@ void CVelDlg::LayoutChildren(int w, int h)
         m_rightCard->setGeometry(w - 300, 96, 300, h - 122);
     if (m_statusBar)
         m_statusBar->setGeometry(0, h - 26, w, 26);
-    for (KsPageBase* page : m_pages)
-        page->setGeometry(280, 96, w - 580, h - 122);
+    for (KsPageBase* page : m_pages) {
+        if (page)
+            page->setGeometry(PageRect(w, h));
+    }
 }
 
-KsPageBase* CVelDlg::Page(int index) const
+KsPageBase* CVelDlg::Page(int index)
 {
-    return index >= 0 && index < PageCount() ? m_pages[index] : nullptr;
+    if (index < 0 || index >= PageCount())
+        return nullptr;
+    if (!m_pages[index]) {
+        m_pages[index] = CreatePage(index, this);
+        m_pages[index]->setGeometry(PageRect(width(), height()));
+        LinkPage(index);
+    }
+    return m_pages[index];
 }
 
 void CVelDlg::SelectSection(int index)
@@ -189,9 +195,12 @@ void CVelDlg::SelectSection(int index)
     if (m_nav)
         m_nav->SetSelected(index);
     ConfigStore::Instance().SetInt(IniKeys::kAppSection, IniKeys::kLastSection, index);
-    for (int i = 0; i < PageCount(); ++i)
-        m_pages[i]->setVisible(i == index);
-    m_pages[index]->OnPageActivated();
+    KsPageBase* shown = Page(index);
+    for (KsPageBase* page : m_pages) {
+        if (page)
+            page->setVisible(page == shown);
+    }
+    shown->OnPageActivated();
     RefreshSideCards();
 }
 

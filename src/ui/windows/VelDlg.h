@@ -43,7 +43,9 @@ public:
 
     int CurrentSection() const { return m_currentSection; }
     int PageCount() const { return static_cast<int>(m_pages.size()); }
-    KsPageBase* Page(int index) const;
+    // The page of section index, built the first time it is shown or asked
+    // for; null outside the sections.
+    KsPageBase* Page(int index);
     KsTopNav* Nav() const { return m_nav; }
     KsCardPanel* LeftCard() const { return m_leftCard; }
     KsCardPanel* RightCard() const { return m_rightCard; }
@@ -79,9 +81,10 @@ protected:
 private:
     void OnInitDialog();
     void CreateChildren();
-    // A watchlist row asks for its history: the 合约 section opens on it; a
-    // saved refresh setting reaches the watchlist.
-    void LinkPages();
+    // Links the page of section index, just built, to the pages it works
+    // with: a watchlist row asks for its history and the 合约 section opens on
+    // it; a saved refresh setting reaches the watchlist.
+    void LinkPage(int index);
     void LayoutChildren(int w, int h);
     void OnTick();
     void OnTrayNotify(qintptr mouseEvent);
