@@ -224,32 +224,24 @@ TEST_F(SettingsPageTest, SaveWritesTheNewKeysAfterAutoRefreshAndBeforeUiTheme)
     }
 }
 
-TEST_F(SettingsPageTest, SavedChangeColorsTakeEffectAtOnceAndSignalOnlyOnChange)
+TEST_F(SettingsPageTest, SavedChangeColorsTakeEffectAtOnce)
 {
     using Scheme = KsRiseFall::Scheme;
+    KsRiseFall::SetScheme(Scheme::GreenRising);
     MakePage();
-    int changes = 0;
-    Scheme whenSignalled = Scheme::Plain;
-    QObject::connect(m_page, &CVelSettingsPage::ChangeColorsChanged, [&] {
-        ++changes;
-        whenSignalled = KsRiseFall::CurrentScheme();
-    });
+    // An INI without the key shows 不着色, and saving it puts that in effect.
     Save();
-    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(KsRiseFall::CurrentScheme(), Scheme::Plain);
 
     const struct {
         int index;
         Scheme scheme;
-        int changes;
-    } cases[] = {
-        {1, Scheme::RedRising, 1}, {1, Scheme::RedRising, 1}, {2, Scheme::GreenRising, 2}, {0, Scheme::Plain, 3},
-    };
+    } cases[] = {{1, Scheme::RedRising}, {2, Scheme::GreenRising}, {0, Scheme::Plain}};
     for (const auto& c : cases) {
         ChangeColors()->setCurrentIndex(c.index);
+        EXPECT_NE(KsRiseFall::CurrentScheme(), c.scheme) << "before saving " << c.index;
         Save();
         EXPECT_EQ(KsRiseFall::CurrentScheme(), c.scheme) << c.index;
-        EXPECT_EQ(changes, c.changes) << c.index;
-        EXPECT_EQ(whenSignalled, c.scheme) << c.index;
     }
     // Nothing of the theme moves with the colours.
     EXPECT_EQ(m_host.ThemeMessages(), 0);

@@ -144,10 +144,9 @@ void CVelSettingsPage::SaveSettings()
     session.SetEngineAddress(host, port);
 
     emit AutoRefreshSaved(autoRefresh);
-    if (scheme != KsRiseFall::CurrentScheme()) {
-        KsRiseFall::SetScheme(scheme);
-        emit ChangeColorsChanged();
-    }
+    // Grids and charts read the colours while painting, and none of them is
+    // on screen beside this page: the next section shown paints in them.
+    KsRiseFall::SetScheme(scheme);
 
     const bool dark = ticked(m_dark);
     written &= config.SetString(kAppSection, kUiTheme, dark ? "dark" : "light");

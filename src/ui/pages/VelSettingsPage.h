@@ -38,9 +38,6 @@ signals:
     // reads the setting only when it is created; the main window passes
     // this on so a change holds from the watchlist's next tick.
     void AutoRefreshSaved(bool on);
-    // After a save that changed the colours of rises and falls (already in
-    // effect in KsRiseFall); the main window redraws what shows them.
-    void ChangeColorsChanged();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

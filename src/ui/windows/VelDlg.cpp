@@ -150,9 +150,6 @@ void CVelDlg::LinkPages()
         if (qobject_cast<CVelContractPage*>(m_pages[i]))
             history = i;
     }
-    // The grids and charts read the new colours while painting.
-    if (settings)
-        connect(settings, &CVelSettingsPage::ChangeColorsChanged, this, [this] { KsTheme::RedrawTree(this); });
     if (!quotes)
         return;
     if (settings)
