@@ -107,6 +107,10 @@ constexpr std::array kSettingsControls{
     DialogControl{IDC_SETTINGS_ABOUT, "Button", "关于终端", kPush, 88, 150, 64, 20},
     DialogControl{IDC_STATIC, "Static", "柜台地址与行情端口修改后立即生效；主题切换立即生效。",
                   kLabel, 16, 186, 480, 10},
+    DialogControl{IDC_SETTINGS_CONFIRM_ORDERS, "Button", "下单前确认",
+                  Ws::Child | Ws::Visible | Bs::AutoCheckBox, 230, 90, 100, 10},
+    DialogControl{IDC_SETTINGS_CHANGE_COLORS_LABEL, "Static", "涨跌颜色", kLabel, 230, 116, 44, 10},
+    DialogControl{IDC_SETTINGS_CHANGE_COLORS, "ComboBox", "", kDropList, 280, 114, 80, 80},
 };
 
 constexpr std::array kTemplates{

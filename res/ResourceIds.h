@@ -92,3 +92,7 @@ inline constexpr int IDC_SETTINGS_LIGHT = 3110;
 inline constexpr int IDC_SETTINGS_SAVE = 3111;
 inline constexpr int IDC_SETTINGS_ABOUT = 3112;
 inline constexpr int IDC_SETTINGS_THEME_LABEL = 3113;
+// 涨跌颜色 and 下单前确认.
+inline constexpr int IDC_SETTINGS_CHANGE_COLORS_LABEL = 3114;
+inline constexpr int IDC_SETTINGS_CHANGE_COLORS = 3115;
+inline constexpr int IDC_SETTINGS_CONFIRM_ORDERS = 3116;

@@ -74,7 +74,7 @@ class KsChartPixels : public KitThemeTest {
 protected:
     void TearDown() override
     {
-        KsRiseFall::SetGreenRising(false);
+        KsRiseFall::SetScheme(KsRiseFall::Scheme::Plain);
         KitThemeTest::TearDown();
     }
 };
@@ -108,11 +108,14 @@ TEST_P(KsChartPixels, RisingAndFallingCandlesInTheirColoursAtTheirPlaces)
         EXPECT_EQ(PixelAt(image, Centre(g.VolumeBar(0)).x(), Centre(g.VolumeBar(0)).y()), rise);
         EXPECT_EQ(PixelAt(image, Centre(g.VolumeBar(1)).x(), Centre(g.VolumeBar(1)).y()), fall);
     };
-    // Red rising, green falling; the other way round once the user asks.
+    // Red rising, green falling, also while grid cells are not coloured;
+    // the other way round once the user asks.
     check(p.Rise, p.Fall);
-    KsRiseFall::SetGreenRising(true);
+    KsRiseFall::SetScheme(KsRiseFall::Scheme::GreenRising);
     check(p.Fall, p.Rise);
-    KsRiseFall::SetGreenRising(false);
+    KsRiseFall::SetScheme(KsRiseFall::Scheme::RedRising);
+    check(p.Rise, p.Fall);
+    KsRiseFall::SetScheme(KsRiseFall::Scheme::Plain);
     check(p.Rise, p.Fall);
 
     // A theme switch shows at the next paint, with nothing else done.

@@ -116,6 +116,63 @@ TEST_P(KsGridCtrlPixels, RowBackgroundsByIndexAndSelection)
     }
 }
 
+TEST_P(KsGridCtrlPixels, CellTextTakesTheColourOfItsTrend)
+{
+    using Scheme = KsRiseFall::Scheme;
+    using Trend = KsRiseFall::Trend;
+    const KsPalette& p = KsTheme::Palette();
+    GridFixture f(QStringLiteral("无记录"));
+    f.AddColumns();
+    const Trend trends[] = {Trend::Rising, Trend::Falling, Trend::Flat, Trend::Rising};
+    for (int row = 0; row < 4; ++row) {
+        f.grid->AddRow({QStringLiteral("600000"), QStringLiteral("10.00")});
+        f.grid->SetCellTrend(row, 1, trends[row]);
+    }
+    // The selected row keeps its colours too.
+    QTest::mouseClick(f.view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      f.view->viewport()->mapFrom(f.view, f.CellPoint(3, 0, 4)));
+    ASSERT_EQ(f.grid->SelectedRow(), 3);
+
+    // Pixels of exactly colour in row's cell of column.
+    auto inked = [&](const QImage& image, int row, int column, const QColor& colour) {
+        const QRect cell = f.view->visualRect(f.view->model()->index(row, column))
+                               .translated(f.view->viewport()->mapTo(f.view, QPoint(0, 0)));
+        int count = 0;
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            for (int x = cell.left(); x <= cell.right(); ++x)
+                count += PixelAt(image, x, y) == colour;
+        return count;
+    };
+    const struct {
+        Scheme scheme;
+        QColor rising, falling;
+    } cases[] = {
+        {Scheme::Plain, p.GridText, p.GridText},
+        {Scheme::RedRising, p.GridRise, p.GridFall},
+        {Scheme::GreenRising, p.GridFall, p.GridRise},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.scheme));
+        KsRiseFall::SetScheme(c.scheme);
+        const QImage image = f.Render();
+        for (int row = 0; row < 4; ++row) {
+            SCOPED_TRACE("row " + std::to_string(row));
+            const QColor expected =
+                trends[row] == Trend::Rising ? c.rising : trends[row] == Trend::Falling ? c.falling : p.GridText;
+            EXPECT_GT(inked(image, row, 1, expected), 0);
+            for (const QColor& other : {p.GridText, p.GridRise, p.GridFall}) {
+                if (other != expected) {
+                    EXPECT_EQ(inked(image, row, 1, other), 0) << other.name().toStdString();
+                }
+            }
+            // The unmarked code column stays in the text colour.
+            EXPECT_GT(inked(image, row, 0, p.GridText), 0);
+            EXPECT_EQ(inked(image, row, 0, p.GridRise) + inked(image, row, 0, p.GridFall), 0);
+        }
+    }
+    KsRiseFall::SetScheme(Scheme::Plain);
+}
+
 TEST_P(KsGridCtrlPixels, HeaderIsThemed)
 {
     const KsPalette& p = KsTheme::Palette();
@@ -247,6 +304,41 @@ TEST(KsGridCtrl, SetCellTextChangesOnlyWhatDiffers)
     EXPECT_EQ(f.grid->CellText(0, 0), QStringLiteral("600000"));
     EXPECT_EQ(f.grid->CellText(0, 1), QStringLiteral("10.00"));
     EXPECT_EQ(reset.count(), 0);
+}
+
+TEST(KsGridCtrl, CellTrendsStayWithTheirRows)
+{
+    using Trend = KsRiseFall::Trend;
+    GridFixture f(QStringLiteral("无记录"));
+    f.AddColumns();
+    for (int row = 0; row < 3; ++row)
+        f.grid->AddRow({QString::number(row), QStringLiteral("10.00")});
+    EXPECT_EQ(f.grid->CellTrend(0, 1), Trend::Flat);
+    f.grid->SetCellTrend(0, 1, Trend::Falling);
+    f.grid->SetCellTrend(2, 1, Trend::Rising);
+
+    QSignalSpy changed(f.view->model(), &QAbstractItemModel::dataChanged);
+    f.grid->SetCellTrend(2, 1, Trend::Rising);
+    EXPECT_EQ(changed.count(), 0);
+    f.grid->SetCellTrend(-1, 1, Trend::Rising);
+    f.grid->SetCellTrend(3, 1, Trend::Rising);
+    f.grid->SetCellTrend(0, 2, Trend::Rising);
+    f.grid->SetCellTrend(0, -1, Trend::Rising);
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_EQ(f.grid->CellTrend(3, 1), Trend::Flat);
+    EXPECT_EQ(f.grid->CellTrend(-1, 0), Trend::Flat);
+
+    // A text change keeps the mark; a removed row takes its mark with it.
+    f.grid->SetCellText(0, 1, QStringLiteral("9.00"));
+    EXPECT_EQ(f.grid->CellTrend(0, 1), Trend::Falling);
+    f.grid->RemoveRow(0);
+    EXPECT_EQ(f.grid->CellTrend(0, 1), Trend::Flat);
+    EXPECT_EQ(f.grid->CellTrend(1, 1), Trend::Rising);
+    f.grid->SetCellTrend(1, 1, Trend::Flat);
+    EXPECT_EQ(f.grid->CellTrend(1, 1), Trend::Flat);
+    f.grid->Clear();
+    f.grid->AddRow({QStringLiteral("x"), QStringLiteral("1")});
+    EXPECT_EQ(f.grid->CellTrend(0, 1), Trend::Flat);
 }
 
 TEST(KsGridCtrl, ColumnsRowsAndQueries)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "DialogTemplates.h"
+#include "KitPixels.h"
 #include "ResourceIds.h"
 #include "ui/kit/KsPageBase.h"
 #include "ui/kit/KsTheme.h"
@@ -86,8 +87,10 @@ TEST_F(KsThemeTest, PaletteFollowsTheFlag)
         {&KsPalette::StatusBackground, "StatusBackground", 0x0E1216, 0xECF0F4},
         {&KsPalette::StatusText, "StatusText", 0x96A0AC, 0x5A6470},
         {&KsPalette::StatusRightText, "StatusRightText", 0xE1E6EC, 0x1C222A},
+        {&KsPalette::GridRise, "GridRise", 0xFF8080, 0xC62828},
+        {&KsPalette::GridFall, "GridFall", 0x2EC478, 0x0E6E34},
     };
-    static_assert(sizeof(KsPalette) == 40 * sizeof(QColor));
+    static_assert(sizeof(KsPalette) == 42 * sizeof(QColor));
     EXPECT_TRUE(KsTheme::IsDark());
     for (bool dark : {true, false}) {
         KsTheme::SetDark(dark);
@@ -96,6 +99,24 @@ TEST_F(KsThemeTest, PaletteFollowsTheFlag)
             const QColor expected(dark ? c.dark : c.light);
             EXPECT_EQ(KsTheme::Palette().*c.field, expected) << c.name << (dark ? " dark" : " light");
         }
+    }
+}
+
+TEST_F(KsThemeTest, RiseAndFallTextsReadOnEveryGridRow)
+{
+    // WCAG AA for normal text, on plain, alternate and selected rows.
+    for (bool dark : {true, false}) {
+        KsTheme::SetDark(dark);
+        const KsPalette& p = KsTheme::Palette();
+        for (const QColor& text : {p.GridRise, p.GridFall}) {
+            for (const QColor& row : {p.GridRowBackground, p.GridAltRowBackground, p.GridSelectedBackground}) {
+                EXPECT_GE(ContrastRatio(text, row), 4.5)
+                    << text.name().toStdString() << " on " << row.name().toStdString() << (dark ? " dark" : " light");
+            }
+        }
+        // Red stays red and green green, so the pair reads as the chart's.
+        EXPECT_GT(p.GridRise.red(), p.GridRise.green());
+        EXPECT_GT(p.GridFall.green(), p.GridFall.red());
     }
 }
 

@@ -13,6 +13,7 @@
 #include "ui/kit/KsChart.h"
 #include "ui/kit/KsGridCtrl.h"
 #include "ui/kit/KsPageBase.h"
+#include "ui/kit/KsRiseFall.h"
 #include "ui/kit/KsTheme.h"
 #include "ui/platform/VelInputBlock.h"
 #include "ui/windows/VelDlg.h"
@@ -175,6 +176,25 @@ TEST_P(PageScreenshots, EverySectionWithSimulatorData)
 
     m_dlg->SelectSection(5);
     Shoot(5);
+
+    // The watchlist again with 红涨绿跌 chosen and saved on 设置.
+    auto* colours = Control<QComboBox>(5, IDC_SETTINGS_CHANGE_COLORS);
+    ASSERT_NE(colours, nullptr);
+    colours->setCurrentIndex(1);
+    QTest::mouseClick(Control<QPushButton>(5, IDC_SETTINGS_SAVE), Qt::LeftButton);
+    m_dlg->SelectSection(0);
+    const KsGridCtrl* quotes = KsGridCtrl::FromWindow(Control(0, IDC_QUOTE_GRID));
+    ASSERT_NE(quotes, nullptr);
+    // A day's high and low cannot both equal the previous close once the
+    // price has moved, so some cell is coloured.
+    int marked = 0;
+    for (int row = 0; row < quotes->RowCount(); ++row)
+        for (int column = 0; column < quotes->ColumnCount(); ++column)
+            marked += quotes->CellTrend(row, column) != KsRiseFall::Trend::Flat;
+    EXPECT_GT(marked, 0);
+    Shoot(0, "colours");
+    colours->setCurrentIndex(0);
+    QTest::mouseClick(Control<QPushButton>(5, IDC_SETTINGS_SAVE), Qt::LeftButton);
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, PageScreenshots, ::testing::Values(true, false),

@@ -9,12 +9,14 @@
 #include "session/SessionRecord.h"
 #include "support/TempDir.h"
 #include "ui/kit/KsCheckBox.h"
+#include "ui/kit/KsRiseFall.h"
 #include "ui/pages/VelQuotePage.h"
 #include "ui/platform/DialogBuilder.h"
 #include "ui/windows/VelEngineStatus.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -40,7 +42,10 @@ protected:
         session.SetApiBase("");
         session.SetEngineAddress("", 0);
         KsTheme::SetDark(true);
+        KsRiseFall::SetScheme(KsRiseFall::Scheme::Plain);
     }
+
+    void TearDown() override { KsRiseFall::SetScheme(KsRiseFall::Scheme::Plain); }
 
     void MakePage()
     {
@@ -51,6 +56,7 @@ protected:
     QLineEdit* Field(int id) const { return m_page->Item<QLineEdit>(id); }
     QAbstractButton* Button(int id) const { return m_page->Item<QAbstractButton>(id); }
     QString Text(int id) const { return m_page->Item<QLabel>(id)->text(); }
+    QComboBox* ChangeColors() const { return m_page->Item<QComboBox>(IDC_SETTINGS_CHANGE_COLORS); }
     void Click(int id) { QTest::mouseClick(Button(id), Qt::LeftButton, {}, QPoint(8, Button(id)->height() / 2)); }
     void Save() { Click(IDC_SETTINGS_SAVE); }
 
@@ -141,7 +147,104 @@ TEST_F(SettingsPageTest, LayoutFollowsThePageWidthAndLeavesTheNoteInPlace)
         for (const auto& c : cases)
             EXPECT_EQ(m_page->Item(c.id)->geometry(), c.rect) << c.id << " at width " << w;
         EXPECT_EQ(DialogItem::Label(m_page, 0)->geometry(), notePlace) << w;
+        // The later settings find room beside those, inside the page.
+        for (const int id : {IDC_SETTINGS_CONFIRM_ORDERS, IDC_SETTINGS_CHANGE_COLORS_LABEL, IDC_SETTINGS_CHANGE_COLORS}) {
+            const QRect place = m_page->Item(id)->geometry();
+            EXPECT_TRUE(m_page->rect().contains(place)) << id << " at width " << w;
+            EXPECT_FALSE(place.intersects(notePlace)) << id;
+            for (const auto& c : cases)
+                EXPECT_FALSE(place.intersects(c.rect)) << id << " meets " << c.id << " at width " << w;
+        }
     }
+}
+
+TEST_F(SettingsPageTest, ChangeColorsAndConfirmOrdersShowTheStoredValues)
+{
+    const struct {
+        const char* changeColors; // null: no key
+        const char* confirmOrders;
+        const char* shown;
+        bool confirmTicked;
+    } cases[] = {
+        {nullptr, nullptr, "不着色", false},  {"none", "0", "不着色", false},
+        {"red-up", "1", "红涨绿跌", true},    {"green-up", "1", "绿涨红跌", true},
+        {"GREEN-UP", "yes", "不着色", false}, {"blue", "2", "不着色", true},
+    };
+    MakePage();
+    ASSERT_NE(ChangeColors(), nullptr);
+    ASSERT_EQ(ChangeColors()->count(), 3);
+    EXPECT_EQ(Text(IDC_SETTINGS_CHANGE_COLORS_LABEL), QString::fromUtf8("涨跌颜色"));
+    EXPECT_EQ(Button(IDC_SETTINGS_CONFIRM_ORDERS)->text(), QString::fromUtf8("下单前确认"));
+    EXPECT_NE(KsCheckBox::FromWidget(Button(IDC_SETTINGS_CONFIRM_ORDERS)), nullptr);
+    for (const auto& c : cases) {
+        std::string ini = "[VelmoraStockAgent]\n";
+        if (c.changeColors)
+            ini += std::string("ChangeColors=") + c.changeColors + "\n";
+        if (c.confirmOrders)
+            ini += std::string("ConfirmOrders=") + c.confirmOrders + "\n";
+        WriteFileBytes(ConfigStore::Instance().Path(), ini);
+        m_page->OnPageActivated();
+        EXPECT_EQ(ChangeColors()->currentText(), QString::fromUtf8(c.shown)) << ini;
+        EXPECT_EQ(Button(IDC_SETTINGS_CONFIRM_ORDERS)->isChecked(), c.confirmTicked) << ini;
+    }
+}
+
+TEST_F(SettingsPageTest, SaveWritesTheNewKeysAfterAutoRefreshAndBeforeUiTheme)
+{
+    SessionRecord::Instance().SetApiBase("http://counter.test");
+    ConfigStore::Instance().SetString(kSessionSection, kApiBase, "http://counter.test");
+    MakePage();
+    ChangeColors()->setCurrentIndex(2);
+    Click(IDC_SETTINGS_CONFIRM_ORDERS);
+    Save();
+    // Keys the file lacks are appended in the order they are written.
+    EXPECT_EQ(ReadFileBytes(ConfigStore::Instance().Path()), "[VelmoraStockAgent]\n"
+                                                             "ApiBase=http://counter.test\n"
+                                                             "EngineHost=127.0.0.1\n"
+                                                             "QuotePort=9730\n"
+                                                             "AutoRefresh=1\n"
+                                                             "ChangeColors=green-up\n"
+                                                             "ConfirmOrders=1\n"
+                                                             "\n[VelmoraStockAgentApp]\n"
+                                                             "UiTheme=dark\n");
+
+    const struct {
+        int index;
+        bool confirm;
+        const char* stored;
+    } cases[] = {{1, false, "red-up"}, {0, true, "none"}, {2, false, "green-up"}};
+    for (const auto& c : cases) {
+        ChangeColors()->setCurrentIndex(c.index);
+        if (Button(IDC_SETTINGS_CONFIRM_ORDERS)->isChecked() != c.confirm)
+            Click(IDC_SETTINGS_CONFIRM_ORDERS);
+        Save();
+        EXPECT_EQ(Ini(kSessionSection, kChangeColors), c.stored);
+        EXPECT_EQ(Ini(kSessionSection, kConfirmOrders), c.confirm ? "1" : "0");
+        EXPECT_EQ(m_host.Message(), QString::fromUtf8("设置已保存"));
+    }
+}
+
+TEST_F(SettingsPageTest, SavedChangeColorsTakeEffectAtOnce)
+{
+    using Scheme = KsRiseFall::Scheme;
+    KsRiseFall::SetScheme(Scheme::GreenRising);
+    MakePage();
+    // An INI without the key shows 不着色, and saving it puts that in effect.
+    Save();
+    EXPECT_EQ(KsRiseFall::CurrentScheme(), Scheme::Plain);
+
+    const struct {
+        int index;
+        Scheme scheme;
+    } cases[] = {{1, Scheme::RedRising}, {2, Scheme::GreenRising}, {0, Scheme::Plain}};
+    for (const auto& c : cases) {
+        ChangeColors()->setCurrentIndex(c.index);
+        EXPECT_NE(KsRiseFall::CurrentScheme(), c.scheme) << "before saving " << c.index;
+        Save();
+        EXPECT_EQ(KsRiseFall::CurrentScheme(), c.scheme) << c.index;
+    }
+    // Nothing of the theme moves with the colours.
+    EXPECT_EQ(m_host.ThemeMessages(), 0);
 }
 
 TEST_F(SettingsPageTest, PortRule)

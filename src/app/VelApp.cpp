@@ -5,6 +5,7 @@
 #include "session/IniKeys.h"
 #include "session/SessionRecord.h"
 #include "ui/kit/KsTheme.h"
+#include "ui/pages/VelChangeColors.h"
 #include "ui/platform/QtChineseTexts.h"
 #include "ui/platform/SingleInstance.h"
 #include "ui/windows/QuitAfterFirstWindow.h"
@@ -88,6 +89,8 @@ bool CVelApp::InitInstance()
     // Before any window exists, so every window is created in it.
     KsTheme::SetDark(!StartupRules::IsLightTheme(ConfigStore::Instance().GetString(
         IniKeys::kAppSection, IniKeys::kUiTheme, IniKeys::kUiThemeDefault)));
+    // The colours of rises and falls in grids and charts, from the first paint.
+    VelChangeColors::LoadFromIni();
 
     const bool autoStart = StartupRules::HasAutoSwitch(ArgsAfterProgram());
     if (!autoStart && !RunLogin()) {

@@ -135,6 +135,23 @@ void KsGridCtrl::SetCellText(int row, int column, const QString& text)
     item->setText(column, text);
 }
 
+void KsGridCtrl::SetCellTrend(int row, int column, KsRiseFall::Trend trend)
+{
+    if (row < 0 || row >= RowCount() || column < 0 || column >= ColumnCount())
+        return;
+    if (CellTrend(row, column) == trend)
+        return;
+    m_view->topLevelItem(row)->setData(column, kTrendRole, static_cast<int>(trend));
+}
+
+KsRiseFall::Trend KsGridCtrl::CellTrend(int row, int column) const
+{
+    if (row < 0 || row >= RowCount())
+        return KsRiseFall::Trend::Flat;
+    // A cell never marked holds no value, which reads as 0: Flat.
+    return static_cast<KsRiseFall::Trend>(m_view->topLevelItem(row)->data(column, kTrendRole).toInt());
+}
+
 void KsGridCtrl::RemoveRow(int row)
 {
     if (row < 0 || row >= RowCount())

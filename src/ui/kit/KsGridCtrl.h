@@ -7,6 +7,8 @@
 
 #include <optional>
 
+#include "ui/kit/KsRiseFall.h"
+
 class QMenu;
 class QPoint;
 class QTreeWidget;
@@ -15,8 +17,9 @@ class QWidget;
 // The table of the terminal, attached to a list view built from a page
 // template (a QTreeWidget in report form: one top-level item per row, no
 // tree decoration). It draws the rows, the column header and the hint of an
-// empty table in the theme colours; cells hold plain text and the grid does
-// not sort, edit or colour single cells. Rows and columns count from 0.
+// empty table in the theme colours; cells hold plain text, which a page may
+// mark as risen or fallen (KsRiseFall picks the colour while painting). The
+// grid does not sort or edit. Rows and columns count from 0.
 //
 // A grid is a child of its view and dies with it; it is entered in the
 // process-wide registry while it lives, so FromWindow finds it from the view.
@@ -47,6 +50,11 @@ public:
     // 0 <= column < ColumnCount(). An unchanged text leaves the cell alone,
     // so nothing is repainted.
     void SetCellText(int row, int column, const QString& text);
+    // Marks which way one cell's value moved; the text is drawn in
+    // KsRiseFall::CellText(trend). Ignored outside the table like
+    // SetCellText; an unchanged trend repaints nothing. A new cell is Flat.
+    void SetCellTrend(int row, int column, KsRiseFall::Trend trend);
+    KsRiseFall::Trend CellTrend(int row, int column) const;
     // Deletes one row; ignored outside the table. Later rows move up one.
     void RemoveRow(int row);
     // Deletes all rows; the columns stay.
@@ -64,6 +72,9 @@ public:
     void SetEmptyText(const QString& emptyText);
 
     QTreeWidget* View() const;
+
+    // The item data role that holds a cell's trend, read by the delegate.
+    static constexpr int kTrendRole = Qt::UserRole + 0x100;
 
 signals:
     // A right-click on the rows: the row under the pointer (now selected),

@@ -4,7 +4,7 @@
 
 // Draws the cells of a KsGridCtrl: whole rows in one background chosen by
 // row index and selection, text in the view's (row) font, aligned like the
-// column heading. No focus frame, no per-cell colours.
+// column heading, in the colour of the cell's trend. No focus frame.
 class KsGridCtrlDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:

@@ -31,7 +31,7 @@ void PaintBackground(QPainter& painter, const QRect& rect)
 }
 
 void PaintCell(QPainter& painter, const QRect& cell, int row, bool selected, const QString& text,
-               Qt::Alignment alignment, const QFont& font)
+               Qt::Alignment alignment, const QFont& font, KsRiseFall::Trend trend)
 {
     const KsPalette& p = KsTheme::Palette();
     QColor background = p.GridRowBackground;
@@ -43,7 +43,7 @@ void PaintCell(QPainter& painter, const QRect& cell, int row, bool selected, con
     painter.save();
     painter.fillRect(cell, background);
     painter.setFont(font);
-    painter.setPen(p.GridText);
+    painter.setPen(KsRiseFall::CellText(trend));
     DrawCellText(painter, cell, text, alignment);
     painter.restore();
 }

@@ -4,6 +4,8 @@
 #include <QRect>
 #include <QString>
 
+#include "ui/kit/KsRiseFall.h"
+
 class QFont;
 class QPainter;
 
@@ -24,9 +26,10 @@ QRect HintRect(const QRect& client);
 void PaintBackground(QPainter& painter, const QRect& rect);
 
 // One cell of row: the row's background (selected, odd or even) and its
-// text in GridText, cut with an ellipsis when the column is too narrow.
+// text in KsRiseFall::CellText(trend) (GridText unless the user colours
+// changes), cut with an ellipsis when the column is too narrow.
 void PaintCell(QPainter& painter, const QRect& cell, int row, bool selected, const QString& text,
-               Qt::Alignment alignment, const QFont& font);
+               Qt::Alignment alignment, const QFont& font, KsRiseFall::Trend trend);
 
 // The hint of an empty table: one line at the top of HintRect(client),
 // centred, in HintText.

@@ -43,6 +43,8 @@ const KsPalette& KsPalette::Dark()
         .StatusBackground = QColor(0x0E1216),
         .StatusText = QColor(0x96A0AC),
         .StatusRightText = QColor(0xE1E6EC),
+        .GridRise = QColor(0xFF8080),
+        .GridFall = QColor(0x2EC478),
     };
     return palette;
 }
@@ -90,6 +92,8 @@ const KsPalette& KsPalette::Light()
         .StatusBackground = QColor(0xECF0F4),
         .StatusText = QColor(0x5A6470),
         .StatusRightText = QColor(0x1C222A),
+        .GridRise = QColor(0xC62828),
+        .GridFall = QColor(0x0E6E34),
     };
     return palette;
 }

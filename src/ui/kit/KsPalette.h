@@ -2,7 +2,7 @@
 
 #include <QColor>
 
-// The 40 colours of one theme, in their fixed order. Two constant instances
+// The colours of one theme, in their fixed order. Two constant instances
 // exist (dark and light); KsTheme::Palette() returns the current one. Widgets
 // read it while painting and never keep a copy, so a theme switch only needs
 // a redraw.
@@ -47,6 +47,11 @@ struct KsPalette {
     QColor StatusBackground;
     QColor StatusText;
     QColor StatusRightText;
+    // Text of grid cells whose value rose or fell. Rise and Fall are a
+    // little too light for text on the light rows (and Rise on a selected
+    // dark row), so cells take these, which keep 4.5:1 on every row.
+    QColor GridRise;
+    QColor GridFall;
 
     static const KsPalette& Dark();
     static const KsPalette& Light();

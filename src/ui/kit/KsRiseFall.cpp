@@ -4,20 +4,35 @@
 
 namespace {
 
-bool g_greenRising = false;
+KsRiseFall::Scheme g_scheme = KsRiseFall::Scheme::Plain;
 
+}
+
+KsRiseFall::Scheme KsRiseFall::CurrentScheme()
+{
+    return g_scheme;
+}
+
+void KsRiseFall::SetScheme(Scheme scheme)
+{
+    g_scheme = scheme;
+}
+
+bool KsRiseFall::GreenRising()
+{
+    return g_scheme == Scheme::GreenRising;
 }
 
 QColor KsRiseFall::Rise()
 {
     const KsPalette& p = KsTheme::Palette();
-    return g_greenRising ? p.Fall : p.Rise;
+    return GreenRising() ? p.Fall : p.Rise;
 }
 
 QColor KsRiseFall::Fall()
 {
     const KsPalette& p = KsTheme::Palette();
-    return g_greenRising ? p.Rise : p.Fall;
+    return GreenRising() ? p.Rise : p.Fall;
 }
 
 QColor KsRiseFall::For(double now, double before)
@@ -25,12 +40,11 @@ QColor KsRiseFall::For(double now, double before)
     return now >= before ? Rise() : Fall();
 }
 
-bool KsRiseFall::GreenRising()
+QColor KsRiseFall::CellText(Trend trend)
 {
-    return g_greenRising;
-}
-
-void KsRiseFall::SetGreenRising(bool greenRising)
-{
-    g_greenRising = greenRising;
+    const KsPalette& p = KsTheme::Palette();
+    if (g_scheme == Scheme::Plain || trend == Trend::Flat)
+        return p.GridText;
+    const bool up = trend == Trend::Rising;
+    return up != GreenRising() ? p.GridRise : p.GridFall;
 }

@@ -4,6 +4,7 @@
 #include "ui/kit/KsGridCtrl.h"
 #include "ui/kit/KsStatusBar.h"
 #include "ui/pages/VelCellFormat.h"
+#include "ui/pages/VelChangeColors.h"
 
 namespace {
 
@@ -46,6 +47,8 @@ void CVelPositionPage::ShowAnswer(const std::string& body, const SessionRecord&)
         rows.append(PositionCells(position));
     if (!ShowRows(rows))
         return;
+    for (int row = 0; row < rows.size(); ++row)
+        VelChangeColors::MarkRow(*Grid(), row, 0, VelChangeColors::PositionTrends(account.positions[row]));
     // The counter has answered for a logged-in account: an empty table now
     // means no holdings, not a missing login.
     Grid()->SetEmptyText(QStringLiteral("暂无持仓"));

@@ -17,6 +17,7 @@
 #include "ui/kit/KsGridCtrl.h"
 #include "ui/kit/KsStatusBar.h"
 #include "ui/pages/VelCellFormat.h"
+#include "ui/pages/VelChangeColors.h"
 #include "ui/pages/VelGridColumn.h"
 #include "ui/pages/VelPageLayout.h"
 #include "ui/platform/VelFieldText.h"
@@ -183,6 +184,7 @@ void CVelQuotePage::RefreshQuotes(bool force)
         const QStringList cells = QuoteCells(item, now);
         for (int i = 0; i < cells.size(); ++i)
             m_grid->SetCellText(row, kFirstQuoteColumn + i, cells[i]);
+        VelChangeColors::MarkRow(*m_grid, row, kFirstQuoteColumn, VelChangeColors::QuoteTrends(item));
         ++updated;
     }
     SetStatusLine(QStringLiteral("行情引擎在线 · 自选 %1 支 · 已更新 %2 支")

@@ -1,6 +1,7 @@
 #include "ui/pages/VelSettingsPage.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -16,7 +17,9 @@
 #include "session/SessionRecord.h"
 #include "ui/kit/KsApplyPageStyle.h"
 #include "ui/kit/KsStatusBar.h"
+#include "ui/kit/KsRiseFall.h"
 #include "ui/kit/KsTheme.h"
+#include "ui/pages/VelChangeColors.h"
 #include "ui/pages/VelPageLayout.h"
 #include "ui/platform/VelEvents.h"
 #include "ui/platform/VelFieldText.h"
@@ -44,6 +47,14 @@ bool CVelSettingsPage::OnInitDialog()
     m_light = Item<QAbstractButton>(IDC_SETTINGS_LIGHT);
     m_save = Item<QPushButton>(IDC_SETTINGS_SAVE);
     m_about = Item<QPushButton>(IDC_SETTINGS_ABOUT);
+    m_confirmOrders = Item<QAbstractButton>(IDC_SETTINGS_CONFIRM_ORDERS);
+    m_changeColorsLabel = Item<QLabel>(IDC_SETTINGS_CHANGE_COLORS_LABEL);
+    m_changeColors = Item<QComboBox>(IDC_SETTINGS_CHANGE_COLORS);
+    if (m_changeColors) {
+        m_changeColors->addItem(QString::fromUtf8("不着色"));
+        m_changeColors->addItem(QString::fromUtf8("红涨绿跌"));
+        m_changeColors->addItem(QString::fromUtf8("绿涨红跌"));
+    }
 
     if (m_save)
         connect(m_save, &QPushButton::clicked, this, &CVelSettingsPage::SaveSettings);
@@ -87,6 +98,13 @@ void CVelSettingsPage::LoadSettingsFields()
             config.GetString(kSessionSection, kQuotePort, std::to_string(kQuotePortDefault))));
     if (m_autoRefresh)
         m_autoRefresh->setChecked(config.GetBool(kSessionSection, kAutoRefresh, kAutoRefreshDefault));
+    if (m_confirmOrders)
+        m_confirmOrders->setChecked(config.GetBool(kSessionSection, kConfirmOrders, kConfirmOrdersDefault));
+    if (m_changeColors) {
+        const KsRiseFall::Scheme scheme = VelChangeColors::FromIni(
+            config.GetString(kSessionSection, kChangeColors, kChangeColorsDefault));
+        m_changeColors->setCurrentIndex(static_cast<int>(scheme));
+    }
 
     const bool dark = KsTheme::IsDark();
     if (m_dark)
@@ -107,18 +125,28 @@ void CVelSettingsPage::SaveSettings()
     const std::string host = fieldText(m_engineHost);
     const int port = SessionRecord::PortOrDefault(CNumber::ToInt(fieldText(m_port)));
     const bool autoRefresh = ticked(m_autoRefresh);
+    const bool confirmOrders = ticked(m_confirmOrders);
+    const int schemeIndex = m_changeColors ? m_changeColors->currentIndex() : 0;
+    const auto scheme = schemeIndex > 0 && schemeIndex <= static_cast<int>(KsRiseFall::Scheme::GreenRising)
+                          ? static_cast<KsRiseFall::Scheme>(schemeIndex)
+                          : KsRiseFall::Scheme::Plain;
 
     ConfigStore& config = ConfigStore::Instance();
     bool written = config.SetString(kSessionSection, kApiBase, api.empty() ? DefaultApiBase() : api);
     written &= config.SetString(kSessionSection, kEngineHost, host.empty() ? kEngineHostDefault : host);
     written &= config.SetInt(kSessionSection, kQuotePort, port);
     written &= config.SetBool(kSessionSection, kAutoRefresh, autoRefresh);
+    written &= config.SetString(kSessionSection, kChangeColors, VelChangeColors::IniText(scheme));
+    written &= config.SetBool(kSessionSection, kConfirmOrders, confirmOrders);
 
     SessionRecord& session = SessionRecord::Instance();
     session.SetApiBase(api);
     session.SetEngineAddress(host, port);
 
     emit AutoRefreshSaved(autoRefresh);
+    // Grids and charts read the colours while painting, and none of them is
+    // on screen beside this page: the next section shown paints in them.
+    KsRiseFall::SetScheme(scheme);
 
     const bool dark = ticked(m_dark);
     written &= config.SetString(kAppSection, kUiTheme, dark ? "dark" : "light");
@@ -168,4 +196,9 @@ void CVelSettingsPage::Layout()
     VelPageLayout::Place(m_light, 188, 139, 84, 22);
     VelPageLayout::Place(m_save, 16, 178, 86, 28);
     VelPageLayout::Place(m_about, 110, 178, 86, 28);
+    // The two later settings stand in a second column, right of the rows
+    // they belong with, so the first column keeps its places.
+    VelPageLayout::Place(m_confirmOrders, 296, 106, 160, 24);
+    VelPageLayout::Place(m_changeColorsLabel, 296, 140, 76, 18);
+    VelPageLayout::Place(m_changeColors, 376, 138, 120, 24);
 }

@@ -7,15 +7,17 @@
 
 class KsButton;
 class QAbstractButton;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QResizeEvent;
 
 // The sixth section (设置): the counter's base URL, the quote engine's host
-// and port, the watchlist's automatic refresh and the colour theme. Saving
-// writes the INI file and puts the addresses, the theme and the refresh
-// setting into effect at once. The fields are reloaded on every
+// and port, the watchlist's automatic refresh, the confirmation before an
+// order, the colour theme and the colours of rises and falls. Saving writes
+// the INI file and puts the addresses, the theme, the colours and the
+// refresh setting into effect at once. The fields are reloaded on every
 // activation, so unsaved typing is dropped when the user leaves.
 class CVelSettingsPage final : public KsPageBase {
     Q_OBJECT
@@ -56,6 +58,10 @@ private:
     QLabel* m_themeLabel = nullptr;
     QAbstractButton* m_dark = nullptr;
     QAbstractButton* m_light = nullptr;
+    QAbstractButton* m_confirmOrders = nullptr;
+    QLabel* m_changeColorsLabel = nullptr;
+    // Its items are in the order of KsRiseFall::Scheme.
+    QComboBox* m_changeColors = nullptr;
     QPushButton* m_save = nullptr;
     QPushButton* m_about = nullptr;
 
