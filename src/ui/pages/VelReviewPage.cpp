@@ -48,6 +48,11 @@ constexpr VelCounterTablePage::Description kDescription = {
 CVelReviewPage::CVelReviewPage(QWidget* parent) : VelCounterTablePage(parent, kDescription)
 {
     OnInitDialog();
+}
+
+bool CVelReviewPage::OnInitDialog()
+{
+    VelCounterTablePage::OnInitDialog();
     m_cancel = Item<QPushButton>(IDC_REVIEW_CANCEL);
     if (m_cancel)
         connect(m_cancel, &QPushButton::clicked, this, [this] {
@@ -66,6 +71,7 @@ CVelReviewPage::CVelReviewPage(QWidget* parent) : VelCounterTablePage(parent, kD
         connect(grid, &KsGridCtrl::ContextMenuRequested, this, &CVelReviewPage::OfferInMenu);
     }
     FollowSelection();
+    return true;
 }
 
 NetRequest CVelReviewPage::Query(const SessionRecord& session) const

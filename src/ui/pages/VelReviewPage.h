@@ -19,6 +19,10 @@ class CVelReviewPage final : public VelCounterTablePage {
 public:
     explicit CVelReviewPage(QWidget* parent);
 
+    // The counter-table set-up, then the 撤单 button, the hidden fill
+    // columns and the grid's double click and context menu.
+    bool OnInitDialog() override;
+
     // The ten cells of one order, in column order: the eight of every
     // counter, then 成交数量 and 成交均价, empty when the counter sends no
     // fills (and 成交均价 also while nothing has filled).
