@@ -86,6 +86,8 @@ constexpr std::array kReviewControls{
     DialogControl{IDC_REVIEW_REFRESH, "Button", "刷新记录", kPush, 8, 7, 64, 16},
     DialogControl{IDC_REVIEW_SUMMARY, "Static", "暂无委托记录", kLabel, 80, 11, 450, 10},
     DialogControl{IDC_REVIEW_GRID, "SysListView32", "", kListView, 8, 28, 524, 264},
+    // Cancelling a resting order.
+    DialogControl{IDC_REVIEW_CANCEL, "Button", "撤单", kPush, 76, 7, 64, 16},
 };
 
 constexpr std::array kSettingsControls{

@@ -77,6 +77,8 @@ inline constexpr int IDC_CONTRACT_CHART = 2908;
 inline constexpr int IDC_REVIEW_REFRESH = 3001;
 inline constexpr int IDC_REVIEW_SUMMARY = 3002;
 inline constexpr int IDC_REVIEW_GRID = 3003;
+// Cancelling a resting order.
+inline constexpr int IDC_REVIEW_CANCEL = 3004;
 
 // Settings page (template 115).
 inline constexpr int IDC_SETTINGS_ACCOUNT = 3101;

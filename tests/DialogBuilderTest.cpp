@@ -54,7 +54,7 @@ TEST(DialogBuilderTest, EveryTemplateBuildsItsControlsInOrder)
         {IDD_TRADE_PAGE, {2701, 2702, 2703, 2704, 2705, 2706, 2707, 2708, 2709, 2710, 2711, 2712, 2713, 2714}},
         {IDD_POSITION_PAGE, {2801, 2802, 2803}},
         {IDD_CONTRACT_PAGE, {-1, 2901, -1, 2902, -1, 2903, 2904, 2905, 2906}},
-        {IDD_REVIEW_PAGE, {3001, 3002, 3003}},
+        {IDD_REVIEW_PAGE, {3001, 3002, 3003, 3004}},
         {IDD_SETTINGS_PAGE,
          {3101, 3102, 3103, 3104, 3105, 3106, 3107, 3108, 3113, 3109, 3110, 3111, 3112, -1, 3116, 3114, 3115}},
     };
@@ -114,7 +114,8 @@ TEST(DialogBuilderTest, EveryControlIdIsBuiltAsTheClassItsWindowUses)
          {{IDC_CONTRACT_PERIOD, combo}, {IDC_CONTRACT_CODE, line}, {IDC_CONTRACT_COUNT, line},
           {IDC_CONTRACT_QUERY, push}, {IDC_CONTRACT_NOTE, label},
           {IDC_CONTRACT_OUTPUT, &QPlainTextEdit::staticMetaObject}}},
-        {IDD_REVIEW_PAGE, {{IDC_REVIEW_REFRESH, push}, {IDC_REVIEW_SUMMARY, label}, {IDC_REVIEW_GRID, list}}},
+        {IDD_REVIEW_PAGE,
+         {{IDC_REVIEW_REFRESH, push}, {IDC_REVIEW_SUMMARY, label}, {IDC_REVIEW_GRID, list}, {IDC_REVIEW_CANCEL, push}}},
         {IDD_SETTINGS_PAGE,
          {{IDC_SETTINGS_ACCOUNT, label}, {IDC_SETTINGS_API_BASE_LABEL, label}, {IDC_SETTINGS_API_BASE, line},
           {IDC_SETTINGS_ENGINE_HOST_LABEL, label}, {IDC_SETTINGS_ENGINE_HOST, line},

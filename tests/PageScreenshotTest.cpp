@@ -3,6 +3,7 @@
 // The pictures go to VELMORA_SCREENSHOT_DIR for the documentation.
 #include "api/CounterApi.h"
 #include "api/EngineApi.h"
+#include "EndToEndWait.h"
 #include "platform/TokenVault.h"
 #include "ResourceIds.h"
 #include "session/ConfigStore.h"
@@ -15,6 +16,8 @@
 #include "ui/kit/KsPageBase.h"
 #include "ui/kit/KsRiseFall.h"
 #include "ui/kit/KsTheme.h"
+#include "ui/pages/VelCancelConfirm.h"
+#include "ui/pages/VelCounterTablePage.h"
 #include "ui/platform/VelInputBlock.h"
 #include "ui/windows/VelDlg.h"
 
@@ -24,9 +27,11 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -76,8 +81,9 @@ protected:
         ASSERT_TRUE(QDir().mkpath(QStringLiteral(VELMORA_SCREENSHOT_DIR)));
     }
 
-    // page-<section>[-<view>]-<theme>.png
-    void Shoot(int section, const char* view = nullptr)
+    // page-<section>[-<view>]-<theme>.png; a dialog open over the window
+    // is drawn in its middle, where it shows.
+    void Shoot(int section, const char* view = nullptr, QWidget* dialog = nullptr)
     {
         QApplication::processEvents();
         QString name = QString::fromUtf8(kSectionNames[section]);
@@ -85,9 +91,21 @@ protected:
             name += u'-' + QString::fromUtf8(view);
         const QString path = QStringLiteral(VELMORA_SCREENSHOT_DIR "/page-%1-%2.png")
                                  .arg(name, GetParam() ? QStringLiteral("dark") : QStringLiteral("light"));
-        const QImage shot = m_dlg->grab().toImage();
+        QImage shot = m_dlg->grab().toImage();
         EXPECT_EQ(shot.size(), QSize(1240, 760));
+        if (dialog) {
+            const QPixmap box = dialog->grab();
+            QPainter painter(&shot);
+            painter.drawPixmap((shot.width() - box.width()) / 2, (shot.height() - box.height()) / 2, box);
+        }
         EXPECT_TRUE(shot.save(path)) << path.toStdString();
+    }
+
+    // Waits for the counter page of section to have its answer.
+    bool Answered(int section) const
+    {
+        const auto* page = qobject_cast<const VelCounterTablePage*>(m_dlg->Page(section));
+        return page && WaitUntil([page] { return !page->Busy(); });
     }
 
     static void Type(QLineEdit* field, const QString& text)
@@ -141,6 +159,7 @@ TEST_P(PageScreenshots, EverySectionWithSimulatorData)
     Shoot(1);
 
     m_dlg->SelectSection(2);
+    ASSERT_TRUE(Answered(2));
     EXPECT_GE(GridRows(2, IDC_POSITION_GRID), 2);
     Shoot(2);
 
@@ -171,8 +190,25 @@ TEST_P(PageScreenshots, EverySectionWithSimulatorData)
     period->setCurrentIndex(0);
 
     m_dlg->SelectSection(4);
+    ASSERT_TRUE(Answered(4));
     EXPECT_GE(GridRows(4, IDC_REVIEW_GRID), 3);
     Shoot(4);
+
+    // The question before the resting bid is withdrawn, answered 取消.
+    KsGridCtrl* orders = KsGridCtrl::FromWindow(Control(4, IDC_REVIEW_GRID));
+    int resting = -1;
+    for (int row = 0; row < orders->RowCount(); ++row) {
+        if (orders->CellText(row, 7) == QString::fromUtf8("已报"))
+            resting = row;
+    }
+    ASSERT_GE(resting, 0);
+    QTreeWidget* view = orders->View();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualItemRect(view->topLevelItem(resting)).center());
+    QTest::mouseClick(Control<QPushButton>(4, IDC_REVIEW_CANCEL), Qt::LeftButton);
+    auto* confirm = m_dlg->Page(4)->findChild<VelCancelConfirm*>();
+    ASSERT_NE(confirm, nullptr);
+    Shoot(4, "cancel", confirm);
+    QTest::mouseClick(confirm->KeepButton(), Qt::LeftButton);
 
     m_dlg->SelectSection(5);
     Shoot(5);

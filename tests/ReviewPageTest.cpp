@@ -1,5 +1,6 @@
 #include "ui/pages/VelReviewPage.h"
 
+#include "EndToEndWait.h"
 #include "PageHostWindow.h"
 #include "PageTestService.h"
 #include "PaintedBeforeRequest.h"
@@ -9,8 +10,10 @@
 #include "support/ClosedPort.h"
 #include "support/TempDir.h"
 #include "ui/kit/KsGridCtrl.h"
+#include "ui/pages/VelCancelConfirm.h"
 
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -35,13 +38,26 @@ protected:
     }
 
     QString Summary() const { return m_page->Item<QLabel>(IDC_REVIEW_SUMMARY)->text(); }
-    void ClickRefresh() { QTest::mouseClick(m_page->Item<QPushButton>(IDC_REVIEW_REFRESH), Qt::LeftButton); }
+    // Clicks 刷新记录 (or activates the page) and waits for the answer.
+    void ClickRefresh()
+    {
+        QTest::mouseClick(m_page->Item<QPushButton>(IDC_REVIEW_REFRESH), Qt::LeftButton);
+        ASSERT_TRUE(WaitUntil([this] { return !m_page->Busy(); }));
+    }
+    void Activate()
+    {
+        m_page->OnPageActivated();
+        ASSERT_TRUE(WaitUntil([this] { return !m_page->Busy(); }));
+    }
 
+    // The cells of a row that show.
     QStringList Row(int row) const
     {
         QStringList cells;
-        for (int column = 0; column < m_grid->ColumnCount(); ++column)
-            cells << m_grid->CellText(row, column);
+        for (int column = 0; column < m_grid->ColumnCount(); ++column) {
+            if (!m_grid->View()->isColumnHidden(column))
+                cells << m_grid->CellText(row, column);
+        }
         return cells;
     }
 
@@ -61,15 +77,18 @@ protected:
 
 TEST_F(ReviewPageTest, ColumnsAndFirstTexts)
 {
-    const char* headings[] = {"委托时间", "代码", "方向", "价格类型", "委托价", "数量", "金额", "状态"};
-    const int widths[] = {140, 96, 60, 72, 80, 76, 100, 80};
-    const bool right[] = {false, false, false, false, true, true, true, false};
+    const char* headings[] = {"委托时间", "代码", "方向", "价格类型", "委托价", "数量", "金额", "状态", "成交数量", "成交均价"};
+    const int widths[] = {140, 96, 60, 72, 80, 76, 100, 80, 76, 80};
+    const bool right[] = {false, false, false, false, true, true, true, false, true, true};
     QTreeWidget* view = m_grid->View();
-    ASSERT_EQ(m_grid->ColumnCount(), 8);
-    for (int i = 0; i < 8; ++i) {
+    ASSERT_EQ(m_grid->ColumnCount(), 10);
+    for (int i = 0; i < 10; ++i) {
         EXPECT_EQ(view->headerItem()->text(i), QString::fromUtf8(headings[i]));
-        EXPECT_EQ(view->columnWidth(i), widths[i]) << i;
         EXPECT_EQ(bool(view->headerItem()->textAlignment(i) & Qt::AlignRight), right[i]) << i;
+        // The fills show only once a counter has sent them.
+        EXPECT_EQ(view->isColumnHidden(i), i >= 8) << i;
+        if (i < 8)
+            EXPECT_EQ(view->columnWidth(i), widths[i]) << i;
     }
     EXPECT_EQ(m_grid->EmptyText(), QString::fromUtf8("暂无委托记录：登录柜台后点“刷新记录”"));
     EXPECT_EQ(Summary(), QString::fromUtf8("暂无委托记录"));
@@ -83,7 +102,8 @@ TEST_F(ReviewPageTest, LayoutFollowsThePageSize)
         const int w = size.width();
         const int h = size.height();
         EXPECT_EQ(m_page->Item(IDC_REVIEW_REFRESH)->geometry(), QRect(8, 8, 72, 26));
-        EXPECT_EQ(m_page->Item(IDC_REVIEW_SUMMARY)->geometry(), QRect(88, 12, w - 96, 18));
+        EXPECT_EQ(m_page->Item(IDC_REVIEW_CANCEL)->geometry(), QRect(88, 8, 72, 26));
+        EXPECT_EQ(m_page->Item(IDC_REVIEW_SUMMARY)->geometry(), QRect(168, 12, w - 176, 18));
         EXPECT_EQ(m_page->Item(IDC_REVIEW_GRID)->geometry(), QRect(8, 42, w - 16, h - 50));
     }
 }
@@ -118,8 +138,8 @@ TEST_F(ReviewPageTest, OrderCellsAsTheCounterSentThem)
 
 TEST_F(ReviewPageTest, EveryActivationAndClickAsksAgain)
 {
-    m_page->OnPageActivated();
-    m_page->OnPageActivated();
+    Activate();
+    Activate();
     ClickRefresh();
     EXPECT_EQ(m_counter.Targets().size(), 3u);
 }
@@ -171,7 +191,7 @@ TEST_F(ReviewPageTest, WithoutCounterLoginNothingIsSent)
     for (auto [account, token] : {std::pair{"guest", ""}, std::pair{"guest", "old"}, std::pair{"alice", ""}}) {
         session.Account = account;
         session.Token = token;
-        m_page->OnPageActivated();
+        Activate();
         EXPECT_EQ(Summary(), QString::fromUtf8("离线体验模式：未登录柜台，无委托记录")) << account;
     }
     EXPECT_EQ(m_counter.Targets().size(), 1u);
@@ -187,6 +207,190 @@ TEST_F(ReviewPageTest, InProgressTextIsOnScreenBeforeTheRequest)
                                      [this] { ClickRefresh(); }));
     EXPECT_EQ(m_counter.Count(), 1);
     EXPECT_NE(Summary(), inProgress);
+}
+
+TEST_F(ReviewPageTest, FillsShowWhenTheCounterSendsThem)
+{
+    m_counter.Reply(R"({"ok":true,"orders":[)"
+                      R"({"time":"t1","code":"sh600000","qty":300,"status":"已成","filled_qty":300,"avg_price":10.1},)"
+                      R"({"time":"t2","code":"sh510300","qty":1000,"status":"已成","filled_qty":"1000","avg_price":"3.9876"},)"
+                      R"({"time":"t3","code":"sz000001","qty":100,"status":"已报","filled_qty":0,"avg_price":0},)"
+                      R"({"time":"t4","code":"sz000002","qty":100,"status":"已报"})"
+                      R"(]})");
+    ClickRefresh();
+    const std::vector<QStringList> expected = {
+        {"t1", "sh600000", "买入", "限价", "0.00", "300", "0.00", "已成", "300", "10.10"},
+        {"t2", "sh510300", "买入", "限价", "0.00", "1000", "0.00", "已成", "1000", "3.988"},
+        {"t3", "sz000001", "买入", "限价", "0.00", "100", "0.00", "已报", "0", ""},
+        {"t4", "sz000002", "买入", "限价", "0.00", "100", "0.00", "已报", "", ""},
+    };
+    ASSERT_EQ(m_grid->RowCount(), int(expected.size()));
+    for (int row = 0; row < m_grid->RowCount(); ++row)
+        EXPECT_EQ(Row(row).join(u'|'), expected[row].join(u'|')) << row;
+    EXPECT_EQ(m_grid->View()->columnWidth(8), 76);
+    EXPECT_EQ(m_grid->View()->columnWidth(9), 80);
+
+    // A counter without fills hides the two columns again.
+    m_counter.Reply(R"({"ok":true,"orders":[{"time":"t5","code":"sh600000","status":"已成"}]})");
+    ClickRefresh();
+    EXPECT_EQ(Row(0).size(), 8);
+}
+
+// Rows of every kind, with the order ids a cancel would name.
+const char* const kMixedOrders =
+    R"({"ok":true,"orders":[)"
+    R"({"order_id":"11","time":"t1","code":"sh600000","side":"buy","qty":300,"status":"已报"},)"
+    R"({"order_id":"12","time":"t2","code":"sz000001","side":"sell","qty":"500","status":"已成"},)"
+    R"({"order_id":"13","time":"t3","code":"sh600036","side":"buy","qty":100,"status":"已撤"},)"
+    R"({"order_id":"14","time":"t4","code":"sh600519","side":"buy","qty":100,"status":"废单：可用资金不足"},)"
+    R"({"time":"t5","code":"sh601318","side":"buy","qty":100,"status":"已报"},)"
+    R"({"order_id":"16","time":"t6","code":"sz300905","side":"SELL","qty":200,"status":"已报"})"
+    R"(]})";
+
+class ReviewPageCancelTest : public ReviewPageTest {
+protected:
+    void SetUp() override
+    {
+        ReviewPageTest::SetUp();
+        m_counter.Reply(kMixedOrders);
+        ClickRefresh();
+        ASSERT_EQ(m_grid->RowCount(), 6);
+    }
+
+    QPushButton* CancelButton() const { return m_page->Item<QPushButton>(IDC_REVIEW_CANCEL); }
+    QPoint RowCentre(int row) const
+    {
+        return m_grid->View()->visualItemRect(m_grid->View()->topLevelItem(row)).center();
+    }
+    void Select(int row) { QTest::mouseClick(m_grid->View()->viewport(), Qt::LeftButton, {}, RowCentre(row)); }
+    // The actions the rows' context menu gets for row.
+    QStringList MenuFor(int row)
+    {
+        QMenu menu;
+        emit m_grid->ContextMenuRequested(menu, row);
+        QStringList texts;
+        for (const QAction* action : menu.actions())
+            texts << action->text();
+        return texts;
+    }
+    VelCancelConfirm* Confirmation() const
+    {
+        VelCancelConfirm* confirm = m_page->findChild<VelCancelConfirm*>();
+        return confirm && confirm->isVisible() ? confirm : nullptr;
+    }
+    // Answers the open confirmation and lets it go.
+    void Answer(bool cancelOrder)
+    {
+        VelCancelConfirm* confirm = Confirmation();
+        ASSERT_NE(confirm, nullptr);
+        QTest::mouseClick(cancelOrder ? confirm->CancelOrderButton() : confirm->KeepButton(), Qt::LeftButton);
+        ASSERT_TRUE(WaitUntil([this] { return !m_page->findChild<VelCancelConfirm*>() && !m_page->Busy(); }));
+    }
+};
+
+TEST_F(ReviewPageCancelTest, OnlyRestingOrdersWithAnIdAreOffered)
+{
+    struct Case {
+        int row;
+        bool offered;
+        const char* question;
+    } cases[] = {
+        {0, true, "确认撤单 sh600000 买入 300股？"},
+        {1, false, nullptr}, // filled
+        {2, false, nullptr}, // cancelled
+        {3, false, nullptr}, // rejected
+        {4, false, nullptr}, // resting, but the counter named no order id
+        {5, true, "确认撤单 sz300905 卖出 200股？"},
+    };
+    EXPECT_FALSE(CancelButton()->isEnabled()); // nothing selected
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        Select(c.row);
+        ASSERT_EQ(m_grid->SelectedRow(), c.row);
+        EXPECT_EQ(CancelButton()->isEnabled(), c.offered);
+        EXPECT_EQ(MenuFor(c.row), c.offered ? QStringList{QStringLiteral("撤单")} : QStringList{});
+        QTest::mouseDClick(m_grid->View()->viewport(), Qt::LeftButton, {}, RowCentre(c.row));
+        ASSERT_EQ(Confirmation() != nullptr, c.offered);
+        if (c.offered) {
+            EXPECT_EQ(Confirmation()->text(), QString::fromUtf8(c.question));
+            Answer(false);
+        }
+    }
+    EXPECT_TRUE(MenuFor(-1).isEmpty()); // below the last row
+    // A reload drops the selection with the rows it showed.
+    Select(0);
+    ClickRefresh();
+    EXPECT_FALSE(CancelButton()->isEnabled());
+    EXPECT_EQ(m_counter.Count(), 2);
+}
+
+TEST_F(ReviewPageCancelTest, KeepingTheOrderSendsNothing)
+{
+    PageTestService cancels{true, "/api/order.php"};
+    SessionRecord::Instance().SetApiBase(cancels.Url());
+    Select(0);
+    QTest::mouseClick(CancelButton(), Qt::LeftButton);
+    Answer(false);
+    QMenu menu;
+    emit m_grid->ContextMenuRequested(menu, 5);
+    ASSERT_EQ(menu.actions().size(), 1);
+    menu.actions().first()->trigger();
+    ASSERT_NE(Confirmation(), nullptr);
+    QTest::keyClick(Confirmation(), Qt::Key_Escape);
+    ASSERT_TRUE(WaitUntil([this] { return !m_page->findChild<VelCancelConfirm*>(); }));
+    QTest::mouseDClick(m_grid->View()->viewport(), Qt::LeftButton, {}, RowCentre(0));
+    ASSERT_NE(Confirmation(), nullptr);
+    QTest::keyClick(Confirmation(), Qt::Key_Return); // Enter keeps the order too
+    ASSERT_TRUE(WaitUntil([this] { return !m_page->findChild<VelCancelConfirm*>(); }));
+    EXPECT_EQ(cancels.Count(), 0);
+    EXPECT_EQ(m_counter.Count(), 1);
+}
+
+// Each outcome of a cancel in the status bar. The counter's cancel endpoint
+// is a second loopback peer; after the reply the page reloads from there,
+// which has no order list, so the summary line tells that the reload went
+// out.
+TEST_F(ReviewPageCancelTest, TheOutcomeShowsInTheStatusBarAndTheListReloads)
+{
+    struct Case {
+        const char* reply;
+        int status;
+        const char* message;
+    } cases[] = {
+        {R"({"ok":true,"msg":"撤单成功"})", 200, "撤单成功"},
+        {R"({"ok":true})", 200, "撤单成功"},
+        {R"({"ok":false,"msg":"委托已成交，无法撤单"})", 200, "委托已成交，无法撤单"},
+        {R"({"ok":false})", 200, "柜台返回失败"},
+        {R"({"ok":true,"msg":"撤单成功"})", 504, "撤单结果未知：http 504，请刷新记录查看"},
+        {"<html>busy</html>", 200, "撤单结果未知：应答无法识别，请刷新记录查看"},
+    };
+    const std::string ordersBase = m_counter.Url();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reply);
+        SessionRecord::Instance().SetApiBase(ordersBase);
+        ClickRefresh();
+        PageTestService cancels{true, "/api/order.php"};
+        cancels.Reply(c.reply, c.status);
+        SessionRecord::Instance().SetApiBase(cancels.Url());
+        Select(5);
+        QTest::mouseClick(CancelButton(), Qt::LeftButton);
+        Answer(true);
+        EXPECT_EQ(m_host.Message(), QString::fromUtf8(c.message));
+        // Sent once, never again by itself, also when the outcome is unknown.
+        EXPECT_EQ(cancels.Bodies(), std::vector<std::string>{"action=cancel&user=alice%26co&token=tok%201&order_id=16"});
+        EXPECT_EQ(Summary(), QString::fromUtf8("无法连接柜台：委托记录未刷新"));
+    }
+}
+
+TEST_F(ReviewPageCancelTest, AnUnreachableCounterIsSaid)
+{
+    ClosedPort closed;
+    SessionRecord::Instance().SetApiBase("http://127.0.0.1:" + std::to_string(closed.Port()));
+    Select(0);
+    QTest::mouseClick(CancelButton(), Qt::LeftButton);
+    Answer(true);
+    EXPECT_EQ(m_host.Message(), QString::fromUtf8("无法连接柜台：撤单未发送"));
+    EXPECT_EQ(m_grid->RowCount(), 6);
 }
 
 } // namespace

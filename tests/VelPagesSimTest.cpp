@@ -6,12 +6,14 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "api/CounterApi.h"
 #include "api/EngineApi.h"
+#include "EndToEndWait.h"
 #include "net/HttpClient.h"
 #include "PageHostWindow.h"
 #include "ResourceIds.h"
@@ -21,8 +23,12 @@
 #include "support/SimProcess.h"
 #include "support/TempDir.h"
 #include "ui/kit/KsGridCtrl.h"
+#include "net/JsonReader.h"
+#include "support/SimBooks.h"
+#include "ui/pages/VelCancelConfirm.h"
 #include "ui/pages/VelPositionPage.h"
 #include "ui/pages/VelQuotePage.h"
+#include "ui/pages/VelReviewPage.h"
 #include "ui/pages/VelTradePage.h"
 
 namespace {
@@ -50,11 +56,9 @@ std::unique_ptr<CVelQuotePage> WatchAndRefresh(PageHostWindow& host, const QStri
     return page;
 }
 
-TEST(VelPagesSimTest, WatchBuyAndHold)
+// Starts the simulator and logs the session in to its counter.
+void StartAndLogIn(SimProcess& sim)
 {
-    TempDir dir;
-    ConfigStore::Instance().SetPath(dir.File("VelmoraStockAgent.ini"));
-    SimProcess sim(VELMORA_SIM_PATH);
     ASSERT_TRUE(sim.Start()) << sim.LastError();
     SessionRecord& session = SessionRecord::Instance();
     session.SetApiBase(sim.CounterBase());
@@ -63,6 +67,21 @@ TEST(VelPagesSimTest, WatchBuyAndHold)
     ASSERT_EQ(login.kind, CounterApi::CounterReply::Accepted) << login.message;
     session.Account = sim.DemoUser();
     session.Token = CounterApi::ReadToken(login.body);
+}
+
+// Activates a counter page and waits for its answer.
+void Reload(VelCounterTablePage& page)
+{
+    page.OnPageActivated();
+    ASSERT_TRUE(WaitUntil([&] { return !page.Busy(); }));
+}
+
+TEST(VelPagesSimTest, WatchBuyAndHold)
+{
+    TempDir dir;
+    ConfigStore::Instance().SetPath(dir.File("VelmoraStockAgent.ini"));
+    SimProcess sim(VELMORA_SIM_PATH);
+    ASSERT_NO_FATAL_FAILURE(StartAndLogIn(sim));
     PageHostWindow host;
 
     CVelQuotePage quotes(&host);
@@ -100,7 +119,7 @@ TEST(VelPagesSimTest, WatchBuyAndHold)
 
     CVelPositionPage positions(&host);
     host.Show(&positions);
-    positions.OnPageActivated();
+    Reload(positions);
     const QString summary = positions.Item<QLabel>(IDC_POSITION_SUMMARY)->text();
     EXPECT_TRUE(Matches(summary, "总资产 \\d+\\.\\d\\d   可用资金 \\d+\\.\\d\\d   持仓市值 [1-9]\\d*\\.\\d\\d   "
                                  "浮动盈亏 [+-]\\d+\\.\\d\\d"))
@@ -168,6 +187,78 @@ TEST(VelPagesSimTest, TwoThousandCodesRefreshOnTheirOwnRows)
         const int row = kCodes - 1 - s * kSampleStep;
         EXPECT_EQ(grid->CellText(row, 8), sampled->CellText(s, 8)) << codes[row].toStdString();
     }
+}
+
+// A bid at the lower limit rests, withdrawn from 复盘: the order shows 已撤
+// and the money it held is free again on 资金持仓, to the cent.
+TEST(VelPagesSimTest, CancelARestingBidFromTheOrderHistory)
+{
+    TempDir dir;
+    ConfigStore::Instance().SetPath(dir.File("VelmoraStockAgent.ini"));
+    SimProcess sim(VELMORA_SIM_PATH);
+    ASSERT_NO_FATAL_FAILURE(StartAndLogIn(sim));
+    SessionRecord& session = SessionRecord::Instance();
+
+    // Of a few codes, the one whose ask stands furthest above its lower
+    // limit, so that a bid at that limit cannot meet it.
+    const EngineApi::EngineReply quotes =
+        EngineApi::RequestQuotes(session, {"sh600000", "sz000001", "sh600036", "sz300905", "sh601318"});
+    ASSERT_EQ(quotes.kind, EngineApi::EngineReply::Answered) << quotes.error;
+    std::vector<std::string> items;
+    ASSERT_TRUE(JsonGetObjectArray(quotes.body, "items", items));
+    std::string code;
+    double floor = 0;
+    double bestRatio = 1;
+    for (const std::string& item : items) {
+        const double ask = JsonGetNumber(item, "ask1");
+        const double limitDown = JsonGetNumber(item, "limit_down");
+        if (limitDown > 0 && ask / limitDown > bestRatio) {
+            bestRatio = ask / limitDown;
+            code = JsonGetString(item, "code");
+            floor = limitDown;
+        }
+    }
+    ASSERT_FALSE(code.empty()) << quotes.body;
+
+    PageHostWindow host;
+    CVelPositionPage positions(&host);
+    host.Show(&positions);
+    Reload(positions);
+    auto* summary = positions.Item<QLabel>(IDC_POSITION_SUMMARY);
+    const QString before = summary->text();
+    ASSERT_TRUE(before.contains(QStringLiteral("可用资金 1000000.00"))) << before.toStdString();
+
+    const CounterApi::CounterReply bid = CounterApi::PlaceOrder(session, {code, false, false, floor, 100});
+    ASSERT_EQ(bid.kind, CounterApi::CounterReply::Accepted) << bid.message;
+    ASSERT_EQ(bid.message, "委托已报，等待成交");
+    Reload(positions);
+    EXPECT_FALSE(summary->text().contains(QStringLiteral("可用资金 1000000.00"))) << summary->text().toStdString();
+    positions.hide();
+
+    CVelReviewPage review(&host);
+    host.Show(&review);
+    Reload(review);
+    KsGridCtrl* orders = KsGridCtrl::FromWindow(review.Item(IDC_REVIEW_GRID));
+    ASSERT_EQ(orders->RowCount(), 1);
+    ASSERT_EQ(orders->CellText(0, 7), QStringLiteral("已报"));
+    QTreeWidget* view = orders->View();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualItemRect(view->topLevelItem(0)).center());
+    QTest::mouseClick(review.Item<QPushButton>(IDC_REVIEW_CANCEL), Qt::LeftButton);
+    auto* confirm = review.findChild<VelCancelConfirm*>();
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_EQ(confirm->text(), QStringLiteral("确认撤单 %1 买入 100股？").arg(QString::fromStdString(code)));
+    QTest::mouseClick(confirm->CancelOrderButton(), Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] { return !review.Busy() && orders->CellText(0, 7) == QStringLiteral("已撤"); }));
+    EXPECT_EQ(host.Message(), QStringLiteral("撤单成功"));
+    EXPECT_FALSE(review.Item<QPushButton>(IDC_REVIEW_CANCEL)->isEnabled());
+    review.hide();
+
+    host.Show(&positions);
+    Reload(positions);
+    EXPECT_EQ(summary->text(), before);
+    const CounterApi::CounterReply account = CounterApi::QueryAccount(session);
+    const CounterApi::CounterReply history = CounterApi::QueryOrders(session);
+    EXPECT_EQ(SimBooks::Mismatch(account.body, history.body), "");
 }
 
 } // namespace

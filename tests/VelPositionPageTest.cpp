@@ -6,15 +6,30 @@
 
 #include <memory>
 
+#include "EndToEndWait.h"
 #include "PageHostWindow.h"
 #include "PageTestService.h"
 #include "PaintedBeforeRequest.h"
 #include "ResourceIds.h"
 #include "session/SessionRecord.h"
+#include "support/ClosedPort.h"
 #include "ui/kit/KsGridCtrl.h"
 #include "ui/pages/VelPositionPage.h"
+#include "ui/platform/VelInputBlock.h"
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace {
+
+// Holds a request on the peer's thread until the test lets it go; the
+// bound only keeps a failed test from hanging.
+void WaitUntilReleased(const std::atomic<bool>& release)
+{
+    for (int i = 0; i < 2000 && !release; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
 
 const char* const kTwoPositions = R"({"ok":true,"total_asset":100000.005,"cash":"50000","market_value":49500.5,)"
                                   R"("pnl":-123.456,"positions":[)"
@@ -37,7 +52,17 @@ protected:
 
     KsGridCtrl* Grid() const { return KsGridCtrl::FromWindow(m_page->Item(IDC_POSITION_GRID)); }
     QString Summary() const { return m_page->Item<QLabel>(IDC_POSITION_SUMMARY)->text(); }
-    void ClickRefresh() { QTest::mouseClick(m_page->Item<QPushButton>(IDC_POSITION_REFRESH), Qt::LeftButton); }
+    // Clicks 刷新资金 (or activates the page) and waits for the answer.
+    void ClickRefresh()
+    {
+        QTest::mouseClick(m_page->Item<QPushButton>(IDC_POSITION_REFRESH), Qt::LeftButton);
+        ASSERT_TRUE(WaitUntil([this] { return !m_page->Busy(); }));
+    }
+    void Activate()
+    {
+        m_page->OnPageActivated();
+        ASSERT_TRUE(WaitUntil([this] { return !m_page->Busy(); }));
+    }
 
     PageTestService m_counter{false, "/api/account.php"};
     PageHostWindow m_host;
@@ -70,7 +95,7 @@ TEST_F(VelPositionPageTest, GridColumnsAndLayout)
 TEST_F(VelPositionPageTest, AcceptedReplyFillsSummaryRowsAndRatio)
 {
     m_counter.Reply(kTwoPositions);
-    m_page->OnPageActivated();
+    Activate();
 
     ASSERT_EQ(m_counter.Count(), 1);
     EXPECT_EQ(m_counter.Targets()[0], "/api/account.php?user=alice&token=t%26k");
@@ -115,7 +140,7 @@ TEST_F(VelPositionPageTest, RatioAgainstTheCostOfTheHolding)
 TEST_F(VelPositionPageTest, FailuresKeepTheRowsAndLeaveTheNextRefreshFree)
 {
     m_counter.Reply(kTwoPositions);
-    m_page->OnPageActivated();
+    Activate();
     ASSERT_EQ(Grid()->RowCount(), 2);
     m_host.findChild<KsStatusBar*>()->SetMessage(QStringLiteral("之前的消息"));
 
@@ -132,7 +157,7 @@ TEST_F(VelPositionPageTest, FailuresKeepTheRowsAndLeaveTheNextRefreshFree)
     int sent = 1;
     for (const Case& c : cases) {
         m_counter.Reply(c.reply, c.status);
-        m_page->OnPageActivated();
+        Activate();
         EXPECT_EQ(m_counter.Count(), ++sent);
         EXPECT_EQ(Summary(), c.summary);
         EXPECT_EQ(Grid()->RowCount(), 2);
@@ -175,7 +200,7 @@ TEST_F(VelPositionPageTest, GuestModeSendsNothing)
 {
     SessionRecord::Instance().Account = "guest";
     SessionRecord::Instance().Token.clear();
-    m_page->OnPageActivated();
+    Activate();
     ClickRefresh();
     EXPECT_EQ(Summary(), QStringLiteral("离线体验模式：未登录柜台，无资金与持仓数据"));
     EXPECT_EQ(Grid()->RowCount(), 0);
@@ -192,6 +217,44 @@ TEST_F(VelPositionPageTest, InProgressTextIsOnScreenBeforeTheRequest)
                                      [this] { ClickRefresh(); }));
     EXPECT_EQ(m_counter.Count(), 1);
     EXPECT_NE(Summary(), inProgress);
+}
+
+// While the counter holds the refresh, the page takes no input under a
+// busy cursor and a second refresh is not sent; once the reply is in, the
+// page is free again, also when the reply was dropped because the counter
+// base changed meanwhile.
+TEST_F(VelPositionPageTest, ARefreshUnderWayIsNotSentTwice)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_host));
+    std::atomic<bool> release{false};
+    m_counter.OnRequest([&] { WaitUntilReleased(release); });
+    m_counter.Reply(kTwoPositions);
+
+    auto* refresh = m_page->Item<QPushButton>(IDC_POSITION_REFRESH);
+    QTest::mouseClick(refresh, Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([this] { return m_counter.Count() == 1; }));
+    EXPECT_TRUE(VelInputBlock::IsBlocked(m_page.get()));
+    EXPECT_EQ(m_page->childAt(refresh->geometry().center())->cursor().shape(), Qt::BusyCursor);
+    QTest::mouseClick(refresh, Qt::LeftButton);
+    m_page->OnPageActivated();
+    release = true;
+    ASSERT_TRUE(WaitUntil([this] { return !m_page->Busy(); }));
+    EXPECT_EQ(Grid()->RowCount(), 2);
+    EXPECT_EQ(m_counter.Count(), 1);
+
+    // Held again, then pointed elsewhere: the reply is dropped.
+    release = false;
+    m_counter.Reply(R"({"ok":true,"positions":[]})");
+    QTest::mouseClick(refresh, Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([this] { return m_counter.Count() == 2; }));
+    ClosedPort closed;
+    SessionRecord::Instance().SetApiBase("http://127.0.0.1:" + std::to_string(closed.Port()));
+    release = true;
+    ASSERT_TRUE(WaitUntil([this] { return !m_page->Busy(); }));
+    EXPECT_EQ(Grid()->RowCount(), 2);
+    ClickRefresh();
+    EXPECT_EQ(Summary(), QStringLiteral("无法连接柜台：账户数据未刷新"));
+    m_counter.OnRequest(nullptr);
 }
 
 } // namespace

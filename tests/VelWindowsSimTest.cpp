@@ -9,6 +9,7 @@
 #include "ui/kit/KsPageBase.h"
 #include "ui/kit/KsStatusBar.h"
 #include "ui/kit/KsTopNav.h"
+#include "ui/pages/VelCounterTablePage.h"
 #include "ui/platform/VelEvents.h"
 #include "ui/windows/VelDlg.h"
 #include "ui/windows/VelLoginDlg.h"
@@ -96,6 +97,9 @@ TEST_F(WindowsSimTest, LoginThenWorkInTheMainWindow)
 
     window.SelectSection(2);
     EXPECT_EQ(window.Page(2)->isVisible(), true);
+    const auto* positions = qobject_cast<const VelCounterTablePage*>(window.Page(2));
+    ASSERT_NE(positions, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !positions->Busy(); }));
     Shot(window, "main-positions-dark.png");
 
     window.SelectSection(1);

@@ -9,6 +9,8 @@
 #include "ui/kit/KsGridCtrl.h"
 #include "ui/pages/VelPageLayout.h"
 #include "ui/pages/VelProgressText.h"
+#include "ui/platform/VelInputBlock.h"
+#include "ui/platform/VelRequests.h"
 
 VelCounterTablePage::VelCounterTablePage(QWidget* parent, const Description& description)
     : KsPageBase(parent, FindDialogTemplate(description.templateId)), m_description(description)
@@ -21,6 +23,8 @@ bool VelCounterTablePage::OnInitDialog()
     KsApplyPageStyle(this, m_buttons, m_description.refreshId);
 
     m_refresh = Item<QPushButton>(m_description.refreshId);
+    if (m_description.actionId)
+        m_action = Item<QPushButton>(m_description.actionId);
     m_summary = Item<QLabel>(m_description.summaryId);
     m_gridWindow = Item(m_description.gridId);
 
@@ -43,7 +47,7 @@ void VelCounterTablePage::OnPageActivated()
 
 void VelCounterTablePage::Refresh()
 {
-    if (m_refreshing)
+    if (Busy())
         return;
     const SessionRecord& session = SessionRecord::Instance();
     if (!session.HasCounterLogin()) {
@@ -52,10 +56,20 @@ void VelCounterTablePage::Refresh()
     }
 
     VelProgressText::InLine(m_summary, QString::fromUtf8(m_description.progressText));
-    m_refreshing = true;
-    const CounterApi::CounterReply reply = Query(session);
-    m_refreshing = false;
+    VelRequests::UserCounter(this, m_description.request, Query(session),
+                             [this](const CounterApi::CounterReply& reply) { ShowReply(reply); });
+}
 
+bool VelCounterTablePage::Busy() const
+{
+    // The block lasts until the reply is handled or dropped (a reply for a
+    // counter base changed meanwhile never reaches the page), so it is the
+    // one flag that cannot be left set by a reply that never comes.
+    return VelInputBlock::IsBlocked(this);
+}
+
+void VelCounterTablePage::ShowReply(const CounterApi::CounterReply& reply)
+{
     switch (reply.kind) {
     // A query changes nothing on the counter, so a lost answer only means
     // the table was not refreshed.
@@ -67,7 +81,7 @@ void VelCounterTablePage::Refresh()
         SetSummary(QStringLiteral("柜台返回错误：%1").arg(QString::fromStdString(reply.message)));
         return;
     case CounterApi::CounterReply::Accepted:
-        ShowAnswer(reply.body, session);
+        ShowAnswer(reply.body, SessionRecord::Instance());
         return;
     }
 }
@@ -99,6 +113,8 @@ void VelCounterTablePage::Layout()
     const int w = width();
     const int h = height();
     VelPageLayout::Place(m_refresh, 8, 8, 72, 26);
-    VelPageLayout::Place(m_summary, 88, 12, w - 96, 18);
+    const int summaryX = m_action ? 168 : 88;
+    VelPageLayout::Place(m_action, 88, 8, 72, 26);
+    VelPageLayout::Place(m_summary, summaryX, 12, w - summaryX - 8, 18);
     VelPageLayout::Place(m_gridWindow, 8, 42, w - 16, h - 50);
 }

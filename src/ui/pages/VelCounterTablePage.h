@@ -23,6 +23,10 @@ class SessionRecord;
 // its refresh button, never on the tick. Failures show only in the summary
 // line; the grid then keeps the rows of the last answer.
 //
+// A refresh is a request the user started: while it runs the page ignores
+// input under a busy cursor, and the reply is applied when it arrives, even
+// when the page is no longer the current section.
+//
 // A page built on it passes its controls, columns and texts, and answers the
 // request and the showing of an accepted reply. This base is not final and
 // does not call OnInitDialog itself: like every page, the final page calls
@@ -34,9 +38,11 @@ public:
     struct Description {
         int templateId;
         int refreshId; // the primary button
+        int actionId;  // a button beside it, placed before the summary line; 0 for none
         int summaryId;
         int gridId;
         std::span<const VelGridColumn> columns;
+        CounterApi::Request request; // how the reply of Query is read
         const char* emptyHint;       // the grid's empty text until an answer says otherwise
         const char* guestText;       // the summary without a counter login
         const char* progressText;    // the summary while the counter is asked
@@ -49,15 +55,17 @@ public:
     // Refreshes.
     void OnPageActivated() override;
 
-    // Asks the counter; does nothing while a refresh of this page is already
-    // running or without a counter login.
+    // Asks the counter; does nothing while a request of this page is still
+    // under way or without a counter login.
     void Refresh();
+    // Whether a request this page started has not been answered yet.
+    bool Busy() const;
 
 protected:
     VelCounterTablePage(QWidget* parent, const Description& description);
 
     // The page's request, sent by Refresh.
-    virtual CounterApi::CounterReply Query(const SessionRecord& session) const = 0;
+    virtual NetRequest Query(const SessionRecord& session) const = 0;
     // Shows an accepted reply's body in the summary line and the grid.
     virtual void ShowAnswer(const std::string& body, const SessionRecord& session) = 0;
 
@@ -71,14 +79,15 @@ protected:
 
 private:
     void Layout();
+    void ShowReply(const CounterApi::CounterReply& reply);
 
     const Description m_description;
     // The controls, looked up once after the template is built; each is null
     // when the template lacks it.
     QPushButton* m_refresh = nullptr;
+    QPushButton* m_action = nullptr;
     QLabel* m_summary = nullptr;
     QWidget* m_gridWindow = nullptr;
     KsGridCtrl* m_grid = nullptr;
     QList<KsButton*> m_buttons;
-    bool m_refreshing = false;
 };

@@ -17,9 +17,11 @@ constexpr VelGridColumn kColumns[] = {
 constexpr VelCounterTablePage::Description kDescription = {
     IDD_POSITION_PAGE,
     IDC_POSITION_REFRESH,
+    0,
     IDC_POSITION_SUMMARY,
     IDC_POSITION_GRID,
     kColumns,
+    CounterApi::Request::Account,
     "暂无持仓数据：请登录柜台后点“刷新资金”",
     "离线体验模式：未登录柜台，无资金与持仓数据",
     "正在刷新账户数据...",
@@ -33,9 +35,9 @@ CVelPositionPage::CVelPositionPage(QWidget* parent) : VelCounterTablePage(parent
     OnInitDialog();
 }
 
-CounterApi::CounterReply CVelPositionPage::Query(const SessionRecord& session) const
+NetRequest CVelPositionPage::Query(const SessionRecord& session) const
 {
-    return CounterApi::QueryAccount(session);
+    return CounterApi::AccountRequest(session);
 }
 
 void CVelPositionPage::ShowAnswer(const std::string& body, const SessionRecord&)

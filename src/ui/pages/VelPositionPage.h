@@ -20,6 +20,6 @@ public:
     static QString SummaryText(const CounterApi::AccountSummary& account);
 
 protected:
-    CounterApi::CounterReply Query(const SessionRecord& session) const override;
+    NetRequest Query(const SessionRecord& session) const override;
     void ShowAnswer(const std::string& body, const SessionRecord& session) override;
 };

@@ -2,20 +2,47 @@
 
 #include <QStringList>
 
+#include <vector>
+
 #include "api/CounterApi.h"
 #include "ui/pages/VelCounterTablePage.h"
 
+class QMenu;
+class QPushButton;
+
 // The fifth section (复盘): the orders the counter holds for the account,
-// one row each, reloaded on every activation and on 刷新记录.
+// one row each, reloaded on every activation and on 刷新记录. A resting
+// order can be withdrawn with 撤单, from the row's context menu or by a
+// double click on it, each after one confirmation; the list then reloads.
 class CVelReviewPage final : public VelCounterTablePage {
     Q_OBJECT
 public:
     explicit CVelReviewPage(QWidget* parent);
 
-    // The eight cells of one order, in column order.
+    // The counter-table set-up, then the 撤单 button, the hidden fill
+    // columns and the grid's double click and context menu.
+    bool OnInitDialog() override;
+
+    // The ten cells of one order, in column order: the eight of every
+    // counter, then 成交数量 and 成交均价, empty when the counter sends no
+    // fills (and 成交均价 also while nothing has filled).
     static QStringList OrderCells(const CounterApi::OrderRecord& order);
 
 protected:
-    CounterApi::CounterReply Query(const SessionRecord& session) const override;
+    NetRequest Query(const SessionRecord& session) const override;
     void ShowAnswer(const std::string& body, const SessionRecord& session) override;
+
+private:
+    // The order shown in `row` when it can be withdrawn, else null.
+    const CounterApi::OrderRecord* CancellableAt(int row) const;
+    void FollowSelection();
+    void OfferInMenu(QMenu& menu, int row);
+    // Asks first; a copy of the order is kept, so that a reload meanwhile
+    // cannot change which order the answer withdraws.
+    void AskToCancel(const CounterApi::OrderRecord& order);
+    void SendCancel(const CounterApi::OrderRecord& order);
+
+    QPushButton* m_cancel = nullptr;
+    // The orders of the rows shown, row by row.
+    std::vector<CounterApi::OrderRecord> m_orders;
 };
