@@ -10,6 +10,7 @@
 
 #include <memory>
 
+#include "EndToEndWait.h"
 #include "api/CounterApi.h"
 #include "api/EngineApi.h"
 #include "net/HttpClient.h"
@@ -85,6 +86,10 @@ TEST(VelPagesSimTest, WatchBuyAndHold)
     Type(&trade, IDC_TRADE_PRICE, QString());
     Type(&trade, IDC_TRADE_QTY, QStringLiteral("1000"));
     QTest::mouseClick(trade.Item<QPushButton>(IDC_TRADE_SUBMIT), Qt::LeftButton);
+    const auto answered = [&trade] {
+        return trade.Item<QLabel>(IDC_TRADE_RESULT)->text() != QStringLiteral("正在提交委托...");
+    };
+    ASSERT_TRUE(WaitUntil(answered));
     const QString accepted = trade.Item<QLabel>(IDC_TRADE_RESULT)->text();
     EXPECT_TRUE(Matches(accepted, "委托已受理\r\n委托编号：[^-\r\n][^\r\n]*\r\n买入 sh600000  市价  1000 股  @ 市价\r\n"
                                   "柜台消息：委托已成交"))
@@ -94,6 +99,7 @@ TEST(VelPagesSimTest, WatchBuyAndHold)
     // Bought today, sellable tomorrow.
     QTest::keyClick(trade.Item<QComboBox>(IDC_TRADE_SIDE), Qt::Key_Down);
     QTest::mouseClick(trade.Item<QPushButton>(IDC_TRADE_SUBMIT), Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil(answered));
     EXPECT_TRUE(Matches(trade.Item<QLabel>(IDC_TRADE_RESULT)->text(), "委托被拒绝：可用股份不足.*（可用 0 股）"));
     EXPECT_EQ(host.Message(), QStringLiteral("委托被柜台拒绝"));
     trade.hide();

@@ -1,16 +1,17 @@
 #include <QComboBox>
 #include <QDialog>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 
+#include "EndToEndWait.h"
 #include "PageHostWindow.h"
 #include "PageTestService.h"
 #include "ResourceIds.h"
@@ -18,6 +19,7 @@
 #include "support/ClosedPort.h"
 #include "support/RawPeer.h"
 #include "ui/pages/VelTradePage.h"
+#include "ui/platform/VelInputBlock.h"
 
 namespace {
 
@@ -71,7 +73,13 @@ protected:
     }
 
     QPushButton* Submit() const { return m_page->Item<QPushButton>(IDC_TRADE_SUBMIT); }
-    void ClickSubmit() { QTest::mouseClick(Submit(), Qt::LeftButton); }
+    // Clicks 提交委托 and waits until the page has the outcome: at once for
+    // a form that fails its checks, else when the counter's reply is in.
+    void ClickSubmit()
+    {
+        QTest::mouseClick(Submit(), Qt::LeftButton);
+        ASSERT_TRUE(WaitUntil([this] { return Result() != kInProgress && !VelInputBlock::IsBlocked(m_page.get()); }));
+    }
     QString Result() const { return m_page->Item<QLabel>(IDC_TRADE_RESULT)->text(); }
 
     PageTestService m_counter{true, "/api/order.php"};
@@ -293,9 +301,15 @@ TEST_F(VelTradePageTest, OrdersWithoutADefiniteAnswer)
         EXPECT_EQ(Result(), c.result);
         EXPECT_EQ(m_host.Message(), c.message);
         if (c.peer) {
-            ASSERT_EQ(c.peer->Requests().size(), 1u);
-            EXPECT_NE(c.peer->Requests()[0].find("\r\n\r\naction=place&user=alice&token=t%26k&code=sh600000"),
-                      std::string::npos);
+            // Sent once, never again by itself; the page then asks for the
+            // account's money, which is no order.
+            std::vector<std::string> orders;
+            for (const std::string& request : c.peer->Requests()) {
+                if (request.starts_with("POST /api/order.php"))
+                    orders.push_back(request);
+            }
+            ASSERT_EQ(orders.size(), 1u);
+            EXPECT_NE(orders[0].find("\r\n\r\naction=place&user=alice&token=t%26k&code=sh600000"), std::string::npos);
         }
     }
 }
@@ -325,42 +339,44 @@ protected:
     }
 };
 
+// The counter holds the order until the page has painted its notice (or
+// long past any chance of it): the window paints while the order is out.
 TEST_F(VelTradePageTest, InProgressTextIsOnScreenWhileTheOrderIsSent)
 {
     PaintWatcher watcher;
     m_page->Item<QLabel>(IDC_TRADE_RESULT)->installEventFilter(&watcher);
     std::atomic<bool> seenByCounter{false};
-    m_counter.OnRequest([&] { seenByCounter = watcher.paintedInProgress.load(); });
+    m_counter.OnRequest([&] {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!watcher.paintedInProgress && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        seenByCounter = watcher.paintedInProgress.load();
+    });
     m_counter.Reply(R"({"ok":true,"order_id":"A1"})");
     ClickSubmit();
     ASSERT_EQ(m_counter.Count(), 1);
     EXPECT_TRUE(seenByCounter);
+    EXPECT_EQ(Result().left(5), QStringLiteral("委托已受理"));
 }
 
 TEST_F(VelTradePageTest, SecondClickWhileTheOrderIsSentPlacesNothing)
 {
-    // A second click on 提交委托, and a press of the space bar on it, made
-    // while the first order is on its way: their events wait in the queue
-    // until the request returns.
-    const QPointF centre = QRectF(Submit()->rect()).center();
-    const QPointF global = Submit()->mapToGlobal(centre);
-    QPushButton* submit = Submit();
-    auto* press = new QMouseEvent(QEvent::MouseButtonPress, centre, global, Qt::LeftButton, Qt::LeftButton,
-                                  Qt::NoModifier);
-    auto* release = new QMouseEvent(QEvent::MouseButtonRelease, centre, global, Qt::LeftButton, Qt::NoButton,
-                                    Qt::NoModifier);
-    auto* keyDown = new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
-    auto* keyUp = new QKeyEvent(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    // A second click on 提交委托, a press of the space bar on it and a
+    // double click, made while the counter holds the first order: the page
+    // ignores them until the reply is in.
     m_counter.OnRequest([&] {
         m_counter.OnRequest({});
-        QCoreApplication::postEvent(submit, press);
-        QCoreApplication::postEvent(submit, release);
-        QCoreApplication::postEvent(submit, keyDown);
-        QCoreApplication::postEvent(submit, keyUp);
+        QMetaObject::invokeMethod(
+            m_page.get(),
+            [this] {
+                QTest::mouseClick(Submit(), Qt::LeftButton);
+                QTest::keyClick(Submit(), Qt::Key_Space);
+                QTest::mouseDClick(Submit(), Qt::LeftButton);
+            },
+            Qt::BlockingQueuedConnection);
     });
     m_counter.Reply(R"({"ok":true,"order_id":"A1"})");
     ClickSubmit();
-    QTest::qWait(100);
     EXPECT_EQ(m_counter.Count(), 1);
     EXPECT_EQ(Result().left(5), QStringLiteral("委托已受理"));
 
@@ -381,11 +397,13 @@ TEST_F(VelTradePageTest, EnterInAFieldPlacesNoOrder)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     m_counter.Reply(R"({"ok":true})");
     QTest::mouseClick(page.Item<QPushButton>(IDC_TRADE_SUBMIT), Qt::LeftButton);
-    ASSERT_EQ(m_counter.Count(), 1);
+    ASSERT_TRUE(WaitUntil([&] { return m_counter.Count() == 1 && !VelInputBlock::IsBlocked(&page); }));
     for (int id : {IDC_TRADE_CODE, IDC_TRADE_PRICE, IDC_TRADE_QTY}) {
         QTest::keyClick(page.Item(id), Qt::Key_Return);
         QTest::keyClick(page.Item(id), Qt::Key_Enter);
     }
+    // An order sent would hold the page at once, until its reply.
+    EXPECT_FALSE(VelInputBlock::IsBlocked(&page));
     EXPECT_EQ(m_counter.Count(), 1);
     EXPECT_TRUE(window.isVisible());
 }
