@@ -24,6 +24,7 @@
 #include "ui/kit/KsGridCtrl.h"
 #include "ui/pages/VelPositionPage.h"
 #include "ui/pages/VelQuotePage.h"
+#include "ui/pages/VelDepthPanel.h"
 #include "ui/pages/VelTradePage.h"
 
 namespace {
@@ -173,6 +174,77 @@ TEST(VelPagesSimTest, TwoThousandCodesRefreshOnTheirOwnRows)
     for (int s = 0; s < sample.size(); ++s) {
         const int row = kCodes - 1 - s * kSampleStep;
         EXPECT_EQ(grid->CellText(row, 8), sampled->CellText(s, 8)) << codes[row].toStdString();
+    }
+}
+
+// The book beside the order form comes from the simulator, a click on 卖一
+// puts its price into the form, and 可买 is exact: one share or lot more is
+// refused for lack of cash, 可买 itself is accepted. Both kinds of lot:
+// whole lots of 100 (sh600000), and STAR's 200 and up in single shares
+// (sh688981), where a one-share error would show. The bids rest at the
+// lower limit and are cancelled, so each case starts from the whole cash.
+TEST(VelPagesSimTest, TheBookAndTheLargestPurchase)
+{
+    TempDir dir;
+    ConfigStore::Instance().SetPath(dir.File("VelmoraStockAgent.ini"));
+    SimProcess sim(VELMORA_SIM_PATH);
+    ASSERT_TRUE(sim.Start()) << sim.LastError();
+    SessionRecord& session = SessionRecord::Instance();
+    session.SetApiBase(sim.CounterBase());
+    session.SetEngineAddress("127.0.0.1", sim.EnginePort());
+    const CounterApi::CounterReply login = CounterApi::Login(session, sim.DemoUser(), sim.DemoPassword());
+    ASSERT_EQ(login.kind, CounterApi::CounterReply::Accepted) << login.message;
+    session.Account = sim.DemoUser();
+    session.Token = CounterApi::ReadToken(login.body);
+    PageHostWindow host;
+    CVelTradePage trade(&host);
+    host.Show(&trade);
+    auto* depth = trade.Item<VelDepthPanel>(IDC_TRADE_DEPTH);
+    ASSERT_NE(depth, nullptr);
+    const auto result = [&trade] { return trade.Item<QLabel>(IDC_TRADE_RESULT)->text(); };
+    const auto submit = [&](int qty) {
+        Type(&trade, IDC_TRADE_QTY, QString::number(qty));
+        QTest::mouseClick(trade.Item<QPushButton>(IDC_TRADE_SUBMIT), Qt::LeftButton);
+        return WaitUntil([&] { return result() != QStringLiteral("正在提交委托..."); });
+    };
+
+    struct Case {
+        const char* code;
+        int step;
+    } cases[] = {{"sh600000", 100}, {"sh688981", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        Type(&trade, IDC_TRADE_CODE, QString::fromLatin1(c.code));
+        trade.OnPageActivated();
+        ASSERT_TRUE(WaitUntil([&] {
+            const VelDepthView& view = depth->View();
+            return view.prices[4] != QStringLiteral("--") && view.prices[5] != QStringLiteral("--")
+                && view.cashLine == QStringLiteral("可用资金 1000000.00");
+        })) << depth->View().cashLine.toStdString();
+        const VelDepthView book = depth->View();
+        EXPECT_TRUE(Matches(book.limitUp, "[1-9]\\d*\\.\\d\\d"));
+        EXPECT_TRUE(Matches(book.limitDown, "[1-9]\\d*\\.\\d\\d"));
+        EXPECT_GT(book.prices[4].toDouble(), book.prices[5].toDouble()) << "卖一 above 买一";
+        EXPECT_FALSE(book.lots[4].isEmpty());
+
+        QTest::mouseClick(depth, Qt::LeftButton, {}, VelDepthPainter::RowRect(depth->rect(), 4).center());
+        EXPECT_EQ(trade.Item<QLineEdit>(IDC_TRADE_PRICE)->text(), book.prices[4]);
+
+        Type(&trade, IDC_TRADE_PRICE, book.limitDown);
+        const QRegularExpressionMatch capacity =
+            QRegularExpression(QStringLiteral("^可买 (\\d+) 股$")).match(depth->View().capacityLine);
+        ASSERT_TRUE(capacity.hasMatch()) << depth->View().capacityLine.toStdString();
+        const int most = capacity.captured(1).toInt();
+        ASSERT_GT(most, 0);
+
+        ASSERT_TRUE(submit(most + c.step));
+        EXPECT_TRUE(result().startsWith(QStringLiteral("委托被拒绝：可用资金不足"))) << result().toStdString();
+        ASSERT_TRUE(submit(most));
+        const QRegularExpressionMatch placed =
+            QRegularExpression(QStringLiteral("^委托已受理\r\n委托编号：(\\d+)\r\n")).match(result());
+        ASSERT_TRUE(placed.hasMatch()) << result().toStdString();
+        const CounterApi::CounterReply cancel = CounterApi::CancelOrder(session, placed.captured(1).toStdString());
+        ASSERT_EQ(cancel.kind, CounterApi::CounterReply::Accepted) << cancel.message;
     }
 }
 
