@@ -52,19 +52,27 @@ std::unique_ptr<CVelQuotePage> WatchAndRefresh(PageHostWindow& host, const QStri
     return page;
 }
 
+// Points the session at the simulator and logs in to its demo account.
+::testing::AssertionResult LogIn(const SimProcess& sim)
+{
+    SessionRecord& session = SessionRecord::Instance();
+    session.SetApiBase(sim.CounterBase());
+    session.SetEngineAddress("127.0.0.1", sim.EnginePort());
+    const CounterApi::CounterReply login = CounterApi::Login(session, sim.DemoUser(), sim.DemoPassword());
+    if (login.kind != CounterApi::CounterReply::Accepted)
+        return ::testing::AssertionFailure() << login.message;
+    session.Account = sim.DemoUser();
+    session.Token = CounterApi::ReadToken(login.body);
+    return ::testing::AssertionSuccess();
+}
+
 TEST(VelPagesSimTest, WatchBuyAndHold)
 {
     TempDir dir;
     ConfigStore::Instance().SetPath(dir.File("VelmoraStockAgent.ini"));
     SimProcess sim(VELMORA_SIM_PATH);
     ASSERT_TRUE(sim.Start()) << sim.LastError();
-    SessionRecord& session = SessionRecord::Instance();
-    session.SetApiBase(sim.CounterBase());
-    session.SetEngineAddress("127.0.0.1", sim.EnginePort());
-    const CounterApi::CounterReply login = CounterApi::Login(session, sim.DemoUser(), sim.DemoPassword());
-    ASSERT_EQ(login.kind, CounterApi::CounterReply::Accepted) << login.message;
-    session.Account = sim.DemoUser();
-    session.Token = CounterApi::ReadToken(login.body);
+    ASSERT_TRUE(LogIn(sim));
     PageHostWindow host;
 
     CVelQuotePage quotes(&host);
@@ -189,13 +197,7 @@ TEST(VelPagesSimTest, TheBookAndTheLargestPurchase)
     ConfigStore::Instance().SetPath(dir.File("VelmoraStockAgent.ini"));
     SimProcess sim(VELMORA_SIM_PATH);
     ASSERT_TRUE(sim.Start()) << sim.LastError();
-    SessionRecord& session = SessionRecord::Instance();
-    session.SetApiBase(sim.CounterBase());
-    session.SetEngineAddress("127.0.0.1", sim.EnginePort());
-    const CounterApi::CounterReply login = CounterApi::Login(session, sim.DemoUser(), sim.DemoPassword());
-    ASSERT_EQ(login.kind, CounterApi::CounterReply::Accepted) << login.message;
-    session.Account = sim.DemoUser();
-    session.Token = CounterApi::ReadToken(login.body);
+    ASSERT_TRUE(LogIn(sim));
     PageHostWindow host;
     CVelTradePage trade(&host);
     host.Show(&trade);
@@ -243,7 +245,8 @@ TEST(VelPagesSimTest, TheBookAndTheLargestPurchase)
         const QRegularExpressionMatch placed =
             QRegularExpression(QStringLiteral("^委托已受理\r\n委托编号：(\\d+)\r\n")).match(result());
         ASSERT_TRUE(placed.hasMatch()) << result().toStdString();
-        const CounterApi::CounterReply cancel = CounterApi::CancelOrder(session, placed.captured(1).toStdString());
+        const CounterApi::CounterReply cancel =
+            CounterApi::CancelOrder(SessionRecord::Instance(), placed.captured(1).toStdString());
         ASSERT_EQ(cancel.kind, CounterApi::CounterReply::Accepted) << cancel.message;
     }
 }
