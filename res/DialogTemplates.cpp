@@ -61,6 +61,12 @@ constexpr std::array kTradeControls{
                   kLabel, 16, 230, 508, 20},
 };
 
+constexpr std::array kOrderConfirmControls{
+    DialogControl{IDC_ORDER_CONFIRM_TEXT, "Static", "", kLabel, 12, 10, 176, 92},
+    DialogControl{IDC_ORDER_CONFIRM_OK, "Button", "确认下单", kPush, 52, 108, 64, 18},
+    DialogControl{IDC_ORDER_CONFIRM_CANCEL, "Button", "取消", kPush, 124, 108, 64, 18},
+};
+
 constexpr std::array kPositionControls{
     DialogControl{IDC_POSITION_REFRESH, "Button", "刷新资金", kPush, 8, 7, 64, 16},
     DialogControl{IDC_POSITION_SUMMARY, "Static", "尚未登录柜台", kLabel, 80, 11, 450, 10},
@@ -123,6 +129,7 @@ constexpr std::array kTemplates{
                    600, 360, "Velmora股票交易终端", kFace, kPoints, {}},
     DialogTemplate{IDD_QUOTE_PAGE, kPageStyle, 540, 300, "", kFace, kPoints, kQuoteControls},
     DialogTemplate{IDD_TRADE_PAGE, kPageStyle, 540, 300, "", kFace, kPoints, kTradeControls},
+    DialogTemplate{IDD_ORDER_CONFIRM, kPageStyle, 200, 134, "", kFace, kPoints, kOrderConfirmControls},
     DialogTemplate{IDD_POSITION_PAGE, kPageStyle, 540, 300, "", kFace, kPoints, kPositionControls},
     DialogTemplate{IDD_CONTRACT_PAGE, kPageStyle, 540, 300, "", kFace, kPoints, kContractControls},
     DialogTemplate{IDD_REVIEW_PAGE, kPageStyle, 540, 300, "", kFace, kPoints, kReviewControls},

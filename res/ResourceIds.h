@@ -56,6 +56,13 @@ inline constexpr int IDC_TRADE_SUBMIT = 2711;
 inline constexpr int IDC_TRADE_CLEAR = 2712;
 inline constexpr int IDC_TRADE_RESULT = 2713;
 inline constexpr int IDC_TRADE_ACCOUNT = 2714;
+// Created in code: the order book beside the form.
+inline constexpr int IDC_TRADE_DEPTH = 2715;
+// The order confirmation (template 120).
+inline constexpr int IDD_ORDER_CONFIRM = 120;
+inline constexpr int IDC_ORDER_CONFIRM_TEXT = 2720;
+inline constexpr int IDC_ORDER_CONFIRM_OK = 2721;
+inline constexpr int IDC_ORDER_CONFIRM_CANCEL = 2722;
 
 // Funds and positions page (template 112).
 inline constexpr int IDC_POSITION_REFRESH = 2801;

@@ -5,6 +5,8 @@
 // percent-encoded: a request line of visible ASCII, form values the same.
 #include "VelWindowsTestEnv.h"
 
+#include "EndToEndWait.h"
+
 #include "api/EngineApi.h"
 #include "EndToEndWait.h"
 #include "PageHostWindow.h"
@@ -289,6 +291,18 @@ TEST_F(BadInputTest, TradePageFields)
         Enter(price, p);
         Enter(qty, q);
         Click(page->Item(IDC_TRADE_SUBMIT));
+        // A form that passes its checks waits for the counter's reply.
+        ASSERT_TRUE(WaitUntil([&] { return result() != QStringLiteral("正在提交委托..."); }));
+    };
+    // The orders the counter got; after each, the page also reads the
+    // account's money with a GET.
+    auto orders = [&] {
+        std::vector<std::string> posts;
+        for (const std::string& request : counter.Requests()) {
+            if (request.starts_with("POST "))
+                posts.push_back(request);
+        }
+        return posts;
     };
     const Input goodCode{"code", QStringLiteral("sh600000")};
     const Input goodPrice{"price", QStringLiteral("10.00")};
@@ -331,12 +345,12 @@ TEST_F(BadInputTest, TradePageFields)
 
     for (const Input& input : HostileTexts()) {
         SCOPED_TRACE(std::string("code ") + input.name);
-        const size_t before = counter.Requests().size();
+        const size_t before = orders().size();
         submit(input, goodPrice, goodQty);
         const QString typed = Trimmed(code);
         EXPECT_EQ(result(), QStringLiteral("委托已受理\r\n委托编号：7\r\n买入 %1  限价  100 股  @ 10.00\r\n柜台消息：已报")
                                 .arg(typed));
-        const auto requests = counter.Requests();
+        const auto requests = orders();
         ASSERT_EQ(requests.size(), before + 1);
         std::string target, sent;
         ASSERT_TRUE(RequestLine(requests.back(), "POST", target));

@@ -189,6 +189,10 @@ TEST_F(EndToEndTerminal, ALimitBuyFillsShowsUpAndCannotBeSoldTheSameDay)
     TypeInto(Control(*window, Trade, IDC_TRADE_PRICE), limit);
     TypeInto(Control(*window, Trade, IDC_TRADE_QTY), "100");
     Click(Control(*window, Trade, IDC_TRADE_SUBMIT));
+    const auto answered = [&] {
+        return LabelText(Control<QLabel>(*window, Trade, IDC_TRADE_RESULT)) != Utf8("正在提交委托...");
+    };
+    ASSERT_TRUE(WaitUntil(answered));
     const QString accepted = LabelText(Control<QLabel>(*window, Trade, IDC_TRADE_RESULT));
     EXPECT_TRUE(accepted.startsWith(Utf8("委托已受理\r\n委托编号："))) << accepted.toStdString();
     EXPECT_TRUE(accepted.endsWith(Utf8("\r\n买入 sh600000  限价  100 股  @ %1\r\n柜台消息：委托已成交").arg(limit)))
@@ -222,6 +226,7 @@ TEST_F(EndToEndTerminal, ALimitBuyFillsShowsUpAndCannotBeSoldTheSameDay)
     QTest::keyClick(side, Qt::Key_Down);
     ASSERT_EQ(side->currentText(), Utf8("卖出"));
     Click(Control(*window, Trade, IDC_TRADE_SUBMIT));
+    ASSERT_TRUE(WaitUntil(answered));
     EXPECT_EQ(LabelText(Control<QLabel>(*window, Trade, IDC_TRADE_RESULT)),
               Utf8("委托被拒绝：可用股份不足：当日买入的股份下一交易日才能卖出（可用 0 股）"));
     EXPECT_EQ(StatusMessage(*window), Utf8("委托被柜台拒绝"));

@@ -83,6 +83,40 @@ TEST(EngineApi, QuoteItems)
     EXPECT_DOUBLE_EQ(items[0].last, 10.5);
 }
 
+// Five levels a side, each field read from its own key (bid1 is not taken
+// from bid1_vol, which comes first here), and the day's limits; levels the
+// engine leaves out or sends empty read as 0.
+TEST(EngineApi, QuoteItemDepth)
+{
+    std::vector<QuoteItem> items;
+    ASSERT_TRUE(ReadQuoteItems(
+        R"({"items":[{"code":"sh600000","bid1_vol":900,"bid1":9.99,"bid2":9.98,"bid2_vol":"1200",)"
+        R"("bid3":9.97,"bid3_vol":300,"bid4":9.96,"bid4_vol":400,"bid5":9.95,"bid5_vol":500,)"
+        R"("ask1":10.01,"ask1_vol":100,"ask2":10.02,"ask2_vol":200,"ask3":10.03,"ask3_vol":0,)"
+        R"("ask4":0,"ask4_vol":0,"limit_up":10.99,"limit_down":8.99}]})",
+        items));
+    ASSERT_EQ(items.size(), 1u);
+    const QuoteItem& q = items[0];
+    const double bids[] = {9.99, 9.98, 9.97, 9.96, 9.95};
+    const double bidVolumes[] = {900, 1200, 300, 400, 500};
+    const double asks[] = {10.01, 10.02, 10.03, 0, 0};
+    const double askVolumes[] = {100, 200, 0, 0, 0};
+    for (int level = 1; level <= QuoteItem::kDepthLevels; ++level) {
+        SCOPED_TRACE(level);
+        EXPECT_DOUBLE_EQ(q.Bid(level), bids[level - 1]);
+        EXPECT_DOUBLE_EQ(q.BidVolume(level), bidVolumes[level - 1]);
+        EXPECT_DOUBLE_EQ(q.Ask(level), asks[level - 1]);
+        EXPECT_DOUBLE_EQ(q.AskVolume(level), askVolumes[level - 1]);
+    }
+    EXPECT_DOUBLE_EQ(q.bid1, 9.99);
+    EXPECT_DOUBLE_EQ(q.ask1, 10.01);
+    EXPECT_DOUBLE_EQ(q.bid5_vol, 500);
+    EXPECT_DOUBLE_EQ(q.limit_up, 10.99);
+    EXPECT_DOUBLE_EQ(q.limit_down, 8.99);
+    EXPECT_EQ(q.Bid(0), 0);
+    EXPECT_EQ(q.Ask(6), 0);
+}
+
 TEST(EngineApi, BarsPointsAndError)
 {
     std::vector<KLineBar> bars = ReadBars(

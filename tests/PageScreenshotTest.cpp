@@ -1,6 +1,7 @@
 // Shoots the main window on each of its six sections, in both themes, with
 // real data: a velmora-sim, a counter login and orders placed through it.
 // The pictures go to VELMORA_SCREENSHOT_DIR for the documentation.
+#include "EndToEndWait.h"
 #include "api/CounterApi.h"
 #include "api/EngineApi.h"
 #include "EndToEndWait.h"
@@ -18,6 +19,7 @@
 #include "ui/kit/KsTheme.h"
 #include "ui/pages/VelCancelConfirm.h"
 #include "ui/pages/VelCounterTablePage.h"
+#include "ui/pages/VelDepthPanel.h"
 #include "ui/platform/VelInputBlock.h"
 #include "ui/windows/VelDlg.h"
 
@@ -155,7 +157,14 @@ TEST_P(PageScreenshots, EverySectionWithSimulatorData)
     QTest::keyClick(priceType, Qt::Key_Down);
     Type(qty, QStringLiteral("100"));
     QTest::mouseClick(Control<QPushButton>(1, IDC_TRADE_SUBMIT), Qt::LeftButton);
-    EXPECT_FALSE(Control<QLabel>(1, IDC_TRADE_RESULT)->text().isEmpty());
+    EXPECT_TRUE(WaitUntil([this] {
+        return Control<QLabel>(1, IDC_TRADE_RESULT)->text().startsWith(QStringLiteral("委托已受理"));
+    }));
+    // The book beside the form, and the money the account has for the order.
+    EXPECT_TRUE(WaitUntil([this] {
+        const VelDepthView& depth = Control<VelDepthPanel>(1, IDC_TRADE_DEPTH)->View();
+        return depth.prices[4] != QStringLiteral("--") && depth.capacityLine.startsWith(QStringLiteral("可买 "));
+    }));
     Shoot(1);
 
     m_dlg->SelectSection(2);

@@ -31,3 +31,17 @@ TEST(SecurityCode, BoardLotAndPriceDecimalsOfACode)
         EXPECT_EQ(PriceDecimals(c.code), c.decimals);
     }
 }
+
+TEST(SecurityCode, CanonicalForm)
+{
+    struct Case {
+        const char* code;
+        const char* canonical;
+    } cases[] = {
+        {"600000", "sh600000"},   {"SH600000", "sh600000"}, {"sh688981", "sh688981"}, {"510300", "sh510300"},
+        {"000001", "sz000001"},   {"Sz300750", "sz300750"}, {"159915", "sz159915"},   {"830799", "bj830799"},
+        {"BJ430047", "bj430047"}, {"900901", ""},           {"hk600000", ""},         {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Canonical(c.code), c.canonical) << c.code;
+}

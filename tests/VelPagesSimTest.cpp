@@ -11,6 +11,7 @@
 
 #include <memory>
 
+#include "EndToEndWait.h"
 #include "api/CounterApi.h"
 #include "api/EngineApi.h"
 #include "EndToEndWait.h"
@@ -26,6 +27,7 @@
 #include "net/JsonReader.h"
 #include "support/SimBooks.h"
 #include "ui/pages/VelCancelConfirm.h"
+#include "ui/pages/VelDepthPanel.h"
 #include "ui/pages/VelPositionPage.h"
 #include "ui/pages/VelQuotePage.h"
 #include "ui/pages/VelReviewPage.h"
@@ -104,6 +106,10 @@ TEST(VelPagesSimTest, WatchBuyAndHold)
     Type(&trade, IDC_TRADE_PRICE, QString());
     Type(&trade, IDC_TRADE_QTY, QStringLiteral("1000"));
     QTest::mouseClick(trade.Item<QPushButton>(IDC_TRADE_SUBMIT), Qt::LeftButton);
+    const auto answered = [&trade] {
+        return trade.Item<QLabel>(IDC_TRADE_RESULT)->text() != QStringLiteral("正在提交委托...");
+    };
+    ASSERT_TRUE(WaitUntil(answered));
     const QString accepted = trade.Item<QLabel>(IDC_TRADE_RESULT)->text();
     EXPECT_TRUE(Matches(accepted, "委托已受理\r\n委托编号：[^-\r\n][^\r\n]*\r\n买入 sh600000  市价  1000 股  @ 市价\r\n"
                                   "柜台消息：委托已成交"))
@@ -113,6 +119,7 @@ TEST(VelPagesSimTest, WatchBuyAndHold)
     // Bought today, sellable tomorrow.
     QTest::keyClick(trade.Item<QComboBox>(IDC_TRADE_SIDE), Qt::Key_Down);
     QTest::mouseClick(trade.Item<QPushButton>(IDC_TRADE_SUBMIT), Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil(answered));
     EXPECT_TRUE(Matches(trade.Item<QLabel>(IDC_TRADE_RESULT)->text(), "委托被拒绝：可用股份不足.*（可用 0 股）"));
     EXPECT_EQ(host.Message(), QStringLiteral("委托被柜台拒绝"));
     trade.hide();
@@ -259,6 +266,71 @@ TEST(VelPagesSimTest, CancelARestingBidFromTheOrderHistory)
     const CounterApi::CounterReply account = CounterApi::QueryAccount(session);
     const CounterApi::CounterReply history = CounterApi::QueryOrders(session);
     EXPECT_EQ(SimBooks::Mismatch(account.body, history.body), "");
+}
+
+// The book beside the order form comes from the simulator, a click on 卖一
+// puts its price into the form, and 可买 is exact: one share or lot more is
+// refused for lack of cash, 可买 itself is accepted. Both kinds of lot:
+// whole lots of 100 (sh600000), and STAR's 200 and up in single shares
+// (sh688981), where a one-share error would show. The bids rest at the
+// lower limit and are cancelled, so each case starts from the whole cash.
+TEST(VelPagesSimTest, TheBookAndTheLargestPurchase)
+{
+    TempDir dir;
+    ConfigStore::Instance().SetPath(dir.File("VelmoraStockAgent.ini"));
+    SimProcess sim(VELMORA_SIM_PATH);
+    ASSERT_NO_FATAL_FAILURE(StartAndLogIn(sim));
+    PageHostWindow host;
+    CVelTradePage trade(&host);
+    host.Show(&trade);
+    auto* depth = trade.Item<VelDepthPanel>(IDC_TRADE_DEPTH);
+    ASSERT_NE(depth, nullptr);
+    const auto result = [&trade] { return trade.Item<QLabel>(IDC_TRADE_RESULT)->text(); };
+    const auto submit = [&](int qty) {
+        Type(&trade, IDC_TRADE_QTY, QString::number(qty));
+        QTest::mouseClick(trade.Item<QPushButton>(IDC_TRADE_SUBMIT), Qt::LeftButton);
+        return WaitUntil([&] { return result() != QStringLiteral("正在提交委托..."); });
+    };
+
+    struct Case {
+        const char* code;
+        int step;
+    } cases[] = {{"sh600000", 100}, {"sh688981", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        Type(&trade, IDC_TRADE_CODE, QString::fromLatin1(c.code));
+        trade.OnPageActivated();
+        ASSERT_TRUE(WaitUntil([&] {
+            const VelDepthView& view = depth->View();
+            return view.prices[4] != QStringLiteral("--") && view.prices[5] != QStringLiteral("--")
+                && view.cashLine == QStringLiteral("可用资金 1000000.00");
+        })) << depth->View().cashLine.toStdString();
+        const VelDepthView book = depth->View();
+        EXPECT_TRUE(Matches(book.limitUp, "[1-9]\\d*\\.\\d\\d"));
+        EXPECT_TRUE(Matches(book.limitDown, "[1-9]\\d*\\.\\d\\d"));
+        EXPECT_GT(book.prices[4].toDouble(), book.prices[5].toDouble()) << "卖一 above 买一";
+        EXPECT_FALSE(book.lots[4].isEmpty());
+
+        QTest::mouseClick(depth, Qt::LeftButton, {}, VelDepthPainter::RowRect(depth->rect(), 4).center());
+        EXPECT_EQ(trade.Item<QLineEdit>(IDC_TRADE_PRICE)->text(), book.prices[4]);
+
+        Type(&trade, IDC_TRADE_PRICE, book.limitDown);
+        const QRegularExpressionMatch capacity =
+            QRegularExpression(QStringLiteral("^可买 (\\d+) 股$")).match(depth->View().capacityLine);
+        ASSERT_TRUE(capacity.hasMatch()) << depth->View().capacityLine.toStdString();
+        const int most = capacity.captured(1).toInt();
+        ASSERT_GT(most, 0);
+
+        ASSERT_TRUE(submit(most + c.step));
+        EXPECT_TRUE(result().startsWith(QStringLiteral("委托被拒绝：可用资金不足"))) << result().toStdString();
+        ASSERT_TRUE(submit(most));
+        const QRegularExpressionMatch placed =
+            QRegularExpression(QStringLiteral("^委托已受理\r\n委托编号：(\\d+)\r\n")).match(result());
+        ASSERT_TRUE(placed.hasMatch()) << result().toStdString();
+        const CounterApi::CounterReply cancel =
+            CounterApi::CancelOrder(SessionRecord::Instance(), placed.captured(1).toStdString());
+        ASSERT_EQ(cancel.kind, CounterApi::CounterReply::Accepted) << cancel.message;
+    }
 }
 
 } // namespace

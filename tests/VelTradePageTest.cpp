@@ -1,27 +1,57 @@
 #include <QComboBox>
 #include <QDialog>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <memory>
+#include <QRegularExpression>
 
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "EndToEndWait.h"
 #include "PageHostWindow.h"
 #include "PageTestService.h"
 #include "ResourceIds.h"
+#include "platform/TokenVault.h"
+#include "session/ConfigStore.h"
+#include "session/IniKeys.h"
 #include "session/SessionRecord.h"
 #include "support/ClosedPort.h"
 #include "support/RawPeer.h"
+#include "support/TempDir.h"
+#include "ui/pages/VelDepthPanel.h"
+#include "ui/pages/VelOrderConfirmDlg.h"
 #include "ui/pages/VelTradePage.h"
+#include "ui/windows/VelDlg.h"
+#include "ui/platform/VelInputBlock.h"
 
 namespace {
 
 const QString kInProgress = QStringLiteral("正在提交委托...");
+
+// Holds the request a service is answering until Release() (or, so that no
+// test can hang on it, for 8 seconds, within every time limit involved).
+class Hold {
+public:
+    void Wait()
+    {
+        held = true;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+        while (!m_released && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    void Release() { m_released = true; }
+
+    std::atomic<bool> held{false};
+
+private:
+    std::atomic<bool> m_released{false};
+};
 
 class VelTradePageTest : public ::testing::Test {
 protected:
@@ -29,6 +59,8 @@ protected:
     {
         SessionRecord& session = SessionRecord::Instance();
         session.SetApiBase(m_counter.Url());
+        // The page asks for the book of its code; no engine runs here.
+        session.SetEngineAddress("127.0.0.1", m_noEngine.Port());
         session.Account = "alice";
         session.Token = "t&k";
         m_page = std::make_unique<CVelTradePage>(&m_host);
@@ -71,10 +103,17 @@ protected:
     }
 
     QPushButton* Submit() const { return m_page->Item<QPushButton>(IDC_TRADE_SUBMIT); }
-    void ClickSubmit() { QTest::mouseClick(Submit(), Qt::LeftButton); }
+    // Clicks 提交委托 and waits until the page has the outcome: at once for
+    // a form that fails its checks, else when the counter's reply is in.
+    void ClickSubmit()
+    {
+        QTest::mouseClick(Submit(), Qt::LeftButton);
+        ASSERT_TRUE(WaitUntil([this] { return Result() != kInProgress && !VelInputBlock::IsBlocked(m_page.get()); }));
+    }
     QString Result() const { return m_page->Item<QLabel>(IDC_TRADE_RESULT)->text(); }
 
     PageTestService m_counter{true, "/api/order.php"};
+    ClosedPort m_noEngine;
     PageHostWindow m_host;
     std::unique_ptr<CVelTradePage> m_page;
 };
@@ -293,9 +332,15 @@ TEST_F(VelTradePageTest, OrdersWithoutADefiniteAnswer)
         EXPECT_EQ(Result(), c.result);
         EXPECT_EQ(m_host.Message(), c.message);
         if (c.peer) {
-            ASSERT_EQ(c.peer->Requests().size(), 1u);
-            EXPECT_NE(c.peer->Requests()[0].find("\r\n\r\naction=place&user=alice&token=t%26k&code=sh600000"),
-                      std::string::npos);
+            // Sent once, never again by itself; the page then asks for the
+            // account's money, which is no order.
+            std::vector<std::string> orders;
+            for (const std::string& request : c.peer->Requests()) {
+                if (request.starts_with("POST /api/order.php"))
+                    orders.push_back(request);
+            }
+            ASSERT_EQ(orders.size(), 1u);
+            EXPECT_NE(orders[0].find("\r\n\r\naction=place&user=alice&token=t%26k&code=sh600000"), std::string::npos);
         }
     }
 }
@@ -311,56 +356,63 @@ TEST_F(VelTradePageTest, ClearEmptiesTheFieldsAndKeepsTheChoices)
     EXPECT_EQ(Result(), QStringLiteral("已清空委托单"));
 }
 
-// Notes whether the result area was painted with the in-progress text.
+// Counts the paint events of what it watches, and notes whether a label
+// was painted with the in-progress text.
 class PaintWatcher : public QObject {
 public:
     std::atomic<bool> paintedInProgress{false};
+    int paints = 0;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint && static_cast<QLabel*>(watched)->text() == kInProgress)
+        if (event->type() != QEvent::Paint)
+            return false;
+        ++paints;
+        if (auto* label = qobject_cast<QLabel*>(watched); label && label->text() == kInProgress)
             paintedInProgress = true;
         return false;
     }
 };
 
+// The counter holds the order until the page has painted its notice (or
+// long past any chance of it): the window paints while the order is out.
 TEST_F(VelTradePageTest, InProgressTextIsOnScreenWhileTheOrderIsSent)
 {
     PaintWatcher watcher;
     m_page->Item<QLabel>(IDC_TRADE_RESULT)->installEventFilter(&watcher);
     std::atomic<bool> seenByCounter{false};
-    m_counter.OnRequest([&] { seenByCounter = watcher.paintedInProgress.load(); });
+    m_counter.OnRequest([&] {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!watcher.paintedInProgress && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        seenByCounter = watcher.paintedInProgress.load();
+    });
     m_counter.Reply(R"({"ok":true,"order_id":"A1"})");
     ClickSubmit();
     ASSERT_EQ(m_counter.Count(), 1);
     EXPECT_TRUE(seenByCounter);
+    EXPECT_EQ(Result().left(5), QStringLiteral("委托已受理"));
 }
 
 TEST_F(VelTradePageTest, SecondClickWhileTheOrderIsSentPlacesNothing)
 {
-    // A second click on 提交委托, and a press of the space bar on it, made
-    // while the first order is on its way: their events wait in the queue
-    // until the request returns.
-    const QPointF centre = QRectF(Submit()->rect()).center();
-    const QPointF global = Submit()->mapToGlobal(centre);
-    QPushButton* submit = Submit();
-    auto* press = new QMouseEvent(QEvent::MouseButtonPress, centre, global, Qt::LeftButton, Qt::LeftButton,
-                                  Qt::NoModifier);
-    auto* release = new QMouseEvent(QEvent::MouseButtonRelease, centre, global, Qt::LeftButton, Qt::NoButton,
-                                    Qt::NoModifier);
-    auto* keyDown = new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
-    auto* keyUp = new QKeyEvent(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    // A second click on 提交委托, a press of the space bar on it and a
+    // double click, made while the counter holds the first order: the page
+    // ignores them until the reply is in.
     m_counter.OnRequest([&] {
         m_counter.OnRequest({});
-        QCoreApplication::postEvent(submit, press);
-        QCoreApplication::postEvent(submit, release);
-        QCoreApplication::postEvent(submit, keyDown);
-        QCoreApplication::postEvent(submit, keyUp);
+        QMetaObject::invokeMethod(
+            m_page.get(),
+            [this] {
+                QTest::mouseClick(Submit(), Qt::LeftButton);
+                QTest::keyClick(Submit(), Qt::Key_Space);
+                QTest::mouseDClick(Submit(), Qt::LeftButton);
+            },
+            Qt::BlockingQueuedConnection);
     });
     m_counter.Reply(R"({"ok":true,"order_id":"A1"})");
     ClickSubmit();
-    QTest::qWait(100);
     EXPECT_EQ(m_counter.Count(), 1);
     EXPECT_EQ(Result().left(5), QStringLiteral("委托已受理"));
 
@@ -381,13 +433,188 @@ TEST_F(VelTradePageTest, EnterInAFieldPlacesNoOrder)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     m_counter.Reply(R"({"ok":true})");
     QTest::mouseClick(page.Item<QPushButton>(IDC_TRADE_SUBMIT), Qt::LeftButton);
-    ASSERT_EQ(m_counter.Count(), 1);
+    ASSERT_TRUE(WaitUntil([&] { return m_counter.Count() == 1 && !VelInputBlock::IsBlocked(&page); }));
     for (int id : {IDC_TRADE_CODE, IDC_TRADE_PRICE, IDC_TRADE_QTY}) {
         QTest::keyClick(page.Item(id), Qt::Key_Return);
         QTest::keyClick(page.Item(id), Qt::Key_Enter);
     }
+    // An order sent would hold the page at once, until its reply.
+    EXPECT_FALSE(VelInputBlock::IsBlocked(&page));
     EXPECT_EQ(m_counter.Count(), 1);
     EXPECT_TRUE(window.isVisible());
+}
+
+// A fund's book on the 0.001 grid: five asks over five bids with their 手,
+// an empty fourth and fifth ask, and the day's limits.
+TEST_F(VelTradePageTest, DepthPanelShowsTheBookAndAClickSetsThePrice)
+{
+    PageTestService engine(false, "/api/quote");
+    engine.Reply(R"({"items":[{"code":"sh510300","name":"沪深300ETF","last":3.456,)"
+                 R"("bid1":3.455,"bid1_vol":12000,"bid2":3.454,"bid2_vol":300,"bid3":3.453,"bid3_vol":100,)"
+                 R"("bid4":3.452,"bid4_vol":4500,"bid5":3.451,"bid5_vol":99900,)"
+                 R"("ask1":3.456,"ask1_vol":800,"ask2":3.457,"ask2_vol":2000,"ask3":3.46,"ask3_vol":100,)"
+                 R"("ask4":0,"ask4_vol":0,"ask5":0,"ask5_vol":0,"limit_up":3.801,"limit_down":3.11}]})");
+    SessionRecord::Instance().SetEngineAddress("127.0.0.1", engine.Port());
+    auto* depth = m_page->Item<VelDepthPanel>(IDC_TRADE_DEPTH);
+    ASSERT_NE(depth, nullptr);
+    EXPECT_EQ(depth->View().prices[4], QStringLiteral("--"));
+
+    Type(IDC_TRADE_CODE, QStringLiteral("sh510300"));
+    m_page->OnPageActivated();
+    ASSERT_TRUE(WaitUntil([&] { return depth->View().prices[4] != QStringLiteral("--"); }));
+    EXPECT_EQ(engine.Targets().back(), "/api/quote?codes=sh510300");
+    const VelDepthView& view = depth->View();
+    const char* const prices[] = {"--",    "--",    "3.460", "3.457", "3.456",
+                                  "3.455", "3.454", "3.453", "3.452", "3.451"};
+    const char* const lots[] = {"", "", "1", "20", "8", "120", "3", "1", "45", "999"};
+    for (int row = 0; row < VelDepthView::kRows; ++row) {
+        EXPECT_EQ(view.prices[row], QString::fromLatin1(prices[row])) << row;
+        EXPECT_EQ(view.lots[row], QString::fromLatin1(lots[row])) << row;
+    }
+    EXPECT_EQ(view.limitUp, QStringLiteral("3.801"));
+    EXPECT_EQ(view.limitDown, QStringLiteral("3.110"));
+
+    auto* price = m_page->Item<QLineEdit>(IDC_TRADE_PRICE);
+    const auto click = [depth](int row) {
+        QTest::mouseClick(depth, Qt::LeftButton, {}, VelDepthPainter::RowRect(depth->rect(), row).center());
+    };
+    click(4);
+    EXPECT_EQ(price->text(), QStringLiteral("3.456"));
+    click(9);
+    EXPECT_EQ(price->text(), QStringLiteral("3.451"));
+    // 卖五 is empty: nothing to take.
+    click(0);
+    EXPECT_EQ(price->text(), QStringLiteral("3.451"));
+
+    // Another code: the old book goes at once.
+    Type(IDC_TRADE_CODE, QStringLiteral("sh600000"));
+    EXPECT_EQ(depth->View().prices[4], QStringLiteral("--"));
+    EXPECT_EQ(depth->View().limitUp, QStringLiteral("--"));
+}
+
+// One book request at a time: ticks while it is out send nothing, and no
+// request goes out for a code that is none.
+TEST_F(VelTradePageTest, BookTicksNeverPileUp)
+{
+    PageTestService engine(false, "/api/quote");
+    engine.Reply(R"({"items":[{"code":"sh600000","bid1":9.99,"bid1_vol":100,"ask1":10.01,"ask1_vol":100}]})");
+    SessionRecord::Instance().SetEngineAddress("127.0.0.1", engine.Port());
+    Hold hold;
+    engine.OnRequest([&hold] { hold.Wait(); });
+    m_page->OnPageActivated();
+    ASSERT_TRUE(WaitUntil([&] { return hold.held.load(); }));
+    for (int tick = 0; tick < 3; ++tick)
+        m_page->OnTick();
+    engine.OnRequest({});
+    hold.Release();
+    auto* depth = m_page->Item<VelDepthPanel>(IDC_TRADE_DEPTH);
+    ASSERT_TRUE(WaitUntil([&] { return depth->View().prices[4] == QStringLiteral("10.01"); }));
+    EXPECT_EQ(engine.Count(), 1);
+
+    m_page->OnTick();
+    EXPECT_TRUE(WaitUntil([&] { return engine.Count() == 2; }));
+    Type(IDC_TRADE_CODE, QStringLiteral("abc"));
+    m_page->OnTick();
+    Type(IDC_TRADE_CODE, QString());
+    m_page->OnTick();
+    // A request would be under way now; nothing is.
+    m_page->Item<QLineEdit>(IDC_TRADE_CODE)->setText(QStringLiteral("sh600000"));
+    ASSERT_TRUE(WaitUntil([&] { return engine.Count() == 3; }));
+    EXPECT_EQ(engine.Targets()[2], "/api/quote?codes=sh600000");
+}
+
+// With ConfirmOrders on, 提交委托 shows the order first; 取消 sends nothing,
+// 确认下单 sends it once.
+TEST_F(VelTradePageTest, ConfirmationBeforeTheOrder)
+{
+    TempDir dir;
+    ConfigStore::Instance().SetPath(dir.File("VelmoraStockAgent.ini"));
+    m_counter.Reply(R"({"ok":true,"order_id":"C1","msg":"已报"})");
+    const auto dialog = [this] { return m_page->findChild<VelOrderConfirmDlg*>(); };
+
+    // Off by default.
+    m_page->OnPageActivated();
+    ClickSubmit();
+    EXPECT_EQ(dialog(), nullptr);
+    ASSERT_EQ(m_counter.Count(), 1);
+
+    ConfigStore::Instance().SetBool(IniKeys::kSessionSection, IniKeys::kConfirmOrders, true);
+    m_page->OnPageActivated();
+    Fill({"sh600000", 0, 0, "10.00", "300"});
+    const QString before = Result();
+    QTest::mouseClick(Submit(), Qt::LeftButton);
+    ASSERT_NE(dialog(), nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog()));
+    EXPECT_EQ(dialog()->Summary(), QStringLiteral("股票代码：sh600000\n股票名称：-\n买卖方向：买入\n价格类型：限价委托\n"
+                                                  "委托价格：10.00\n委托数量：300 股\n委托金额：3000.00 元"));
+    QTest::mouseClick(dialog()->CancelButton(), Qt::LeftButton);
+    EXPECT_TRUE(WaitUntil([&] { return dialog() == nullptr; }));
+    EXPECT_EQ(Result(), before);
+    EXPECT_EQ(m_counter.Count(), 1);
+
+    Fill({"sz000001", 1, 1, "", "200"});
+    QTest::mouseClick(Submit(), Qt::LeftButton);
+    ASSERT_NE(dialog(), nullptr);
+    EXPECT_TRUE(dialog()->Summary().endsWith(QStringLiteral("价格类型：市价委托\n委托价格：市价\n委托数量：200 股\n"
+                                                           "委托金额：以成交为准")))
+        << dialog()->Summary().toStdString();
+    QTest::mouseClick(dialog()->ConfirmButton(), Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] { return m_counter.Count() == 2 && Result() != kInProgress && dialog() == nullptr; }));
+    EXPECT_EQ(m_counter.Bodies().back(),
+              "action=place&user=alice&token=t%26k&code=sz000001&side=sell&price_type=market&price=0.000&qty=200");
+    EXPECT_EQ(Result(), QStringLiteral("委托已受理\r\n委托编号：C1\r\n卖出 sz000001  市价  200 股  @ 市价\r\n柜台消息：已报"));
+}
+
+// While a slow counter holds an order, the main window lives: its clock
+// runs, it paints, and input sent to the order page meanwhile places no
+// second order.
+TEST(VelTradePageWindow, TheWindowLivesWhileTheCounterHoldsAnOrder)
+{
+    TempDir dir;
+    ConfigStore::Instance().SetPath(dir.File("VelmoraStockAgent.ini"));
+    TokenVault::Instance().SetKeyPath(dir.File("key/token.key"));
+    PageTestService counter(true, "/api/order.php");
+    counter.Reply(R"({"ok":true,"order_id":"S1"})");
+    ClosedPort noEngine;
+    SessionRecord& session = SessionRecord::Instance();
+    session.SetApiBase(counter.Url());
+    session.SetEngineAddress("127.0.0.1", noEngine.Port());
+    session.Account = "alice";
+    session.Token = "tok";
+    Hold hold;
+    counter.OnRequest([&hold] { hold.Wait(); });
+
+    CVelDlg window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.SelectSection(1);
+    KsPageBase* page = window.Page(1);
+    auto* submit = page->Item<QPushButton>(IDC_TRADE_SUBMIT);
+    auto* result = page->Item<QLabel>(IDC_TRADE_RESULT);
+    const QRegularExpression clock(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$"));
+    ASSERT_TRUE(WaitUntil([&] { return clock.match(window.StatusBar()->RightText()).hasMatch(); }));
+
+    QTest::mouseClick(submit, Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] { return hold.held.load(); }));
+    const QString clockThen = window.StatusBar()->RightText();
+    EXPECT_TRUE(WaitUntil([&] { return window.StatusBar()->RightText() != clockThen; }));
+
+    PaintWatcher painted;
+    window.installEventFilter(&painted);
+    window.update();
+    EXPECT_TRUE(WaitUntil([&] { return painted.paints > 0; }));
+
+    QTest::mouseClick(submit, Qt::LeftButton);
+    QTest::mouseDClick(submit, Qt::LeftButton);
+    QTest::keyClick(submit, Qt::Key_Space);
+    EXPECT_EQ(result->text(), kInProgress);
+    EXPECT_TRUE(hold.held);
+    hold.Release();
+    ASSERT_TRUE(WaitUntil([&] { return result->text().startsWith(QStringLiteral("委托已受理")); }));
+    // Give a second order every chance to show up before counting.
+    ASSERT_TRUE(WaitUntil([&] { return !VelInputBlock::IsBlocked(page); }));
+    EXPECT_EQ(counter.Count(), 1);
+    window.removeEventFilter(&painted);
 }
 
 } // namespace

@@ -7,6 +7,51 @@
 
 namespace EngineApi {
 
+namespace {
+
+using DepthLevels = double QuoteItem::*[QuoteItem::kDepthLevels];
+
+constexpr DepthLevels kBidPrices = {&QuoteItem::bid1, &QuoteItem::bid2, &QuoteItem::bid3, &QuoteItem::bid4,
+                                    &QuoteItem::bid5};
+constexpr DepthLevels kAskPrices = {&QuoteItem::ask1, &QuoteItem::ask2, &QuoteItem::ask3, &QuoteItem::ask4,
+                                    &QuoteItem::ask5};
+constexpr DepthLevels kBidVolumes = {&QuoteItem::bid1_vol, &QuoteItem::bid2_vol, &QuoteItem::bid3_vol,
+                                     &QuoteItem::bid4_vol, &QuoteItem::bid5_vol};
+constexpr DepthLevels kAskVolumes = {&QuoteItem::ask1_vol, &QuoteItem::ask2_vol, &QuoteItem::ask3_vol,
+                                     &QuoteItem::ask4_vol, &QuoteItem::ask5_vol};
+
+double* DepthField(QuoteItem& item, const DepthLevels& levels, int level)
+{
+    return &(item.*levels[level - 1]);
+}
+
+double DepthValue(const QuoteItem& item, const DepthLevels& levels, int level)
+{
+    return level >= 1 && level <= QuoteItem::kDepthLevels ? item.*levels[level - 1] : 0;
+}
+
+} // namespace
+
+double QuoteItem::Bid(int level) const
+{
+    return DepthValue(*this, kBidPrices, level);
+}
+
+double QuoteItem::Ask(int level) const
+{
+    return DepthValue(*this, kAskPrices, level);
+}
+
+double QuoteItem::BidVolume(int level) const
+{
+    return DepthValue(*this, kBidVolumes, level);
+}
+
+double QuoteItem::AskVolume(int level) const
+{
+    return DepthValue(*this, kAskVolumes, level);
+}
+
 std::string QuotePath(const std::vector<std::string>& codes)
 {
     std::string joined;
@@ -100,8 +145,15 @@ bool ReadQuoteItems(const std::string& body, std::vector<QuoteItem>& items)
         q.change = JsonGetNumber(row, "change");
         q.change_pct = JsonGetNumber(row, "change_pct");
         q.volume = JsonGetNumber(row, "volume");
-        q.bid1 = JsonGetNumber(row, "bid1");
-        q.ask1 = JsonGetNumber(row, "ask1");
+        for (int level = 1; level <= QuoteItem::kDepthLevels; ++level) {
+            const std::string n = std::to_string(level);
+            *DepthField(q, kBidPrices, level) = JsonGetNumber(row, "bid" + n);
+            *DepthField(q, kAskPrices, level) = JsonGetNumber(row, "ask" + n);
+            *DepthField(q, kBidVolumes, level) = JsonGetNumber(row, "bid" + n + "_vol");
+            *DepthField(q, kAskVolumes, level) = JsonGetNumber(row, "ask" + n + "_vol");
+        }
+        q.limit_up = JsonGetNumber(row, "limit_up");
+        q.limit_down = JsonGetNumber(row, "limit_down");
         items.push_back(std::move(q));
     }
     return true;

@@ -75,6 +75,23 @@ struct QuoteItem {
     double volume = 0;
     double bid1 = 0;
     double ask1 = 0;
+    // Five levels of depth a side, best first, as the engine sends them
+    // (bid1 and ask1 above are the best); the volumes are in shares. An
+    // empty level (price 0) is a side with fewer orders, or none at a limit.
+    double bid2 = 0, bid3 = 0, bid4 = 0, bid5 = 0;
+    double ask2 = 0, ask3 = 0, ask4 = 0, ask5 = 0;
+    double bid1_vol = 0, bid2_vol = 0, bid3_vol = 0, bid4_vol = 0, bid5_vol = 0;
+    double ask1_vol = 0, ask2_vol = 0, ask3_vol = 0, ask4_vol = 0, ask5_vol = 0;
+    // The day's price limits.
+    double limit_up = 0;
+    double limit_down = 0;
+
+    static constexpr int kDepthLevels = 5;
+    // Level 1..kDepthLevels of a side; 0 outside that range.
+    double Bid(int level) const;
+    double Ask(int level) const;
+    double BidVolume(int level) const;
+    double AskVolume(int level) const;
 };
 
 // The objects of items, in reply order. False when the reply has no items

@@ -40,6 +40,21 @@ Board BoardOf(std::string_view code)
     }
 }
 
+std::string Canonical(std::string_view code)
+{
+    const Board board = BoardOf(code);
+    if (board == Board::Unknown)
+        return {};
+    if (code.size() == 8) {
+        std::string canonical(code);
+        for (char& c : canonical)
+            c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        return canonical;
+    }
+    const char* prefix = board == Board::Beijing ? "bj" : code[0] == '6' || code[0] == '5' ? "sh" : "sz";
+    return prefix + std::string(code);
+}
+
 int PriceDecimals(std::string_view code)
 {
     return BoardOf(code) == Board::Fund ? 3 : 2;

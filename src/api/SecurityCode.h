@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 // What the digits of a security code say about how it trades, read as the
@@ -11,6 +12,11 @@ namespace SecurityCode {
 enum class Board { Main, ChiNext, Star, Beijing, Fund, Unknown };
 
 Board BoardOf(std::string_view code);
+
+// The code as the counter keeps it: the exchange prefix in lower case, then
+// the six digits ("600000" and "SH600000" are both "sh600000"); a prefix
+// already there is kept. Empty for a code that is not one.
+std::string Canonical(std::string_view code);
 
 // Decimals of a price of this code: funds trade in steps of 0.001 yuan,
 // shares (and codes not recognised) in 0.01.

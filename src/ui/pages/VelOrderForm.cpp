@@ -1,6 +1,18 @@
 #include "ui/pages/VelOrderForm.h"
 
+#include "api/BuyCapacity.h"
 #include "api/SecurityCode.h"
+
+#include <cmath>
+
+namespace {
+
+QString Yuan(int64_t cents)
+{
+    return QString::asprintf("%.2f", static_cast<double>(cents) / 100);
+}
+
+} // namespace
 
 double VelOrderForm::Price() const
 {
@@ -60,4 +72,56 @@ QString VelOrderForm::AcceptedText(const std::string& orderId, const std::string
              QString::number(Quantity()),
              IsMarket() ? QStringLiteral("市价") : priceText,
              QString::fromStdString(message));
+}
+
+QString VelOrderForm::ConfirmText(const EngineApi::QuoteItem* quote) const
+{
+    const QString name = quote && !quote->name.empty() ? QString::fromStdString(quote->name) : QStringLiteral("-");
+    QString amount;
+    if (!IsMarket()) {
+        amount = Yuan(BuyCapacity::AmountCents(BuyCapacity::PriceMills(Price()), Quantity())) + QStringLiteral(" 元");
+    } else {
+        const double best = quote ? (IsSell() ? quote->bid1 : quote->ask1) : 0;
+        amount = best > 0 ? QStringLiteral("约 %1 元（按%2价）")
+                                .arg(Yuan(BuyCapacity::AmountCents(BuyCapacity::PriceMills(best), Quantity())),
+                                     IsSell() ? QStringLiteral("买一") : QStringLiteral("卖一"))
+                          : QStringLiteral("以成交为准");
+    }
+    return QStringLiteral("股票代码：%1\n股票名称：%2\n买卖方向：%3\n价格类型：%4\n委托价格：%5\n委托数量：%6 股\n"
+                          "委托金额：%7")
+        .arg(code, name, IsSell() ? QStringLiteral("卖出") : QStringLiteral("买入"),
+             IsMarket() ? QStringLiteral("市价委托") : QStringLiteral("限价委托"),
+             IsMarket() ? QStringLiteral("市价") : priceText, QString::number(Quantity()), amount);
+}
+
+std::optional<int64_t> VelOrderForm::AffordableQuantity(double cash, const EngineApi::QuoteItem* quote) const
+{
+    const std::string stock = code.toStdString();
+    int64_t mills = 0;
+    if (IsMarket()) {
+        if (!quote)
+            return std::nullopt;
+        mills = BuyCapacity::PriceMills(quote->ask1);
+    } else {
+        mills = BuyCapacity::PriceMills(Price());
+        const int64_t tick = SecurityCode::PriceDecimals(stock) == 3 ? 1 : 10;
+        if (mills <= 0 || mills % tick != 0)
+            return 0;
+        if (quote && quote->limit_up > 0
+            && (mills > BuyCapacity::PriceMills(quote->limit_up) || mills < BuyCapacity::PriceMills(quote->limit_down)))
+            return 0;
+    }
+    return BuyCapacity::MaxQuantity(stock, mills, BuyCapacity::Cents(cash));
+}
+
+int64_t VelOrderForm::SellableQuantity(const CounterApi::AccountSummary& account) const
+{
+    const std::string canonical = SecurityCode::Canonical(code.toStdString());
+    if (canonical.empty())
+        return 0;
+    for (const CounterApi::Position& position : account.positions) {
+        if (SecurityCode::Canonical(position.code) == canonical)
+            return std::llround(position.avail);
+    }
+    return 0;
 }

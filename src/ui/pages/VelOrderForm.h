@@ -2,9 +2,12 @@
 
 #include <QString>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "api/CounterApi.h"
+#include "api/EngineApi.h"
 
 // The order entry form as the user filled it in, texts already trimmed.
 // It knows the checks an order must pass before it is sent, the ticket it
@@ -29,4 +32,18 @@ struct VelOrderForm {
 
     // The result text of an accepted order.
     QString AcceptedText(const std::string& orderId, const std::string& message) const;
+
+    // The order as the confirmation shows it: code, name, side, price
+    // type, price, quantity and amount. A market order's amount is
+    // estimated at the best price of the other side when the book is known.
+    QString ConfirmText(const EngineApi::QuoteItem* quote) const;
+
+    // 可买: the largest quantity of this code the counter would take as a
+    // purchase now with `cash` free, at the typed price for a limit order
+    // (0 off the price grid or outside the day's limits) and at 卖一 for a
+    // market order (0 when no one sells). Unknown for a market order
+    // without a book.
+    std::optional<int64_t> AffordableQuantity(double cash, const EngineApi::QuoteItem* quote) const;
+    // 可卖: the available shares of this code's position; 0 without one.
+    int64_t SellableQuantity(const CounterApi::AccountSummary& account) const;
 };

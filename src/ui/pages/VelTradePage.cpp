@@ -5,15 +5,21 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "api/CounterApi.h"
+#include <algorithm>
+
+#include "api/SecurityCode.h"
 #include "DialogTemplates.h"
 #include "ResourceIds.h"
+#include "session/ConfigStore.h"
+#include "session/IniKeys.h"
 #include "session/SessionRecord.h"
 #include "ui/kit/KsApplyPageStyle.h"
 #include "ui/kit/KsStatusBar.h"
+#include "ui/pages/VelDepthPanel.h"
+#include "ui/pages/VelOrderConfirmDlg.h"
 #include "ui/pages/VelPageLayout.h"
 #include "ui/platform/VelFieldText.h"
-#include "ui/platform/VelInputDiscarder.h"
+#include "ui/platform/VelRequests.h"
 
 namespace {
 
@@ -43,6 +49,9 @@ int ChoiceIndex(const QComboBox* combo)
     return combo ? qMax(combo->currentIndex(), 0) : 0;
 }
 
+constexpr char kBookSlot[] = "depth";
+constexpr char kFundsSlot[] = "trade-account";
+
 } // namespace
 
 CVelTradePage::CVelTradePage(QWidget* parent) : KsPageBase(parent, FindDialogTemplate(IDD_TRADE_PAGE))
@@ -69,6 +78,8 @@ bool CVelTradePage::OnInitDialog()
     m_clear = Item<QPushButton>(IDC_TRADE_CLEAR);
     m_result = Item<QLabel>(IDC_TRADE_RESULT);
     m_account = Item<QLabel>(IDC_TRADE_ACCOUNT);
+    m_depth = new VelDepthPanel(this);
+    DialogItem::SetId(m_depth, IDC_TRADE_DEPTH);
 
     FillChoices(m_side, QStringLiteral("买入"), QStringLiteral("卖出"));
     FillChoices(m_priceType, QStringLiteral("限价委托"), QStringLiteral("市价委托"));
@@ -80,6 +91,17 @@ bool CVelTradePage::OnInitDialog()
         connect(m_submit, &QPushButton::clicked, this, &CVelTradePage::OnSubmit);
     if (m_clear)
         connect(m_clear, &QPushButton::clicked, this, &CVelTradePage::OnClear);
+    if (m_code)
+        connect(m_code, &QLineEdit::textChanged, this, &CVelTradePage::OnCodeEdited);
+    for (QLineEdit* field : {m_price, m_qty}) {
+        if (field)
+            connect(field, &QLineEdit::textChanged, this, &CVelTradePage::ShowAccountLines);
+    }
+    for (QComboBox* combo : {m_side, m_priceType}) {
+        if (combo)
+            connect(combo, &QComboBox::currentIndexChanged, this, &CVelTradePage::ShowAccountLines);
+    }
+    connect(m_depth, &VelDepthPanel::PriceChosen, this, [this](const QString& price) { SetFieldText(m_price, price); });
 
     Layout();
     return true;
@@ -88,12 +110,23 @@ bool CVelTradePage::OnInitDialog()
 void CVelTradePage::OnPageActivated()
 {
     const SessionRecord& session = SessionRecord::Instance();
-    if (!m_account)
-        return;
-    if (session.HasCounterLogin())
-        m_account->setText(QStringLiteral("当前账号：%1（委托经 Web 柜台撮合）").arg(QString::fromStdString(session.Account)));
-    else
-        m_account->setText(QStringLiteral("离线体验模式：仅可浏览行情，下单需先登录柜台账号"));
+    if (m_account) {
+        if (session.HasCounterLogin())
+            m_account->setText(
+                QStringLiteral("当前账号：%1（委托经 Web 柜台撮合）").arg(QString::fromStdString(session.Account)));
+        else
+            m_account->setText(QStringLiteral("离线体验模式：仅可浏览行情，下单需先登录柜台账号"));
+    }
+    // The settings page writes the key; it counts from the next visit here.
+    m_confirmOrders = ConfigStore::Instance().GetBool(IniKeys::kSessionSection, IniKeys::kConfirmOrders,
+                                                      IniKeys::kConfirmOrdersDefault);
+    RequestBook();
+    RequestFunds();
+}
+
+void CVelTradePage::OnTick()
+{
+    RequestBook();
 }
 
 void CVelTradePage::Prefill(const QString& code, bool sell, const QString& price)
@@ -119,25 +152,40 @@ VelOrderForm CVelTradePage::Form() const
 
 void CVelTradePage::OnSubmit()
 {
-    const SessionRecord& session = SessionRecord::Instance();
+    // One order at a time: the confirmation of the last one is still up.
+    if (m_confirm)
+        return;
     const VelOrderForm form = Form();
-    const QString problem = form.CheckMessage(session.HasCounterLogin());
+    const QString problem = form.CheckMessage(SessionRecord::Instance().HasCounterLogin());
     if (!problem.isEmpty()) {
         SetResult(problem);
         return;
     }
+    if (!m_confirmOrders) {
+        Send(form);
+        return;
+    }
+    m_confirm = new VelOrderConfirmDlg(this, form.ConfirmText(Book()));
+    m_confirm->setAttribute(Qt::WA_DeleteOnClose);
+    m_confirm->setWindowModality(Qt::WindowModal);
+    // The order confirmed is the one shown: the form cannot change while
+    // the dialog holds the window.
+    connect(m_confirm, &QDialog::accepted, this, [this, form] { Send(form); });
+    m_confirm->open();
+}
 
-    // The request blocks the event loop, so paint the notice now or the
-    // user would only ever see the outcome.
+void CVelTradePage::Send(const VelOrderForm& form)
+{
     SetResult(QStringLiteral("正在提交委托..."));
-    if (m_result)
-        m_result->repaint();
+    // The page takes no input until the counter answers, so a second click
+    // cannot place the order twice.
+    VelRequests::UserCounter(this, CounterApi::Request::PlaceOrder,
+                             CounterApi::PlaceOrderRequest(SessionRecord::Instance(), form.Ticket()),
+                             [this, form](const CounterApi::CounterReply& reply) { OnOrderReply(form, reply); });
+}
 
-    const CounterApi::CounterReply reply = CounterApi::PlaceOrder(session, form.Ticket());
-    // Clicks and keys made while the order was on its way answered no
-    // screen the user could see; a second click would place the order again.
-    VelInputDiscarder::DiscardPendingInput();
-
+void CVelTradePage::OnOrderReply(const VelOrderForm& form, const CounterApi::CounterReply& reply)
+{
     switch (reply.kind) {
     case CounterApi::CounterReply::Unreachable:
         SetResult(QStringLiteral("提交失败：无法连接柜台（%1）").arg(QString::fromStdString(reply.message)));
@@ -158,6 +206,8 @@ void CVelTradePage::OnSubmit()
         KsStatusBar::SetCurrentMessage(QStringLiteral("委托被柜台拒绝"));
         break;
     }
+    // Whatever the answer, the money and holdings may have moved.
+    RequestFunds();
 }
 
 void CVelTradePage::OnClear()
@@ -166,6 +216,102 @@ void CVelTradePage::OnClear()
     SetFieldText(m_price, QString());
     SetFieldText(m_qty, QString());
     SetResult(QStringLiteral("已清空委托单"));
+}
+
+void CVelTradePage::OnCodeEdited()
+{
+    if (m_book && SecurityCode::Canonical(FieldText(m_code).toStdString()) != m_bookCode) {
+        m_book.reset();
+        m_depth->ClearBook();
+    }
+    ShowAccountLines();
+    if (isVisible())
+        RequestBook();
+}
+
+void CVelTradePage::RequestBook()
+{
+    const QString code = FieldText(m_code);
+    if (SecurityCode::BoardOf(code.toStdString()) == SecurityCode::Board::Unknown)
+        return;
+    VelRequests::Engine(this, EngineApi::QuotesRequest(SessionRecord::Instance(), {code.toStdString()}),
+                        [this, code](const EngineApi::EngineReply& reply) { OnBook(code, reply); }, kBookSlot);
+}
+
+void CVelTradePage::OnBook(const QString& code, const EngineApi::EngineReply& reply)
+{
+    const std::string canonical = SecurityCode::Canonical(code.toStdString());
+    // The code was changed while its book was on the way: the book of the
+    // new one is wanted now, not at the next tick.
+    if (canonical != SecurityCode::Canonical(FieldText(m_code).toStdString())) {
+        if (isVisible())
+            RequestBook();
+        return;
+    }
+    std::vector<EngineApi::QuoteItem> items;
+    if (reply.kind == EngineApi::EngineReply::Answered)
+        EngineApi::ReadQuoteItems(reply.body, items);
+    const auto item = std::find_if(items.begin(), items.end(), [&canonical](const EngineApi::QuoteItem& q) {
+        return SecurityCode::Canonical(q.code) == canonical;
+    });
+    if (item == items.end()) {
+        // No book is better than a stale one to trade on.
+        m_book.reset();
+        m_depth->ClearBook();
+    } else {
+        m_book = *item;
+        m_bookCode = canonical;
+        m_depth->ShowBook(code, *item);
+    }
+    ShowAccountLines();
+}
+
+void CVelTradePage::RequestFunds()
+{
+    const SessionRecord& session = SessionRecord::Instance();
+    if (!session.HasCounterLogin()) {
+        m_funds.reset();
+        ShowAccountLines();
+        return;
+    }
+    m_fundsAgain = !VelRequests::Counter(this, CounterApi::Request::Account, CounterApi::AccountRequest(session),
+                                         [this](const CounterApi::CounterReply& reply) { OnFunds(reply); },
+                                         kFundsSlot);
+}
+
+void CVelTradePage::OnFunds(const CounterApi::CounterReply& reply)
+{
+    if (reply.kind == CounterApi::CounterReply::Accepted)
+        m_funds = CounterApi::ReadAccount(reply.body);
+    else
+        m_funds.reset();
+    ShowAccountLines();
+    if (m_fundsAgain)
+        RequestFunds();
+}
+
+void CVelTradePage::ShowAccountLines()
+{
+    if (!m_funds || !SessionRecord::Instance().HasCounterLogin()) {
+        m_depth->SetAccountLines(QString(), QString());
+        return;
+    }
+    const VelOrderForm form = Form();
+    QString capacity;
+    if (form.IsSell()) {
+        capacity = QStringLiteral("可卖 %1 股").arg(form.SellableQuantity(*m_funds));
+    } else {
+        const std::optional<int64_t> qty = form.AffordableQuantity(m_funds->cash, Book());
+        capacity = qty ? QStringLiteral("可买 %1 股").arg(*qty) : QStringLiteral("可买 --");
+    }
+    m_depth->SetAccountLines(QString::asprintf("可用资金 %.2f", m_funds->cash), capacity);
+}
+
+const EngineApi::QuoteItem* CVelTradePage::Book() const
+{
+    if (!m_book || m_bookCode != SecurityCode::Canonical(FieldText(m_code).toStdString()))
+        return nullptr;
+    return &*m_book;
 }
 
 void CVelTradePage::SetResult(const QString& text)
@@ -197,4 +343,6 @@ void CVelTradePage::Layout()
     VelPageLayout::Place(m_clear, 112, 180, 64, 28);
     VelPageLayout::Place(m_result, 240, 20, w - 256, 160);
     VelPageLayout::Place(m_account, 240, 200, w - 256, 60);
+    // Under the result, level with the form's right-hand side.
+    VelPageLayout::Place(m_depth, 240, 276, qMin(220, w - 256), VelDepthPainter::Height());
 }

@@ -1,0 +1,69 @@
+#include "api/BuyCapacity.h"
+
+#include "api/SecurityCode.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace BuyCapacity {
+
+namespace {
+
+// amount x numerator / denominator, rounded half up.
+int64_t Share(int64_t amount, int64_t numerator, int64_t denominator)
+{
+    return (amount * numerator + denominator / 2) / denominator;
+}
+
+} // namespace
+
+int64_t PriceMills(double price)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.3f", price);
+    return std::llround(std::strtod(text, nullptr) * 1000);
+}
+
+int64_t Cents(double yuan)
+{
+    return std::llround(yuan * 100);
+}
+
+int64_t AmountCents(int64_t priceMills, int64_t qty)
+{
+    return (priceMills * qty + 5) / 10;
+}
+
+int64_t CostCents(int64_t priceMills, int64_t qty)
+{
+    const int64_t amount = AmountCents(priceMills, qty);
+    const int64_t commission = std::max<int64_t>(500, Share(amount, 25, 100000));
+    const int64_t transferFee = Share(amount, 1, 100000);
+    return amount + commission + transferFee;
+}
+
+int64_t MaxQuantity(std::string_view code, int64_t priceMills, int64_t cashCents)
+{
+    if (priceMills <= 0)
+        return 0;
+    const SecurityCode::LotRule lot = SecurityCode::BuyLot(SecurityCode::BoardOf(code));
+    // The cost grows with the quantity, so the answer is the last of the
+    // allowed quantities least + k x step that can still be paid.
+    const auto quantity = [&lot](int64_t k) { return lot.least + k * lot.step; };
+    if (CostCents(priceMills, lot.least) > cashCents)
+        return 0;
+    int64_t low = 0;
+    int64_t high = (kMaxOrderQty - lot.least) / lot.step;
+    while (low < high) {
+        const int64_t mid = low + (high - low + 1) / 2;
+        if (CostCents(priceMills, quantity(mid)) <= cashCents)
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    return quantity(low);
+}
+
+} // namespace BuyCapacity

@@ -1,0 +1,102 @@
+#include "ui/pages/VelDepthPanel.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "api/SecurityCode.h"
+
+namespace {
+
+constexpr const char* kNone = "--";
+
+QString Price(double price, int decimals)
+{
+    return price > 0 ? QString::number(price, 'f', decimals) : QString::fromLatin1(kNone);
+}
+
+QString Lots(double price, double shares)
+{
+    return price > 0 ? QString::number(static_cast<long long>(shares / 100)) : QString();
+}
+
+} // namespace
+
+VelDepthPanel::VelDepthPanel(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    resize(width(), VelDepthPainter::Height());
+    ClearBook();
+}
+
+void VelDepthPanel::ShowBook(const QString& code, const EngineApi::QuoteItem& item)
+{
+    const int decimals = SecurityCode::PriceDecimals(code.toStdString());
+    constexpr int half = VelDepthView::kRows / 2;
+    for (int level = 1; level <= half; ++level) {
+        // 卖五 at the top, down to 卖一; then 买一 down to 买五.
+        const int ask = half - level;
+        const int bid = half + level - 1;
+        m_view.prices[ask] = Price(item.Ask(level), decimals);
+        m_view.lots[ask] = Lots(item.Ask(level), item.AskVolume(level));
+        m_view.prices[bid] = Price(item.Bid(level), decimals);
+        m_view.lots[bid] = Lots(item.Bid(level), item.BidVolume(level));
+    }
+    m_view.limitUp = Price(item.limit_up, decimals);
+    m_view.limitDown = Price(item.limit_down, decimals);
+    update();
+}
+
+void VelDepthPanel::ClearBook()
+{
+    m_view.prices.fill(QString::fromLatin1(kNone));
+    m_view.lots.fill(QString());
+    m_view.limitUp = QString::fromLatin1(kNone);
+    m_view.limitDown = QString::fromLatin1(kNone);
+    update();
+}
+
+void VelDepthPanel::SetAccountLines(const QString& cash, const QString& capacity)
+{
+    if (m_view.cashLine == cash && m_view.capacityLine == capacity)
+        return;
+    m_view.cashLine = cash;
+    m_view.capacityLine = capacity;
+    update();
+}
+
+void VelDepthPanel::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    VelDepthPainter::Paint(painter, rect(), m_view, font());
+}
+
+void VelDepthPanel::mouseMoveEvent(QMouseEvent* event)
+{
+    const int row = VelDepthPainter::RowAt(rect(), event->position().toPoint());
+    SetHovered(row >= 0 && m_view.lots[row].isEmpty() ? -1 : row);
+}
+
+void VelDepthPanel::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    const int row = VelDepthPainter::RowAt(rect(), event->position().toPoint());
+    // Only a level that holds orders has a price to offer.
+    if (row >= 0 && !m_view.lots[row].isEmpty())
+        emit PriceChosen(m_view.prices[row]);
+}
+
+void VelDepthPanel::leaveEvent(QEvent*)
+{
+    SetHovered(-1);
+}
+
+void VelDepthPanel::SetHovered(int row)
+{
+    if (row == m_view.hovered)
+        return;
+    m_view.hovered = row;
+    setCursor(row >= 0 ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    update();
+}

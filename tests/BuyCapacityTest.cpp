@@ -1,0 +1,56 @@
+#include "api/BuyCapacity.h"
+
+#include <gtest/gtest.h>
+
+using namespace BuyCapacity;
+
+// Figures worked out by hand from the counter's fee rule: each case sits at
+// the edge where one more lot is one cent too many, or where the minimum
+// commission of 5 yuan decides.
+TEST(BuyCapacity, LargestQuantityTheCashPaysFor)
+{
+    struct Case {
+        const char* name;
+        const char* code;
+        int64_t priceMills;
+        int64_t cashCents;
+        int64_t qty;
+    } cases[] = {
+        // 9900 x 10.00 = 99000.00 + 24.75 + 0.99; 10000 shares would need 100026.00.
+        {"main board", "sh600000", 10000, 10000000, 9900},
+        {"exactly the cost of 9900", "600000", 10000, 9902574, 9900},
+        {"a cent short of 9900", "600000", 10000, 9902573, 9800},
+        // 100 x 10.00 = 1000.00 + 5.00 (minimum) + 0.01.
+        {"the minimum commission", "sz000001", 10000, 100501, 100},
+        {"a cent short of one lot", "sz000001", 10000, 100500, 0},
+        // STAR: 200 shares and up, one at a time. 201 x 50.00 = 10050.00 + 5.00 + 0.10.
+        {"STAR least", "688981", 50000, 1001000, 200},
+        {"STAR one share more", "sh688981", 50000, 1005510, 201},
+        {"STAR below its least", "688981", 50000, 1000509, 0},
+        // Beijing: 100 and up, one at a time.
+        {"Beijing", "bj830799", 12340, 200000, 161},
+        // A fund at 3.456: 14400 x 3.456 = 49766.40 + 12.44 + 0.50; 14500 would need 50125.03.
+        {"fund on the 0.001 grid", "sh510300", 3456, 5000000, 14400},
+        {"never more than one order may carry", "sh600000", 1000, 100000000000, 1000000},
+        {"no price", "sh600000", 0, 10000000, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(MaxQuantity(c.code, c.priceMills, c.cashCents), c.qty);
+    }
+}
+
+TEST(BuyCapacity, CostAndUnits)
+{
+    EXPECT_EQ(CostCents(10000, 9900), 9902574);
+    EXPECT_EQ(CostCents(10000, 100), 100501);
+    // 0.025 % of 40000.00 is 10.00, above the minimum.
+    EXPECT_EQ(CostCents(10000, 4000), 4000000 + 1000 + 40);
+    // Half a cent of amount rounds up: 3 x 1.005 = 3.015.
+    EXPECT_EQ(CostCents(1005, 3), 302 + 500 + 0);
+    EXPECT_EQ(PriceMills(9.5), 9500);
+    EXPECT_EQ(PriceMills(10.01), 10010);
+    EXPECT_EQ(PriceMills(3.456), 3456);
+    EXPECT_EQ(Cents(1005.01), 100501);
+    EXPECT_EQ(Cents(0.1 + 0.2), 30);
+}
