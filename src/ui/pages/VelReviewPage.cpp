@@ -2,6 +2,7 @@
 
 #include "ResourceIds.h"
 #include "session/SessionRecord.h"
+#include "ui/kit/KsGridCtrl.h"
 #include "ui/pages/VelCellFormat.h"
 
 namespace {
@@ -29,6 +30,8 @@ constexpr VelCounterTablePage::Description kDescription = {
 CVelReviewPage::CVelReviewPage(QWidget* parent) : VelCounterTablePage(parent, kDescription)
 {
     OnInitDialog();
+    if (KsGridCtrl* grid = Grid())
+        grid->SetName(QStringLiteral("orders"), QStringLiteral("委托记录"));
 }
 
 CounterApi::CounterReply CVelReviewPage::Query(const SessionRecord& session) const
