@@ -134,6 +134,21 @@ void SendMouse(QWidget* widget, QEvent::Type type, const QPoint& at, Qt::MouseBu
     QApplication::sendEvent(widget, &event);
 }
 
+// Makes timer look every 10 ms for the widget of type Widget that
+// found() returns (a popup menu, a modal dialog) and hand it to act once.
+template <typename Widget>
+void ActOnceOpen(QTimer& timer, QWidget* (*found)(), const std::function<void(Widget*)>& act)
+{
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&timer, found, act] {
+        if (auto* widget = qobject_cast<Widget*>(found())) {
+            timer.stop();
+            act(widget);
+        }
+    });
+    timer.start();
+}
+
 // Right-clicks at `at` in widget and, in the menu that opens, clicks the
 // entry `pick` (or closes the menu when it has no such enabled entry).
 // Returns the menu's entries, "|" for a separator; empty when none opened.
@@ -141,12 +156,7 @@ QStringList RightClickAndPick(QWidget* widget, const QPoint& at, const QString& 
 {
     QStringList entries;
     QTimer picker;
-    picker.setInterval(10);
-    QObject::connect(&picker, &QTimer::timeout, [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu)
-            return;
-        picker.stop();
+    ActOnceOpen<QMenu>(picker, &QApplication::activePopupWidget, [&](QMenu* menu) {
         QAction* chosen = nullptr;
         for (QAction* action : menu->actions()) {
             entries << (action->isSeparator() ? QStringLiteral("|") : action->text());
@@ -158,7 +168,6 @@ QStringList RightClickAndPick(QWidget* widget, const QPoint& at, const QString& 
         else
             menu->close();
     });
-    picker.start();
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
     QApplication::sendEvent(widget, &event);
     return entries;
@@ -647,16 +656,10 @@ TEST(KsGridCtrl, ExportAsksWhereAndWritesTheRowsAsShown)
 
     QString offered;
     QTimer acceptor;
-    acceptor.setInterval(10);
-    QObject::connect(&acceptor, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        acceptor.stop();
+    ActOnceOpen<QFileDialog>(acceptor, &QApplication::activeModalWidget, [&](QFileDialog* dialog) {
         offered = dialog->selectedFiles().value(0);
         static_cast<QDialog*>(dialog)->accept();
     });
-    acceptor.start();
     const QPoint row = f.view->viewport()->mapFrom(f.view, f.CellPoint(0, 0, 4));
     RightClickAndPick(f.view->viewport(), row, QStringLiteral("导出 CSV…"));
     ASSERT_FALSE(acceptor.isActive()) << "no file dialog";
@@ -673,16 +676,10 @@ TEST(KsGridCtrl, ExportAsksWhereAndWritesTheRowsAsShown)
     EXPECT_EQ(bar.Message(), QStringLiteral("已导出 3 行到 %1").arg(offered));
 
     // From the header's menu too; a cancelled dialog writes nothing.
-    QTimer canceller;
-    canceller.setInterval(10);
-    QObject::connect(&canceller, &QTimer::timeout, [&] {
-        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
-            canceller.stop();
-            dialog->reject();
-        }
-    });
     bar.SetMessage(QStringLiteral("就绪"));
-    canceller.start();
+    QTimer canceller;
+    ActOnceOpen<QFileDialog>(canceller, &QApplication::activeModalWidget,
+                             [](QFileDialog* dialog) { dialog->reject(); });
     RightClickAndPick(f.HeaderViewport(), f.HeadingPoint(0), QStringLiteral("导出 CSV…"));
     EXPECT_FALSE(canceller.isActive()) << "no file dialog";
     EXPECT_EQ(bar.Message(), QStringLiteral("就绪"));
