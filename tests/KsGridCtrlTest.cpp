@@ -513,6 +513,14 @@ TEST(KsGridCtrl, HeadingClicksSortTheViewWhileRowsKeepTheirIndices)
     EXPECT_EQ(f.ShownCodes(), QStringList({"sz159915", "688981", "300905", "000001"}));
     f.grid->SetSortable(false);
     EXPECT_EQ(f.ShownCodes(), QStringList({"300905", "688981", "000001", "sz159915"}));
+
+    // Hiding the column sorted by shows the rows' own order.
+    f.grid->SetSortable(true);
+    f.ClickHeading(1);
+    ASSERT_EQ(f.grid->SortColumn(), 1);
+    f.grid->SetColumnHidden(1, true);
+    EXPECT_EQ(f.grid->SortDirection(), KsGridSort::None);
+    EXPECT_EQ(f.ShownCodes(), QStringList({"300905", "688981", "000001", "sz159915"}));
 }
 
 TEST(KsGridCtrl, RowMenuSpeaksTheRowsOwnIndexAndEndsWithExport)

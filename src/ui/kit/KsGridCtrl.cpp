@@ -174,6 +174,9 @@ void KsGridCtrl::SetColumnHidden(int column, bool hidden)
     if (hidden) {
         m_hiddenWidths.insert(column, m_view->columnWidth(column));
         m_view->setColumnHidden(column, true);
+        // A sort by a column out of sight could not be seen or undone.
+        if (column == SortColumn())
+            SortBy(-1, KsGridSort::None);
     } else {
         const int width = m_hiddenWidths.take(column);
         m_view->setColumnHidden(column, false);
