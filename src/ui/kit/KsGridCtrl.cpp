@@ -423,19 +423,15 @@ void KsGridCtrl::AddExportAction(QMenu& menu)
 
 bool KsGridCtrl::eventFilter(QObject* watched, QEvent* event)
 {
-    // A divider dragged to a new place is saved when the button comes up,
-    // not on each step of the drag.
-    if (watched == m_view->header()->viewport()) {
-        // A double click on a divider fits the column to its cells.
-        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
-            m_columnsAtPress = Columns();
-        if (event->type() == QEvent::MouseButtonRelease && !m_columnsAtPress.isEmpty()) {
-            if (Columns() != m_columnsAtPress)
-                SaveColumns();
-            m_columnsAtPress.clear();
-        }
+    // Only the event types are looked at first: while the view is being
+    // destroyed it still sends events here, and is no list view any more.
+    const QEvent::Type type = event->type();
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick || type == QEvent::MouseButtonRelease) {
+        if (watched == m_view->header()->viewport())
+            NoteHeaderButton(type);
+        return false;
     }
-    if (event->type() != QEvent::Paint)
+    if (type != QEvent::Paint)
         return false;
     if (watched == m_view->viewport()) {
         // The nested delivery below comes through here again; it goes on to
@@ -454,6 +450,20 @@ bool KsGridCtrl::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     return false;
+}
+
+// A divider dragged to a new place is saved when the button comes up, not
+// on each step of the drag. A double click on a divider fits the column to
+// its cells, and is saved the same way.
+void KsGridCtrl::NoteHeaderButton(QEvent::Type type)
+{
+    if (type != QEvent::MouseButtonRelease) {
+        m_columnsAtPress = Columns();
+        return;
+    }
+    if (!m_columnsAtPress.isEmpty() && Columns() != m_columnsAtPress)
+        SaveColumns();
+    m_columnsAtPress.clear();
 }
 
 // Background first, then the rows as the view draws them (through the

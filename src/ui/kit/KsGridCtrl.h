@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QEvent>
 #include <QFont>
 #include <QHash>
 #include <QList>
@@ -131,6 +132,7 @@ private:
     // Puts the rows in the order the sort asks for; the view moves its rows
     // only when that order differs from the one shown.
     void Resort();
+    void NoteHeaderButton(QEvent::Type type);
     void LoadColumns();
     void SaveColumns() const;
     QList<KsGridColumnState> Columns() const;
