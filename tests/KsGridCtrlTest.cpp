@@ -1,20 +1,38 @@
 #include "ui/kit/KsGridCtrl.h"
 
+#include "EndToEndWait.h"
 #include "KitPixels.h"
 
+#include "session/ConfigStore.h"
+#include "session/IniKeys.h"
+#include "support/TempDir.h"
+#include "ui/kit/KsGridCsv.h"
+#include "ui/kit/KsGridCtrlPainter.h"
+#include "ui/kit/KsStatusBar.h"
 #include "ui/platform/DialogBuilder.h"
 #include "ui/platform/DialogItem.h"
 #include "ui/platform/DialogTemplate.h"
 #include "ui/platform/WindowStyles.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFileDialog>
 #include <QHeaderView>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -49,6 +67,35 @@ public:
         grid->InsertColumn(1, QStringLiteral("现价"), Qt::AlignRight, 90);
     }
 
+    // 代码 90, 名称 100, 现价 70 pixels.
+    void AddThreeColumns()
+    {
+        grid->InsertColumn(0, QStringLiteral("代码"), Qt::AlignLeft, 90);
+        grid->InsertColumn(1, QStringLiteral("名称"), Qt::AlignLeft, 100);
+        grid->InsertColumn(2, QStringLiteral("现价"), Qt::AlignRight, 70);
+    }
+
+    QWidget* HeaderViewport() const { return view->header()->viewport(); }
+
+    // The middle of column's heading, in the header's viewport.
+    QPoint HeadingPoint(int column) const
+    {
+        const QHeaderView* header = view->header();
+        return {header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                HeaderViewport()->height() / 2};
+    }
+
+    void ClickHeading(int column) { QTest::mouseClick(HeaderViewport(), Qt::LeftButton, {}, HeadingPoint(column)); }
+
+    // Column 0 of each row from top to bottom as the view shows them.
+    QStringList ShownCodes() const
+    {
+        QStringList codes;
+        for (int i = 0; i < view->topLevelItemCount(); ++i)
+            codes << view->topLevelItem(i)->text(0);
+        return codes;
+    }
+
     // A point of row's cell in column, in view coordinates, dx from its left.
     QPoint CellPoint(int row, int column, int dx) const
     {
@@ -79,6 +126,72 @@ QRect InkBox(const QImage& image, const QRect& area, const QColor& background)
                 box |= QRect(x, y, 1, 1);
     return box;
 }
+
+// Sends the mouse event of type at `at` in widget, buttons held after it.
+void SendMouse(QWidget* widget, QEvent::Type type, const QPoint& at, Qt::MouseButton button, Qt::MouseButtons held)
+{
+    QMouseEvent event(type, QPointF(at), QPointF(widget->mapToGlobal(at)), button, held, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
+// Makes timer look every 10 ms for the widget of type Widget that
+// found() returns (a popup menu, a modal dialog) and hand it to act once.
+template <typename Widget>
+void ActOnceOpen(QTimer& timer, QWidget* (*found)(), const std::function<void(Widget*)>& act)
+{
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&timer, found, act] {
+        if (auto* widget = qobject_cast<Widget*>(found())) {
+            timer.stop();
+            act(widget);
+        }
+    });
+    timer.start();
+}
+
+// Right-clicks at `at` in widget and, in the menu that opens, clicks the
+// entry `pick` (or closes the menu when it has no such enabled entry).
+// Returns the menu's entries, "|" for a separator; empty when none opened.
+QStringList RightClickAndPick(QWidget* widget, const QPoint& at, const QString& pick)
+{
+    QStringList entries;
+    QTimer picker;
+    ActOnceOpen<QMenu>(picker, &QApplication::activePopupWidget, [&](QMenu* menu) {
+        QAction* chosen = nullptr;
+        for (QAction* action : menu->actions()) {
+            entries << (action->isSeparator() ? QStringLiteral("|") : action->text());
+            if (action->text() == pick && action->isEnabled())
+                chosen = action;
+        }
+        if (chosen)
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
+        else
+            menu->close();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
+    QApplication::sendEvent(widget, &event);
+    return entries;
+}
+
+// Gives the grids of a test a fresh INI file and takes it away after.
+class GridIni {
+public:
+    GridIni() { ConfigStore::Instance().SetPath(m_dir.File("VelmoraStockAgent.ini")); }
+    ~GridIni() { ConfigStore::Instance().SetPath(""); }
+
+    std::optional<std::string> Value(const std::string& grid) const
+    {
+        const std::string key = IniKeys::kGridColumnsPrefix + grid;
+        const std::string missing = "\x01missing";
+        const std::string value = ConfigStore::Instance().GetString(IniKeys::kAppSection, key, missing);
+        return value == missing ? std::nullopt : std::optional(value);
+    }
+
+    const TempDir& Dir() const { return m_dir; }
+
+private:
+    TempDir m_dir;
+};
 
 class KsGridCtrlPixels : public KitThemeTest {};
 
@@ -271,6 +384,38 @@ TEST_P(KsGridCtrlPixels, ScrollBarsTakeTheThemeAndFollowASwitch)
     EXPECT_TRUE(near(groove(), KsTheme::Palette().EditBackground)) << groove().name().toStdString();
 }
 
+TEST_P(KsGridCtrlPixels, SortedHeadingShowsItsDirection)
+{
+    const KsPalette& p = KsTheme::Palette();
+    GridFixture f(QStringLiteral("无记录"));
+    f.AddColumns();
+    f.grid->SetSortable(true);
+    f.grid->AddRow({QStringLiteral("600000"), QStringLiteral("10.00")});
+    QHeaderView* header = f.view->header();
+    const QRect section(header->sectionViewportPosition(0), 0, header->sectionSize(0), f.HeaderViewport()->height());
+    const QRect mark = KsGridCtrlPainter::SortMarkRect(section)
+                           .translated(f.HeaderViewport()->mapTo(f.view, QPoint(0, 0)));
+    // The widths of the mark's lines of header text colour, top to bottom.
+    auto lines = [&] {
+        const QImage image = f.Render();
+        QList<int> widths;
+        for (int y = mark.top(); y <= mark.bottom(); ++y) {
+            int width = 0;
+            for (int x = mark.left(); x <= mark.right(); ++x)
+                width += PixelAt(image, x, y) == p.GridHeaderText;
+            widths << width;
+        }
+        return widths;
+    };
+    EXPECT_EQ(lines(), QList<int>({0, 0, 0, 0, 0}));
+    f.ClickHeading(0);
+    EXPECT_EQ(lines(), QList<int>({9, 7, 5, 3, 1}));
+    f.ClickHeading(0);
+    EXPECT_EQ(lines(), QList<int>({1, 3, 5, 7, 9}));
+    f.ClickHeading(0);
+    EXPECT_EQ(lines(), QList<int>({0, 0, 0, 0, 0}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Themes, KsGridCtrlPixels, ::testing::Bool(), ThemeName);
 
 TEST(KsGridCtrl, SetCellTextChangesOnlyWhatDiffers)
@@ -390,6 +535,255 @@ TEST(KsGridCtrl, RegistryFollowsTheViewsLife)
 
     view.reset();
     EXPECT_EQ(KsGridCtrl::FromWindow(address), nullptr);
+}
+
+TEST(KsGridCtrl, HeadingClicksSortTheViewWhileRowsKeepTheirIndices)
+{
+    GridFixture f(QStringLiteral("无记录"));
+    f.AddColumns();
+    for (const auto& [code, price] : {std::pair{"600000", "10.00"}, {"300905", "9.50"}, {"688981", "100.00"},
+                                      {"000001", "--"}})
+        f.grid->AddRow({QString::fromUtf8(code), QString::fromUtf8(price)});
+    const QStringList own = {"600000", "300905", "688981", "000001"};
+
+    // Without the opt-in a click on a heading changes nothing.
+    f.ClickHeading(1);
+    EXPECT_EQ(f.ShownCodes(), own);
+    EXPECT_EQ(f.grid->SortDirection(), KsGridSort::None);
+
+    f.grid->SetSortable(true);
+    f.ClickHeading(1);
+    EXPECT_EQ(f.grid->SortColumn(), 1);
+    EXPECT_EQ(f.ShownCodes(), QStringList({"688981", "600000", "300905", "000001"}));
+    // The interface still speaks the rows' own indices.
+    EXPECT_EQ(f.grid->CellText(0, 0), QStringLiteral("600000"));
+    EXPECT_EQ(f.grid->CellText(2, 1), QStringLiteral("100.00"));
+    EXPECT_EQ(f.grid->ShownRows().at(1), QStringList({"688981", "100.00"}));
+
+    // The top row on screen is row 2.
+    QTest::mouseClick(f.view->viewport(), Qt::LeftButton, {},
+                      f.view->viewport()->mapFrom(f.view, f.CellPoint(0, 1, 4)));
+    EXPECT_EQ(f.grid->SelectedRow(), 2);
+    EXPECT_EQ(f.grid->RowOf(f.view->model()->index(0, 1)), 2);
+    EXPECT_EQ(f.grid->RowOf(f.view->model()->index(3, 0)), 3);
+    EXPECT_EQ(f.grid->RowOf(QModelIndex()), -1);
+
+    // A changed cell moves its row once the page has set its cells; the
+    // selection goes with the row.
+    f.grid->SetCellText(1, 1, QStringLiteral("200.00"));
+    f.grid->SetCellText(3, 1, QStringLiteral("0.50"));
+    EXPECT_TRUE(WaitUntil([&] { return f.ShownCodes().first() == QStringLiteral("300905"); }));
+    EXPECT_EQ(f.ShownCodes(), QStringList({"300905", "688981", "600000", "000001"}));
+    EXPECT_EQ(f.grid->SelectedRow(), 2);
+
+    // A new row takes its place in the sort, with the next index.
+    EXPECT_EQ(f.grid->AddRow({QStringLiteral("sz159915"), QStringLiteral("50.000")}), 4);
+    EXPECT_TRUE(WaitUntil([&] { return f.ShownCodes().size() == 5 && f.ShownCodes().at(2) == "sz159915"; }));
+
+    // Removing a row renumbers the later ones and keeps the sort.
+    f.grid->RemoveRow(0);
+    EXPECT_EQ(f.grid->RowCount(), 4);
+    EXPECT_EQ(f.grid->CellText(0, 0), QStringLiteral("300905"));
+    EXPECT_EQ(f.grid->CellText(3, 0), QStringLiteral("sz159915"));
+    EXPECT_EQ(f.grid->SelectedRow(), 1);
+    EXPECT_EQ(f.ShownCodes(), QStringList({"300905", "688981", "sz159915", "000001"}));
+
+    // Second click ascending, third the rows' own order.
+    f.ClickHeading(1);
+    EXPECT_EQ(f.grid->SortDirection(), KsGridSort::Ascending);
+    EXPECT_EQ(f.ShownCodes(), QStringList({"000001", "sz159915", "688981", "300905"}));
+    f.ClickHeading(1);
+    EXPECT_EQ(f.grid->SortDirection(), KsGridSort::None);
+    EXPECT_EQ(f.ShownCodes(), QStringList({"300905", "688981", "000001", "sz159915"}));
+
+    // Another heading starts again at descending; turning sorting off shows
+    // the rows' own order.
+    f.ClickHeading(1);
+    f.ClickHeading(0);
+    EXPECT_EQ(f.grid->SortColumn(), 0);
+    EXPECT_EQ(f.grid->SortDirection(), KsGridSort::Descending);
+    EXPECT_EQ(f.ShownCodes(), QStringList({"sz159915", "688981", "300905", "000001"}));
+    f.grid->SetSortable(false);
+    EXPECT_EQ(f.ShownCodes(), QStringList({"300905", "688981", "000001", "sz159915"}));
+
+    // Hiding the column sorted by shows the rows' own order.
+    f.grid->SetSortable(true);
+    f.ClickHeading(1);
+    ASSERT_EQ(f.grid->SortColumn(), 1);
+    f.grid->SetColumnHidden(1, true);
+    EXPECT_EQ(f.grid->SortDirection(), KsGridSort::None);
+    EXPECT_EQ(f.ShownCodes(), QStringList({"300905", "688981", "000001", "sz159915"}));
+}
+
+TEST(KsGridCtrl, RowMenuSpeaksTheRowsOwnIndexAndEndsWithExport)
+{
+    GridFixture f(QStringLiteral("无记录"));
+    f.AddColumns();
+    f.grid->AddRow({QStringLiteral("600000"), QStringLiteral("10.00")});
+    f.grid->AddRow({QStringLiteral("300905"), QStringLiteral("20.00")});
+    f.grid->SetSortable(true);
+    f.ClickHeading(1);
+    ASSERT_EQ(f.ShownCodes().first(), QStringLiteral("300905"));
+
+    int menuRow = -2;
+    int chosen = -1;
+    QObject::connect(f.grid, &KsGridCtrl::ContextMenuRequested, [&](QMenu& menu, int row) {
+        menuRow = row;
+        QObject::connect(menu.addAction(QStringLiteral("删除自选")), &QAction::triggered, [&, row] { chosen = row; });
+    });
+    const QPoint top = f.view->viewport()->mapFrom(f.view, f.CellPoint(0, 0, 4));
+    EXPECT_EQ(RightClickAndPick(f.view->viewport(), top, QStringLiteral("删除自选")),
+              QStringList({"删除自选", "|", "导出 CSV…"}));
+    EXPECT_EQ(menuRow, 1);
+    EXPECT_EQ(chosen, 1);
+    EXPECT_EQ(f.grid->SelectedRow(), 1);
+
+    // Below the last row there is no row, and the menu has export still.
+    const QPoint below = f.view->viewport()->mapFrom(f.view, f.CellPoint(1, 0, 4)) + QPoint(0, 80);
+    EXPECT_EQ(RightClickAndPick(f.view->viewport(), below, QString()), QStringList({"删除自选", "|", "导出 CSV…"}));
+    EXPECT_EQ(menuRow, -1);
+}
+
+TEST(KsGridCtrl, HiddenColumnsAndWidthsAreKeptPerGrid)
+{
+    GridIni ini;
+    {
+        GridFixture f(QStringLiteral("无记录"));
+        f.AddThreeColumns();
+        f.grid->SetName(QStringLiteral("quote"), QStringLiteral("自选行情"));
+        f.grid->AddRow({QStringLiteral("sh600000"), QStringLiteral("浦发银行"), QStringLiteral("10.50")});
+        // Naming a grid without a key keeps its columns and writes nothing.
+        EXPECT_EQ(f.view->columnWidth(1), 100);
+        EXPECT_FALSE(ini.Value("quote"));
+
+        // The header's menu offers each column, code greyed out, then export.
+        const QStringList entries = RightClickAndPick(f.HeaderViewport(), f.HeadingPoint(2), QStringLiteral("名称"));
+        EXPECT_EQ(entries, QStringList({"代码", "名称", "现价", "|", "导出 CSV…"}));
+        EXPECT_TRUE(f.grid->IsColumnHidden(1));
+        EXPECT_EQ(ini.Value("quote"), "90,-100,70");
+        EXPECT_EQ(f.grid->ShownRows(), QList<QStringList>({{"代码", "现价"}, {"sh600000", "10.50"}}));
+
+        // The code stays whatever is clicked.
+        RightClickAndPick(f.HeaderViewport(), f.HeadingPoint(0), QStringLiteral("代码"));
+        f.grid->SetColumnHidden(0, true);
+        EXPECT_FALSE(f.grid->IsColumnHidden(0));
+        EXPECT_EQ(ini.Value("quote"), "90,-100,70");
+    }
+    {
+        // A new grid of that name reads them back; one of another name not.
+        GridFixture quote(QStringLiteral("无记录"));
+        quote.AddThreeColumns();
+        quote.grid->SetName(QStringLiteral("quote"), QStringLiteral("自选行情"));
+        EXPECT_TRUE(quote.grid->IsColumnHidden(1));
+        EXPECT_FALSE(quote.grid->IsColumnHidden(2));
+        EXPECT_EQ(quote.view->columnWidth(2), 70);
+
+        GridFixture orders(QStringLiteral("无记录"));
+        orders.AddThreeColumns();
+        orders.grid->SetName(QStringLiteral("orders"), QStringLiteral("委托记录"));
+        EXPECT_FALSE(orders.grid->IsColumnHidden(1));
+
+        // Shown again through the menu, at the width it had.
+        const QStringList entries = RightClickAndPick(quote.HeaderViewport(), quote.HeadingPoint(0), QStringLiteral("名称"));
+        EXPECT_EQ(entries.size(), 5);
+        EXPECT_FALSE(quote.grid->IsColumnHidden(1));
+        EXPECT_EQ(quote.view->columnWidth(1), 100);
+        EXPECT_EQ(ini.Value("quote"), "90,100,70");
+        EXPECT_FALSE(ini.Value("orders"));
+    }
+    {
+        // A value written for another number of columns sets those it can.
+        ASSERT_TRUE(ConfigStore::Instance().SetString(IniKeys::kAppSection, "GridColumns.quote", "120,-80"));
+        GridFixture f(QStringLiteral("无记录"));
+        f.AddThreeColumns();
+        f.grid->SetName(QStringLiteral("quote"), QStringLiteral("自选行情"));
+        EXPECT_EQ(f.view->columnWidth(0), 120);
+        EXPECT_TRUE(f.grid->IsColumnHidden(1));
+        EXPECT_EQ(f.view->columnWidth(2), 70);
+        f.grid->SetColumnHidden(1, false);
+        EXPECT_EQ(f.view->columnWidth(1), 80);
+    }
+}
+
+TEST(KsGridCtrl, DraggedDividerIsWrittenOnceTheButtonComesUp)
+{
+    GridIni ini;
+    GridFixture f(QStringLiteral("无记录"));
+    f.AddThreeColumns();
+    f.grid->SetName(QStringLiteral("positions"), QStringLiteral("资金持仓"));
+    QWidget* header = f.HeaderViewport();
+    const int y = header->height() / 2;
+    const QPoint divider(f.view->header()->sectionViewportPosition(1) + 100 - 1, y);
+
+    SendMouse(header, QEvent::MouseButtonPress, divider, Qt::LeftButton, Qt::LeftButton);
+    for (int step = 1; step <= 4; ++step) {
+        SendMouse(header, QEvent::MouseMove, divider + QPoint(10 * step, 0), Qt::NoButton, Qt::LeftButton);
+        EXPECT_EQ(f.view->columnWidth(1), 100 + 10 * step);
+        EXPECT_FALSE(ini.Value("positions")) << "written during the drag";
+    }
+    SendMouse(header, QEvent::MouseButtonRelease, divider + QPoint(40, 0), Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(ini.Value("positions"), "90,140,70");
+
+    // A click that resizes nothing writes nothing.
+    ASSERT_TRUE(ConfigStore::Instance().SetString(IniKeys::kAppSection, "GridColumns.positions", "1,2,3"));
+    f.ClickHeading(2);
+    EXPECT_EQ(ini.Value("positions"), "1,2,3");
+}
+
+TEST(KsGridCtrl, ExportAsksWhereAndWritesTheRowsAsShown)
+{
+    TempDir home;
+    // The documents folder of this test's own home.
+    qputenv("HOME", QByteArray::fromStdString(home.Path()));
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(home.File("config")));
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    ASSERT_TRUE(documents.startsWith(QString::fromStdString(home.Path())));
+    ASSERT_TRUE(QDir().mkpath(documents));
+
+    QWidget window;
+    KsStatusBar bar;
+    ASSERT_TRUE(bar.Create(&window, QRect(0, 0, 400, 26), 1003));
+
+    GridFixture f(QStringLiteral("无记录"));
+    f.AddThreeColumns();
+    f.grid->SetName(QStringLiteral("quote"), QStringLiteral("自选行情"));
+    f.grid->AddRow({QStringLiteral("sh600000"), QStringLiteral("浦发银行"), QStringLiteral("10.50")});
+    f.grid->AddRow({QStringLiteral("sz300905"), QStringLiteral("宝兰德, \"A\""), QStringLiteral("29.80")});
+    f.grid->AddRow({QStringLiteral("sh688981"), QStringLiteral("中芯国际"), QStringLiteral("--")});
+    f.grid->SetSortable(true);
+    f.ClickHeading(2);
+    f.grid->SetColumnHidden(1, true);
+
+    QString offered;
+    QTimer acceptor;
+    ActOnceOpen<QFileDialog>(acceptor, &QApplication::activeModalWidget, [&](QFileDialog* dialog) {
+        offered = dialog->selectedFiles().value(0);
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    const QPoint row = f.view->viewport()->mapFrom(f.view, f.CellPoint(0, 0, 4));
+    RightClickAndPick(f.view->viewport(), row, QStringLiteral("导出 CSV…"));
+    ASSERT_FALSE(acceptor.isActive()) << "no file dialog";
+
+    const QRegularExpression name(QStringLiteral("^自选行情-\\d{8}-\\d{6}\\.csv$"));
+    EXPECT_TRUE(name.match(QFileInfo(offered).fileName()).hasMatch()) << offered.toStdString();
+    EXPECT_EQ(QFileInfo(offered).absolutePath(), documents);
+    const QByteArray expected = "\xEF\xBB\xBF"
+                                "代码,现价\r\n"
+                                "sz300905,29.80\r\n"
+                                "sh600000,10.50\r\n"
+                                "sh688981,--\r\n";
+    EXPECT_EQ(QByteArray::fromStdString(ReadFileBytes(offered.toStdString())), expected);
+    EXPECT_EQ(bar.Message(), QStringLiteral("已导出 3 行到 %1").arg(offered));
+
+    // From the header's menu too; a cancelled dialog writes nothing.
+    bar.SetMessage(QStringLiteral("就绪"));
+    QTimer canceller;
+    ActOnceOpen<QFileDialog>(canceller, &QApplication::activeModalWidget,
+                             [](QFileDialog* dialog) { dialog->reject(); });
+    RightClickAndPick(f.HeaderViewport(), f.HeadingPoint(0), QStringLiteral("导出 CSV…"));
+    EXPECT_FALSE(canceller.isActive()) << "no file dialog";
+    EXPECT_EQ(bar.Message(), QStringLiteral("就绪"));
+    EXPECT_EQ(QDir(documents).entryList(QDir::Files).size(), 1);
 }
 
 }

@@ -1,7 +1,9 @@
 #include <QDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -10,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "EndToEndWait.h"
 #include "PageHostWindow.h"
 #include "PageTestService.h"
 #include "ResourceIds.h"
@@ -426,6 +429,47 @@ TEST_F(VelQuotePageTest, EnterInTheCodeFieldQueriesOnce)
               "sh600000,sz300905,sh688981,sz000001");
     EXPECT_EQ(m_engine.Targets().back(), "/api/quote?codes=sh600000%2Csz300905%2Csh688981%2Csz000001");
     EXPECT_EQ(m_host.Message(), QStringLiteral("请输入股票代码（如 600000 / 300905 / sh688981）"));
+}
+
+TEST_F(VelQuotePageTest, SortedRowsRefreshInPlaceAndOpenTheirOwnChart)
+{
+    auto page = ShowItems({{"sh600000", R"("last":10.5)"}, {"sz300905", R"("last":29.8)"}, {"sh688981", R"("last":52.1)"}});
+    KsGridCtrl* grid = Grid(*page);
+    QTreeWidget* view = grid->View();
+    ASSERT_TRUE(WaitUntil([&] { return grid->CellText(2, 2) == QStringLiteral("52.10"); }));
+    auto shownCodes = [&] {
+        QStringList codes;
+        for (int i = 0; i < view->topLevelItemCount(); ++i)
+            codes << view->topLevelItem(i)->text(0);
+        return codes;
+    };
+
+    // 现价, largest first.
+    QHeaderView* header = view->header();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(2) + 10, header->viewport()->height() / 2));
+    EXPECT_EQ(shownCodes(), QStringList({"sh688981", "sz300905", "sh600000"}));
+
+    // The next quotes land in the rows of their codes, which move.
+    m_engine.Reply(R"({"items":[{"code":"sh600000","last":10.6},{"code":"sz300905","last":60.2},)"
+                   R"({"code":"sh688981","last":52.3}]})");
+    page->OnTick();
+    EXPECT_TRUE(WaitUntil([&] { return shownCodes().first() == QStringLiteral("sz300905"); }));
+    EXPECT_EQ(shownCodes(), QStringList({"sz300905", "sh688981", "sh600000"}));
+    EXPECT_EQ(grid->CellText(1, 2), QStringLiteral("60.20"));
+    EXPECT_EQ(grid->CellText(2, 2), QStringLiteral("52.30"));
+
+    // A double click on the top row opens that row's chart.
+    QSignalSpy history(page.get(), &CVelQuotePage::HistoryRequested);
+    const QPoint top = view->visualRect(view->model()->index(0, 1)).center();
+    // A double click is a click and then the second press.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, top);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, top);
+    ASSERT_EQ(history.count(), 1);
+    EXPECT_EQ(history.at(0).at(0).toString(), QStringLiteral("sz300905"));
+
+    // Sorting is the view's; the watchlist keeps its order and is not saved.
+    EXPECT_EQ(ConfigStore::Instance().GetString("VelmoraStockAgent", "WatchCodes"), "sh600000,sz300905,sh688981");
 }
 
 } // namespace

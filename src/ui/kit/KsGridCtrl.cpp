@@ -1,17 +1,24 @@
 #include "ui/kit/KsGridCtrl.h"
 
+#include "session/ConfigStore.h"
+#include "session/IniKeys.h"
 #include "ui/kit/KsGridCtrlDelegate.h"
 #include "ui/kit/KsGridCtrlPainter.h"
+#include "ui/kit/KsGridExport.h"
 #include "ui/kit/KsGridMetrics.h"
+#include "ui/kit/KsGridRow.h"
 #include "ui/kit/KsTheme.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QHash>
 #include <QHeaderView>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace {
@@ -41,7 +48,7 @@ KsGridCtrl* KsGridCtrl::FromWindow(const QWidget* window)
 }
 
 KsGridCtrl::KsGridCtrl(QTreeWidget* view)
-    : QObject(view), m_view(view)
+    : QObject(view), m_view(view), m_resortTimer(new QTimer(this))
 {
     Registry().insert(m_view, this);
     m_view->setItemDelegate(new KsGridCtrlDelegate(this));
@@ -58,6 +65,12 @@ KsGridCtrl::KsGridCtrl(QTreeWidget* view)
     m_view->viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     m_view->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_view, &QWidget::customContextMenuRequested, this, &KsGridCtrl::ShowContextMenu);
+    m_view->header()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_view->header(), &QWidget::customContextMenuRequested, this, &KsGridCtrl::ShowHeaderMenu);
+    connect(m_view->header(), &QHeaderView::sectionClicked, this, &KsGridCtrl::OnHeadingClicked);
+    m_resortTimer->setSingleShot(true);
+    m_resortTimer->setInterval(0);
+    connect(m_resortTimer, &QTimer::timeout, this, &KsGridCtrl::Resort);
 }
 
 KsGridCtrl::~KsGridCtrl()
@@ -79,7 +92,7 @@ void KsGridCtrl::Setup(const QString& emptyText)
     QHeaderView* header = m_view->header();
     header->setStretchLastSection(false);
     header->setSectionsMovable(false);
-    header->setSectionsClickable(false);
+    header->setSectionsClickable(m_sortable);
 
     m_rowFont = KsTheme::MakeFont(13, false);
     m_headerFont = KsTheme::MakeFont(12, false);
@@ -89,6 +102,133 @@ void KsGridCtrl::Setup(const QString& emptyText)
 
     m_view->viewport()->update();
     header->viewport()->update();
+}
+
+void KsGridCtrl::SetName(const QString& name, const QString& title)
+{
+    m_name = name;
+    m_title = title;
+    LoadColumns();
+}
+
+void KsGridCtrl::SetSortable(bool sortable)
+{
+    m_sortable = sortable;
+    m_view->header()->setSectionsClickable(sortable);
+    if (!sortable)
+        SortBy(-1, KsGridSort::None);
+}
+
+int KsGridCtrl::SortColumn() const
+{
+    return m_sort == KsGridSort::None ? -1 : m_sortColumn;
+}
+
+KsGridSort KsGridCtrl::SortDirection() const
+{
+    return m_sort;
+}
+
+void KsGridCtrl::SortBy(int column, KsGridSort direction)
+{
+    const bool inTable = column >= 0 && column < ColumnCount();
+    m_sortColumn = inTable ? column : -1;
+    m_sort = inTable ? direction : KsGridSort::None;
+    Resort();
+    m_view->header()->viewport()->update();
+}
+
+void KsGridCtrl::OnHeadingClicked(int column)
+{
+    if (!m_sortable)
+        return;
+    SortBy(column, column == SortColumn() ? KsGridSortOrder::Next(m_sort) : KsGridSort::Descending);
+}
+
+void KsGridCtrl::Resort()
+{
+    m_resortTimer->stop();
+    QStringList cells;
+    if (m_sort != KsGridSort::None) {
+        for (const KsGridRow* row : m_rows)
+            cells << row->text(m_sortColumn);
+    } else {
+        cells.resize(m_rows.size());
+    }
+    const QList<int> order = KsGridSortOrder::Arrange(cells, m_sort);
+    bool shown = true;
+    for (int position = 0; position < order.size(); ++position) {
+        KsGridRow* row = m_rows[order[position]];
+        row->position = position;
+        shown = shown && m_view->topLevelItem(position) == row;
+    }
+    // The view's sort keeps the selection and the current row.
+    if (!shown)
+        m_view->sortItems(0, Qt::AscendingOrder);
+}
+
+void KsGridCtrl::SetColumnHidden(int column, bool hidden)
+{
+    if (column <= 0 || column >= ColumnCount() || hidden == IsColumnHidden(column))
+        return;
+    if (hidden) {
+        m_hiddenWidths.insert(column, m_view->columnWidth(column));
+        m_view->setColumnHidden(column, true);
+        // A sort by a column out of sight could not be seen or undone.
+        if (column == SortColumn())
+            SortBy(-1, KsGridSort::None);
+    } else {
+        const int width = m_hiddenWidths.take(column);
+        m_view->setColumnHidden(column, false);
+        if (width > 0)
+            m_view->setColumnWidth(column, width);
+    }
+    SaveColumns();
+}
+
+bool KsGridCtrl::IsColumnHidden(int column) const
+{
+    return m_view->isColumnHidden(column);
+}
+
+QList<KsGridColumnState> KsGridCtrl::Columns() const
+{
+    QList<KsGridColumnState> columns;
+    for (int column = 0; column < ColumnCount(); ++column) {
+        const bool hidden = IsColumnHidden(column);
+        columns.append({hidden ? m_hiddenWidths.value(column, m_view->header()->defaultSectionSize())
+                               : m_view->columnWidth(column),
+                        hidden});
+    }
+    return columns;
+}
+
+void KsGridCtrl::LoadColumns()
+{
+    if (m_name.isEmpty())
+        return;
+    const std::string key = IniKeys::kGridColumnsPrefix + m_name.toStdString();
+    const std::string text = ConfigStore::Instance().GetString(IniKeys::kAppSection, key, "");
+    QList<KsGridColumnState> columns = Columns();
+    KsGridColumnLayout::Apply(QString::fromStdString(text), columns);
+    for (int column = 0; column < columns.size(); ++column) {
+        const KsGridColumnState& state = columns[column];
+        m_view->setColumnHidden(column, state.hidden);
+        if (state.hidden) {
+            m_hiddenWidths.insert(column, state.width);
+        } else {
+            m_hiddenWidths.remove(column);
+            m_view->setColumnWidth(column, state.width);
+        }
+    }
+}
+
+void KsGridCtrl::SaveColumns() const
+{
+    if (m_name.isEmpty())
+        return;
+    const std::string key = IniKeys::kGridColumnsPrefix + m_name.toStdString();
+    ConfigStore::Instance().SetString(IniKeys::kAppSection, key, KsGridColumnLayout::Format(Columns()).toStdString());
 }
 
 int KsGridCtrl::InsertColumn(int index, const QString& heading, Qt::Alignment alignment, int width)
@@ -103,7 +243,10 @@ int KsGridCtrl::InsertColumn(int index, const QString& heading, Qt::Alignment al
     for (int c = count; c > column; --c) {
         headerItem->setText(c, headerItem->text(c - 1));
         headerItem->setTextAlignment(c, Qt::Alignment(headerItem->textAlignment(c - 1)));
-        m_view->setColumnWidth(c, m_view->columnWidth(c - 1));
+        const bool hidden = m_view->isColumnHidden(c - 1);
+        m_view->setColumnHidden(c, hidden);
+        if (!hidden)
+            m_view->setColumnWidth(c, m_view->columnWidth(c - 1));
         for (int row = 0; row < RowCount(); ++row) {
             QTreeWidgetItem* item = m_view->topLevelItem(row);
             item->setText(c, item->text(c - 1));
@@ -114,25 +257,39 @@ int KsGridCtrl::InsertColumn(int index, const QString& heading, Qt::Alignment al
 
     headerItem->setText(column, heading);
     headerItem->setTextAlignment(column, (alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter);
+    m_view->setColumnHidden(column, false);
     m_view->setColumnWidth(column, width);
+
+    // What moved right keeps its place in the sort and the kept widths.
+    if (m_sortColumn >= column)
+        ++m_sortColumn;
+    QHash<int, int> hiddenWidths;
+    for (auto it = m_hiddenWidths.cbegin(); it != m_hiddenWidths.cend(); ++it)
+        hiddenWidths.insert(it.key() >= column ? it.key() + 1 : it.key(), it.value());
+    m_hiddenWidths = hiddenWidths;
     return column;
 }
 
 int KsGridCtrl::AddRow(const QStringList& cells)
 {
-    auto* item = new QTreeWidgetItem(cells.isEmpty() ? QStringList{QString()} : cells);
-    m_view->addTopLevelItem(item);
-    return m_view->topLevelItemCount() - 1;
+    auto* row = new KsGridRow(cells.isEmpty() ? QStringList{QString()} : cells, RowCount());
+    m_rows.append(row);
+    m_view->addTopLevelItem(row);
+    if (m_sort != KsGridSort::None)
+        m_resortTimer->start();
+    return row->logical;
 }
 
 void KsGridCtrl::SetCellText(int row, int column, const QString& text)
 {
     if (row < 0 || row >= RowCount() || column < 0 || column >= ColumnCount())
         return;
-    QTreeWidgetItem* item = m_view->topLevelItem(row);
+    KsGridRow* item = m_rows[row];
     if (item->text(column) == text)
         return;
     item->setText(column, text);
+    if (m_sort != KsGridSort::None && column == m_sortColumn)
+        m_resortTimer->start();
 }
 
 void KsGridCtrl::SetCellTrend(int row, int column, KsRiseFall::Trend trend)
@@ -141,7 +298,7 @@ void KsGridCtrl::SetCellTrend(int row, int column, KsRiseFall::Trend trend)
         return;
     if (CellTrend(row, column) == trend)
         return;
-    m_view->topLevelItem(row)->setData(column, kTrendRole, static_cast<int>(trend));
+    m_rows[row]->setData(column, kTrendRole, static_cast<int>(trend));
 }
 
 KsRiseFall::Trend KsGridCtrl::CellTrend(int row, int column) const
@@ -149,24 +306,28 @@ KsRiseFall::Trend KsGridCtrl::CellTrend(int row, int column) const
     if (row < 0 || row >= RowCount())
         return KsRiseFall::Trend::Flat;
     // A cell never marked holds no value, which reads as 0: Flat.
-    return static_cast<KsRiseFall::Trend>(m_view->topLevelItem(row)->data(column, kTrendRole).toInt());
+    return static_cast<KsRiseFall::Trend>(m_rows[row]->data(column, kTrendRole).toInt());
 }
 
 void KsGridCtrl::RemoveRow(int row)
 {
     if (row < 0 || row >= RowCount())
         return;
-    delete m_view->takeTopLevelItem(row);
+    KsGridRow* item = m_rows.takeAt(row);
+    for (int later = row; later < m_rows.size(); ++later)
+        m_rows[later]->logical = later;
+    delete m_view->takeTopLevelItem(m_view->indexOfTopLevelItem(item));
 }
 
 void KsGridCtrl::Clear()
 {
+    m_rows.clear();
     m_view->clear();
 }
 
 int KsGridCtrl::RowCount() const
 {
-    return m_view->topLevelItemCount();
+    return static_cast<int>(m_rows.size());
 }
 
 int KsGridCtrl::ColumnCount() const
@@ -178,13 +339,49 @@ QString KsGridCtrl::CellText(int row, int column) const
 {
     if (row < 0 || row >= RowCount())
         return {};
-    return m_view->topLevelItem(row)->text(column);
+    return m_rows[row]->text(column);
 }
 
 int KsGridCtrl::SelectedRow() const
 {
     const QList<QTreeWidgetItem*> selected = m_view->selectedItems();
-    return selected.isEmpty() ? -1 : m_view->indexOfTopLevelItem(selected.first());
+    return selected.isEmpty() ? -1 : static_cast<KsGridRow*>(selected.first())->logical;
+}
+
+int KsGridCtrl::RowOf(const QModelIndex& index) const
+{
+    const KsGridRow* row = Row(index.isValid() && !index.parent().isValid() ? index.row() : -1);
+    return row ? row->logical : -1;
+}
+
+KsGridRow* KsGridCtrl::Row(int position) const
+{
+    if (position < 0 || position >= m_view->topLevelItemCount())
+        return nullptr;
+    return static_cast<KsGridRow*>(m_view->topLevelItem(position));
+}
+
+QList<QStringList> KsGridCtrl::ShownRows() const
+{
+    const QHeaderView* header = m_view->header();
+    QList<int> columns;
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int column = header->logicalIndex(visual);
+        if (!header->isSectionHidden(column))
+            columns.append(column);
+    }
+    QList<QStringList> rows;
+    QStringList headings;
+    for (int column : columns)
+        headings << m_view->headerItem()->text(column);
+    rows.append(headings);
+    for (int position = 0; position < m_view->topLevelItemCount(); ++position) {
+        QStringList cells;
+        for (int column : columns)
+            cells << m_view->topLevelItem(position)->text(column);
+        rows.append(cells);
+    }
+    return rows;
 }
 
 const QString& KsGridCtrl::EmptyText() const
@@ -208,18 +405,50 @@ QTreeWidget* KsGridCtrl::View() const
 
 void KsGridCtrl::ShowContextMenu(const QPoint& position)
 {
-    QTreeWidgetItem* item = m_view->itemAt(position);
+    auto* item = static_cast<KsGridRow*>(m_view->itemAt(position));
     if (item)
         m_view->setCurrentItem(item);
     QMenu menu(m_view);
-    emit ContextMenuRequested(menu, item ? m_view->indexOfTopLevelItem(item) : -1);
+    emit ContextMenuRequested(menu, item ? item->logical : -1);
+    AddExportAction(menu);
+    menu.exec(m_view->viewport()->mapToGlobal(position));
+}
+
+void KsGridCtrl::ShowHeaderMenu(const QPoint& position)
+{
+    QMenu menu(m_view);
+    for (int column = 0; column < ColumnCount(); ++column) {
+        QAction* action = menu.addAction(m_view->headerItem()->text(column));
+        action->setCheckable(true);
+        action->setChecked(!IsColumnHidden(column));
+        // The code says which row is which; it stays.
+        action->setEnabled(column > 0);
+        connect(action, &QAction::toggled, this, [this, column](bool shown) { SetColumnHidden(column, !shown); });
+    }
+    AddExportAction(menu);
+    menu.exec(m_view->header()->viewport()->mapToGlobal(position));
+}
+
+void KsGridCtrl::AddExportAction(QMenu& menu)
+{
     if (!menu.isEmpty())
-        menu.exec(m_view->viewport()->mapToGlobal(position));
+        menu.addSeparator();
+    connect(menu.addAction(QStringLiteral("导出 CSV…")), &QAction::triggered, this, [this] {
+        KsGridExport::Run(m_view, m_title.isEmpty() ? QStringLiteral("表格") : m_title, ShownRows());
+    });
 }
 
 bool KsGridCtrl::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() != QEvent::Paint)
+    // Only the event types are looked at first: while the view is being
+    // destroyed it still sends events here, and is no list view any more.
+    const QEvent::Type type = event->type();
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick || type == QEvent::MouseButtonRelease) {
+        if (watched == m_view->header()->viewport())
+            NoteHeaderButton(type);
+        return false;
+    }
+    if (type != QEvent::Paint)
         return false;
     if (watched == m_view->viewport()) {
         // The nested delivery below comes through here again; it goes on to
@@ -238,6 +467,20 @@ bool KsGridCtrl::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     return false;
+}
+
+// A divider dragged to a new place is saved when the button comes up, not
+// on each step of the drag. A double click on a divider fits the column to
+// its cells, and is saved the same way.
+void KsGridCtrl::NoteHeaderButton(QEvent::Type type)
+{
+    if (type != QEvent::MouseButtonRelease) {
+        m_columnsAtPress = Columns();
+        return;
+    }
+    if (!m_columnsAtPress.isEmpty() && Columns() != m_columnsAtPress)
+        SaveColumns();
+    m_columnsAtPress.clear();
 }
 
 // Background first, then the rows as the view draws them (through the
@@ -279,6 +522,7 @@ void KsGridCtrl::PaintHeader()
                              viewport->height());
         section.text = headerItem->text(logical);
         section.alignment = Qt::Alignment(headerItem->textAlignment(logical));
+        section.sort = logical == SortColumn() ? m_sort : KsGridSort::None;
         sections.append(section);
     }
     QPainter painter(viewport);

@@ -1,16 +1,24 @@
 #pragma once
 
+#include <QEvent>
 #include <QFont>
+#include <QHash>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
 
+#include "ui/kit/KsGridColumnLayout.h"
+#include "ui/kit/KsGridSortOrder.h"
 #include "ui/kit/KsRiseFall.h"
 
+class KsGridRow;
 class QMenu;
+class QModelIndex;
 class QPoint;
+class QTimer;
 class QTreeWidget;
 class QWidget;
 
@@ -19,7 +27,16 @@ class QWidget;
 // tree decoration). It draws the rows, the column header and the hint of an
 // empty table in the theme colours; cells hold plain text, which a page may
 // mark as risen or fallen (KsRiseFall picks the colour while painting). The
-// grid does not sort or edit. Rows and columns count from 0.
+// grid does not edit. Rows and columns count from 0.
+//
+// A sortable grid sorts its rows by a column whose heading is clicked. That
+// changes only what the view shows: every row index of the interface is the
+// row's index in the order the page added it (AddRow's result), sorted or
+// not, so a page that updates its rows by index never needs to know.
+//
+// A right-click on the header offers every column but the first to hide or
+// show; a right-click on the header or the rows offers 导出 CSV…. A named
+// grid keeps its column widths and hidden columns in the INI file.
 //
 // A grid is a child of its view and dies with it; it is entered in the
 // process-wide registry while it lives, so FromWindow finds it from the view.
@@ -39,6 +56,27 @@ public:
     // called again to replace the hint.
     void Setup(const QString& emptyText);
 
+    // Names the grid, once its columns are in: name keys its columns in the
+    // INI file (IniKeys::kGridColumnsPrefix + name), whose widths and hidden
+    // columns are applied now; title starts the name of an exported file.
+    // Without a name nothing is kept.
+    void SetName(const QString& name, const QString& title);
+
+    // Turns sorting by a click on a heading on or off; off shows the rows in
+    // their own order again.
+    void SetSortable(bool sortable);
+    // The column sorted by, or -1 while the rows show in their own order.
+    int SortColumn() const;
+    KsGridSort SortDirection() const;
+    // Sorts by column in direction, as clicks on its heading would; a
+    // column outside the table shows the rows' own order.
+    void SortBy(int column, KsGridSort direction);
+
+    // Hides or shows a column; column 0 always stays. A hidden column keeps
+    // its width for when it shows again. Saved when the grid has a name.
+    void SetColumnHidden(int column, bool hidden);
+    bool IsColumnHidden(int column) const;
+
     // Inserts a column before index (appends when index is past the end),
     // with its heading, text alignment (Qt::AlignLeft or Qt::AlignRight)
     // and width in pixels. Returns the column's index.
@@ -56,6 +94,7 @@ public:
     void SetCellTrend(int row, int column, KsRiseFall::Trend trend);
     KsRiseFall::Trend CellTrend(int row, int column) const;
     // Deletes one row; ignored outside the table. Later rows move up one.
+    // A sorted view stays sorted.
     void RemoveRow(int row);
     // Deletes all rows; the columns stay.
     void Clear();
@@ -66,6 +105,11 @@ public:
     QString CellText(int row, int column) const;
     // The selected row, or -1 when none is selected.
     int SelectedRow() const;
+    // The row a view index (of a signal of View()) stands for, or -1.
+    int RowOf(const QModelIndex& index) const;
+    // The header row and every row as the view shows them: the visible
+    // columns in their order, the rows sorted as shown.
+    QList<QStringList> ShownRows() const;
     const QString& EmptyText() const;
     // Replaces the empty-table hint and, while the table is empty,
     // repaints it.
@@ -79,7 +123,7 @@ public:
 signals:
     // A right-click on the rows: the row under the pointer (now selected),
     // or -1 below the last row. Handlers add their actions to `menu`; the
-    // grid shows it when it has any.
+    // grid adds 导出 CSV… after them and shows it.
     void ContextMenuRequested(QMenu& menu, int row);
 
 protected:
@@ -92,6 +136,17 @@ private:
     explicit KsGridCtrl(QTreeWidget* view);
 
     void ShowContextMenu(const QPoint& position);
+    void ShowHeaderMenu(const QPoint& position);
+    void AddExportAction(QMenu& menu);
+    void OnHeadingClicked(int column);
+    // Puts the rows in the order the sort asks for; the view moves its rows
+    // only when that order differs from the one shown.
+    void Resort();
+    void NoteHeaderButton(QEvent::Type type);
+    void LoadColumns();
+    void SaveColumns() const;
+    QList<KsGridColumnState> Columns() const;
+    KsGridRow* Row(int row) const;
     void PaintViewport(QEvent* event);
     void PaintHeader();
     void PaintFrame();
@@ -100,6 +155,20 @@ private:
     QFont m_rowFont;
     QFont m_headerFont;
     QString m_emptyText;
+    QString m_name;
+    QString m_title;
+    // The rows in their own order; the view holds them in the order shown.
+    QList<KsGridRow*> m_rows;
+    bool m_sortable = false;
+    int m_sortColumn = -1;
+    KsGridSort m_sort = KsGridSort::None;
+    // Changed cells re-sort once, when the page has set them all.
+    QTimer* m_resortTimer;
+    // Widths of hidden columns, which the header reports as 0.
+    QHash<int, int> m_hiddenWidths;
+    // The widths when a button went down on the header: a release that
+    // finds others ends a drag of a divider.
+    QList<KsGridColumnState> m_columnsAtPress;
     bool m_inViewportPaint = false;
     std::optional<bool> m_scrollBarsDark;
 };

@@ -20,6 +20,13 @@ void DrawCellText(QPainter& painter, const QRect& cell, const QString& text, Qt:
 
 namespace KsGridCtrlPainter {
 
+QRect SortMarkRect(const QRect& section)
+{
+    const int height = (kSortMarkWidth + 1) / 2;
+    return QRect(section.right() - KsGridMetrics::kCellPadding - kSortMarkWidth + 1,
+                 section.center().y() - height / 2, kSortMarkWidth, height);
+}
+
 QRect HintRect(const QRect& client)
 {
     return client.adjusted(0, 30, 0, 0);
@@ -76,7 +83,18 @@ void PaintHeader(QPainter& painter, const QRect& rect, const QList<KsGridHeaderS
     const QColor divider = KsTheme::Blend(p.GridHeaderBackground, p.GridHeaderText, 25);
     for (const KsGridHeaderSection& section : sections) {
         painter.setPen(p.GridHeaderText);
-        DrawCellText(painter, section.rect, section.text, section.alignment);
+        QRect textRect = section.rect;
+        if (section.sort != KsGridSort::None) {
+            // Drawn line by line, without smoothing, so that the mark is as
+            // crisp as the text at every size.
+            const QRect mark = SortMarkRect(section.rect);
+            for (int line = 0; line < mark.height(); ++line) {
+                const int y = section.sort == KsGridSort::Descending ? mark.top() + line : mark.bottom() - line;
+                painter.fillRect(mark.left() + line, y, mark.width() - 2 * line, 1, p.GridHeaderText);
+            }
+            textRect.setRight(mark.left() - 4 + KsGridMetrics::kCellPadding);
+        }
+        DrawCellText(painter, textRect, section.text, section.alignment);
         painter.fillRect(section.rect.right(), section.rect.top() + 5, 1, section.rect.height() - 10, divider);
     }
     painter.restore();

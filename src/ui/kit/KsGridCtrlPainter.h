@@ -4,6 +4,7 @@
 #include <QRect>
 #include <QString>
 
+#include "ui/kit/KsGridSortOrder.h"
 #include "ui/kit/KsRiseFall.h"
 
 class QFont;
@@ -14,6 +15,8 @@ struct KsGridHeaderSection {
     QRect rect;
     QString text;
     Qt::Alignment alignment = Qt::AlignLeft;
+    // How the rows are sorted by this column.
+    KsGridSort sort = KsGridSort::None;
 };
 
 namespace KsGridCtrlPainter {
@@ -35,11 +38,20 @@ void PaintCell(QPainter& painter, const QRect& cell, int row, bool selected, con
 // centred, in HintText.
 void PaintEmptyHint(QPainter& painter, const QRect& client, const QString& text, const QFont& font);
 
+// The sort triangle of a heading: kSortMarkWidth pixels wide, half as high
+// (rounded up), kCellPadding from the right edge of section, centred
+// vertically.
+inline constexpr int kSortMarkWidth = 9;
+QRect SortMarkRect(const QRect& section);
+
 // The list's 1-pixel outline in Border along the edges of rect.
 void PaintFrame(QPainter& painter, const QRect& rect);
 
 // The column header band: GridHeaderBackground with the headings in
-// GridHeaderText and a faint divider after each column.
+// GridHeaderText and a faint divider after each column. The column the rows
+// are sorted by shows a triangle in GridHeaderText at the right of its
+// heading, pointing down when the largest value is first, up when the
+// smallest is; the heading's text keeps clear of it.
 void PaintHeader(QPainter& painter, const QRect& rect, const QList<KsGridHeaderSection>& sections,
                  const QFont& font);
 

@@ -33,6 +33,8 @@ constexpr VelCounterTablePage::Description kDescription = {
 CVelPositionPage::CVelPositionPage(QWidget* parent) : VelCounterTablePage(parent, kDescription)
 {
     OnInitDialog();
+    if (KsGridCtrl* grid = Grid())
+        grid->SetName(QStringLiteral("positions"), QStringLiteral("资金持仓"));
 }
 
 NetRequest CVelPositionPage::Query(const SessionRecord& session) const

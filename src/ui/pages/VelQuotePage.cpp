@@ -61,8 +61,10 @@ bool CVelQuotePage::OnInitDialog()
     if (m_grid) {
         VelGridColumn::InsertAll(*m_grid, kColumns);
         m_grid->Setup(kEmptyGridText);
+        m_grid->SetName(QStringLiteral("quote"), QStringLiteral("自选行情"));
+        m_grid->SetSortable(true);
         connect(m_grid->View(), &QTreeWidget::doubleClicked, this,
-                [this](const QModelIndex& index) { RequestHistory(index.row()); });
+                [this](const QModelIndex& index) { RequestHistory(m_grid->RowOf(index)); });
         m_grid->View()->installEventFilter(this);
     }
 

@@ -48,6 +48,8 @@ constexpr VelCounterTablePage::Description kDescription = {
 CVelReviewPage::CVelReviewPage(QWidget* parent) : VelCounterTablePage(parent, kDescription)
 {
     OnInitDialog();
+    if (KsGridCtrl* grid = Grid())
+        grid->SetName(QStringLiteral("orders"), QStringLiteral("委托记录"));
 }
 
 bool CVelReviewPage::OnInitDialog()
