@@ -3,6 +3,7 @@
 #include "TerminalFlow.h"
 
 #include "PageHostWindow.h" // PrintTo for QString
+#include "PopupMenuChoice.h"
 
 #include "ResourceIds.h"
 #include "session/IniKeys.h"
@@ -19,7 +20,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -87,23 +87,7 @@ protected:
     // since the menu runs its own loop).
     static void ChooseFromTrayMenu(CVelDlg& window, const char* text)
     {
-        auto* picker = new QTimer(&window);
-        QObject::connect(picker, &QTimer::timeout, picker, [picker, text] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            if (!menu)
-                return;
-            picker->stop();
-            picker->deleteLater();
-            for (QAction* action : menu->actions()) {
-                if (action->text() == Utf8(text)) {
-                    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
-                    return;
-                }
-            }
-            ADD_FAILURE() << "no tray menu entry " << text;
-            menu->close();
-        });
-        picker->start(20);
+        ChooseFromNextPopupMenu(&window, Utf8(text));
         VelEvent::Post(&window, WM_TRAY_NOTIFY, 0, CVelTrayIcon::kContextMenu);
     }
 };

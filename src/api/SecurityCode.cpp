@@ -40,6 +40,23 @@ Board BoardOf(std::string_view code)
     }
 }
 
+std::string Canonical(std::string_view code)
+{
+    if (BoardOf(code) == Board::Unknown)
+        return {};
+    const std::string_view digits = code.substr(code.size() - 6);
+    switch (digits[0]) {
+    case '6':
+    case '5':
+        return "sh" + std::string(digits);
+    case '4':
+    case '8':
+        return "bj" + std::string(digits);
+    default:
+        return "sz" + std::string(digits);
+    }
+}
+
 int PriceDecimals(std::string_view code)
 {
     return BoardOf(code) == Board::Fund ? 3 : 2;

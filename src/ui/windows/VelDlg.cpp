@@ -142,6 +142,7 @@ void CVelDlg::LinkPages()
     CVelQuotePage* quotes = nullptr;
     CVelSettingsPage* settings = nullptr;
     int history = -1;
+    int trade = -1;
     for (int i = 0; i < PageCount(); ++i) {
         if (auto* page = qobject_cast<CVelQuotePage*>(m_pages[i]))
             quotes = page;
@@ -149,11 +150,20 @@ void CVelDlg::LinkPages()
             settings = page;
         if (qobject_cast<CVelContractPage*>(m_pages[i]))
             history = i;
+        if (qobject_cast<CVelTradePage*>(m_pages[i]))
+            trade = i;
     }
     if (!quotes)
         return;
     if (settings)
         connect(settings, &CVelSettingsPage::AutoRefreshSaved, quotes, &CVelQuotePage::SetAutoRefresh);
+    if (trade >= 0) {
+        connect(quotes, &CVelQuotePage::OrderRequested, this,
+                [this, trade](const QString& code, bool sell, const QString& price) {
+                    static_cast<CVelTradePage*>(m_pages[trade])->Prefill(code, sell, price);
+                    SelectSection(trade);
+                });
+    }
     if (history < 0)
         return;
     connect(quotes, &CVelQuotePage::HistoryRequested, this, [this, history](const QString& code) {
