@@ -144,7 +144,7 @@ TEST_F(EndToEndTerminal, WrongPasswordThenRightOpensALiveWatchlist)
     EXPECT_EQ(StatusMessage(*window), Utf8("已加入自选：sz000001（共 4 支）"));
     ASSERT_EQ(grid->RowCount(), 4);
     EXPECT_EQ(grid->CellText(3, 0), "sz000001");
-    EXPECT_FALSE(grid->CellText(3, 2).isEmpty());
+    EXPECT_TRUE(WaitUntil([&] { return !grid->CellText(3, 2).isEmpty(); }));
     EXPECT_EQ(Ini(kSession, "WatchCodes"), "sh600000,sz300905,sh688981,sz000001");
     EXPECT_TRUE(WaitUntil([&] {
         return SimLogLines(m_sim, "GET /api/quote?codes=sh600000%2Csz300905%2Csh688981%2Csz000001 200") >= 2;
@@ -280,7 +280,7 @@ TEST_F(EndToEndTerminal, TheSimulatorGoesAwayAndComesBackOnTheSamePorts)
     EXPECT_TRUE(window->LeftCard()->Section(1).hint.endsWith(online));
 
     GoTo(*window, Quote);
-    EXPECT_EQ(LabelText(quoteStatus), Utf8("行情引擎在线 · 自选 3 支 · 已更新 3 支"));
+    EXPECT_TRUE(WaitUntil([&] { return LabelText(quoteStatus) == Utf8("行情引擎在线 · 自选 3 支 · 已更新 3 支"); }));
 }
 
 TEST_F(EndToEndTerminal, ANewEnginePortTakesEffectAtTheNextPoll)

@@ -5,9 +5,13 @@
 #include <QString>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <functional>
+
+#include "ui/kit/KsGridCtrl.h"
 
 // Runs `look` on the next menu that pops up, from a timer owned by `owner`
 // (a menu runs its own event loop, so whatever opens it does not return
@@ -44,4 +48,19 @@ inline void ChooseMenuEntry(QMenu& menu, const QString& text)
 inline void ChooseFromNextPopupMenu(QObject* owner, const QString& text)
 {
     OnNextPopupMenu(owner, [text](QMenu& menu) { ChooseMenuEntry(menu, text); });
+}
+
+// Right-clicks the grid's row through its window, as the platform delivers
+// it, so that the press asks for the row's menu; `look` gets the menu. The
+// click's release reaches the view only after the menu has closed (a
+// user's goes to the menu), and a press on the selected row leaves the
+// selecting to the release: the selection is cleared first, so the press
+// selects.
+inline void RightClickGridRow(KsGridCtrl& grid, int row, std::function<void(QMenu&)> look)
+{
+    QTreeWidget* view = grid.View();
+    OnNextPopupMenu(view, std::move(look));
+    view->clearSelection();
+    const QPoint at = view->visualItemRect(view->topLevelItem(row)).center();
+    QTest::mouseClick(view->window()->windowHandle(), Qt::RightButton, {}, view->viewport()->mapTo(view->window(), at));
 }

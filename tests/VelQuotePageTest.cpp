@@ -131,19 +131,9 @@ protected:
         QTest::mouseClick(page.Item<QPushButton>(id), Qt::LeftButton);
     }
 
-    // Right-clicks the row through the window, as the platform delivers it,
-    // so that the press asks for the menu; `look` gets the menu. The click's
-    // release reaches the view only after the menu has closed (a user's goes
-    // to the menu), and a press on the selected row leaves the selecting to
-    // the release: the selection is cleared first, so the press selects.
     static void RightClickRow(CVelQuotePage& page, int row, std::function<void(QMenu&)> look)
     {
-        OnNextPopupMenu(&page, std::move(look));
-        QTreeWidget* view = Grid(page)->View();
-        view->clearSelection();
-        const QPoint at = view->visualItemRect(view->topLevelItem(row)).center();
-        QTest::mouseClick(view->window()->windowHandle(), Qt::RightButton, {},
-                          view->viewport()->mapTo(view->window(), at));
+        RightClickGridRow(*Grid(page), row, std::move(look));
     }
 
     // Right-clicks the row and picks the entry of its menu.
