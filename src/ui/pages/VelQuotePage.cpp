@@ -28,7 +28,7 @@ namespace {
 constexpr int kColumnCount = 14;
 constexpr int kNameColumn = 1;
 constexpr int kFirstQuoteColumn = 2;
-constexpr int kLastColumn = 2;
+constexpr int kPriceColumn = 2;
 
 // The background request slot of the watchlist's refresh.
 constexpr char kQuoteSlot[] = "quote";
@@ -329,7 +329,7 @@ void CVelQuotePage::RequestOrder(int row, bool sell)
     if (!m_grid || row < 0 || row >= m_grid->RowCount())
         return;
     // A row not quoted yet, or quoted without a trade (0), has no price to offer.
-    QString last = m_grid->CellText(row, kLastColumn);
+    QString last = m_grid->CellText(row, kPriceColumn);
     if (!(last.toDouble() > 0))
         last.clear();
     emit OrderRequested(m_grid->CellText(row, 0), sell, last);
