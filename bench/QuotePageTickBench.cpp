@@ -1,7 +1,8 @@
 // One tick of the watchlist page against a loopback engine, 100 codes: a
 // market standing still (the same reply again: no parsing, no cell set)
 // against one where every reply differs (read, format and set 1200 cells).
-// The request itself is in both; HttpGetBench measures it alone.
+// The request itself is in both; HttpGetBench measures it alone. Each tick
+// lasts until its reply, which comes from the network worker, is applied.
 #include "session/ConfigStore.h"
 #include "session/SessionRecord.h"
 #include "support/LoopbackHttpServer.h"
@@ -9,6 +10,7 @@
 #include "ui/pages/VelQuotePage.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 
 #include <benchmark/benchmark.h>
 
@@ -71,6 +73,13 @@ struct Page {
         page->show();
         host.show();
         page->OnPageActivated();
+        WaitForReply();
+    }
+
+    void WaitForReply()
+    {
+        while (page->Refreshing())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         QCoreApplication::processEvents();
     }
 };
@@ -80,7 +89,7 @@ void Tick(benchmark::State& state, bool moving)
     Page page(moving);
     for (auto _ : state) {
         page.page->OnTick();
-        QCoreApplication::processEvents();
+        page.WaitForReply();
     }
 }
 

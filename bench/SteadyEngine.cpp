@@ -2,6 +2,7 @@
 
 
 #include <poll.h>
+#include <pthread.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -51,6 +52,11 @@ SteadyEngine::SteadyEngine(EngineRecording recording) : m_recording(std::move(re
 
 void SteadyEngine::Serve()
 {
+    clockid_t clock{};
+    if (pthread_getcpuclockid(pthread_self(), &clock) == 0) {
+        m_cpuClock = clock;
+        m_serving = true;
+    }
     for (;;) {
         pollfd p[2] = {{m_listener.Fd(), POLLIN, 0}, {m_listener.StopFd(), POLLIN, 0}};
         if (poll(p, 2, -1) < 0 || (p[1].revents & POLLIN))
@@ -61,6 +67,14 @@ void SteadyEngine::Serve()
         Answer(client);
         close(client);
     }
+}
+
+double SteadyEngine::CpuSeconds() const
+{
+    timespec t{};
+    if (!m_serving || clock_gettime(m_cpuClock, &t) != 0)
+        return 0;
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
 void SteadyEngine::Answer(int client)

@@ -4,6 +4,7 @@
 #include "support/LoopbackListener.h"
 
 #include <atomic>
+#include <ctime>
 #include <string>
 
 // A quote engine on 127.0.0.1, on a port the kernel chooses, that plays a
@@ -29,6 +30,9 @@ public:
     std::string Url(const std::string& path) const { return m_listener.Url(path); }
     int StatusRequests() const { return m_statusRequests; }
     int QuoteRequests() const { return m_quoteRequests; }
+    // Seconds of CPU the engine's thread has used so far; 0 before it has
+    // answered once. A measurement of the process's CPU takes it out.
+    double CpuSeconds() const;
 
 private:
     void Serve();
@@ -39,6 +43,9 @@ private:
     EngineRecording m_recording;
     std::atomic<int> m_statusRequests{0};
     std::atomic<int> m_quoteRequests{0};
+    // The CPU clock of the serving thread, set when it starts.
+    std::atomic<clockid_t> m_cpuClock{0};
+    std::atomic<bool> m_serving{false};
     // Last, so its thread has stopped before the recording goes.
     LoopbackListener m_listener{"SteadyEngine", 64};
 };

@@ -10,12 +10,13 @@
 // have read the same bytes. The two run alternately in one loop, so the
 // ratio holds however loaded the machine is.
 //
-// The figure is CPU time, not wall time: the engine answers from threads
-// of this process and its work is no part of either refresh, and time
-// spent waiting for the machine's other loads is no part of it either.
-// Both refreshes run whole on the main thread, the request included, so
-// that thread's CPU clock counts all of their work and none of the
-// engine's.
+// The figure is CPU time, not wall time: time spent waiting for the
+// machine's other loads is no part of either refresh. It is the CPU of the
+// whole process, every thread, so that the terminal's request, which runs
+// on its network worker while the main thread only applies the reply,
+// counts whole; the engine answers from a thread of this process too, and
+// its CPU is taken out. The yardstick runs whole on the main thread and is
+// measured the same way.
 #include "BareCurlGet.h"
 #include "EngineRecording.h"
 #include "PaintCounter.h"
@@ -29,6 +30,7 @@
 #include "ui/pages/VelQuotePage.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QHeaderView>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -70,12 +72,12 @@ const EngineRecording& Recording(int codes)
     return found->second;
 }
 
-// Seconds of CPU the calling thread has used so far.
-double ThreadCpuSeconds()
+// Seconds of CPU all threads of the process but the engine's have used so far.
+double WorkCpuSeconds(const SteadyEngine& engine)
 {
     timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9 - engine.CpuSeconds();
 }
 
 // The terminal's page where the main window puts it.
@@ -98,9 +100,13 @@ struct TerminalWatchlist {
 
     KsGridCtrl* Grid() const { return KsGridCtrl::FromWindow(page->Item(IDC_QUOTE_GRID)); }
 
+    // The refresh, until its reply has been applied and repainted. The main
+    // thread sleeps while the request is out, as the terminal's does.
     void Refresh()
     {
         page->RefreshQuotes(true);
+        while (page->Refreshing())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         QCoreApplication::processEvents();
     }
 };
@@ -214,14 +220,14 @@ void BM_WatchlistRefresh(benchmark::State& state)
     const int terminalPaints = terminal.paints->Count();
     const int plainPaints = plain.paints->Count();
     for (auto _ : state) {
-        const double start = ThreadCpuSeconds();
+        const double start = WorkCpuSeconds(engine);
         terminal.Refresh();
-        const double middle = ThreadCpuSeconds();
+        const double middle = WorkCpuSeconds(engine);
         if (!plain.Refresh()) {
             state.SkipWithError("the yardstick's request failed");
             return;
         }
-        const double end = ThreadCpuSeconds();
+        const double end = WorkCpuSeconds(engine);
         terminalCpu += middle - start;
         plainCpu += end - middle;
     }

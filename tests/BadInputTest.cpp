@@ -259,6 +259,7 @@ TEST_F(BadInputTest, QuotePageCodeField)
         Click(page->Item(IDC_QUOTE_ADD));
         EXPECT_EQ(m_host.Message(), QStringLiteral("已加入自选：%1（共 1 支）").arg(code));
         Click(page->Item(IDC_QUOTE_QUERY));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !page->Refreshing(); }));
         EXPECT_EQ(page->Item<QLabel>(IDC_QUOTE_STATUS)->text(), QStringLiteral("行情引擎在线 · 自选 1 支 · 已更新 0 支"));
 
         const auto requests = engine.Requests();

@@ -3,6 +3,7 @@
 #include "TerminalFlow.h"
 
 #include "PageHostWindow.h" // PrintTo for QString
+#include "PopupMenuChoice.h"
 
 #include "ResourceIds.h"
 #include "session/IniKeys.h"
@@ -19,7 +20,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -87,23 +87,7 @@ protected:
     // since the menu runs its own loop).
     static void ChooseFromTrayMenu(CVelDlg& window, const char* text)
     {
-        auto* picker = new QTimer(&window);
-        QObject::connect(picker, &QTimer::timeout, picker, [picker, text] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            if (!menu)
-                return;
-            picker->stop();
-            picker->deleteLater();
-            for (QAction* action : menu->actions()) {
-                if (action->text() == Utf8(text)) {
-                    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
-                    return;
-                }
-            }
-            ADD_FAILURE() << "no tray menu entry " << text;
-            menu->close();
-        });
-        picker->start(20);
+        ChooseFromNextPopupMenu(&window, Utf8(text));
         VelEvent::Post(&window, WM_TRAY_NOTIFY, 0, CVelTrayIcon::kContextMenu);
     }
 };
@@ -160,7 +144,7 @@ TEST_F(EndToEndTerminal, WrongPasswordThenRightOpensALiveWatchlist)
     EXPECT_EQ(StatusMessage(*window), Utf8("已加入自选：sz000001（共 4 支）"));
     ASSERT_EQ(grid->RowCount(), 4);
     EXPECT_EQ(grid->CellText(3, 0), "sz000001");
-    EXPECT_FALSE(grid->CellText(3, 2).isEmpty());
+    EXPECT_TRUE(WaitUntil([&] { return !grid->CellText(3, 2).isEmpty(); }));
     EXPECT_EQ(Ini(kSession, "WatchCodes"), "sh600000,sz300905,sh688981,sz000001");
     EXPECT_TRUE(WaitUntil([&] {
         return SimLogLines(m_sim, "GET /api/quote?codes=sh600000%2Csz300905%2Csh688981%2Csz000001 200") >= 2;
@@ -301,7 +285,7 @@ TEST_F(EndToEndTerminal, TheSimulatorGoesAwayAndComesBackOnTheSamePorts)
     EXPECT_TRUE(window->LeftCard()->Section(1).hint.endsWith(online));
 
     GoTo(*window, Quote);
-    EXPECT_EQ(LabelText(quoteStatus), Utf8("行情引擎在线 · 自选 3 支 · 已更新 3 支"));
+    EXPECT_TRUE(WaitUntil([&] { return LabelText(quoteStatus) == Utf8("行情引擎在线 · 自选 3 支 · 已更新 3 支"); }));
 }
 
 TEST_F(EndToEndTerminal, ANewEnginePortTakesEffectAtTheNextPoll)

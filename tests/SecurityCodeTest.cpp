@@ -1,6 +1,12 @@
 #include "api/SecurityCode.h"
+#include "StockCode.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <utility>
 
 using namespace SecurityCode;
 
@@ -32,16 +38,35 @@ TEST(SecurityCode, BoardLotAndPriceDecimalsOfACode)
     }
 }
 
-TEST(SecurityCode, CanonicalForm)
+TEST(SecurityCode, CanonicalFormOfACode)
 {
-    struct Case {
-        const char* code;
-        const char* canonical;
-    } cases[] = {
-        {"600000", "sh600000"},   {"SH600000", "sh600000"}, {"sh688981", "sh688981"}, {"510300", "sh510300"},
-        {"000001", "sz000001"},   {"Sz300750", "sz300750"}, {"159915", "sz159915"},   {"830799", "bj830799"},
-        {"BJ430047", "bj430047"}, {"900901", ""},           {"hk600000", ""},         {"", ""},
+    const std::pair<const char*, const char*> cases[] = {
+        {"600000", "sh600000"},   {"SH600000", "sh600000"}, {"sh600000", "sh600000"},
+        {"sz600000", "sh600000"}, {"688981", "sh688981"},   {"510300", "sh510300"},
+        {"000001", "sz000001"},   {"Sz300905", "sz300905"}, {"159915", "sz159915"},
+        {"161725", "sz161725"},   {"184801", "sz184801"},   {"830799", "bj830799"},
+        {"BJ430047", "bj430047"}, {"sh830799", "bj830799"},
+        // No board: no canonical form, so such a code only equals itself.
+        {"170001", ""}, {"900901", ""}, {"hk600000", ""}, {"60000", ""}, {"6000000", ""},
+        {"sh60000a", ""}, {" 600000", ""}, {"", ""},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(Canonical(c.code), c.canonical) << c.code;
+    for (const auto& [code, canonical] : cases)
+        EXPECT_EQ(Canonical(code), canonical) << code;
+}
+
+// The terminal compares codes as the simulator's counter and engine read
+// them: every prefix (or none, or a foreign one) before every leading pair
+// of digits gets the same canonical form from both, or none from both.
+TEST(SecurityCode, CanonicalFormAgreesWithTheSimulator)
+{
+    const char* const prefixes[] = {"", "sh", "SH", "sZ", "bj", "Bj", "hk", "s"};
+    for (const char* prefix : prefixes) {
+        for (int lead = 0; lead < 100; ++lead) {
+            char digits[7];
+            std::snprintf(digits, sizeof digits, "%02d1234", lead);
+            const std::string code = std::string(prefix) + digits;
+            const std::optional<StockCode> sim = StockCode::Parse(code);
+            EXPECT_EQ(Canonical(code), sim ? sim->Canonical() : std::string()) << code;
+        }
+    }
 }

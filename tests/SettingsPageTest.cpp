@@ -377,17 +377,20 @@ TEST_F(SettingsPageTest, ClearingAutoRefreshStopsTheWatchlistAtOnce)
     QObject::connect(m_page, &CVelSettingsPage::AutoRefreshSaved, quotes, &CVelQuotePage::SetAutoRefresh);
     const int atStart = engine.Count();
     quotes->OnTick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !quotes->Refreshing(); }));
     ASSERT_EQ(engine.Count(), atStart + 1);
 
     Click(IDC_SETTINGS_AUTO_REFRESH);
     Save();
     quotes->OnTick();
     quotes->OnTick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !quotes->Refreshing(); }));
     EXPECT_EQ(engine.Count(), atStart + 1);
 
     Click(IDC_SETTINGS_AUTO_REFRESH);
     Save();
     quotes->OnTick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !quotes->Refreshing(); }));
     EXPECT_EQ(engine.Count(), atStart + 2);
 }
 

@@ -417,6 +417,7 @@ TEST_F(DlgTest, WatchlistRowOpensItsDailyHistory)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
         dlg->SelectSection(0);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !qobject_cast<CVelQuotePage*>(dlg->Page(0))->Refreshing(); }));
         const size_t sent = engine.Targets().size();
         ASSERT_TRUE(QTest::qWaitFor([&] { return grid->visualItemRect(grid->topLevelItem(c.row)).isValid(); }));
         const QRect row = grid->visualItemRect(grid->topLevelItem(c.row));

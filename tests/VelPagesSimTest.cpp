@@ -16,10 +16,13 @@
 #include "api/EngineApi.h"
 #include "EndToEndWait.h"
 #include "net/HttpClient.h"
+#include "EndToEndWait.h"
 #include "PageHostWindow.h"
+#include "PopupMenuChoice.h"
 #include "ResourceIds.h"
 #include "session/ConfigStore.h"
 #include "session/IniKeys.h"
+#include "platform/TokenVault.h"
 #include "session/SessionRecord.h"
 #include "support/SimProcess.h"
 #include "support/TempDir.h"
@@ -32,6 +35,7 @@
 #include "ui/pages/VelQuotePage.h"
 #include "ui/pages/VelReviewPage.h"
 #include "ui/pages/VelTradePage.h"
+#include "ui/windows/VelDlg.h"
 
 namespace {
 
@@ -55,6 +59,7 @@ std::unique_ptr<CVelQuotePage> WatchAndRefresh(PageHostWindow& host, const QStri
     auto page = std::make_unique<CVelQuotePage>(&host);
     host.Show(page.get());
     page->OnPageActivated();
+    EXPECT_TRUE(WaitUntil([&] { return !page->Refreshing(); }, 60000));
     return page;
 }
 
@@ -89,6 +94,7 @@ TEST(VelPagesSimTest, WatchBuyAndHold)
     CVelQuotePage quotes(&host);
     host.Show(&quotes);
     quotes.OnPageActivated();
+    ASSERT_TRUE(WaitUntil([&] { return !quotes.Refreshing(); }));
     EXPECT_EQ(quotes.Item<QLabel>(IDC_QUOTE_STATUS)->text(), QStringLiteral("行情引擎在线 · 自选 3 支 · 已更新 3 支"));
     KsGridCtrl* watch = KsGridCtrl::FromWindow(quotes.Item(IDC_QUOTE_GRID));
     for (int row = 0; row < 3; ++row) {
@@ -331,6 +337,73 @@ TEST(VelPagesSimTest, TheBookAndTheLargestPurchase)
             CounterApi::CancelOrder(SessionRecord::Instance(), placed.captured(1).toStdString());
         ASSERT_EQ(cancel.kind, CounterApi::CounterReply::Accepted) << cancel.message;
     }
+}
+
+// The watchlist managed in the main window: its rows move and go, a code
+// comes back in another spelling and is quoted again, and 卖出 opens 交易
+// on the row. Each change is in the INI at once; a stored list with two
+// spellings of a code stays as stored until the first change.
+TEST(VelPagesSimTest, ManageTheWatchlistInTheMainWindow)
+{
+    TempDir dir;
+    ConfigStore::Instance().SetPath(dir.File("VelmoraStockAgent.ini"));
+    TokenVault::Instance().SetKeyPath(dir.File("key/token.key"));
+    SimProcess sim(VELMORA_SIM_PATH);
+    ASSERT_TRUE(sim.Start()) << sim.LastError();
+    SessionRecord::Instance().SetEngineAddress("127.0.0.1", sim.EnginePort());
+    const std::string stored = "600000,sz300905,SH600000,sh688981";
+    ConfigStore::Instance().SetString(IniKeys::kSessionSection, IniKeys::kWatchCodes, stored);
+    const auto watchCodes = [] {
+        return ConfigStore::Instance().GetString(IniKeys::kSessionSection, IniKeys::kWatchCodes);
+    };
+    const auto quoted = [](const KsGridCtrl& grid, int row) {
+        return Matches(grid.CellText(row, 2), "[1-9]\\d*\\.\\d\\d");
+    };
+
+    CVelDlg window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    KsGridCtrl* watch = KsGridCtrl::FromWindow(window.Page(0)->Item(IDC_QUOTE_GRID));
+    ASSERT_NE(watch, nullptr);
+    ASSERT_EQ(watch->RowCount(), 3);
+    ASSERT_TRUE(WaitUntil([&] { return quoted(*watch, 0) && quoted(*watch, 1) && quoted(*watch, 2); }));
+    EXPECT_EQ(watchCodes(), stored);
+
+    RightClickGridRow(*watch, 2, [](QMenu& menu) { ChooseMenuEntry(menu, QStringLiteral("置顶")); });
+    EXPECT_EQ(watchCodes(), "sh688981,600000,sz300905");
+    EXPECT_EQ(watch->CellText(0, 1), QStringLiteral("中芯国际"));
+
+    watch->View()->setFocus();
+    QTest::keyClick(watch->View(), Qt::Key_Down);
+    ASSERT_EQ(watch->SelectedRow(), 1);
+    QTest::keyClick(watch->View(), Qt::Key_Delete);
+    EXPECT_EQ(watchCodes(), "sh688981,sz300905");
+    EXPECT_EQ(KsStatusBar::Current()->Message(), QStringLiteral("已删除自选：600000（共 2 支）"));
+
+    Type(window.Page(0), IDC_QUOTE_CODE, QStringLiteral("sh600000"));
+    QTest::mouseClick(window.Page(0)->Item<QPushButton>(IDC_QUOTE_ADD), Qt::LeftButton);
+    EXPECT_EQ(KsStatusBar::Current()->Message(), QStringLiteral("已加入自选：sh600000（共 3 支）"));
+    EXPECT_EQ(watchCodes(), "sh688981,sz300905,sh600000");
+    ASSERT_TRUE(WaitUntil([&] { return quoted(*watch, 2); }));
+    EXPECT_EQ(watch->CellText(2, 1), QStringLiteral("浦发银行"));
+    Type(window.Page(0), IDC_QUOTE_CODE, QStringLiteral("600000"));
+    QTest::mouseClick(window.Page(0)->Item<QPushButton>(IDC_QUOTE_ADD), Qt::LeftButton);
+    EXPECT_EQ(KsStatusBar::Current()->Message(), QStringLiteral("该代码已在自选列表中"));
+    EXPECT_EQ(watch->RowCount(), 3);
+
+    QString price;
+    RightClickGridRow(*watch, 2, [&](QMenu& menu) {
+        price = watch->CellText(2, 2);
+        ChooseMenuEntry(menu, QStringLiteral("卖出"));
+    });
+    EXPECT_EQ(window.CurrentSection(), 1);
+    KsPageBase* trade = window.Page(1);
+    EXPECT_TRUE(trade->isVisible());
+    EXPECT_EQ(trade->Item<QLineEdit>(IDC_TRADE_CODE)->text(), QStringLiteral("sh600000"));
+    EXPECT_EQ(trade->Item<QComboBox>(IDC_TRADE_SIDE)->currentText(), QStringLiteral("卖出"));
+    EXPECT_EQ(trade->Item<QComboBox>(IDC_TRADE_PRICE_TYPE)->currentText(), QStringLiteral("限价委托"));
+    EXPECT_EQ(trade->Item<QLineEdit>(IDC_TRADE_PRICE)->text(), price);
+    EXPECT_EQ(watchCodes(), "sh688981,sz300905,sh600000");
 }
 
 } // namespace

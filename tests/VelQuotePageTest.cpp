@@ -2,30 +2,65 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
 
 #include "EndToEndWait.h"
 #include "PageHostWindow.h"
 #include "PageTestService.h"
+#include "PopupMenuChoice.h"
 #include "ResourceIds.h"
 #include "session/ConfigStore.h"
 #include "session/SessionRecord.h"
 #include "support/ClosedPort.h"
 #include "support/TempDir.h"
 #include "ui/kit/KsGridCtrl.h"
+#include "ui/kit/KsStatusBar.h"
 #include "ui/pages/VelQuotePage.h"
+#include "ui/platform/VelInputBlock.h"
 
 namespace {
 
 const QString kOffline = QStringLiteral("行情引擎未连接（KseServiceHost 服务未运行）");
+
+// Holds the engine's answers while closed: a request hook waits on it.
+class Gate {
+public:
+    void Close()
+    {
+        std::lock_guard lock(m_mutex);
+        m_open = false;
+    }
+    void Open()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_open = true;
+        }
+        m_changed.notify_all();
+    }
+    void Pass()
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_open; });
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_open = true;
+};
 
 class VelQuotePageTest : public ::testing::Test {
 protected:
@@ -33,7 +68,11 @@ protected:
     {
         ConfigStore::Instance().SetPath(m_dir.File("VelmoraStockAgent.ini"));
         SessionRecord::Instance().SetEngineAddress("127.0.0.1", m_engine.Port());
+        m_engine.OnRequest([this] { m_gate.Pass(); });
     }
+
+    // A held request must not keep the engine's thread from stopping.
+    void TearDown() override { m_gate.Open(); }
 
     void WriteIni(const std::string& lines)
     {
@@ -61,7 +100,14 @@ protected:
         m_engine.Reply(R"({"items":[)" + body + "]}");
         auto page = ShowPage();
         page->OnPageActivated();
+        EXPECT_TRUE(Settled(*page));
         return page;
+    }
+
+    // Waits until every quote reply the page has asked for has been applied.
+    static bool Settled(const CVelQuotePage& page)
+    {
+        return WaitUntil([&] { return !page.Refreshing(); });
     }
 
     static KsGridCtrl* Grid(const CVelQuotePage& page)
@@ -86,7 +132,46 @@ protected:
         QTest::mouseClick(page.Item<QPushButton>(id), Qt::LeftButton);
     }
 
+    static void RightClickRow(CVelQuotePage& page, int row, std::function<void(QMenu&)> look)
+    {
+        RightClickGridRow(*Grid(page), row, std::move(look));
+    }
+
+    // Right-clicks the row and picks the entry of its menu.
+    static void ChooseForRow(CVelQuotePage& page, int row, const QString& entry)
+    {
+        RightClickRow(page, row, [entry](QMenu& menu) { ChooseMenuEntry(menu, entry); });
+    }
+
+    // The entries of the row's menu, each with whether it is enabled.
+    static std::vector<std::pair<QString, bool>> MenuOfRow(CVelQuotePage& page, int row)
+    {
+        std::vector<std::pair<QString, bool>> entries;
+        RightClickRow(page, row, [&entries](QMenu& menu) {
+            for (QAction* action : menu.actions()) {
+                if (!action->isSeparator())
+                    entries.emplace_back(action->text(), action->isEnabled());
+            }
+            menu.close();
+        });
+        return entries;
+    }
+
+    static QStringList Column(const CVelQuotePage& page, int column)
+    {
+        QStringList cells;
+        for (int row = 0; row < Grid(page)->RowCount(); ++row)
+            cells << Grid(page)->CellText(row, column);
+        return cells;
+    }
+
+    static std::string WatchCodes()
+    {
+        return ConfigStore::Instance().GetString("VelmoraStockAgent", "WatchCodes", "未写");
+    }
+
     TempDir m_dir;
+    Gate m_gate;
     PageTestService m_engine{false, "/api/quote"};
     PageHostWindow m_host;
 };
@@ -100,6 +185,9 @@ TEST_F(VelQuotePageTest, WatchCodesLoadFromTheIniValue)
         {"", {"sh600000", "sz300905", "sh688981"}},
         {"WatchCodes= sh600000 ,SH600000,,\tsz300905\n", {"sh600000", "sz300905"}},
         {"WatchCodes=600000,,\t ,600000, Sz300905,sz300905 ,\n", {"600000", "Sz300905"}},
+        // Two spellings of one security load as one row, the first spelling.
+        {"WatchCodes=600000,sz300905,SH600000,300905,sh600000,Bj830799,830799\n",
+         {"600000", "sz300905", "Bj830799"}},
         {"WatchCodes=\n", {}},
     };
     for (const Case& c : cases) {
@@ -127,37 +215,44 @@ TEST_F(VelQuotePageTest, AddToWatchlistAndQuery)
 {
     auto page = ShowPage();
 
-    // A listed code typed in another case: a message, no request, nothing saved.
-    Type(*page, QStringLiteral("SH600000"));
-    Click(*page, IDC_QUOTE_ADD);
-    EXPECT_EQ(m_host.Message(), QStringLiteral("该代码已在自选列表中"));
-    EXPECT_EQ(m_engine.Count(), 0);
-    EXPECT_EQ(Grid(*page)->RowCount(), 3);
-    EXPECT_EQ(ConfigStore::Instance().GetString("VelmoraStockAgent", "WatchCodes", "未写"), "未写");
+    // A listed code in another spelling: a message, no request, nothing saved.
+    for (const char* spelling : {"SH600000", "600000", " 300905", "Sz300905"}) {
+        SCOPED_TRACE(spelling);
+        KsStatusBar::SetCurrentMessage(QString());
+        Type(*page, QString::fromLatin1(spelling));
+        Click(*page, IDC_QUOTE_ADD);
+        EXPECT_EQ(m_host.Message(), QStringLiteral("该代码已在自选列表中"));
+        EXPECT_EQ(m_engine.Count(), 0);
+        EXPECT_EQ(Grid(*page)->RowCount(), 3);
+        EXPECT_EQ(ConfigStore::Instance().GetString("VelmoraStockAgent", "WatchCodes", "未写"), "未写");
+    }
 
-    Type(*page, QStringLiteral("  600000 "));
+    Type(*page, QStringLiteral("  600036 "));
     Click(*page, IDC_QUOTE_ADD);
-    EXPECT_EQ(m_host.Message(), QStringLiteral("已加入自选：600000（共 4 支）"));
-    EXPECT_EQ(Grid(*page)->CellText(3, 0), QStringLiteral("600000"));
+    EXPECT_EQ(m_host.Message(), QStringLiteral("已加入自选：600036（共 4 支）"));
+    EXPECT_EQ(Grid(*page)->CellText(3, 0), QStringLiteral("600036"));
     EXPECT_EQ(ConfigStore::Instance().GetString("VelmoraStockAgent", "WatchCodes"),
-              "sh600000,sz300905,sh688981,600000");
+              "sh600000,sz300905,sh688981,600036");
+    ASSERT_TRUE(Settled(*page));
     ASSERT_EQ(m_engine.Count(), 1);
-    EXPECT_EQ(m_engine.Targets()[0], "/api/quote?codes=sh600000%2Csz300905%2Csh688981%2C600000");
-    EXPECT_EQ(page->Item<QLineEdit>(IDC_QUOTE_CODE)->text(), QStringLiteral("  600000 "));
+    EXPECT_EQ(m_engine.Targets()[0], "/api/quote?codes=sh600000%2Csz300905%2Csh688981%2C600036");
+    EXPECT_EQ(page->Item<QLineEdit>(IDC_QUOTE_CODE)->text(), QStringLiteral("  600036 "));
 
     // 查询 of a listed code adds nothing but still refreshes; of a new code
     // it adds and saves without a message.
     Type(*page, QStringLiteral("SZ300905"));
     Click(*page, IDC_QUOTE_QUERY);
+    ASSERT_TRUE(Settled(*page));
     EXPECT_EQ(m_engine.Count(), 2);
     EXPECT_EQ(Grid(*page)->RowCount(), 4);
     Type(*page, QStringLiteral("sz000001"));
     Click(*page, IDC_QUOTE_QUERY);
+    ASSERT_TRUE(Settled(*page));
     EXPECT_EQ(m_engine.Count(), 3);
     EXPECT_EQ(Grid(*page)->RowCount(), 5);
     EXPECT_EQ(ConfigStore::Instance().GetString("VelmoraStockAgent", "WatchCodes"),
-              "sh600000,sz300905,sh688981,600000,sz000001");
-    EXPECT_EQ(m_host.Message(), QStringLiteral("已加入自选：600000（共 4 支）"));
+              "sh600000,sz300905,sh688981,600036,sz000001");
+    EXPECT_EQ(m_host.Message(), QStringLiteral("已加入自选：600036（共 4 支）"));
 
     // Blank fields.
     Type(*page, QStringLiteral(" \t"));
@@ -178,6 +273,7 @@ TEST_F(VelQuotePageTest, QuoteCellsAndStatusLine)
                    R"({"code":"sz000001","last":9.9}]})");
     auto page = ShowPage();
     page->OnPageActivated();
+    ASSERT_TRUE(Settled(*page));
 
     KsGridCtrl* grid = Grid(*page);
     const QStringList first = {"sh600000", "浦发银行", "12.35", "-0.46%", "-1.23", "12.00", "12.99",
@@ -198,10 +294,12 @@ TEST_F(VelQuotePageTest, QuoteCellsAndStatusLine)
     grid->SetCellText(0, 2, QStringLiteral("旧值"));
     m_engine.Reply(R"({"error":"busy"})");
     page->OnPageActivated();
+    ASSERT_TRUE(Settled(*page));
     EXPECT_EQ(grid->CellText(0, 2), QStringLiteral("旧值"));
     EXPECT_EQ(StatusLine(*page), QStringLiteral("行情引擎在线 · 自选 3 支 · 已更新 2 支"));
     m_engine.Reply(R"({"items":[]})");
     page->OnPageActivated();
+    ASSERT_TRUE(Settled(*page));
     EXPECT_EQ(StatusLine(*page), QStringLiteral("行情引擎在线 · 自选 3 支 · 已更新 0 支"));
 }
 
@@ -267,21 +365,25 @@ TEST_F(VelQuotePageTest, IdenticalBodiesOnTicksTouchNoCell)
     auto page = ShowPage();
     KsGridCtrl* grid = Grid(*page);
     page->OnTick();
+    ASSERT_TRUE(Settled(*page));
     ASSERT_EQ(grid->CellText(0, 2), QStringLiteral("10.00"));
 
     grid->SetCellText(0, 13, QStringLiteral("前一次"));
     page->Item<QLabel>(IDC_QUOTE_STATUS)->setText(QStringLiteral("前一次"));
     page->OnTick();
+    ASSERT_TRUE(Settled(*page));
     EXPECT_EQ(m_engine.Count(), 2);
     EXPECT_EQ(grid->CellText(0, 13), QStringLiteral("前一次"));
     EXPECT_EQ(StatusLine(*page), QStringLiteral("前一次"));
 
     // A forced refresh applies the same body again; a changed body on a tick too.
     page->OnPageActivated();
+    ASSERT_TRUE(Settled(*page));
     EXPECT_NE(grid->CellText(0, 13), QStringLiteral("前一次"));
     grid->SetCellText(0, 13, QStringLiteral("前一次"));
     m_engine.Reply(R"({"items":[{"code":"sh600000","last":10.5}]})");
     page->OnTick();
+    ASSERT_TRUE(Settled(*page));
     EXPECT_EQ(grid->CellText(0, 2), QStringLiteral("10.50"));
     EXPECT_NE(grid->CellText(0, 13), QStringLiteral("前一次"));
 }
@@ -292,30 +394,36 @@ TEST_F(VelQuotePageTest, EngineGoingAwayShowsTheOfflineTextOnce)
     auto page = ShowPage();
     EXPECT_EQ(StatusLine(*page), QStringLiteral("未连接行情引擎"));
     page->OnPageActivated();
+    ASSERT_TRUE(Settled(*page));
     ASSERT_EQ(StatusLine(*page), QStringLiteral("行情引擎在线 · 自选 3 支 · 已更新 1 支"));
 
     ClosedPort gone;
     SessionRecord::Instance().SetEngineAddress("127.0.0.1", gone.Port());
     page->OnTick();
+    ASSERT_TRUE(Settled(*page));
     EXPECT_EQ(StatusLine(*page), kOffline);
     EXPECT_EQ(Grid(*page)->CellText(0, 2), QStringLiteral("10.00"));
 
     page->Item<QLabel>(IDC_QUOTE_STATUS)->setText(QStringLiteral("别处写的"));
     page->OnTick();
+    ASSERT_TRUE(Settled(*page));
     EXPECT_EQ(StatusLine(*page), QStringLiteral("别处写的"));
     page->OnPageActivated();
+    ASSERT_TRUE(Settled(*page));
     EXPECT_EQ(StatusLine(*page), kOffline);
 
     // Back with the very answer it gave before going away: online again,
     // though nothing has moved.
     SessionRecord::Instance().SetEngineAddress("127.0.0.1", m_engine.Port());
     page->OnTick();
+    ASSERT_TRUE(Settled(*page));
     EXPECT_EQ(StatusLine(*page), QStringLiteral("行情引擎在线 · 自选 3 支 · 已更新 1 支"));
 
     // An engine answering outside 200..299 counts as gone too.
     m_engine.Reply(R"({"items":[]})", 503);
     page->Item<QLabel>(IDC_QUOTE_STATUS)->setText(QStringLiteral("别处写的"));
     page->OnTick();
+    ASSERT_TRUE(Settled(*page));
     EXPECT_EQ(StatusLine(*page), kOffline);
 }
 
@@ -338,14 +446,17 @@ TEST_F(VelQuotePageTest, AnEngineRefusingTheListSaysSo)
         m_engine.Reply(R"({"items":[{"code":"sh600000","last":10}]})");
         auto page = ShowPage();
         page->OnPageActivated();
+        ASSERT_TRUE(Settled(*page));
         m_engine.Reply(R"({"error":"x"})", c.status);
         page->OnTick();
+        ASSERT_TRUE(Settled(*page));
         EXPECT_EQ(StatusLine(*page), c.text);
         EXPECT_EQ(Grid(*page)->CellText(0, 2), QStringLiteral("10.00"));
 
         ClosedPort gone;
         SessionRecord::Instance().SetEngineAddress("127.0.0.1", gone.Port());
         page->OnTick();
+        ASSERT_TRUE(Settled(*page));
         EXPECT_EQ(StatusLine(*page), kOffline);
     }
 }
@@ -356,15 +467,19 @@ TEST_F(VelQuotePageTest, TickFollowsTheAutoRefreshSetting)
     auto page = ShowPage();
     EXPECT_FALSE(page->AutoRefresh());
     page->OnTick();
+    ASSERT_TRUE(Settled(*page));
     EXPECT_EQ(m_engine.Count(), 0);
 
     page->SetAutoRefresh(true);
     page->OnTick();
+    ASSERT_TRUE(Settled(*page));
     EXPECT_EQ(m_engine.Count(), 1);
     page->SetAutoRefresh(false);
     page->OnTick();
+    ASSERT_TRUE(Settled(*page));
     EXPECT_EQ(m_engine.Count(), 1);
     page->OnPageActivated();
+    ASSERT_TRUE(Settled(*page));
     EXPECT_EQ(m_engine.Count(), 2);
 }
 
@@ -422,6 +537,7 @@ TEST_F(VelQuotePageTest, EnterInTheCodeFieldQueriesOnce)
         SCOPED_TRACE(c.typed.toStdString());
         Type(page, c.typed);
         QTest::keyClick(field, c.key);
+        ASSERT_TRUE(Settled(page));
         EXPECT_EQ(m_engine.Count(), c.requests);
         EXPECT_EQ(Grid(page)->RowCount(), c.rows);
     }
@@ -470,6 +586,127 @@ TEST_F(VelQuotePageTest, SortedRowsRefreshInPlaceAndOpenTheirOwnChart)
 
     // Sorting is the view's; the watchlist keeps its order and is not saved.
     EXPECT_EQ(ConfigStore::Instance().GetString("VelmoraStockAgent", "WatchCodes"), "sh600000,sz300905,sh688981");
+}
+
+// While the engine holds a quote request, the page takes input as ever,
+// ticks send nothing more, and a forced refresh waits for the held reply
+// and then goes out once. The held reply still fills the page after it
+// stopped being shown.
+TEST_F(VelQuotePageTest, RefreshRunsInTheBackgroundAndTicksSkipWhileOneIsOut)
+{
+    m_engine.Reply(R"({"items":[{"code":"sh600000","last":10},{"code":"sz000001","last":11}]})");
+    auto page = ShowPage();
+    m_gate.Close();
+    page->OnTick();
+    ASSERT_TRUE(WaitUntil([&] { return m_engine.Count() == 1; }));
+    EXPECT_TRUE(page->Refreshing());
+    EXPECT_FALSE(VelInputBlock::IsBlocked(page.get()));
+
+    for (int i = 0; i < 5; ++i)
+        page->OnTick();
+    Type(*page, QStringLiteral("sz000001"));
+    EXPECT_EQ(page->Item<QLineEdit>(IDC_QUOTE_CODE)->text(), QStringLiteral("sz000001"));
+    Click(*page, IDC_QUOTE_ADD);
+    EXPECT_EQ(m_host.Message(), QStringLiteral("已加入自选：sz000001（共 4 支）"));
+    EXPECT_EQ(WatchCodes(), "sh600000,sz300905,sh688981,sz000001");
+    page->hide();
+    EXPECT_EQ(Grid(*page)->CellText(0, 2), QString());
+
+    m_gate.Open();
+    ASSERT_TRUE(Settled(*page));
+    const std::vector<std::string> sent = m_engine.Targets();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0], "/api/quote?codes=sh600000%2Csz300905%2Csh688981");
+    EXPECT_EQ(sent[1], "/api/quote?codes=sh600000%2Csz300905%2Csh688981%2Csz000001");
+    EXPECT_EQ(Grid(*page)->CellText(0, 2), QStringLiteral("10.00"));
+    EXPECT_EQ(Grid(*page)->CellText(3, 2), QStringLiteral("11.00"));
+    EXPECT_EQ(StatusLine(*page), QStringLiteral("行情引擎在线 · 自选 4 支 · 已更新 2 支"));
+}
+
+// Delete and the row menu manage the list; every change is saved at once,
+// and the rows keep their cells as they move.
+TEST_F(VelQuotePageTest, DeleteMoveAndOrderFromTheRows)
+{
+    const std::string stored = "600000,sz300905,SH600000,sh688981,300905,sz000001";
+    WriteIni("WatchCodes=" + stored + "\n");
+    m_engine.Reply(R"({"items":[{"code":"sh600000","name":"浦发银行","last":7.5},)"
+                   R"({"code":"sz300905","last":30.25},{"code":"sh688981","last":88.8},{"code":"sz000001","last":0}]})");
+    auto page = ShowPage();
+    page->OnPageActivated();
+    ASSERT_TRUE(Settled(*page));
+    // Reply items find their rows by the canonical form; the stored value
+    // stays as it was until the list changes.
+    EXPECT_EQ(Column(*page, 0), (QStringList{"600000", "sz300905", "sh688981", "sz000001"}));
+    EXPECT_EQ(Column(*page, 2), (QStringList{"7.50", "30.25", "88.80", "0.00"}));
+    EXPECT_EQ(Grid(*page)->CellText(0, 1), QStringLiteral("浦发银行"));
+    EXPECT_EQ(WatchCodes(), stored);
+
+    // The menu of the last row cannot move it down; of the first, not up.
+    using Entries = std::vector<std::pair<QString, bool>>;
+    EXPECT_EQ(MenuOfRow(*page, 3), (Entries{{"删除自选", true}, {"上移", true}, {"下移", false},
+                                            {"置顶", true}, {"买入", true}, {"卖出", true}}));
+    EXPECT_EQ(MenuOfRow(*page, 0), (Entries{{"删除自选", true}, {"上移", false}, {"下移", true},
+                                            {"置顶", false}, {"买入", true}, {"卖出", true}}));
+    EXPECT_EQ(WatchCodes(), stored);
+
+    struct Step {
+        int row;
+        QString entry; // "Delete" presses the key on the selected row
+        QStringList codes;
+        QStringList prices;
+        int selected;
+    } steps[] = {
+        {2, "置顶", {"sh688981", "600000", "sz300905", "sz000001"}, {"88.80", "7.50", "30.25", "0.00"}, 0},
+        {0, "下移", {"600000", "sh688981", "sz300905", "sz000001"}, {"7.50", "88.80", "30.25", "0.00"}, 1},
+        {3, "上移", {"600000", "sh688981", "sz000001", "sz300905"}, {"7.50", "88.80", "0.00", "30.25"}, 2},
+        {1, "Delete", {"600000", "sz000001", "sz300905"}, {"7.50", "0.00", "30.25"}, -1},
+        {2, "删除自选", {"600000", "sz000001"}, {"7.50", "0.00"}, -1},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.entry.toStdString());
+        const QString code = Grid(*page)->CellText(s.row, 0);
+        if (s.entry == "Delete") {
+            QTreeWidget* view = Grid(*page)->View();
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                              view->visualItemRect(view->topLevelItem(s.row)).center());
+            QTest::keyClick(view, Qt::Key_Delete);
+        } else {
+            ChooseForRow(*page, s.row, s.entry);
+        }
+        EXPECT_EQ(Column(*page, 0), s.codes);
+        EXPECT_EQ(Column(*page, 2), s.prices);
+        EXPECT_EQ(WatchCodes(), s.codes.join(',').toStdString());
+        if (s.selected >= 0)
+            EXPECT_EQ(Grid(*page)->SelectedRow(), s.selected);
+        else
+            EXPECT_EQ(m_host.Message(), QStringLiteral("已删除自选：%1（共 %2 支）").arg(code).arg(s.codes.size()));
+    }
+
+    // 买入 and 卖出 offer the row's code, side and last price; a row without
+    // a trade offers no price.
+    QSignalSpy orders(page.get(), &CVelQuotePage::OrderRequested);
+    ChooseForRow(*page, 0, QStringLiteral("买入"));
+    ChooseForRow(*page, 1, QStringLiteral("卖出"));
+    ASSERT_EQ(orders.size(), 2);
+    EXPECT_EQ(orders[0], (QVariantList{QStringLiteral("600000"), false, QStringLiteral("7.50")}));
+    EXPECT_EQ(orders[1], (QVariantList{QStringLiteral("sz000001"), true, QString()}));
+
+    // Removed, a code can be added again, in any spelling; the last removal
+    // empties the list.
+    Type(*page, QStringLiteral("SZ300905"));
+    Click(*page, IDC_QUOTE_ADD);
+    EXPECT_EQ(m_host.Message(), QStringLiteral("已加入自选：SZ300905（共 3 支）"));
+    ASSERT_TRUE(Settled(*page));
+    EXPECT_EQ(Grid(*page)->CellText(2, 2), QStringLiteral("30.25"));
+    EXPECT_EQ(WatchCodes(), "600000,sz000001,SZ300905");
+    for (int left = 2; left >= 0; --left)
+        ChooseForRow(*page, 0, QStringLiteral("删除自选"));
+    EXPECT_EQ(WatchCodes(), "");
+    EXPECT_EQ(m_host.Message(), QStringLiteral("已删除自选：SZ300905（共 0 支）"));
+    EXPECT_EQ(StatusLine(*page), QStringLiteral("自选为空：输入代码后点“查询”或“加自选”"));
+    const int sentBefore = m_engine.Count();
+    page->OnTick();
+    EXPECT_EQ(m_engine.Count(), sentBefore);
 }
 
 } // namespace

@@ -52,6 +52,23 @@ TEST(VelWatchList, FindsEachEntryByAnySpellingOfItsCode)
         {"\xC3\x84" "600000", "\xC3\x84" "600000", 0},
         // A repeat in another case is dropped, so the first spelling is found.
         {"sz300905,SH600000,sh600000", "sh600000", 1},
+        // Spellings of one security: with or without the prefix its digits
+        // call for, or with another prefix.
+        {"600000", "sh600000", 0},
+        {"sh600000", "600000", 0},
+        {"sz000001,600000", "SH600000", 1},
+        {"600000", "sz600000", 0},
+        {"000001", "sh000001", 0},
+        {"sz300905", "300905", 0},
+        {"bj830799", "830799", 0},
+        {"510300", "sh510300", 0},
+        {"159915", "SZ159915", 0},
+        // Other codes of the same digits are no spellings of one another.
+        {"600000", "600001", -1},
+        {"600000", "hk600000", -1},
+        {"600000", "60000", -1},
+        {"900901", "sh900901", -1},
+        {"hk600000", "HK600000", 0},
     };
     for (const Case& c : cases) {
         VelWatchList list;
@@ -90,4 +107,63 @@ TEST(VelWatchList, LookupStaysInStepThroughLoadAndAdd)
     EXPECT_TRUE(list.Add(codes.stored[0]));
     EXPECT_EQ(list.IndexOf(codes.flipped[0]), 2);
     EXPECT_EQ(list.Joined(), codes.flipped[2999] + "," + codes.stored[5] + "," + codes.stored[0]);
+}
+
+// Two spellings of one security in the stored text load as one entry, the
+// first spelling kept; the others are gone from the joined text.
+TEST(VelWatchList, LoadKeepsTheFirstSpellingOfEachSecurity)
+{
+    VelWatchList list;
+    list.Load("600000,sz000001,SH600000,sh600000,000001,Sz300905,300905");
+    EXPECT_EQ(list.Codes(), (std::vector<std::string>{"600000", "sz000001", "Sz300905"}));
+    EXPECT_EQ(list.Joined(), "600000,sz000001,Sz300905");
+    EXPECT_FALSE(list.Add("sh600000"));
+    EXPECT_TRUE(list.Add("sh600001"));
+}
+
+// After each removal or move every entry is found at its new index under
+// every spelling, and a removed code can be added again.
+TEST(VelWatchList, RemoveAndMoveKeepTheLookupInStep)
+{
+    struct Case {
+        const char* op; // "remove", or "move" to `to`
+        int index;
+        int to;
+        bool changed;
+        std::vector<std::string> after;
+    } cases[] = {
+        {"remove", 1, 0, true, {"600000", "sz300905", "sh688981", "830799"}},
+        {"remove", 0, 0, true, {"sz000001", "sz300905", "sh688981", "830799"}},
+        {"remove", 4, 0, true, {"600000", "sz000001", "sz300905", "sh688981"}},
+        {"remove", 5, 0, false, {"600000", "sz000001", "sz300905", "sh688981", "830799"}},
+        {"remove", -1, 0, false, {"600000", "sz000001", "sz300905", "sh688981", "830799"}},
+        {"move", 3, 0, true, {"sh688981", "600000", "sz000001", "sz300905", "830799"}},
+        {"move", 2, 1, true, {"600000", "sz300905", "sz000001", "sh688981", "830799"}},
+        {"move", 1, 2, true, {"600000", "sz300905", "sz000001", "sh688981", "830799"}},
+        {"move", 0, 4, true, {"sz000001", "sz300905", "sh688981", "830799", "600000"}},
+        {"move", 2, 2, false, {"600000", "sz000001", "sz300905", "sh688981", "830799"}},
+        {"move", 0, 5, false, {"600000", "sz000001", "sz300905", "sh688981", "830799"}},
+        {"move", -1, 0, false, {"600000", "sz000001", "sz300905", "sh688981", "830799"}},
+    };
+    const std::string stored = "600000,sz000001,sz300905,sh688981,830799";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.op) + " " + std::to_string(c.index) + " " + std::to_string(c.to));
+        VelWatchList list;
+        list.Load(stored);
+        const bool changed = std::string(c.op) == "remove" ? list.Remove(c.index) : list.Move(c.index, c.to);
+        EXPECT_EQ(changed, c.changed);
+        ASSERT_EQ(list.Codes(), c.after);
+        for (int i = 0; i < list.Size(); ++i) {
+            EXPECT_EQ(list.IndexOf(c.after[i]), i);
+            EXPECT_EQ(list.IndexOf(VelWatchList::Key(c.after[i])), i);
+        }
+    }
+
+    VelWatchList list;
+    list.Load(stored);
+    ASSERT_TRUE(list.Remove(0));
+    EXPECT_EQ(list.IndexOf("sh600000"), -1);
+    EXPECT_TRUE(list.Add("SH600000"));
+    EXPECT_EQ(list.IndexOf("600000"), 4);
+    EXPECT_EQ(list.Joined(), "sz000001,sz300905,sh688981,830799,SH600000");
 }

@@ -42,17 +42,19 @@ Board BoardOf(std::string_view code)
 
 std::string Canonical(std::string_view code)
 {
-    const Board board = BoardOf(code);
-    if (board == Board::Unknown)
+    if (BoardOf(code) == Board::Unknown)
         return {};
-    if (code.size() == 8) {
-        std::string canonical(code);
-        for (char& c : canonical)
-            c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-        return canonical;
+    const std::string_view digits = code.substr(code.size() - 6);
+    switch (digits[0]) {
+    case '6':
+    case '5':
+        return "sh" + std::string(digits);
+    case '4':
+    case '8':
+        return "bj" + std::string(digits);
+    default:
+        return "sz" + std::string(digits);
     }
-    const char* prefix = board == Board::Beijing ? "bj" : code[0] == '6' || code[0] == '5' ? "sh" : "sz";
-    return prefix + std::string(code);
 }
 
 int PriceDecimals(std::string_view code)

@@ -13,14 +13,16 @@ enum class Board { Main, ChiNext, Star, Beijing, Fund, Unknown };
 
 Board BoardOf(std::string_view code);
 
-// The code as the counter keeps it: the exchange prefix in lower case, then
-// the six digits ("600000" and "SH600000" are both "sh600000"); a prefix
-// already there is kept. Empty for a code that is not one.
-std::string Canonical(std::string_view code);
-
 // Decimals of a price of this code: funds trade in steps of 0.001 yuan,
 // shares (and codes not recognised) in 0.01.
 int PriceDecimals(std::string_view code);
+
+// The one spelling of a code that two spellings of the same security share:
+// the exchange prefix that its digits call for, in lower case, and the six
+// digits ("600000", "SH600000" and "sz600000" are all "sh600000"), as the
+// counter and the engine of velmora-sim take them. Empty for a code whose
+// digits name no board.
+std::string Canonical(std::string_view code);
 
 // The shares a purchase may carry: at least `least`, then in steps of
 // `step`. Main boards, ChiNext and funds trade in whole lots of 100; STAR

@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTime>
 #include <QTreeWidget>
@@ -21,12 +22,17 @@
 #include "ui/pages/VelGridColumn.h"
 #include "ui/pages/VelPageLayout.h"
 #include "ui/platform/VelFieldText.h"
+#include "ui/platform/VelRequests.h"
 
 namespace {
 
 constexpr int kColumnCount = 14;
 constexpr int kNameColumn = 1;
 constexpr int kFirstQuoteColumn = 2;
+constexpr int kPriceColumn = 2;
+
+// The background request slot of the watchlist's refresh.
+constexpr char kQuoteSlot[] = "quote";
 
 constexpr VelGridColumn kColumns[kColumnCount] = {
     {"代码", Qt::AlignLeft, 96},   {"名称", Qt::AlignLeft, 110},  {"现价", Qt::AlignRight, 76},
@@ -37,6 +43,7 @@ constexpr VelGridColumn kColumns[kColumnCount] = {
 };
 
 const QString kEmptyGridText = QStringLiteral("输入股票代码（如 600000、300905、sh688981）后点“查询”或“加自选”");
+const QString kEmptyListText = QStringLiteral("自选为空：输入代码后点“查询”或“加自选”");
 
 } // namespace
 
@@ -66,6 +73,7 @@ bool CVelQuotePage::OnInitDialog()
         connect(m_grid->View(), &QTreeWidget::doubleClicked, this,
                 [this](const QModelIndex& index) { RequestHistory(m_grid->RowOf(index)); });
         m_grid->View()->installEventFilter(this);
+        connect(m_grid, &KsGridCtrl::ContextMenuRequested, this, &CVelQuotePage::FillRowMenu);
     }
 
     m_autoRefresh = ConfigStore::Instance().GetBool(IniKeys::kSessionSection, IniKeys::kAutoRefresh,
@@ -122,6 +130,44 @@ void CVelQuotePage::AddWatchCode(const QString& code)
         return;
     if (m_grid)
         AppendRow(code);
+    m_lastQuoteBody.clear();
+    SaveWatchCodes();
+}
+
+void CVelQuotePage::RemoveWatchCode(int row)
+{
+    if (!m_grid || row >= m_grid->RowCount())
+        return;
+    const QString code = m_grid->CellText(row, 0);
+    if (!m_watchCodes.Remove(row))
+        return;
+    m_grid->RemoveRow(row);
+    m_lastQuoteBody.clear();
+    SaveWatchCodes();
+    if (m_watchCodes.Empty())
+        SetStatusLine(kEmptyListText);
+    KsStatusBar::SetCurrentMessage(
+        QStringLiteral("已删除自选：%1（共 %2 支）").arg(code, QString::number(m_watchCodes.Size())));
+}
+
+void CVelQuotePage::MoveWatchCode(int row, int to)
+{
+    if (!m_grid || m_grid->RowCount() != m_watchCodes.Size() || !m_watchCodes.Move(row, to))
+        return;
+    // The rows between shift by one towards `row`'s place, cell by cell, so
+    // the grid's rows stay the list's entries.
+    QStringList moved;
+    for (int column = 0; column < kColumnCount; ++column)
+        moved << m_grid->CellText(row, column);
+    const int step = row < to ? 1 : -1;
+    for (int r = row; r != to; r += step) {
+        for (int column = 0; column < kColumnCount; ++column)
+            m_grid->SetCellText(r, column, m_grid->CellText(r + step, column));
+    }
+    for (int column = 0; column < kColumnCount; ++column)
+        m_grid->SetCellText(to, column, moved[column]);
+    SelectRow(to);
+    m_lastQuoteBody.clear();
     SaveWatchCodes();
 }
 
@@ -144,11 +190,35 @@ void CVelQuotePage::RefreshQuotes(bool force)
     if (!m_grid)
         return;
     if (m_watchCodes.Empty()) {
-        SetStatusLine(QStringLiteral("自选为空：输入代码后点“查询”或“加自选”"));
+        SetStatusLine(kEmptyListText);
         return;
     }
 
-    EngineApi::EngineReply reply = EngineApi::RequestQuotes(SessionRecord::Instance(), m_watchCodes.Codes());
+    force = force || m_forcePending;
+    const SessionRecord& session = SessionRecord::Instance();
+    const bool sent = VelRequests::Engine(
+        this, EngineApi::QuotesRequest(session, m_watchCodes.Codes()),
+        [this, force](const EngineApi::EngineReply& reply) { OnQuoteReply(reply, force); }, kQuoteSlot);
+    m_forcePending = force && !sent;
+    if (!sent)
+        return;
+    // Replies for another address are dropped by the request layer; those
+    // still counted are for the address the session has now.
+    if (m_dueBase != session.EngineBaseUrl()) {
+        m_dueBase = session.EngineBaseUrl();
+        m_repliesDue = 0;
+    }
+    ++m_repliesDue;
+}
+
+bool CVelQuotePage::Refreshing() const
+{
+    return m_repliesDue > 0 && m_dueBase == SessionRecord::Instance().EngineBaseUrl();
+}
+
+void CVelQuotePage::OnQuoteReply(const EngineApi::EngineReply& reply, bool force)
+{
+    --m_repliesDue;
     if (reply.kind != EngineApi::EngineReply::Answered) {
         // The text is written when the failure begins or changes, so what
         // other actions write on the line stays while it lasts.
@@ -158,18 +228,24 @@ void CVelQuotePage::RefreshQuotes(bool force)
             SetStatusLine(failure);
         }
         m_engineOnline = false;
-        return;
+    } else {
+        ApplyQuotes(reply.body, force);
     }
-    m_failureShown.clear();
+    if (m_forcePending)
+        RefreshQuotes(true);
+}
 
+void CVelQuotePage::ApplyQuotes(const std::string& body, bool force)
+{
+    m_failureShown.clear();
     const bool wasOnline = m_engineOnline;
     m_engineOnline = true;
     // A market that is not moving answers the same bytes every second:
     // nothing to parse and no cell to touch. An engine that is back after a
     // failure is applied all the same, or the offline text would stay.
-    if (!force && wasOnline && reply.body == m_lastQuoteBody)
+    if (!force && wasOnline && body == m_lastQuoteBody)
         return;
-    m_lastQuoteBody = std::move(reply.body);
+    m_lastQuoteBody = body;
 
     std::vector<EngineApi::QuoteItem> items;
     if (!EngineApi::ReadQuoteItems(m_lastQuoteBody, items))
@@ -252,12 +328,57 @@ void CVelQuotePage::RequestHistory(int row)
         emit HistoryRequested(m_grid->CellText(row, 0));
 }
 
+void CVelQuotePage::RequestOrder(int row, bool sell)
+{
+    if (!m_grid || row < 0 || row >= m_grid->RowCount())
+        return;
+    // A row not quoted yet, or quoted without a trade (0), has no price to offer.
+    QString last = m_grid->CellText(row, kPriceColumn);
+    if (!(last.toDouble() > 0))
+        last.clear();
+    emit OrderRequested(m_grid->CellText(row, 0), sell, last);
+}
+
+void CVelQuotePage::FillRowMenu(QMenu& menu, int row)
+{
+    if (row < 0 || row >= m_watchCodes.Size())
+        return;
+    const int last = m_watchCodes.Size() - 1;
+    connect(menu.addAction(QStringLiteral("删除自选")), &QAction::triggered, this,
+            [this, row] { RemoveWatchCode(row); });
+    menu.addSeparator();
+    QAction* up = menu.addAction(QStringLiteral("上移"));
+    QAction* down = menu.addAction(QStringLiteral("下移"));
+    QAction* top = menu.addAction(QStringLiteral("置顶"));
+    up->setEnabled(row > 0);
+    top->setEnabled(row > 0);
+    down->setEnabled(row < last);
+    connect(up, &QAction::triggered, this, [this, row] { MoveWatchCode(row, row - 1); });
+    connect(down, &QAction::triggered, this, [this, row] { MoveWatchCode(row, row + 1); });
+    connect(top, &QAction::triggered, this, [this, row] { MoveWatchCode(row, 0); });
+    menu.addSeparator();
+    connect(menu.addAction(QStringLiteral("买入")), &QAction::triggered, this,
+            [this, row] { RequestOrder(row, false); });
+    connect(menu.addAction(QStringLiteral("卖出")), &QAction::triggered, this,
+            [this, row] { RequestOrder(row, true); });
+}
+
+void CVelQuotePage::SelectRow(int row)
+{
+    QTreeWidget* view = m_grid->View();
+    view->setCurrentItem(view->topLevelItem(row));
+}
+
 bool CVelQuotePage::eventFilter(QObject* watched, QEvent* event)
 {
     if (m_grid && watched == m_grid->View() && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_grid->SelectedRow() >= 0) {
             RequestHistory(m_grid->SelectedRow());
+            return true;
+        }
+        if (key == Qt::Key_Delete && m_grid->SelectedRow() >= 0) {
+            RemoveWatchCode(m_grid->SelectedRow());
             return true;
         }
     }

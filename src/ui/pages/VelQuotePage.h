@@ -14,13 +14,20 @@ class KsButton;
 class KsGridCtrl;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QResizeEvent;
 
 // The watchlist (section 行情): one grid row per watched code with the
 // engine's latest snapshot, refreshed once a second while the page is
 // current, the list kept in the INI key WatchCodes. A double click on a
-// row, or Enter on the selected row, asks for that code's history.
+// row, or Enter on the selected row, asks for that code's history; Delete
+// removes the selected row, and a right-click offers removing, moving and
+// an order on the row's code.
+//
+// The refresh is a background request: input never waits for it, a tick
+// that finds the previous one still out skips its turn, and its reply is
+// applied whenever it comes, whether the page is still current or not.
 class CVelQuotePage final : public KsPageBase {
     Q_OBJECT
 public:
@@ -40,7 +47,18 @@ public:
     // code is trimmed and not empty; a listed code changes nothing.
     void AddWatchCode(const QString& code);
     void SaveWatchCodes();
+    // Sends the quote request; its reply fills the rows. A forced refresh
+    // that finds a tick's request still out is sent when that one's reply
+    // has been applied, so what it was for (a new code) is quoted.
     void RefreshQuotes(bool force);
+    // Whether a quote reply is still to come (one sent to the engine address
+    // the session has now; a reply for another is dropped unseen).
+    bool Refreshing() const;
+
+    // Deletes the row and its code, saved at once.
+    void RemoveWatchCode(int row);
+    // Moves the row and its code to `to`, saved at once.
+    void MoveWatchCode(int row, int to);
 
     // The texts of columns 2 (现价) to 13 (更新) for one item. The spread
     // (买卖价差) is "--" unless both bid1 and ask1 are above 0.
@@ -51,6 +69,9 @@ public:
 signals:
     // The main window opens the history section on the code.
     void HistoryRequested(const QString& code);
+    // The main window opens 交易 with the order form filled in: the code,
+    // the side and the last price (empty when the row has none).
+    void OrderRequested(const QString& code, bool sell, const QString& price);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -59,7 +80,12 @@ protected:
 private:
     void OnQuery();
     void OnAddToWatchlist();
+    void OnQuoteReply(const EngineApi::EngineReply& reply, bool force);
+    void ApplyQuotes(const std::string& body, bool force);
     void RequestHistory(int row);
+    void RequestOrder(int row, bool sell);
+    void FillRowMenu(QMenu& menu, int row);
+    void SelectRow(int row);
     void AppendRow(const QString& code);
     void SetStatusLine(const QString& text);
     QString FieldCode() const;
@@ -76,7 +102,14 @@ private:
     KsGridCtrl* m_grid = nullptr;
     QList<KsButton*> m_buttons;
     VelWatchList m_watchCodes;
+    // The body last applied, of the list as it was then; cleared when the
+    // list changes, so that the next reply is applied whatever it holds.
     std::string m_lastQuoteBody;
+    // A forced refresh found the slot busy and waits for its reply.
+    bool m_forcePending = false;
+    // Quote replies still to come, all sent to m_dueBase.
+    int m_repliesDue = 0;
+    std::string m_dueBase;
     bool m_engineOnline = false;
     // The failure text last written; empty while the engine answers.
     QString m_failureShown;

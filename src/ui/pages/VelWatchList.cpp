@@ -1,6 +1,9 @@
 #include "ui/pages/VelWatchList.h"
 
+#include "api/SecurityCode.h"
 #include "platform/TextCodec.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -46,6 +49,34 @@ bool VelWatchList::Add(std::string_view code)
     return true;
 }
 
+bool VelWatchList::Remove(int index)
+{
+    if (index < 0 || index >= Size())
+        return false;
+    m_indexByKey.erase(Key(m_codes[index]));
+    m_codes.erase(m_codes.begin() + index);
+    Reindex(index, Size() - 1);
+    return true;
+}
+
+bool VelWatchList::Move(int from, int to)
+{
+    if (from < 0 || from >= Size() || to < 0 || to >= Size() || from == to)
+        return false;
+    if (from < to)
+        std::rotate(m_codes.begin() + from, m_codes.begin() + from + 1, m_codes.begin() + to + 1);
+    else
+        std::rotate(m_codes.begin() + to, m_codes.begin() + from, m_codes.begin() + from + 1);
+    Reindex(std::min(from, to), std::max(from, to));
+    return true;
+}
+
+void VelWatchList::Reindex(int first, int last)
+{
+    for (int i = first; i <= last; ++i)
+        m_indexByKey[Key(m_codes[i])] = i;
+}
+
 std::string VelWatchList::Joined() const
 {
     std::string joined;
@@ -59,5 +90,6 @@ std::string VelWatchList::Joined() const
 
 std::string VelWatchList::Key(std::string_view code)
 {
-    return TextCodec::LowerAscii(code);
+    std::string canonical = SecurityCode::Canonical(code);
+    return canonical.empty() ? TextCodec::LowerAscii(code) : canonical;
 }

@@ -5,11 +5,13 @@
 #include <unordered_map>
 #include <vector>
 
-// The watchlist's codes in the order the user added them. No entry is
-// empty and no two entries are the same code, where codes compare with the
-// case of ASCII letters ignored (other bytes, such as those of a Chinese
-// character, must match exactly). An entry keeps the letters it was typed
-// or stored with.
+// The watchlist's codes in the user's order. No entry is empty and no two
+// entries are the same code: two spellings of one security (600000,
+// SH600000, sh600000) are the same code by their canonical form; a code
+// without one (no board its digits name) is the same as another when they
+// differ at most in the case of ASCII letters (other bytes, such as those
+// of a Chinese character, must match exactly). An entry keeps the letters
+// it was typed or stored with.
 //
 // Every quote reply item is matched to its entry, so finding an entry
 // must not walk the list: a map from each entry's key to its index is kept
@@ -27,6 +29,13 @@ public:
 
     // Appends code unless it is empty or already listed; true when appended.
     bool Add(std::string_view code);
+    // Deletes the entry at index; later entries move up one. False (and
+    // nothing changed) outside the list.
+    bool Remove(int index);
+    // Moves the entry at `from` to `to`, the entries between shifting by
+    // one to make room. False (and nothing changed) unless both are in the
+    // list and differ.
+    bool Move(int from, int to);
 
     // The entries joined by "," with no spaces, as the INI value keeps them.
     std::string Joined() const;
@@ -39,6 +48,9 @@ public:
     static std::string Key(std::string_view code);
 
 private:
+    // Renumbers the keys of the entries from index `first` to `last`.
+    void Reindex(int first, int last);
+
     std::vector<std::string> m_codes;
     std::unordered_map<std::string, int> m_indexByKey;
 };

@@ -48,6 +48,7 @@ const char* const kAccountGuest = "账号：离线体验（未登录柜台）\n"
 
 // The sections whose pages are linked to one another.
 constexpr int kQuoteSection = 0;
+constexpr int kTradeSection = 1;
 constexpr int kContractSection = 3;
 constexpr int kSettingsSection = 5;
 
@@ -57,7 +58,7 @@ KsPageBase* CreatePage(int index, QWidget* parent)
     switch (index) {
     case kQuoteSection:
         return new CVelQuotePage(parent);
-    case 1:
+    case kTradeSection:
         return new CVelTradePage(parent);
     case 2:
         return new CVelPositionPage(parent);
@@ -151,10 +152,15 @@ void CVelDlg::LinkPage(int index)
                 static_cast<CVelQuotePage*>(Page(kQuoteSection)), &CVelQuotePage::SetAutoRefresh);
     }
     if (index == kQuoteSection) {
-        connect(static_cast<CVelQuotePage*>(m_pages[index]), &CVelQuotePage::HistoryRequested, this,
-                [this](const QString& code) {
-                    SelectSection(kContractSection);
-                    static_cast<CVelContractPage*>(Page(kContractSection))->OpenDailyHistory(code);
+        auto* quotes = static_cast<CVelQuotePage*>(m_pages[index]);
+        connect(quotes, &CVelQuotePage::HistoryRequested, this, [this](const QString& code) {
+            SelectSection(kContractSection);
+            static_cast<CVelContractPage*>(Page(kContractSection))->OpenDailyHistory(code);
+        });
+        connect(quotes, &CVelQuotePage::OrderRequested, this,
+                [this](const QString& code, bool sell, const QString& price) {
+                    static_cast<CVelTradePage*>(Page(kTradeSection))->Prefill(code, sell, price);
+                    SelectSection(kTradeSection);
                 });
     }
 }
