@@ -10,11 +10,16 @@
 //   EngineAbsent     a loopback port bound and never listened on, so every
 //                    request is refused at once;
 //   WithSim          a velmora-sim of its own, which answers.
+// EngineSilent times the start against an engine that takes connections and
+// never answers (a socket listening that nobody accepts on, so every request
+// waits out its time limit), against EngineAbsent's refused start in the same
+// loop: the first window does not wait for the network, so the two are alike.
 // Instructions counts the same start as EngineAbsent under callgrind, the
 // one figure that does not move with the machine's load.
 #include "TerminalScratch.h"
 #include "session/IniKeys.h"
 #include "support/ClosedPort.h"
+#include "support/LoopbackListener.h"
 #include "support/SimProcess.h"
 #include "support/TempDir.h"
 
@@ -100,6 +105,35 @@ void BM_StartupWithSim(benchmark::State& state)
     StartupAgainstBare(state, scratch);
 }
 
+void BM_StartupEngineSilent(benchmark::State& state)
+{
+    const ClosedPort nobody;
+    // Never started: the kernel completes the connections, no one reads them.
+    const LoopbackListener silent("StartupBench", 64);
+    TerminalScratch refused(VELMORA_BIN);
+    refused.WriteSession(ServicesAt(nobody.Port(), nobody.Port()));
+    TerminalScratch waiting(VELMORA_BIN);
+    waiting.WriteSession(ServicesAt(silent.Port(), silent.Port()));
+    const std::vector<std::string> refusedEnv = refused.Environment({"VELMORA_QUIT_AFTER_FIRST_WINDOW=1"});
+    const std::vector<std::string> waitingEnv = waiting.Environment({"VELMORA_QUIT_AFTER_FIRST_WINDOW=1"});
+    double refusedTotal = 0;
+    double silentTotal = 0;
+    for (auto _ : state) {
+        const double r = RunOnce(refused.Terminal(), {"--auto"}, refusedEnv);
+        const double w = RunOnce(waiting.Terminal(), {"--auto"}, waitingEnv);
+        if (r < 0 || w < 0) {
+            state.SkipWithError("a start did not quit cleanly");
+            return;
+        }
+        refusedTotal += r;
+        silentTotal += w;
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["refused_ms"] = 1000 * refusedTotal / n;
+    state.counters["silent_ms"] = 1000 * silentTotal / n;
+    state.counters["ratio"] = silentTotal / refusedTotal;
+}
+
 // Instructions callgrind counts for program from launch to exit; 0 when
 // it failed.
 double Instructions(const std::string& program, const std::vector<std::string>& args,
@@ -141,6 +175,7 @@ void BM_StartupInstructions(benchmark::State& state)
 
 BENCHMARK(BM_StartupEngineAbsent)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_StartupWithSim)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_StartupEngineSilent)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_StartupInstructions)->Unit(benchmark::kSecond)->Iterations(1);
 
 BENCHMARK_MAIN();
