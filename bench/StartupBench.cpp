@@ -63,26 +63,41 @@ std::vector<std::string> ServicesAt(int enginePort, int counterPort)
             std::string(IniKeys::kApiBase) + "=http://127.0.0.1:" + std::to_string(counterPort)};
 }
 
-void StartupAgainstBare(benchmark::State& state, TerminalScratch& scratch)
+// One program start to time: what runs, with which arguments and environment.
+struct Start {
+    std::string program;
+    std::vector<std::string> args;
+    std::vector<std::string> env;
+};
+
+// Times `measured` against `peer`, started alternately in the same loop;
+// the counters are <peerName>_ms, <name>_ms and their ratio.
+void TimeAgainst(benchmark::State& state, const Start& peer, const char* peerName, const Start& measured,
+                 const char* name)
 {
-    const std::vector<std::string> env = scratch.Environment({"VELMORA_QUIT_AFTER_FIRST_WINDOW=1"});
-    const std::string velmora = scratch.Terminal();
-    double bare = 0;
-    double terminal = 0;
+    double peerTotal = 0;
+    double measuredTotal = 0;
     for (auto _ : state) {
-        double b = RunOnce(STARTUP_BARE_WINDOW_BIN, {}, env);
-        double t = RunOnce(velmora, {"--auto"}, env);
-        if (b < 0 || t < 0) {
+        const double p = RunOnce(peer.program, peer.args, peer.env);
+        const double m = RunOnce(measured.program, measured.args, measured.env);
+        if (p < 0 || m < 0) {
             state.SkipWithError("a program did not start and quit cleanly");
             return;
         }
-        bare += b;
-        terminal += t;
+        peerTotal += p;
+        measuredTotal += m;
     }
     const double n = static_cast<double>(state.iterations());
-    state.counters["bare_ms"] = 1000 * bare / n;
-    state.counters["velmora_ms"] = 1000 * terminal / n;
-    state.counters["ratio"] = terminal / bare;
+    state.counters[std::string(peerName) + "_ms"] = 1000 * peerTotal / n;
+    state.counters[std::string(name) + "_ms"] = 1000 * measuredTotal / n;
+    state.counters["ratio"] = measuredTotal / peerTotal;
+}
+
+// The terminal's first window of `scratch` against a bare window.
+void StartupAgainstBare(benchmark::State& state, TerminalScratch& scratch)
+{
+    const std::vector<std::string> env = scratch.Environment({"VELMORA_QUIT_AFTER_FIRST_WINDOW=1"});
+    TimeAgainst(state, {STARTUP_BARE_WINDOW_BIN, {}, env}, "bare", {scratch.Terminal(), {"--auto"}, env}, "velmora");
 }
 
 void BM_StartupEngineAbsent(benchmark::State& state)
@@ -114,24 +129,9 @@ void BM_StartupEngineSilent(benchmark::State& state)
     refused.WriteSession(ServicesAt(nobody.Port(), nobody.Port()));
     TerminalScratch waiting(VELMORA_BIN);
     waiting.WriteSession(ServicesAt(silent.Port(), silent.Port()));
-    const std::vector<std::string> refusedEnv = refused.Environment({"VELMORA_QUIT_AFTER_FIRST_WINDOW=1"});
-    const std::vector<std::string> waitingEnv = waiting.Environment({"VELMORA_QUIT_AFTER_FIRST_WINDOW=1"});
-    double refusedTotal = 0;
-    double silentTotal = 0;
-    for (auto _ : state) {
-        const double r = RunOnce(refused.Terminal(), {"--auto"}, refusedEnv);
-        const double w = RunOnce(waiting.Terminal(), {"--auto"}, waitingEnv);
-        if (r < 0 || w < 0) {
-            state.SkipWithError("a start did not quit cleanly");
-            return;
-        }
-        refusedTotal += r;
-        silentTotal += w;
-    }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["refused_ms"] = 1000 * refusedTotal / n;
-    state.counters["silent_ms"] = 1000 * silentTotal / n;
-    state.counters["ratio"] = silentTotal / refusedTotal;
+    const char* const quit = "VELMORA_QUIT_AFTER_FIRST_WINDOW=1";
+    TimeAgainst(state, {refused.Terminal(), {"--auto"}, refused.Environment({quit})}, "refused",
+                {waiting.Terminal(), {"--auto"}, waiting.Environment({quit})}, "silent");
 }
 
 // Instructions callgrind counts for program from launch to exit; 0 when
