@@ -10,11 +10,16 @@
 //   EngineAbsent     a loopback port bound and never listened on, so every
 //                    request is refused at once;
 //   WithSim          a velmora-sim of its own, which answers.
+// EngineSilent times the start against an engine that takes connections and
+// never answers (a socket listening that nobody accepts on, so every request
+// waits out its time limit), against EngineAbsent's refused start in the same
+// loop: the first window does not wait for the network, so the two are alike.
 // Instructions counts the same start as EngineAbsent under callgrind, the
 // one figure that does not move with the machine's load.
 #include "TerminalScratch.h"
 #include "session/IniKeys.h"
 #include "support/ClosedPort.h"
+#include "support/LoopbackListener.h"
 #include "support/SimProcess.h"
 #include "support/TempDir.h"
 
@@ -58,26 +63,41 @@ std::vector<std::string> ServicesAt(int enginePort, int counterPort)
             std::string(IniKeys::kApiBase) + "=http://127.0.0.1:" + std::to_string(counterPort)};
 }
 
-void StartupAgainstBare(benchmark::State& state, TerminalScratch& scratch)
+// One program start to time: what runs, with which arguments and environment.
+struct Start {
+    std::string program;
+    std::vector<std::string> args;
+    std::vector<std::string> env;
+};
+
+// Times `measured` against `peer`, started alternately in the same loop;
+// the counters are <peerName>_ms, <name>_ms and their ratio.
+void TimeAgainst(benchmark::State& state, const Start& peer, const char* peerName, const Start& measured,
+                 const char* name)
 {
-    const std::vector<std::string> env = scratch.Environment({"VELMORA_QUIT_AFTER_FIRST_WINDOW=1"});
-    const std::string velmora = scratch.Terminal();
-    double bare = 0;
-    double terminal = 0;
+    double peerTotal = 0;
+    double measuredTotal = 0;
     for (auto _ : state) {
-        double b = RunOnce(STARTUP_BARE_WINDOW_BIN, {}, env);
-        double t = RunOnce(velmora, {"--auto"}, env);
-        if (b < 0 || t < 0) {
+        const double p = RunOnce(peer.program, peer.args, peer.env);
+        const double m = RunOnce(measured.program, measured.args, measured.env);
+        if (p < 0 || m < 0) {
             state.SkipWithError("a program did not start and quit cleanly");
             return;
         }
-        bare += b;
-        terminal += t;
+        peerTotal += p;
+        measuredTotal += m;
     }
     const double n = static_cast<double>(state.iterations());
-    state.counters["bare_ms"] = 1000 * bare / n;
-    state.counters["velmora_ms"] = 1000 * terminal / n;
-    state.counters["ratio"] = terminal / bare;
+    state.counters[std::string(peerName) + "_ms"] = 1000 * peerTotal / n;
+    state.counters[std::string(name) + "_ms"] = 1000 * measuredTotal / n;
+    state.counters["ratio"] = measuredTotal / peerTotal;
+}
+
+// The terminal's first window of `scratch` against a bare window.
+void StartupAgainstBare(benchmark::State& state, TerminalScratch& scratch)
+{
+    const std::vector<std::string> env = scratch.Environment({"VELMORA_QUIT_AFTER_FIRST_WINDOW=1"});
+    TimeAgainst(state, {STARTUP_BARE_WINDOW_BIN, {}, env}, "bare", {scratch.Terminal(), {"--auto"}, env}, "velmora");
 }
 
 void BM_StartupEngineAbsent(benchmark::State& state)
@@ -98,6 +118,20 @@ void BM_StartupWithSim(benchmark::State& state)
     TerminalScratch scratch(VELMORA_BIN);
     scratch.WriteSession(ServicesAt(sim.EnginePort(), sim.CounterPort()));
     StartupAgainstBare(state, scratch);
+}
+
+void BM_StartupEngineSilent(benchmark::State& state)
+{
+    const ClosedPort nobody;
+    // Never started: the kernel completes the connections, no one reads them.
+    const LoopbackListener silent("StartupBench", 64);
+    TerminalScratch refused(VELMORA_BIN);
+    refused.WriteSession(ServicesAt(nobody.Port(), nobody.Port()));
+    TerminalScratch waiting(VELMORA_BIN);
+    waiting.WriteSession(ServicesAt(silent.Port(), silent.Port()));
+    const char* const quit = "VELMORA_QUIT_AFTER_FIRST_WINDOW=1";
+    TimeAgainst(state, {refused.Terminal(), {"--auto"}, refused.Environment({quit})}, "refused",
+                {waiting.Terminal(), {"--auto"}, waiting.Environment({quit})}, "silent");
 }
 
 // Instructions callgrind counts for program from launch to exit; 0 when
@@ -141,6 +175,7 @@ void BM_StartupInstructions(benchmark::State& state)
 
 BENCHMARK(BM_StartupEngineAbsent)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_StartupWithSim)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_StartupEngineSilent)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_StartupInstructions)->Unit(benchmark::kSecond)->Iterations(1);
 
 BENCHMARK_MAIN();

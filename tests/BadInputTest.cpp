@@ -3,6 +3,7 @@
 // long texts, non-ASCII. Nothing crashes, each field answers with its
 // page's message, and whatever reaches a peer on loopback arrives
 // percent-encoded: a request line of visible ASCII, form values the same.
+#include "EndToEndWait.h"
 #include "VelWindowsTestEnv.h"
 
 #include "EndToEndWait.h"
@@ -523,6 +524,8 @@ TEST_F(BadInputTest, LoginDialogFields)
         attempt.account = Trimmed(dlg.Item<QLineEdit>(IDC_LOGIN_ACCOUNT)).toStdString();
         attempt.password = Trimmed(dlg.Item<QLineEdit>(IDC_LOGIN_PASSWORD)).toStdString();
         Click(dlg.Item(IDC_LOGIN_SUBMIT));
+        // The dialog takes input again once the counter's answer is handled.
+        EXPECT_TRUE(WaitUntil([&] { return !VelInputBlock::IsBlocked(&dlg); }));
         return attempt;
     };
     auto status = [](const Attempt& a) { return a.dialog->Item<QLabel>(IDC_LOGIN_STATUS)->text(); };

@@ -1,6 +1,7 @@
 // The built terminal started as a user starts it, with "--auto" against a
 // real velmora-sim; what it does is read from the simulator's request log.
 #include "EndToEndWait.h"
+#include "TerminalProcess.h"
 
 #include "support/SimProcess.h"
 #include "support/TempDir.h"
@@ -28,22 +29,7 @@ protected:
                            + "\nWatchCodes=sh600036,sz000858\n");
     }
 
-    void Start(QProcess& terminal)
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("XDG_RUNTIME_DIR", QString::fromStdString(m_home.File("runtime")));
-        env.insert("XDG_CONFIG_HOME", QString::fromStdString(m_home.File("config")));
-        env.insert("XDG_DATA_HOME", QString::fromStdString(m_home.File("data")));
-        // Private, as a real runtime directory is; the terminal keeps its
-        // single-instance lock there only then.
-        std::filesystem::create_directories(m_home.File("runtime"));
-        std::filesystem::permissions(m_home.File("runtime"), std::filesystem::perms::owner_all);
-        terminal.setProcessEnvironment(env);
-        terminal.setProcessChannelMode(QProcess::ForwardedChannels);
-        terminal.start(QString::fromStdString(m_bin), {"--auto"});
-        ASSERT_TRUE(terminal.waitForStarted());
-    }
+    void Start(QProcess& terminal) { StartTerminal(terminal, m_home, m_bin, {"--auto"}, "offscreen"); }
 
     static void Stop(QProcess& terminal)
     {

@@ -125,7 +125,8 @@ TEST_F(EndToEndTerminal, WrongPasswordThenRightOpensALiveWatchlist)
     EXPECT_EQ(LabelText(Control<QLabel>(*window, Quote, IDC_QUOTE_STATUS)),
               Utf8("行情引擎在线 · 自选 3 支 · 已更新 3 支"));
     EXPECT_EQ(grid->CellText(0, 8), QString::asprintf("%.2f", EnginePreClose(m_sim, "sh600000")));
-    EXPECT_TRUE(EngineOnline(*window));
+    // The opening poll's answer may come after the quotes'.
+    EXPECT_TRUE(WaitUntil([&] { return EngineOnline(*window); }));
     const QString account = window->LeftCard()->Section(1).hint;
     EXPECT_TRUE(account.startsWith(Utf8("账号：%1（已登录柜台）").arg(QString::fromStdString(m_sim.DemoUser()))))
         << account.toStdString();

@@ -1,6 +1,7 @@
 #include "ui/pages/VelSettingsPage.h"
 
 #include "DialogTemplates.h"
+#include "EngineStatusPoll.h"
 #include "PageHostWindow.h"
 #include "PageTestService.h"
 #include "ResourceIds.h"
@@ -359,7 +360,7 @@ TEST_F(SettingsPageTest, NextStatusPollUsesTheSavedPort)
     Save();
 
     CVelEngineStatus status;
-    status.Poll(SessionRecord::Instance());
+    ASSERT_TRUE(PollEngineStatus(status).has_value());
     EXPECT_TRUE(status.Online());
     EXPECT_EQ(before.Count(), 0);
     EXPECT_EQ(after.Targets(), std::vector<std::string>{"/api/status"});

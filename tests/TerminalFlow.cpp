@@ -5,6 +5,7 @@
 #include "ui/kit/KsGridCtrl.h"
 #include "ui/kit/KsStatusBar.h"
 #include "ui/kit/KsTopNav.h"
+#include "ui/platform/VelInputBlock.h"
 #include "ui/windows/VelLoginDlg.h"
 
 #include <QLineEdit>
@@ -34,6 +35,8 @@ void TerminalFlow::LogIn(CVelLoginDlg& dlg, const std::string& password)
     TypeInto(dlg.Item<QLineEdit>(IDC_LOGIN_PASSWORD), QString::fromStdString(password));
     TypeInto(dlg.Item<QLineEdit>(IDC_LOGIN_API_BASE), QString::fromStdString(m_sim.CounterBase()));
     Click(dlg.Item<QPushButton>(IDC_LOGIN_SUBMIT));
+    // The dialog takes input again once the counter's answer is handled.
+    ASSERT_TRUE(WaitUntil([&] { return !VelInputBlock::IsBlocked(&dlg); }));
 }
 
 std::unique_ptr<CVelDlg> TerminalFlow::OpenMainWindow()

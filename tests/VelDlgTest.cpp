@@ -1,8 +1,10 @@
 #include "PageTestService.h"
+#include "EndToEndWait.h"
 #include "VelWindowsTestEnv.h"
 
 #include "ResourceIds.h"
 #include "session/IniKeys.h"
+#include "support/HeldServer.h"
 #include "support/LoopbackHttpServer.h"
 #include "ui/kit/KsCardPanel.h"
 #include "ui/kit/KsChart.h"
@@ -13,6 +15,7 @@
 #include "ui/pages/VelQuotePage.h"
 #include "ui/platform/VelEvents.h"
 #include "ui/platform/VelInputBlock.h"
+#include "ui/platform/VelRequests.h"
 #include "ui/windows/VelDlg.h"
 #include "ui/windows/VelTitleStrip.h"
 #include "ui/windows/VelTrayIcon.h"
@@ -318,7 +321,7 @@ TEST_F(DlgTest, EngineStateReachesNavCardAndStatusBarOnTheTick)
     SessionRecord::Instance().SetEngineAddress("127.0.0.1", engine.Port());
     auto dlg = Open();
     const QString online3 = U("引擎运行中 · TDX 已登录 · 订阅 3 支");
-    EXPECT_TRUE(dlg->Nav()->EngineConnected());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dlg->Nav()->EngineConnected(); }));
     EXPECT_EQ(Message(), online3);
     EXPECT_TRUE(dlg->LeftCard()->Section(1).hint.endsWith(online3));
 
@@ -346,6 +349,65 @@ TEST_F(DlgTest, EngineStartedWhileTheWindowIsOpenIsAnnounced)
     engine.Reply(R"({"logged_in":false,"sub_count":2})", 200);
     const QString online = U("引擎运行中 · HTTP 兜底 · 订阅 2 支");
     EXPECT_TRUE(QTest::qWaitFor([&] { return dlg->Nav()->EngineConnected(); }));
+    EXPECT_EQ(Message(), online);
+    EXPECT_TRUE(dlg->LeftCard()->Section(1).hint.endsWith(online));
+}
+
+// While a status request is on its way, the window opens and its clock
+// runs, and no tick sends another. The test's own request takes the poll's
+// place here, with a time limit longer than the engine holds it, so that it
+// stays on its way for as long as the test needs. Once it ends, the window
+// polls again and shows the engine's state.
+TEST_F(DlgTest, NoStatusPollIsSentWhileOneIsOnItsWay)
+{
+    HeldServer engine(HeldServer::Method::Get, "/api/status", R"({"logged_in":true,"sub_count":3})");
+    SessionRecord::Instance().SetEngineAddress("127.0.0.1", engine.Port());
+    QObject holder;
+    NetRequest held = EngineApi::StatusRequest(SessionRecord::Instance());
+    held.timeoutMs = 60000;
+    bool heldAnswered = false;
+    ASSERT_TRUE(VelRequests::Engine(
+        &holder, held, [&](const EngineApi::EngineReply&) { heldAnswered = true; }, "status"));
+    ASSERT_TRUE(WaitUntil([&] { return engine.Arrived() == 1; }));
+
+    auto dlg = Open();
+    EXPECT_FALSE(dlg->Nav()->EngineConnected());
+    EXPECT_TRUE(dlg->LeftCard()->Section(1).hint.endsWith(U("行情引擎未连接")));
+    // Three readings of the clock: three ticks found the request running.
+    QStringList seen;
+    ASSERT_TRUE(WaitUntil([&] {
+        const QString now = dlg->StatusBar()->RightText();
+        if (!now.isEmpty() && !seen.contains(now))
+            seen << now;
+        return seen.size() >= 3;
+    }));
+    EXPECT_EQ(engine.Arrived(), 1);
+
+    engine.Release();
+    ASSERT_TRUE(WaitUntil([&] { return dlg->Nav()->EngineConnected(); }));
+    EXPECT_TRUE(heldAnswered);
+    EXPECT_EQ(Message(), U("引擎运行中 · TDX 已登录 · 订阅 3 支"));
+    EXPECT_GE(engine.Arrived(), 2);
+}
+
+// A poll answered after the engine address was changed is not shown: the
+// state shown is that of the new address, from its first poll on.
+TEST_F(DlgTest, AStatusReplyForAChangedEngineAddressIsDropped)
+{
+    HeldServer before(HeldServer::Method::Get, "/api/status", R"({"logged_in":true,"sub_count":3})");
+    PageTestService after(false, "/api/status");
+    after.Reply(R"({"logged_in":false,"sub_count":5})");
+    SessionRecord::Instance().SetEngineAddress("127.0.0.1", before.Port());
+    auto dlg = Open();
+    ASSERT_TRUE(WaitUntil([&] { return before.Arrived() == 1; }));
+    SessionRecord::Instance().SetEngineAddress("127.0.0.1", after.Port());
+    before.Release();
+
+    ASSERT_TRUE(WaitUntil([&] { return dlg->EngineStatus().SubCount() == 5; }));
+    const QString online = U("引擎运行中 · HTTP 兜底 · 订阅 5 支");
+    EXPECT_FALSE(dlg->EngineStatus().LoggedIn());
+    // Had the old address's reply been shown, the engine would have come
+    // with it, and the new one would only have changed the count.
     EXPECT_EQ(Message(), online);
     EXPECT_TRUE(dlg->LeftCard()->Section(1).hint.endsWith(online));
 }

@@ -1,9 +1,12 @@
+#include "EngineStatusPoll.h"
+
 #include "session/SessionRecord.h"
 #include "support/LoopbackHttpServer.h"
 #include "ui/windows/VelEngineStatus.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace {
@@ -46,6 +49,8 @@ TEST(VelEngineStatus, TextAndChangesFollowTheEngine)
     EXPECT_EQ(status.SubCount(), 0);
 }
 
+// The status request the window sends goes to the session's engine, and
+// its reply is taken in as the engine's state.
 TEST(VelEngineStatus, PollAsksTheEngineAtTheSessionAddress)
 {
     int code = 200;
@@ -58,13 +63,18 @@ TEST(VelEngineStatus, PollAsksTheEngineAtTheSessionAddress)
     SessionRecord::Instance().SetEngineAddress("127.0.0.1", engine.Port());
 
     CVelEngineStatus status;
-    EXPECT_TRUE(status.Poll(SessionRecord::Instance()).onlineChanged);
+    auto poll = [&] {
+        const std::optional<CVelEngineStatus::Change> change = PollEngineStatus(status);
+        EXPECT_TRUE(change.has_value());
+        return change.value_or(CVelEngineStatus::Change{});
+    };
+    EXPECT_TRUE(poll().onlineChanged);
     EXPECT_EQ(status.Text(), "引擎运行中 · TDX 已登录 · 订阅 7 支");
     EXPECT_EQ(status.SubCount(), 7);
 
     // An answer outside 200..299 is no answer, even with a readable body.
     code = 503;
-    EXPECT_TRUE(status.Poll(SessionRecord::Instance()).onlineChanged);
+    EXPECT_TRUE(poll().onlineChanged);
     EXPECT_EQ(status.Text(), "行情引擎未连接");
 }
 

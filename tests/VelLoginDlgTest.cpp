@@ -1,8 +1,11 @@
+#include "EndToEndWait.h"
 #include "VelWindowsTestEnv.h"
 
 #include "ResourceIds.h"
 #include "session/IniKeys.h"
+#include "support/HeldServer.h"
 #include "support/LoopbackHttpServer.h"
+#include "ui/platform/VelInputBlock.h"
 #include "ui/windows/VelLoginDlg.h"
 
 #include <QApplication>
@@ -116,7 +119,18 @@ protected:
         }
     }
 
-    static void Click(CVelLoginDlg& dlg, int id) { QTest::mouseClick(dlg.Item<QPushButton>(id), Qt::LeftButton); }
+    // The login runs while the dialog ignores its input; it has been
+    // answered once the dialog takes input again.
+    static void WaitForTheReply(CVelLoginDlg& dlg)
+    {
+        ASSERT_TRUE(WaitUntil([&] { return !VelInputBlock::IsBlocked(&dlg); }));
+    }
+
+    static void Click(CVelLoginDlg& dlg, int id)
+    {
+        QTest::mouseClick(dlg.Item<QPushButton>(id), Qt::LeftButton);
+        WaitForTheReply(dlg);
+    }
 };
 
 TEST_F(LoginDlgTest, OpensWithTheRememberedFieldsOrTheDefaults)
@@ -399,6 +413,7 @@ TEST_F(LoginDlgTest, EnterLogsInAndEscapeCancels)
     auto dlg = Open();
     Fill(*dlg, "alice", "secret", QString::fromStdString(counter.Url()));
     QTest::keyClick(Field(*dlg, IDC_LOGIN_PASSWORD), Qt::Key_Return);
+    WaitForTheReply(*dlg);
     EXPECT_EQ(counter.Hits(), 1);
     EXPECT_EQ(dlg->result(), QDialog::Accepted);
 
@@ -437,6 +452,7 @@ TEST_F(LoginDlgTest, EnterOrSpaceOnAFocusedButtonPressesThatButton)
         for (int i = 0; i < c.tabs; ++i)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QTest::keyClick(QApplication::focusWidget(), c.key);
+        WaitForTheReply(*dlg);
 
         EXPECT_EQ(dlg->result(), QDialog::Accepted);
         EXPECT_EQ(counter.Hits() - hitsBefore, c.loggedIn ? 1 : 0);
@@ -454,7 +470,7 @@ TEST_F(LoginDlgTest, InputMadeWhileTheRequestRunsIsDropped)
     const QPointF centre = QRectF(submit->rect()).center();
     const QPointF global = submit->mapToGlobal(centre);
     // A second click on 登录 and a key typed while the first login is on its
-    // way: their events wait in the queue until the request returns.
+    // way: their events reach the dialog before the reply does.
     counter.OnRequest([&] {
         QCoreApplication::postEvent(submit, new QMouseEvent(QEvent::MouseButtonPress, centre, global, Qt::LeftButton,
                                                             Qt::LeftButton, Qt::NoModifier));
@@ -464,13 +480,53 @@ TEST_F(LoginDlgTest, InputMadeWhileTheRequestRunsIsDropped)
     });
     Fill(*dlg, "alice", "secret", QString::fromStdString(counter.Url()));
     Click(*dlg, IDC_LOGIN_SUBMIT);
-    QTest::qWait(100);
     EXPECT_EQ(counter.Hits(), 1);
     EXPECT_EQ(password->text(), "secret");
     EXPECT_EQ(Status(*dlg), QString::fromUtf8("登录失败：busy"));
 
     Click(*dlg, IDC_LOGIN_SUBMIT);
     EXPECT_EQ(counter.Hits(), 2);
+}
+
+// While the counter is asked the dialog takes no input but Escape and the
+// close box; either ends it at once, and the login's reply, a successful
+// one, is dropped when it comes: no session, no settings.
+TEST_F(LoginDlgTest, EscapeOrTheCloseBoxEndsTheDialogWhileTheCounterIsAsked)
+{
+    const struct {
+        const char* name;
+        std::function<void(CVelLoginDlg&)> close;
+    } cases[] = {
+        {"Escape", [](CVelLoginDlg& dlg) { QTest::keyClick(Field(dlg, IDC_LOGIN_PASSWORD), Qt::Key_Escape); }},
+        {"close box", [](CVelLoginDlg& dlg) { dlg.close(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteIni("");
+        HeldServer counter(HeldServer::Method::Post, "/api/login.php", R"({"ok":true,"token":"late-token"})");
+        auto dlg = Open();
+        Fill(*dlg, "alice", "secret", QString::fromStdString(counter.Url()));
+        QTest::mouseClick(dlg->Item<QPushButton>(IDC_LOGIN_SUBMIT), Qt::LeftButton);
+        ASSERT_TRUE(WaitUntil([&] { return counter.Arrived() == 1; }));
+        EXPECT_EQ(Status(*dlg), QString::fromUtf8("正在登录柜台..."));
+
+        QTest::mouseClick(dlg->Item<QPushButton>(IDC_LOGIN_SUBMIT), Qt::LeftButton);
+        QTest::mouseClick(dlg->Item<QPushButton>(IDC_LOGIN_GUEST), Qt::LeftButton);
+        QTest::keyClicks(Field(*dlg, IDC_LOGIN_PASSWORD), "x");
+        EXPECT_TRUE(dlg->isVisible());
+        EXPECT_EQ(Field(*dlg, IDC_LOGIN_PASSWORD)->text(), "secret");
+
+        c.close(*dlg);
+        EXPECT_FALSE(dlg->isVisible());
+        EXPECT_EQ(dlg->result(), QDialog::Rejected);
+        counter.Release();
+        WaitForTheReply(*dlg);
+        EXPECT_EQ(counter.Arrived(), 1);
+        EXPECT_EQ(dlg->result(), QDialog::Rejected);
+        EXPECT_FALSE(SessionRecord::Instance().HasCounterLogin());
+        EXPECT_NE(SessionRecord::Instance().Account, "guest");
+        EXPECT_EQ(ReadFileBytes(ConfigStore::Instance().Path()), "");
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The login dialog on a real X display: what the screen shows while the
 // login request is on its way.
+#include "EndToEndWait.h"
 #include "PageTestService.h"
 #include "VelWindowsTestEnv.h"
 
@@ -44,8 +45,8 @@ TEST_F(LoginScreenTest, InProgressTextIsOnTheScreenBeforeTheCounterGetsTheReques
     const std::vector<std::uint32_t> opening = shownLine();
     ASSERT_FALSE(opening.empty());
 
-    // The dialog sits in the request while this runs, so it paints nothing
-    // meanwhile: whatever the screen shows now was there before it asked.
+    // The reply waits for this to end, so whatever the screen shows now was
+    // put there before the counter answered.
     std::vector<std::uint32_t> whileAsking = opening;
     counter.OnRequest([&] {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
@@ -55,6 +56,7 @@ TEST_F(LoginScreenTest, InProgressTextIsOnTheScreenBeforeTheCounterGetsTheReques
         }
     });
     QTest::mouseClick(dlg.Item<QPushButton>(IDC_LOGIN_SUBMIT), Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] { return status->text() == QString::fromUtf8("登录失败：busy"); }));
     ASSERT_EQ(counter.Count(), 1);
     ASSERT_EQ(status->text(), QString::fromUtf8("登录失败：busy"));
     EXPECT_TRUE(whileAsking != opening) << "the status line had not changed on the screen";

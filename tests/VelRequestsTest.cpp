@@ -1,7 +1,7 @@
 #include "ui/platform/VelRequests.h"
 
 #include "session/SessionRecord.h"
-#include "support/LoopbackHttpServer.h"
+#include "support/HeldServer.h"
 #include "ui/platform/VelInputBlock.h"
 
 #include <QApplication>
@@ -12,8 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <condition_variable>
-#include <mutex>
 #include <optional>
 
 namespace {
@@ -31,45 +29,6 @@ bool ProcessUntil(const std::function<bool()>& done)
     return met;
 }
 
-// An engine whose status replies wait until the test lets them go, so that a
-// request is surely in flight while the test acts; the count tells how many
-// requests reached it.
-class HeldEngine {
-public:
-    HeldEngine()
-    {
-        m_server.Routes().Get("/api/status", [this](const httplib::Request&, httplib::Response& res) {
-            std::unique_lock lock(m_mutex);
-            ++m_arrived;
-            m_changed.notify_all();
-            m_changed.wait_for(lock, std::chrono::seconds(20), [this] { return m_released; });
-            res.set_content(R"({"logged_in":true,"sub_count":3})", "application/json");
-        });
-        m_server.Start();
-    }
-    ~HeldEngine() { Release(); }
-
-    void Release()
-    {
-        std::lock_guard lock(m_mutex);
-        m_released = true;
-        m_changed.notify_all();
-    }
-    int Arrived()
-    {
-        std::lock_guard lock(m_mutex);
-        return m_arrived;
-    }
-    int Port() const { return m_server.Port(); }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    int m_arrived = 0;
-    bool m_released = false;
-    LoopbackHttpServer m_server;
-};
-
 class VelRequestsTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -84,7 +43,8 @@ protected:
 
     NetRequest Status() const { return EngineApi::StatusRequest(SessionRecord::Instance()); }
 
-    HeldEngine m_engine;
+    // Its status replies wait until the test lets them go.
+    HeldServer m_engine{HeldServer::Method::Get, "/api/status", R"({"logged_in":true,"sub_count":3})"};
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 // The login dialog and the main window against the real velmora-sim, as a
 // user meets them; the screenshots in docs/ are taken here.
+#include "EndToEndWait.h"
 #include "VelWindowsTestEnv.h"
 
 #include "ResourceIds.h"
@@ -11,6 +12,7 @@
 #include "ui/kit/KsTopNav.h"
 #include "ui/pages/VelCounterTablePage.h"
 #include "ui/platform/VelEvents.h"
+#include "ui/platform/VelInputBlock.h"
 #include "ui/windows/VelDlg.h"
 #include "ui/windows/VelLoginDlg.h"
 
@@ -61,6 +63,7 @@ TEST_F(WindowsSimTest, WrongPasswordIsRefusedByTheCounter)
     Type(login, IDC_LOGIN_PASSWORD, "not-the-password");
     Type(login, IDC_LOGIN_API_BASE, m_sim.CounterBase());
     QTest::mouseClick(login.Item<QPushButton>(IDC_LOGIN_SUBMIT), Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] { return !VelInputBlock::IsBlocked(&login); }));
     EXPECT_TRUE(login.isVisible());
     EXPECT_TRUE(login.Item<QLabel>(IDC_LOGIN_STATUS)->text().startsWith(U("登录失败：")));
     EXPECT_FALSE(SessionRecord::Instance().HasCounterLogin());
@@ -77,6 +80,7 @@ TEST_F(WindowsSimTest, LoginThenWorkInTheMainWindow)
         Type(login, IDC_LOGIN_PASSWORD, m_sim.DemoPassword());
         Type(login, IDC_LOGIN_API_BASE, m_sim.CounterBase() + "/");
         QTest::mouseClick(login.Item<QPushButton>(IDC_LOGIN_SUBMIT), Qt::LeftButton);
+        ASSERT_TRUE(WaitUntil([&] { return !VelInputBlock::IsBlocked(&login); }));
         ASSERT_EQ(login.result(), QDialog::Accepted) << login.Item<QLabel>(IDC_LOGIN_STATUS)->text().toStdString();
     }
     EXPECT_EQ(SessionRecord::Instance().ApiBase, m_sim.CounterBase());
@@ -84,7 +88,7 @@ TEST_F(WindowsSimTest, LoginThenWorkInTheMainWindow)
     CVelDlg window;
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    EXPECT_TRUE(window.Nav()->EngineConnected());
+    EXPECT_TRUE(WaitUntil([&] { return window.Nav()->EngineConnected(); }));
     EXPECT_TRUE(KsStatusBar::Current()->Message().startsWith(U("引擎运行中 · ")));
     EXPECT_TRUE(window.LeftCard()->Section(1).hint.startsWith(U("账号：demo（已登录柜台）\n引擎运行中 · ")));
 

@@ -3,7 +3,7 @@ if(NOT VELMORA_BUILD_UI)
     return()
 endif()
 
-velmora_add_test(VelEngineStatusTest SOURCES VelEngineStatusTest.cpp LIBS velmora_ui)
+velmora_add_test(VelEngineStatusTest SOURCES VelEngineStatusTest.cpp QT)
 velmora_add_test(VelLoginDlgTest SOURCES VelLoginDlgTest.cpp QT)
 velmora_add_test(VelTitleStripTest SOURCES VelTitleStripTest.cpp QT)
 velmora_add_test(VelDlgTest SOURCES VelDlgTest.cpp QT)
@@ -37,3 +37,8 @@ endfunction()
 
 velmora_add_x11_test(VelTrayTest VelTrayTest.cpp)
 velmora_add_x11_test(VelLoginScreenTest VelLoginScreenTest.cpp)
+
+# The built terminal on its own display, ended while one of its requests runs.
+velmora_add_x11_test(EndToEndCloseTest EndToEndCloseTest.cpp)
+target_compile_definitions(EndToEndCloseTest PRIVATE VELMORA_BIN="$<TARGET_FILE:velmora>")
+add_dependencies(EndToEndCloseTest velmora)

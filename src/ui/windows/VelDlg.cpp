@@ -19,6 +19,7 @@
 #include "ui/pages/VelTradePage.h"
 #include "ui/platform/DialogBuilder.h"
 #include "ui/platform/VelEvents.h"
+#include "ui/platform/VelRequests.h"
 #include "ui/windows/VelProgramIcon.h"
 #include "ui/windows/VelSectionTable.h"
 #include "ui/windows/VelTitleStrip.h"
@@ -45,6 +46,8 @@ constexpr int kTickMs = 1000;
 
 const char* const kAccountOnline = "账号：%1（已登录柜台）\n";
 const char* const kAccountGuest = "账号：离线体验（未登录柜台）\n";
+// What the window says of the engine until its first poll has ended.
+const char* const kEngineNotYetPolled = "行情引擎未连接";
 
 // The sections whose pages are linked to one another.
 constexpr int kQuoteSection = 0;
@@ -129,7 +132,7 @@ void CVelDlg::CreateChildren()
     for (int i = 0; i < kVelSectionCount; ++i)
         names << Text(VelSectionTextAt(i).navName);
     m_nav->SetItems(names);
-    m_nav->SetEngineStatus(false, Text("行情引擎未连接"));
+    m_nav->SetEngineStatus(false, Text(kEngineNotYetPolled));
 
     m_leftCard = new KsCardPanel;
     m_leftCard->Create(this, QRect(0, 96, 280, 504), IDC_MAIN_LEFT_CARD);
@@ -218,9 +221,11 @@ void CVelDlg::RefreshSideCards()
         const QString account = session.HasCounterLogin()
             ? Text(kAccountOnline).arg(QString::fromStdString(session.Account))
             : Text(kAccountGuest);
+        const QString engine =
+            m_engine.Text().empty() ? Text(kEngineNotYetPolled) : QString::fromStdString(m_engine.Text());
         const KsCardSection left[] = {
             {Text(row.leftTitle), Text(row.leftText), 2},
-            {Text("账户与引擎"), account + QString::fromStdString(m_engine.Text()), 1},
+            {Text("账户与引擎"), account + engine, 1},
         };
         m_leftCard->SetSections(left, 2);
         m_leftCard->SetFooter(Text("VelmoraStockAgent V1.0.0"));
@@ -238,7 +243,13 @@ void CVelDlg::RefreshSideCards()
 
 void CVelDlg::PollEngineStatus()
 {
-    const CVelEngineStatus::Change change = m_engine.Poll(SessionRecord::Instance());
+    VelRequests::Engine(
+        this, EngineApi::StatusRequest(SessionRecord::Instance()),
+        [this](const EngineApi::EngineReply& reply) { ShowEngineStatus(m_engine.Take(reply)); }, "status");
+}
+
+void CVelDlg::ShowEngineStatus(const CVelEngineStatus::Change& change)
+{
     if (!change.changed)
         return;
     const QString text = QString::fromStdString(m_engine.Text());

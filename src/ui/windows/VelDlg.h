@@ -37,8 +37,10 @@ public:
     void SelectSection(int index);
     // Rewrites both side cards for the current section.
     void RefreshSideCards();
-    // One "/api/status" request; pushes a changed state to the navigation
-    // bar, the left card and, when the engine came or went, the status bar.
+    // Sends one "/api/status" request in the background, unless the last
+    // one is still on its way (then this turn is skipped). Its reply pushes
+    // a changed state to the navigation bar, the left card and, when the
+    // engine came or went, the status bar.
     void PollEngineStatus();
 
     int CurrentSection() const { return m_currentSection; }
@@ -87,6 +89,7 @@ private:
     void LinkPage(int index);
     void LayoutChildren(int w, int h);
     void OnTick();
+    void ShowEngineStatus(const CVelEngineStatus::Change& change);
     void OnTrayNotify(qintptr mouseEvent);
     void SetCaptionHover(int hover);
 

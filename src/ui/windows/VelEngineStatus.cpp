@@ -1,7 +1,5 @@
 #include "ui/windows/VelEngineStatus.h"
 
-#include "api/EngineApi.h"
-
 #include <string>
 
 namespace {
@@ -16,9 +14,8 @@ std::string StatusText(bool ok, bool loggedIn, int count)
 
 } // namespace
 
-CVelEngineStatus::Change CVelEngineStatus::Poll(const SessionRecord& session)
+CVelEngineStatus::Change CVelEngineStatus::Take(const EngineApi::EngineReply& reply)
 {
-    const EngineApi::EngineReply reply = EngineApi::RequestStatus(session);
     return Update(reply.kind == EngineApi::EngineReply::Answered, reply.body);
 }
 

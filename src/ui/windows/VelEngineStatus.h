@@ -1,8 +1,8 @@
 #pragma once
 
-#include <string>
+#include "api/EngineApi.h"
 
-class SessionRecord;
+#include <string>
 
 // What the main window last learnt about the local quote engine, and the
 // one line of text it shows for it. A poll that finds the same state as
@@ -14,8 +14,9 @@ public:
         bool onlineChanged = false; // the engine came or went
     };
 
-    // Asks the engine for "/api/status" and takes in the answer.
-    Change Poll(const SessionRecord& session);
+    // Takes in the engine's reply to "/api/status": anything but an answer
+    // (no connection, time limit, status outside 200..299) is offline.
+    Change Take(const EngineApi::EngineReply& reply);
     // Takes in one answer: ok is the request's success flag, body its reply.
     Change Update(bool ok, const std::string& body);
 

@@ -9,7 +9,7 @@
 #include "ui/kit/KsTheme.h"
 #include "ui/platform/DialogBuilder.h"
 #include "ui/platform/VelFieldText.h"
-#include "ui/platform/VelInputDiscarder.h"
+#include "ui/platform/VelRequests.h"
 #include "ui/windows/VelProgramIcon.h"
 
 #include <QCheckBox>
@@ -100,14 +100,19 @@ void CVelLoginDlg::OnLogin()
     session.SetApiBase(address);
 
     SetStatus(QString::fromUtf8("正在登录柜台..."));
-    // The request blocks the interface thread; show the line before it goes.
-    if (m_status)
-        m_status->repaint();
+    // Escape and the close box still work while the counter is asked: the
+    // user may give up on a counter that does not answer.
+    VelRequests::UserCounter(
+        this, CounterApi::Request::Login, CounterApi::LoginRequest(session, account, password),
+        [this, account](const CounterApi::CounterReply& reply) { OnLoginReply(account, reply); }, true);
+}
 
-    const CounterApi::CounterReply reply = CounterApi::Login(session, account, password);
-    // Clicks and keys made while the request blocked are stale: a second
-    // click on 登录 must not send a second login.
-    VelInputDiscarder::DiscardPendingInput();
+void CVelLoginDlg::OnLoginReply(const std::string& account, const CounterApi::CounterReply& reply)
+{
+    // Closed while the counter was asked: the user gave up on this login,
+    // and nothing of it is kept.
+    if (!isVisible())
+        return;
     if (reply.kind == CounterApi::CounterReply::Unreachable) {
         SetStatus(QString::fromUtf8("无法连接柜台：%1（可点“离线体验”仅浏览本机行情）")
                       .arg(QString::fromStdString(reply.message)));
@@ -123,6 +128,7 @@ void CVelLoginDlg::OnLogin()
         return;
     }
 
+    SessionRecord& session = SessionRecord::Instance();
     session.Account = account;
     session.Token = token;
 

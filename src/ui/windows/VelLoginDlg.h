@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+#include "api/CounterApi.h"
 #include "ui/platform/CtlColorHandler.h"
 #include "ui/platform/DialogItem.h"
 
@@ -13,8 +14,9 @@ class QPushButton;
 
 // The first window: log in to the counter with account and password, or go
 // on in guest mode (离线体验). Either ends the dialog accepted; closing it
-// ends it rejected. The login request blocks the dialog until the counter
-// answers or its time limit passes.
+// ends it rejected. While the login request runs, the dialog ignores its
+// input under a busy cursor, all but Escape and the close box, which end it
+// at once; the reply is then dropped.
 class CVelLoginDlg : public QDialog, public CtlColorHandler {
     Q_OBJECT
 public:
@@ -32,6 +34,7 @@ protected:
 private:
     void OnInitDialog();
     void OnLogin();
+    void OnLoginReply(const std::string& account, const CounterApi::CounterReply& reply);
     void OnGuest();
     void SetStatus(const QString& text);
 

@@ -81,6 +81,87 @@ void XScreenProbe::Click(Point at, int button)
     Sync();
 }
 
+void XScreenProbe::MovePointer(Point at)
+{
+    xcb_test_fake_input(m_connection, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, m_root, static_cast<std::int16_t>(at.x),
+                        static_cast<std::int16_t>(at.y), 0);
+    Sync();
+}
+
+void XScreenProbe::Key(std::uint32_t keysym)
+{
+    const xcb_setup_t* setup = xcb_get_setup(m_connection);
+    const int count = setup->max_keycode - setup->min_keycode + 1;
+    xcb_get_keyboard_mapping_reply_t* mapping = xcb_get_keyboard_mapping_reply(
+        m_connection, xcb_get_keyboard_mapping(m_connection, setup->min_keycode, static_cast<std::uint8_t>(count)),
+        nullptr);
+    if (!mapping)
+        return;
+    const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(mapping);
+    const int perCode = mapping->keysyms_per_keycode;
+    std::uint8_t keycode = 0;
+    // The first column is the key without Shift: the keysym a plain press gives.
+    for (int code = 0; code < count && keycode == 0; ++code) {
+        if (syms[code * perCode] == keysym)
+            keycode = static_cast<std::uint8_t>(setup->min_keycode + code);
+    }
+    std::free(mapping);
+    if (keycode == 0)
+        return;
+    xcb_test_fake_input(m_connection, XCB_KEY_PRESS, keycode, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_test_fake_input(m_connection, XCB_KEY_RELEASE, keycode, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    Sync();
+}
+
+void XScreenProbe::Type(const std::string& ascii)
+{
+    for (char c : ascii)
+        Key(static_cast<unsigned char>(c));
+}
+
+std::uint32_t XScreenProbe::Atom(const char* name)
+{
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        m_connection, xcb_intern_atom(m_connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+    const std::uint32_t atom = reply ? reply->atom : XCB_ATOM_NONE;
+    std::free(reply);
+    return atom;
+}
+
+void XScreenProbe::AskToClose(std::uint32_t window)
+{
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = Atom("WM_PROTOCOLS");
+    message.data.data32[0] = Atom("WM_DELETE_WINDOW");
+    message.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(m_connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
+    Sync();
+}
+
+std::vector<std::uint32_t> XScreenProbe::WindowsOf(int pid)
+{
+    std::vector<std::uint32_t> windows;
+    const std::uint32_t pidAtom = Atom("_NET_WM_PID");
+    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, m_root), nullptr);
+    if (!tree)
+        return windows;
+    const xcb_window_t* children = xcb_query_tree_children(tree);
+    for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
+        xcb_get_property_reply_t* property = xcb_get_property_reply(
+            m_connection, xcb_get_property(m_connection, 0, children[i], pidAtom, XCB_ATOM_CARDINAL, 0, 1), nullptr);
+        const bool ours = property && xcb_get_property_value_length(property) == 4
+            && *static_cast<const std::uint32_t*>(xcb_get_property_value(property)) == static_cast<std::uint32_t>(pid);
+        std::free(property);
+        if (ours && Viewable(children[i]))
+            windows.push_back(children[i]);
+    }
+    std::free(tree);
+    return windows;
+}
+
 std::vector<std::uint32_t> XScreenProbe::Pixels(std::uint32_t window, int x, int y, int w, int h)
 {
     xcb_get_image_reply_t* image = xcb_get_image_reply(

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 struct xcb_connection_t;
@@ -38,6 +39,20 @@ public:
     // 3 right) there; returns once the server has dealt out the events.
     void Click(Point at, int button);
 
+    // Moves the pointer to (x, y) of the screen without clicking; with no
+    // window manager the keyboard then goes to the window under it.
+    void MovePointer(Point at);
+    // Presses and releases the key of an X keysym (a Latin letter or digit
+    // is its own ASCII code; 0xff09 Tab, 0xff0d Return, 0xff1b Escape).
+    void Key(std::uint32_t keysym);
+    // Keys in each character of `ascii` (letters, digits).
+    void Type(const std::string& ascii);
+    // Asks the window to close as a window manager does for its close box
+    // (WM_DELETE_WINDOW).
+    void AskToClose(std::uint32_t window);
+    // The mapped top-level windows whose _NET_WM_PID is pid.
+    std::vector<std::uint32_t> WindowsOf(int pid);
+
     // The pixels of the rectangle (x, y, w, h) of the window as the screen
     // shows it, 0xRRGGBB row by row; empty when it cannot be read.
     std::vector<std::uint32_t> Pixels(std::uint32_t window, int x, int y, int w, int h);
@@ -46,6 +61,7 @@ private:
     // XCB_MAP_STATE_*; unmapped for a window that does not exist.
     int MapState(std::uint32_t window);
     void Sync();
+    std::uint32_t Atom(const char* name);
 
     xcb_connection_t* m_connection = nullptr;
     std::uint32_t m_root = 0;
