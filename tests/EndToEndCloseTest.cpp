@@ -8,6 +8,7 @@
 #include "TerminalProcess.h"
 
 #include "api/CounterApi.h"
+#include "api/EngineApi.h"
 #include "support/ClosedPort.h"
 #include "support/HeldServer.h"
 #include "support/TempDir.h"
@@ -29,11 +30,12 @@ constexpr std::uint32_t kTab = 0xff09;
 constexpr std::uint32_t kReturn = 0xff0d;
 constexpr std::uint32_t kEscape = 0xff1b;
 
-// What the user does on the window the terminal shows first.
-using Action = void (*)(XScreenProbe& screen, std::uint32_t window);
+// What the user does on the window the terminal shows first, in the
+// program of process `pid`.
+using Action = void (*)(XScreenProbe& screen, std::uint32_t window, int pid);
 
 // The account comes remembered in the INI file and has the focus.
-void LogIn(XScreenProbe& screen, std::uint32_t)
+void LogIn(XScreenProbe& screen, std::uint32_t, int)
 {
     screen.Key(kTab);
     screen.Type("secret");
@@ -41,14 +43,44 @@ void LogIn(XScreenProbe& screen, std::uint32_t)
 }
 
 // For a request the window sends by itself.
-void Wait(XScreenProbe&, std::uint32_t) {}
+void Wait(XScreenProbe&, std::uint32_t, int) {}
 
-void PressEscape(XScreenProbe& screen, std::uint32_t)
+// On 合约, where the window opens (LastSection), 查询 asks for the daily
+// bars of the code in the field. The main window is 1240 x 746 and the
+// page starts at (280, 96); the button lies at (318, 8, 64, 26) on it.
+// A point of the main window: (x, y) on its current page.
+XScreenProbe::Point OnPage(XScreenProbe& screen, std::uint32_t window, int x, int y)
+{
+    const XScreenProbe::Point centre = screen.Centre(window);
+    return {centre.x - 620 + 280 + x, centre.y - 373 + 96 + y};
+}
+
+void QueryKLine(XScreenProbe& screen, std::uint32_t window, int)
+{
+    screen.Click(OnPage(screen, window, 318 + 32, 8 + 13), 1);
+}
+
+// Logs in; the main window then opens on 交易 (LastSection), where
+// 提交委托 (16, 180, 88, 28 on the page) sends the form as it stands.
+void LogInAndOrder(XScreenProbe& screen, std::uint32_t dialog, int pid)
+{
+    LogIn(screen, dialog, pid);
+    std::vector<std::uint32_t> windows;
+    ASSERT_TRUE(WaitUntil([&] {
+        windows = screen.WindowsOf(pid);
+        return windows.size() == 1 && windows[0] != dialog && screen.Viewable(windows[0]);
+    }));
+    const XScreenProbe::Point submit = OnPage(screen, windows[0], 16 + 44, 180 + 14);
+    screen.MovePointer(submit);
+    screen.Click(submit, 1);
+}
+
+void PressEscape(XScreenProbe& screen, std::uint32_t, int)
 {
     screen.Key(kEscape);
 }
 
-void CloseBox(XScreenProbe& screen, std::uint32_t window)
+void CloseBox(XScreenProbe& screen, std::uint32_t window, int)
 {
     screen.AskToClose(window);
 }
@@ -67,15 +99,25 @@ struct CloseCase {
     // The request's time limit, when it is long enough to tell a program
     // that abandons the request from one that waits it out; else 0.
     int limitMs;
+    // The section the main window opens on.
+    int section;
 };
 
 const char* const kLogin = CounterApi::kLoginPath;
 constexpr int kLoginLimit = CounterApi::kLoginTimeoutMs;
 
+const char* const kOrder = CounterApi::kOrderPath;
+constexpr int kTrade = 1;
+constexpr int kHistory = 3;
+
 const CloseCase kCases[] = {
-    {"LoginEscape", {}, Peer::Counter, HeldServer::Method::Post, kLogin, LogIn, PressEscape, kLoginLimit},
-    {"LoginCloseBox", {}, Peer::Counter, HeldServer::Method::Post, kLogin, LogIn, CloseBox, kLoginLimit},
-    {"StatusPollCloseBox", {"--auto"}, Peer::Engine, HeldServer::Method::Get, "/api/status", Wait, CloseBox, 0},
+    {"LoginEscape", {}, Peer::Counter, HeldServer::Method::Post, kLogin, LogIn, PressEscape, kLoginLimit, 0},
+    {"LoginCloseBox", {}, Peer::Counter, HeldServer::Method::Post, kLogin, LogIn, CloseBox, kLoginLimit, 0},
+    {"StatusPollCloseBox", {"--auto"}, Peer::Engine, HeldServer::Method::Get, "/api/status", Wait, CloseBox, 0, 0},
+    {"OrderCloseBox", {}, Peer::Counter, HeldServer::Method::Post, kOrder, LogInAndOrder, CloseBox,
+     CounterApi::kOrderTimeoutMs, kTrade},
+    {"KLineQueryCloseBox", {"--auto"}, Peer::Engine, HeldServer::Method::Get, "/api/kline", QueryKLine, CloseBox,
+     EngineApi::kKLineTimeoutMs, kHistory},
 };
 
 std::set<std::string> Entries(const std::string& dir)
@@ -104,7 +146,12 @@ TEST_P(EndToEndClose, EndsAtOnceAndWritesNothingAfterTheClose)
 {
     const CloseCase& row = GetParam();
     // A successful reply, would it come: it would log in and store settings.
-    HeldServer held(row.method, row.path, R"({"ok":true,"token":"late-token","logged_in":true,"sub_count":1})");
+    // A login that is not the held request is answered at once.
+    HeldServer::Answered answered;
+    if (std::string(row.path) != kLogin)
+        answered.emplace_back(kLogin, R"({"ok":true,"token":"first-token"})");
+    HeldServer held(row.method, row.path, R"({"ok":true,"token":"late-token","logged_in":true,"sub_count":1})",
+                    answered);
     ClosedPort down;
     const int enginePort = row.peer == Peer::Engine ? held.Port() : down.Port();
     const std::string counter = row.peer == Peer::Counter ? held.Url() : "http://127.0.0.1:" + std::to_string(down.Port());
@@ -114,7 +161,8 @@ TEST_P(EndToEndClose, EndsAtOnceAndWritesNothingAfterTheClose)
     std::filesystem::copy_file(VELMORA_BIN, bin);
     const std::string iniPath = m_home.File("VelmoraStockAgent.ini");
     WriteFileBytes(iniPath, "[VelmoraStockAgent]\nRememberUser=alice\nEngineHost=127.0.0.1\nQuotePort="
-                                + std::to_string(enginePort) + "\nApiBase=" + counter + "\n");
+                                + std::to_string(enginePort) + "\nApiBase=" + counter
+                                + "\n[VelmoraStockAgentApp]\nLastSection=" + std::to_string(row.section) + "\n");
 
     XScreenProbe screen;
     ASSERT_TRUE(screen.Connected());
@@ -126,14 +174,18 @@ TEST_P(EndToEndClose, EndsAtOnceAndWritesNothingAfterTheClose)
     }));
     // With no window manager the keyboard follows the pointer.
     screen.MovePointer(screen.Centre(windows[0]));
-    row.start(screen, windows[0]);
+    const int pid = static_cast<int>(m_terminal.processId());
+    ASSERT_NO_FATAL_FAILURE(row.start(screen, windows[0], pid));
     ASSERT_TRUE(WaitUntil([&] { return held.Arrived() == 1; }));
     QElapsedTimer sent;
     sent.start();
 
     const std::string ini = ReadFileBytes(iniPath);
     const std::set<std::string> files = Entries(m_home.Path());
-    row.close(screen, windows[0]);
+    // The window now shown: the login dialog, or the main window after it.
+    windows = screen.WindowsOf(pid);
+    ASSERT_EQ(windows.size(), 1u);
+    row.close(screen, windows[0], pid);
     // A program that waited for the request would end when its time limit
     // passed, or when the held reply came (after 20 s): one that ends
     // before has abandoned it.

@@ -1,6 +1,7 @@
 #include "app/VelApp.h"
 
 #include "app/StartupRules.h"
+#include "net/HttpClient.h"
 #include "session/ConfigStore.h"
 #include "session/IniKeys.h"
 #include "session/SessionRecord.h"
@@ -16,6 +17,7 @@
 #include <QFile>
 
 #include <filesystem>
+#include <thread>
 
 namespace {
 
@@ -81,6 +83,10 @@ bool CVelApp::InitInstance()
     instance.Listen(kMainTitle);
 
     InitPlatformUi(*this);
+    // From here on every request goes through the network worker; one made
+    // the blocking way on this thread would freeze the windows, so it stops
+    // the program with a message instead.
+    HttpForbidBlockingOn(std::this_thread::get_id());
 
     ConfigStore::Instance().SetPath(LocateIni());
     ConfigStore::Instance().RemoveStaleTemporaryFiles();

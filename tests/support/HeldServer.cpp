@@ -3,8 +3,14 @@
 #include <chrono>
 #include <utility>
 
-HeldServer::HeldServer(Method method, const std::string& path, std::string reply) : m_reply(std::move(reply))
+HeldServer::HeldServer(Method method, const std::string& path, std::string reply, const Answered& answered)
+    : m_reply(std::move(reply))
 {
+    for (const auto& [route, body] : answered) {
+        m_server.Routes().Post(route, [body](const httplib::Request&, httplib::Response& res) {
+            res.set_content(body, "application/json");
+        });
+    }
     auto hold = [this](const httplib::Request&, httplib::Response& res) {
         std::unique_lock lock(m_mutex);
         ++m_arrived;
