@@ -14,9 +14,7 @@
 #include "EndToEndWait.h"
 #include "api/CounterApi.h"
 #include "api/EngineApi.h"
-#include "EndToEndWait.h"
 #include "net/HttpClient.h"
-#include "EndToEndWait.h"
 #include "PageHostWindow.h"
 #include "PopupMenuChoice.h"
 #include "ResourceIds.h"
@@ -31,6 +29,7 @@
 #include "support/SimBooks.h"
 #include "ui/pages/VelCancelConfirm.h"
 #include "ui/pages/VelDepthPanel.h"
+#include "ui/pages/VelOrderConfirmDlg.h"
 #include "ui/pages/VelPositionPage.h"
 #include "ui/pages/VelQuotePage.h"
 #include "ui/pages/VelReviewPage.h"
@@ -404,6 +403,41 @@ TEST(VelPagesSimTest, ManageTheWatchlistInTheMainWindow)
     EXPECT_EQ(trade->Item<QComboBox>(IDC_TRADE_PRICE_TYPE)->currentText(), QStringLiteral("限价委托"));
     EXPECT_EQ(trade->Item<QLineEdit>(IDC_TRADE_PRICE)->text(), price);
     EXPECT_EQ(watchCodes(), "sh688981,sz300905,sh600000");
+}
+
+// With 下单前确认 on, the order is shown first, with the name the engine
+// sends: 取消 sends nothing to the simulator, 确认下单 sends it once.
+TEST(VelPagesSimTest, ConfirmationSendsOnlyWhatIsConfirmed)
+{
+    TempDir dir;
+    ConfigStore::Instance().SetPath(dir.File("VelmoraStockAgent.ini"));
+    ConfigStore::Instance().SetBool(IniKeys::kSessionSection, IniKeys::kConfirmOrders, true);
+    SimProcess sim(VELMORA_SIM_PATH);
+    ASSERT_NO_FATAL_FAILURE(StartAndLogIn(sim));
+    PageHostWindow host;
+    CVelTradePage trade(&host);
+    host.Show(&trade);
+    trade.OnPageActivated();
+    Type(&trade, IDC_TRADE_CODE, QStringLiteral("sh600000"));
+    auto* depth = trade.Item<VelDepthPanel>(IDC_TRADE_DEPTH);
+    ASSERT_TRUE(WaitUntil([&] { return depth->View().prices[5] != QStringLiteral("--"); }));
+    const auto dialog = [&trade] { return trade.findChild<VelOrderConfirmDlg*>(); };
+    const auto orders = [&sim] { return SimLogLines(sim, "counter POST /api/order.php"); };
+
+    QTest::mouseClick(trade.Item<QPushButton>(IDC_TRADE_SUBMIT), Qt::LeftButton);
+    ASSERT_NE(dialog(), nullptr);
+    EXPECT_TRUE(dialog()->Summary().contains(QStringLiteral("股票名称：浦发银行"))) << dialog()->Summary().toStdString();
+    QTest::mouseClick(dialog()->CancelButton(), Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] { return dialog() == nullptr; }));
+
+    QTest::mouseClick(trade.Item<QPushButton>(IDC_TRADE_SUBMIT), Qt::LeftButton);
+    ASSERT_NE(dialog(), nullptr);
+    QTest::mouseClick(dialog()->ConfirmButton(), Qt::LeftButton);
+    // The confirmed order is logged once answered; had 取消 sent one, it
+    // would be the second line.
+    ASSERT_TRUE(WaitUntil([&] { return orders() >= 1 && !trade.Item<QLabel>(IDC_TRADE_RESULT)->text().startsWith(
+                                                           QStringLiteral("正在提交委托")); }));
+    EXPECT_EQ(orders(), 1) << sim.Log();
 }
 
 } // namespace

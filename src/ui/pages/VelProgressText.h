@@ -5,9 +5,10 @@
 class QLabel;
 
 // The text that says a request is under way, shown just before the request.
-// A request blocks the interface thread until it ends, so a text that only
-// asked for a repaint would be painted after the request, never during it:
-// these paint it at once.
+// The request leaves for the network worker at once, and a near counter can
+// answer before the event loop's next paint, which would then show only the
+// outcome: these paint the text at once, so it is on screen before the
+// request goes out.
 class VelProgressText {
 public:
     VelProgressText() = delete;
