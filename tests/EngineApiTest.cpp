@@ -83,6 +83,27 @@ TEST(EngineApi, QuoteItems)
     EXPECT_DOUBLE_EQ(items[0].last, 10.5);
 }
 
+// A row is read in one pass but as a lookup by key reads it: any order
+// of fields, and the first member of a name counts even when it is not a
+// number, a later one of that name being ignored.
+TEST(EngineApi, QuoteItemFieldsInOnePass)
+{
+    std::vector<QuoteItem> items;
+    ASSERT_TRUE(ReadQuoteItems(
+        R"({"items":[{"limit_down":8.99,"last":"-","code":"sh600000","last":10.5,"code":"x","volume":5,)"
+        R"("name":"浦发银行","ask5_vol":7,"ask5_vol":8,"name":"y","high":11}]})",
+        items));
+    ASSERT_EQ(items.size(), 1u);
+    const QuoteItem& q = items[0];
+    EXPECT_EQ(q.code, "sh600000");
+    EXPECT_EQ(q.name, "浦发银行");
+    EXPECT_EQ(q.last, 0);
+    EXPECT_DOUBLE_EQ(q.limit_down, 8.99);
+    EXPECT_DOUBLE_EQ(q.volume, 5);
+    EXPECT_DOUBLE_EQ(q.ask5_vol, 7);
+    EXPECT_DOUBLE_EQ(q.high, 11);
+}
+
 // Five levels a side, each field read from its own key (bid1 is not taken
 // from bid1_vol, which comes first here), and the day's limits; levels the
 // engine leaves out or sends empty read as 0.

@@ -111,6 +111,31 @@ TEST(JsonReader, FindValuePointsAtTheValue)
     EXPECT_EQ(JsonFindValue(text, "c"), std::nullopt);
 }
 
+// One pass over the members: names as written, the positions lookups
+// give, nested values skipped whole, and the walk ends where the visitor
+// says or where the text stops being readable.
+TEST(JsonReader, ForEachMemberWalksTheOuterObject)
+{
+    using Members = std::vector<std::pair<std::string, size_t>>;
+    const auto walk = [](std::string_view text, size_t limit) {
+        Members members;
+        JsonForEachMember(text, [&](std::string_view name, size_t at) {
+            members.emplace_back(name, at);
+            return members.size() < limit;
+        });
+        return members;
+    };
+    const std::string text = R"({"a" : "x,}", "b":{"a":[1]}, "a\"c":2, "d":true})";
+    EXPECT_EQ(walk(text, 99), (Members{{"a", text.find("\"x")},
+                                      {"b", text.find('{', 1)},
+                                      {"a\\\"c", text.find("2,")},
+                                      {"d", text.find("true")}}));
+    EXPECT_EQ(walk(text, 2), (Members{{"a", text.find("\"x")}, {"b", text.find('{', 1)}}));
+    EXPECT_EQ(walk(R"({"a":1 "b":2})", 99), (Members{{"a", 5}}));
+    EXPECT_EQ(walk(R"({"a":[1,2)", 99), (Members{{"a", 5}}));
+    EXPECT_EQ(walk(R"([{"a":1}])", 99), Members{});
+}
+
 TEST(JsonReader, StringDefaults)
 {
     EXPECT_EQ(JsonGetString(R"({"msg":""})", "msg", "未知错误"), "");

@@ -5,6 +5,11 @@
 #include "platform/TextCodec.h"
 #include "session/SessionRecord.h"
 
+#include <bitset>
+#include <iterator>
+#include <string_view>
+#include <utility>
+
 namespace EngineApi {
 
 namespace {
@@ -20,15 +25,35 @@ constexpr DepthLevels kBidVolumes = {&QuoteItem::bid1_vol, &QuoteItem::bid2_vol,
 constexpr DepthLevels kAskVolumes = {&QuoteItem::ask1_vol, &QuoteItem::ask2_vol, &QuoteItem::ask3_vol,
                                      &QuoteItem::ask4_vol, &QuoteItem::ask5_vol};
 
-double* DepthField(QuoteItem& item, const DepthLevels& levels, int level)
-{
-    return &(item.*levels[level - 1]);
-}
-
 double DepthValue(const QuoteItem& item, const DepthLevels& levels, int level)
 {
     return level >= 1 && level <= QuoteItem::kDepthLevels ? item.*levels[level - 1] : 0;
 }
+
+// The numbers of a quote item by their names in the reply, in the order
+// the engine writes them.
+struct NumberField {
+    std::string_view name;
+    double QuoteItem::*field;
+};
+
+constexpr NumberField kNumberFields[] = {
+    {"last", &QuoteItem::last},         {"pre_close", &QuoteItem::pre_close},
+    {"open", &QuoteItem::open},         {"high", &QuoteItem::high},
+    {"low", &QuoteItem::low},           {"change", &QuoteItem::change},
+    {"change_pct", &QuoteItem::change_pct}, {"volume", &QuoteItem::volume},
+    {"bid1", &QuoteItem::bid1},         {"bid1_vol", &QuoteItem::bid1_vol},
+    {"bid2", &QuoteItem::bid2},         {"bid2_vol", &QuoteItem::bid2_vol},
+    {"bid3", &QuoteItem::bid3},         {"bid3_vol", &QuoteItem::bid3_vol},
+    {"bid4", &QuoteItem::bid4},         {"bid4_vol", &QuoteItem::bid4_vol},
+    {"bid5", &QuoteItem::bid5},         {"bid5_vol", &QuoteItem::bid5_vol},
+    {"ask1", &QuoteItem::ask1},         {"ask1_vol", &QuoteItem::ask1_vol},
+    {"ask2", &QuoteItem::ask2},         {"ask2_vol", &QuoteItem::ask2_vol},
+    {"ask3", &QuoteItem::ask3},         {"ask3_vol", &QuoteItem::ask3_vol},
+    {"ask4", &QuoteItem::ask4},         {"ask4_vol", &QuoteItem::ask4_vol},
+    {"ask5", &QuoteItem::ask5},         {"ask5_vol", &QuoteItem::ask5_vol},
+    {"limit_up", &QuoteItem::limit_up}, {"limit_down", &QuoteItem::limit_down},
+};
 
 } // namespace
 
@@ -129,31 +154,46 @@ EngineReply RequestStatus(const SessionRecord& session)
 bool ReadQuoteItems(const std::string& body, std::vector<QuoteItem>& items)
 {
     items.clear();
-    std::vector<std::string> rows;
-    if (!JsonGetObjectArray(TextCodec::ToUtf8(body), "items", rows))
+    const std::string text = TextCodec::ToUtf8(body);
+    std::vector<std::string_view> rows;
+    if (!JsonGetObjectArray(text, "items", rows))
         return false;
     items.reserve(rows.size());
-    for (const std::string& row : rows) {
+    for (std::string_view row : rows) {
         QuoteItem q;
-        q.code = JsonGetString(row, "code");
-        q.name = JsonGetString(row, "name");
-        q.last = JsonGetNumber(row, "last");
-        q.pre_close = JsonGetNumber(row, "pre_close");
-        q.open = JsonGetNumber(row, "open");
-        q.high = JsonGetNumber(row, "high");
-        q.low = JsonGetNumber(row, "low");
-        q.change = JsonGetNumber(row, "change");
-        q.change_pct = JsonGetNumber(row, "change_pct");
-        q.volume = JsonGetNumber(row, "volume");
-        for (int level = 1; level <= QuoteItem::kDepthLevels; ++level) {
-            const std::string n = std::to_string(level);
-            *DepthField(q, kBidPrices, level) = JsonGetNumber(row, "bid" + n);
-            *DepthField(q, kAskPrices, level) = JsonGetNumber(row, "ask" + n);
-            *DepthField(q, kBidVolumes, level) = JsonGetNumber(row, "bid" + n + "_vol");
-            *DepthField(q, kAskVolumes, level) = JsonGetNumber(row, "ask" + n + "_vol");
-        }
-        q.limit_up = JsonGetNumber(row, "limit_up");
-        q.limit_down = JsonGetNumber(row, "limit_down");
+        // Each row is walked once. As with a lookup by key, the first
+        // member of a name counts and a later one of the same name is
+        // ignored; a field the row lacks stays empty or 0.
+        std::bitset<std::size(kNumberFields)> seen;
+        bool codeSeen = false;
+        bool nameSeen = false;
+        size_t next = 0;
+        JsonForEachMember(row, [&](std::string_view name, size_t at) {
+            if (name == "code") {
+                if (!std::exchange(codeSeen, true))
+                    JsonRawAt(row, at, q.code);
+                return true;
+            }
+            if (name == "name") {
+                if (!std::exchange(nameSeen, true))
+                    JsonRawAt(row, at, q.name);
+                return true;
+            }
+            // The engine writes the fields in the table's order, so the
+            // search starts after the last field found.
+            for (size_t k = 0; k < std::size(kNumberFields); ++k) {
+                const size_t f = (next + k) % std::size(kNumberFields);
+                if (kNumberFields[f].name != name)
+                    continue;
+                if (!seen.test(f)) {
+                    seen.set(f);
+                    JsonDoubleAt(row, at, q.*kNumberFields[f].field);
+                }
+                next = f + 1;
+                break;
+            }
+            return true;
+        });
         items.push_back(std::move(q));
     }
     return true;

@@ -191,54 +191,74 @@ bool JsonIsObject(std::string_view text)
     return i < text.size() && text[i] == '{';
 }
 
-std::optional<size_t> JsonFindValue(std::string_view text, std::string_view key)
+void JsonForEachMember(std::string_view text, const std::function<bool(std::string_view, size_t)>& visit)
 {
     size_t i = SkipLead(text);
     if (i == text.size() || text[i] != '{')
-        return std::nullopt;
+        return;
     ++i;
     for (;;) {
         i = SkipSpace(text, i);
         if (i == text.size() || text[i] != '"')
-            return std::nullopt;
+            return;
         size_t keyEnd = SkipString(text, i);
         if (keyEnd == kNone)
-            return std::nullopt;
+            return;
         std::string_view name = text.substr(i + 1, keyEnd - i - 2);
         i = SkipSpace(text, keyEnd);
         if (i == text.size() || text[i] != ':')
-            return std::nullopt;
+            return;
         i = SkipSpace(text, i + 1);
-        if (i == text.size())
-            return std::nullopt;
-        if (name == key)
-            return i;
+        if (i == text.size() || !visit(name, i))
+            return;
         i = SkipValue(text, i);
         if (i == kNone)
-            return std::nullopt;
+            return;
         i = SkipSpace(text, i);
         if (i == text.size() || text[i] != ',')
-            return std::nullopt;
+            return;
         ++i;
     }
+}
+
+std::optional<size_t> JsonFindValue(std::string_view text, std::string_view key)
+{
+    std::optional<size_t> found;
+    JsonForEachMember(text, [&](std::string_view name, size_t at) {
+        if (name == key)
+            found = at;
+        return !found;
+    });
+    return found;
+}
+
+bool JsonRawAt(std::string_view text, size_t at, std::string& value)
+{
+    value.clear();
+    if (text[at] == '"') {
+        DecodeString(text, at + 1, value);
+        return true;
+    }
+    size_t end = at;
+    while (end < text.size() && !EndsBareToken(text[end]))
+        ++end;
+    value.assign(text.substr(at, end - at));
+    return !value.empty();
+}
+
+bool JsonDoubleAt(std::string_view text, size_t at, double& value)
+{
+    std::string raw;
+    if (!JsonRawAt(text, at, raw) || raw.empty())
+        return false;
+    return CNumber::ToDouble(raw, value);
 }
 
 bool JsonGetRaw(std::string_view text, std::string_view key, std::string& value)
 {
     value.clear();
     std::optional<size_t> at = JsonFindValue(text, key);
-    if (!at)
-        return false;
-    size_t i = *at;
-    if (text[i] == '"') {
-        DecodeString(text, i + 1, value);
-        return true;
-    }
-    size_t end = i;
-    while (end < text.size() && !EndsBareToken(text[end]))
-        ++end;
-    value.assign(text.substr(i, end - i));
-    return !value.empty();
+    return at && JsonRawAt(text, *at, value);
 }
 
 std::string JsonGetString(std::string_view text, std::string_view key, std::string_view def)
@@ -251,10 +271,8 @@ std::string JsonGetString(std::string_view text, std::string_view key, std::stri
 
 bool JsonGetDouble(std::string_view text, std::string_view key, double& value)
 {
-    std::string raw;
-    if (!JsonGetRaw(text, key, raw) || raw.empty())
-        return false;
-    return CNumber::ToDouble(raw, value);
+    std::optional<size_t> at = JsonFindValue(text, key);
+    return at && JsonDoubleAt(text, *at, value);
 }
 
 double JsonGetNumber(std::string_view text, std::string_view key)
@@ -292,7 +310,7 @@ bool JsonGetBool(std::string_view text, std::string_view key, bool& value)
     return false;
 }
 
-bool JsonGetObjectArray(std::string_view text, std::string_view key, std::vector<std::string>& objects)
+bool JsonGetObjectArray(std::string_view text, std::string_view key, std::vector<std::string_view>& objects)
 {
     objects.clear();
     std::optional<size_t> at = JsonFindValue(text, key);
@@ -315,10 +333,18 @@ bool JsonGetObjectArray(std::string_view text, std::string_view key, std::vector
                 start = i;
         } else if (c == '}' && depth > 0) {
             if (--depth == 0)
-                objects.emplace_back(text.substr(start, i - start + 1));
+                objects.push_back(text.substr(start, i - start + 1));
         } else if (c == ']' && depth == 0) {
             break;
         }
     }
     return true;
+}
+
+bool JsonGetObjectArray(std::string_view text, std::string_view key, std::vector<std::string>& objects)
+{
+    std::vector<std::string_view> views;
+    const bool found = JsonGetObjectArray(text, key, views);
+    objects.assign(views.begin(), views.end());
+    return found;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,18 @@ bool JsonIsObject(std::string_view text);
 
 // Position of the first character of the key's value, or none.
 std::optional<size_t> JsonFindValue(std::string_view text, std::string_view key);
+
+// Every member of the outermost object in order, in one pass: `visit`
+// gets the name as written (escapes not decoded, as the lookups compare
+// it) and the position of the value's first character, and returns false
+// to stop. A reader of many keys of one object walks it once this way
+// instead of searching it from the start for every key.
+void JsonForEachMember(std::string_view text, const std::function<bool(std::string_view, size_t)>& visit);
+
+// JsonGetRaw and JsonGetDouble for the value that starts at `at`, a
+// position JsonFindValue or JsonForEachMember gave.
+bool JsonRawAt(std::string_view text, size_t at, std::string& value);
+bool JsonDoubleAt(std::string_view text, size_t at, double& value);
 
 // The raw value: the decoded content of a string (\u escapes become UTF-8,
 // a surrogate pair one four-byte sequence, a lone surrogate U+FFFD), or
@@ -53,3 +66,5 @@ bool JsonGetBool(std::string_view text, std::string_view key, bool& value);
 // opening bracket was found (the list may still be empty). A truncated
 // array yields its complete objects. `objects` is emptied first.
 bool JsonGetObjectArray(std::string_view text, std::string_view key, std::vector<std::string>& objects);
+// The same as views into `text`, without copying the objects.
+bool JsonGetObjectArray(std::string_view text, std::string_view key, std::vector<std::string_view>& objects);
