@@ -47,11 +47,27 @@ int ToInt(const std::string& text)
     return static_cast<int>(parsed);
 }
 
+FixedChars FixedText(double value, int decimals)
+{
+    FixedChars chars;
+    auto result = std::to_chars(chars.buffer, chars.buffer + sizeof chars.buffer, value, std::chars_format::fixed,
+                                decimals);
+    chars.size = static_cast<size_t>(result.ptr - chars.buffer);
+    return chars;
+}
+
 std::string Fixed(double value, int decimals)
 {
-    char buffer[400];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-    return std::string(buffer, result.ptr);
+    return std::string(FixedText(value, decimals).View());
+}
+
+double Rounded(double value, int decimals)
+{
+    // What to_chars writes, from_chars reads back whole, nan and inf too.
+    const FixedChars chars = FixedText(value, decimals);
+    double shown = 0;
+    std::from_chars(chars.buffer, chars.buffer + chars.size, shown);
+    return shown;
 }
 
 } // namespace CNumber

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 // Numbers as the services write and read them: the C library's
 // conversions in the "C" locale, whatever locale the process runs in (Qt
@@ -17,5 +18,17 @@ int ToInt(const std::string& text);
 
 // printf "%.<decimals>f" in the "C" locale.
 std::string Fixed(double value, int decimals);
+
+// The same text in a buffer of its own, for callers that turn it into
+// something else at once and need no string on the heap.
+struct FixedChars {
+    char buffer[400];
+    size_t size = 0;
+    std::string_view View() const { return {buffer, size}; }
+};
+FixedChars FixedText(double value, int decimals);
+
+// The value as Fixed prints it, read back.
+double Rounded(double value, int decimals);
 
 } // namespace CNumber

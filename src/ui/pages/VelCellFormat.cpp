@@ -4,15 +4,31 @@
 
 #include "net/CNumber.h"
 
+namespace {
+
+// The digits are ASCII: Latin-1 to QString is a plain widening.
+QString Latin1(std::string_view text)
+{
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+} // namespace
+
 QString VelCellFormat::Fixed(double value, int decimals)
 {
-    return QString::fromStdString(CNumber::Fixed(value, decimals));
+    return Latin1(CNumber::FixedText(value, decimals).View());
 }
 
 QString VelCellFormat::Signed(double value, int decimals)
 {
-    const QString text = Fixed(value, decimals);
-    return std::signbit(value) ? text : QLatin1Char('+') + text;
+    CNumber::FixedChars chars = CNumber::FixedText(value, decimals);
+    if (std::signbit(value))
+        return Latin1(chars.View());
+    QString text;
+    text.reserve(static_cast<qsizetype>(chars.size) + 2);
+    text += QLatin1Char('+');
+    text += QLatin1StringView(chars.buffer, static_cast<qsizetype>(chars.size));
+    return text;
 }
 
 QString VelCellFormat::SignedPercent(double value)

@@ -17,9 +17,7 @@ using Trend = KsRiseFall::Trend;
 // rounds it.
 double Shown(double value, int decimals)
 {
-    double shown = 0;
-    CNumber::ToDouble(CNumber::Fixed(value, decimals), shown);
-    return shown;
+    return CNumber::Rounded(value, decimals);
 }
 
 // a against b; Flat when equal or when either is not a number.
