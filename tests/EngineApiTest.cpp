@@ -85,7 +85,8 @@ TEST(EngineApi, QuoteItems)
 
 // A row is read in one pass but as a lookup by key reads it: any order
 // of fields, and the first member of a name counts even when it is not a
-// number, a later one of that name being ignored.
+// number, a later one of that name being ignored. A reply in GBK is
+// converted first.
 TEST(EngineApi, QuoteItemFieldsInOnePass)
 {
     std::vector<QuoteItem> items;
@@ -102,6 +103,12 @@ TEST(EngineApi, QuoteItemFieldsInOnePass)
     EXPECT_DOUBLE_EQ(q.volume, 5);
     EXPECT_DOUBLE_EQ(q.ask5_vol, 7);
     EXPECT_DOUBLE_EQ(q.high, 11);
+
+    ASSERT_TRUE(ReadQuoteItems(
+        R"({"items":[{"code":"sh600000","name":")" + TextCodec::Utf8ToGbk("浦发银行") + R"(","last":10.5}]})", items));
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].name, "浦发银行");
+    EXPECT_DOUBLE_EQ(items[0].last, 10.5);
 }
 
 // Five levels a side, each field read from its own key (bid1 is not taken

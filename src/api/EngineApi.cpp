@@ -154,7 +154,14 @@ EngineReply RequestStatus(const SessionRecord& session)
 bool ReadQuoteItems(const std::string& body, std::vector<QuoteItem>& items)
 {
     items.clear();
-    const std::string text = TextCodec::ToUtf8(body);
+    // A reply of thousands of codes is read where it lies unless it needs
+    // converting from GBK.
+    std::string converted;
+    std::string_view text = body;
+    if (!TextCodec::IsValidUtf8(body)) {
+        converted = TextCodec::ToUtf8(body);
+        text = converted;
+    }
     std::vector<std::string_view> rows;
     if (!JsonGetObjectArray(text, "items", rows))
         return false;
