@@ -12,10 +12,9 @@
 #include "support/LoopbackHttpServer.h"
 #include "support/TempDir.h"
 #include "ui/kit/KsPageBase.h"
-#include "ui/kit/KsTheme.h"
 #include "ui/windows/VelDlg.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -61,6 +60,8 @@ struct SlowPeers {
 };
 
 // The longest time between two firings of a 10 ms timer while it runs.
+// Its firings are also what wakes the waiting loops below, so they sleep
+// between events instead of spinning beside the window they measure.
 class GapMeter {
 public:
     GapMeter()
@@ -112,7 +113,7 @@ double TerminalGapMs(benchmark::State& state)
             result = label;
     QDeadlineTimer deadline(kOrderDelayMs * 3);
     while (result && result->text() == inProgress && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     if (result && result->text() == inProgress)
         state.SkipWithError("the order's answer was never shown");
     return meter.LongestMs();
@@ -125,12 +126,11 @@ double BlockingGapMs()
     const NetRequest request = CounterApi::PlaceOrderRequest(SessionRecord::Instance(), ticket);
     GapMeter meter;
     QTimer::singleShot(0, [&] { HttpFetch(request); });
-    QDeadlineTimer settle(kOrderDelayMs * 3);
     QElapsedTimer since;
     since.start();
     // The timer fires once more after the request has returned.
-    while (since.elapsed() < kOrderDelayMs + 100 && !settle.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+    while (since.elapsed() < kOrderDelayMs + 100)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     return meter.LongestMs();
 }
 
@@ -157,15 +157,3 @@ void BM_LongestStillDuringSlowOrder(benchmark::State& state)
 BENCHMARK(BM_LongestStillDuringSlowOrder)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    KsTheme::ApplyApplicationStyle();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

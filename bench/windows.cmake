@@ -14,5 +14,5 @@ endif()
 # same order sent the blocking way (needs the test fixtures).
 if(TARGET velmora_test_support)
     add_executable(FreezeBench FreezeBench.cpp)
-    target_link_libraries(FreezeBench PRIVATE velmora_ui velmora_test_support benchmark::benchmark)
+    target_link_libraries(FreezeBench PRIVATE velmora_qt_bench_main velmora_ui velmora_test_support benchmark::benchmark)
 endif()
