@@ -1,7 +1,7 @@
 // Resident memory of the terminal over an hour's worth of ticks, fast
 // forward: the real main window, on its watchlist of 500 codes, gets its
-// one-second timer event 3600 times in a row, each followed by the event
-// loop's paint. Its loopback engine plays back three replies velmora-sim
+// one-second timer event 3600 times in a row, each followed by its reply
+// and the event loop's paint. Its loopback engine plays back three replies velmora-sim
 // gave a second apart, in turn, so every tick reads a moved market and
 // sets its cells, as every second of a trading hour does.
 // Resident memory after the window first showed is the reference; after the
@@ -17,10 +17,12 @@
 #include "session/SessionRecord.h"
 #include "SteadyEngine.h"
 #include "support/TempDir.h"
+#include "ui/pages/VelQuotePage.h"
 #include "ui/windows/VelDlg.h"
 
 #include <QCoreApplication>
 #include <QAbstractEventDispatcher>
+#include <QDeadlineTimer>
 #include <QTest>
 #include <QTimerEvent>
 
@@ -66,6 +68,19 @@ int TickTimerId(QObject* window)
     return 0;
 }
 
+// Runs the event loop until the page's refresh has its reply applied, and
+// then for the repaint; false when the reply takes longer than 10 s.
+bool WaitForReply(const CVelQuotePage& quotes)
+{
+    QDeadlineTimer deadline(10000);
+    // The window's own one-second timer wakes the loop if nothing else does.
+    while (quotes.Refreshing() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    const bool replied = !quotes.Refreshing();
+    QCoreApplication::processEvents();
+    return replied;
+}
+
 void BM_HourOfTicksMemory(benchmark::State& state)
 {
     EngineRecording recording;
@@ -91,8 +106,9 @@ void BM_HourOfTicksMemory(benchmark::State& state)
         const bool exposed = QTest::qWaitForWindowExposed(&window);
         QCoreApplication::processEvents();
         const int timerId = TickTimerId(&window);
-        if (!exposed || timerId == 0) {
-            state.SkipWithError("the main window was not shown or has no one-second timer");
+        auto* quotes = qobject_cast<CVelQuotePage*>(window.Page(0));
+        if (!exposed || timerId == 0 || !quotes) {
+            state.SkipWithError("the main window was not shown or has no one-second timer or watchlist");
             return;
         }
         const double startMiB = ResidentMiB();
@@ -100,7 +116,13 @@ void BM_HourOfTicksMemory(benchmark::State& state)
         for (int i = 0; i < ticks; ++i) {
             QTimerEvent tick(timerId);
             QCoreApplication::sendEvent(&window, &tick);
-            QCoreApplication::processEvents();
+            // The refresh runs on the network worker; the next tick comes
+            // once its reply is applied, as a second later it would be, so
+            // that no tick finds it still out and skips its turn.
+            if (!WaitForReply(*quotes)) {
+                state.SkipWithError("a watchlist refresh got no reply within 10 s");
+                return;
+            }
             if (i + 1 == kMinute)
                 minuteMiB = ResidentMiB();
         }
