@@ -4,6 +4,8 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -174,6 +176,50 @@ TEST_F(ChangeColorsTest, FundsPageProfitCellsByTheirSign)
     ASSERT_NE(grid, nullptr);
     ASSERT_TRUE(WaitUntil([&] { return grid->RowCount() == static_cast<int>(std::size(cases)); }));
     ExpectColours(*grid, cases, 0);
+}
+
+// The value as printf prints it with `decimals` digits, read back: the
+// texts a cell shows, compared as numbers.
+double Printed(double value, int decimals)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return std::strtod(text, nullptr);
+}
+
+KsRiseFall::Trend PrintedOrder(double a, double b, int decimals)
+{
+    const double x = Printed(a, decimals), y = Printed(b, decimals);
+    return x > y ? KsRiseFall::Trend::Rising : x < y ? KsRiseFall::Trend::Falling : KsRiseFall::Trend::Flat;
+}
+
+TEST(ChangeColorsRule, TrendsFollowThePrintedTexts)
+{
+    // Prices in quarter steps of the last digit around each reference, so
+    // that every distance from "prints the same" to "several steps apart"
+    // comes up. Among the references are values half-way between two texts
+    // (10.125 exactly, 10.005 nearly) and values just past such a point
+    // (10.0051, 4.00051), beside which a price most of a step away still
+    // prints the same.
+    for (const int decimals : {2, 3}) {
+        const double step = decimals == 2 ? 0.01 : 0.001;
+        for (const double reference : {10.0, 4.0, 0.5, 1234.56, 10.005, 10.125, 10.0051, 4.00051}) {
+            for (int k = -40; k <= 40; ++k) {
+                const double price = reference + k * step / 4;
+                EXPECT_EQ(VelChangeColors::Against(price, reference, decimals),
+                          PrintedOrder(price, reference, decimals))
+                    << price << " against " << reference << ", " << decimals << " digits";
+            }
+        }
+        for (int k = -40; k <= 40; ++k) {
+            const double change = k * step / 4;
+            EXPECT_EQ(VelChangeColors::OfSign(change, decimals), PrintedOrder(change, 0, decimals))
+                << change << ", " << decimals << " digits";
+        }
+    }
+    // A price or reference of nothing is never coloured.
+    EXPECT_EQ(VelChangeColors::Against(10, 0, 2), KsRiseFall::Trend::Flat);
+    EXPECT_EQ(VelChangeColors::Against(0, 10, 2), KsRiseFall::Trend::Flat);
 }
 
 TEST(ChangeColorsSetting, IniTextsAndTheSchemeLoadedFromTheIni)

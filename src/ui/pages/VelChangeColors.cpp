@@ -7,6 +7,8 @@
 #include "ui/kit/KsGridCtrl.h"
 #include "ui/pages/VelPositionPage.h"
 
+#include <cmath>
+
 namespace {
 
 using Trend = KsRiseFall::Trend;
@@ -28,6 +30,25 @@ Trend Compare(double a, double b)
     if (a < b)
         return Trend::Falling;
     return Trend::Flat;
+}
+
+// a against b as their printed texts compare. Printing rounds to the
+// nearest step of the last digit, so two values more than a step apart
+// print in the order they stand, and only closer ones are printed to be
+// compared: a refresh compares thousands of prices. Past 1e12 the printed
+// texts read back may no longer tell two steps apart, so such values are
+// always printed.
+Trend CompareShown(double a, double b, int decimals)
+{
+    constexpr double kPlain = 1e12;
+    if (std::fabs(a) < kPlain && std::fabs(b) < kPlain) {
+        const double step = 1.01 * std::pow(10.0, -decimals);
+        if (a - b > step)
+            return Trend::Rising;
+        if (b - a > step)
+            return Trend::Falling;
+    }
+    return Compare(Shown(a, decimals), Shown(b, decimals));
 }
 
 } // namespace
@@ -97,12 +118,12 @@ void VelChangeColors::MarkRow(KsGridCtrl& grid, int row, int firstColumn, const 
 
 Trend VelChangeColors::OfSign(double value, int decimals)
 {
-    return Compare(Shown(value, decimals), 0);
+    return CompareShown(value, 0, decimals);
 }
 
 Trend VelChangeColors::Against(double price, double reference, int decimals)
 {
     if (!(price > 0) || !(reference > 0))
         return Trend::Flat;
-    return Compare(Shown(price, decimals), Shown(reference, decimals));
+    return CompareShown(price, reference, decimals);
 }
