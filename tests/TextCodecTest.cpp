@@ -15,6 +15,14 @@ TEST(TextCodec, Utf8Validity)
         {"\xED\xA0\x80", false},                     // a surrogate
         {"\xE8\xA1", false},                         // cut short
         {"\xF4\x90\x80\x80", false},                 // past U+10FFFF
+        // Runs of ASCII are checked eight bytes at a time: a sequence
+        // right after, inside or across such a run is still checked.
+        {"sh600000\xE8\xA1\x8C", true},
+        {"sh60000\xE8\xA1\x8C", true},
+        {"sh60000\xC0\xAF", false},
+        {"sh600000sz000001\xE8\xA1", false},
+        {"sh600000s\xD0\xD0sz000001", false},
+        {"sh600000sz000001sh601398\x80", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(TextCodec::IsValidUtf8(c.bytes), c.valid) << c.bytes;

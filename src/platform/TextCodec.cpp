@@ -1,9 +1,14 @@
 #include "platform/TextCodec.h"
 
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <iconv.h>
 
 namespace {
+
+// The high bit of each of eight bytes.
+constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
 
 // Runs iconv over the whole input. An unconvertible sequence is replaced
 // (by `replacement`) and skipped by `skip` bytes, so no input is ever lost
@@ -57,6 +62,16 @@ bool IsValidUtf8(std::string_view s)
     size_t i = 0;
     const size_t n = s.size();
     while (i < n) {
+        // Replies are mostly ASCII: eight bytes at a time while no byte has
+        // its high bit set.
+        if (i + sizeof(std::uint64_t) <= n) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, s.data() + i, sizeof word);
+            if ((word & kHighBits) == 0) {
+                i += sizeof word;
+                continue;
+            }
+        }
         unsigned char c = static_cast<unsigned char>(s[i]);
         if (c < 0x80) {
             ++i;
