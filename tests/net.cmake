@@ -1,5 +1,6 @@
 velmora_add_test(HttpClientTest SOURCES HttpClientTest.cpp)
 velmora_add_test(JsonReaderTest SOURCES JsonReaderTest.cpp)
+velmora_add_test(CNumberTest SOURCES CNumberTest.cpp)
 velmora_add_test(CounterApiTest SOURCES CounterApiTest.cpp)
 velmora_add_test(EngineApiTest SOURCES EngineApiTest.cpp)
 velmora_add_test(NetWorkerTest SOURCES NetWorkerTest.cpp)

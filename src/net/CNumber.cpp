@@ -13,22 +13,65 @@ locale_t CLocale()
     return c;
 }
 
+// Reads [-]digits[.digits] whole, of at most 15 digits: the digits as an
+// integer, exact in a double, divided by a power of ten, exact too, is one
+// correctly rounded division, the value from_chars gives. False for
+// anything else, which from_chars reads instead.
+bool ReadPlainDecimal(const char* first, const char* last, double& value)
+{
+    constexpr int kMaxDigits = 15;
+    static constexpr double kPowersOfTen[kMaxDigits + 1] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const char* p = first;
+    const bool negative = p != last && *p == '-';
+    if (negative)
+        ++p;
+    long long digits = 0;
+    int count = 0;
+    int decimals = 0;
+    bool point = false;
+    for (; p != last; ++p) {
+        if (*p >= '0' && *p <= '9') {
+            if (++count > kMaxDigits)
+                return false;
+            digits = digits * 10 + (*p - '0');
+            decimals += point;
+        } else if (*p == '.' && !point && count > 0) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    if (count == 0 || (point && decimals == 0))
+        return false;
+    const double magnitude = static_cast<double>(digits) / kPowersOfTen[decimals];
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+
 } // namespace
 
 namespace CNumber {
+
+bool ReadWhole(const char* first, const char* last, double& value)
+{
+    if (ReadPlainDecimal(first, last, value))
+        return true;
+    double read = 0;
+    auto result = std::from_chars(first, last, read);
+    if (first == last || result.ec != std::errc() || result.ptr != last)
+        return false;
+    value = read;
+    return true;
+}
 
 bool ToDouble(const std::string& text, double& value)
 {
     // A plain number read whole by from_chars is read the same by strtod,
     // only faster; anything else (white space, a sign of +, hex, trailing
     // text) goes the long way.
-    const char* last = text.data() + text.size();
-    double quickValue = 0;
-    auto quick = std::from_chars(text.data(), last, quickValue);
-    if (quick.ec == std::errc() && quick.ptr == last && !text.empty()) {
-        value = quickValue;
+    if (ReadWhole(text.data(), text.data() + text.size(), value))
         return true;
-    }
     char* end = nullptr;
     double parsed = strtod_l(text.c_str(), &end, CLocale());
     if (end == text.c_str())

@@ -12,6 +12,11 @@ namespace CNumber {
 // character was consumed; trailing characters are ignored.
 bool ToDouble(const std::string& text, double& value);
 
+// std::from_chars over [first, last), true and `value` set only when it
+// reads the whole range. The same value, faster for the plain decimals
+// quote replies are made of.
+bool ReadWhole(const char* first, const char* last, double& value);
+
 // strtol in the "C" locale, clamped to the 32-bit range; 0 when the text
 // holds no number.
 int ToInt(const std::string& text);
