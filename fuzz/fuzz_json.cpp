@@ -5,7 +5,41 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
+
+namespace {
+
+// Every member of every row, listed first and then walked row by row, and
+// walked in one pass: the two must be the same.
+void CheckOnePassWalk(const std::string& text, const std::string& key)
+{
+    std::vector<std::string_view> objects;
+    const bool listed = JsonGetObjectArray(text, key, objects);
+    std::vector<std::pair<std::string_view, size_t>> expected;
+    for (std::string_view object : objects) {
+        const size_t offset = static_cast<size_t>(object.data() - text.data());
+        JsonForEachMember(object, [&](std::string_view name, size_t at) {
+            expected.emplace_back(name, offset + at);
+            return true;
+        });
+        expected.emplace_back("}", 0);
+    }
+    std::vector<std::pair<std::string_view, size_t>> walked;
+    std::vector<std::pair<std::string_view, size_t>> row;
+    JsonRowWalk walk;
+    walk.row = [&] { row.clear(); };
+    walk.member = [&](std::string_view name, size_t at) { row.emplace_back(name, at); };
+    walk.done = [&] {
+        walked.insert(walked.end(), row.begin(), row.end());
+        walked.emplace_back("}", 0);
+    };
+    if (JsonWalkObjectArray(text, key, walk) != listed || walked != expected)
+        std::abort();
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -41,5 +75,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             JsonGetNumber(row, "price");
         }
     }
+    CheckOnePassWalk(text, key);
     return 0;
 }

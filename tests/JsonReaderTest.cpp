@@ -188,6 +188,12 @@ TEST(JsonReader, Numbers)
         {R"({"p":-0.25})", true, -0.25},
         {R"({"p":"+5"})", true, 5},
         {R"({"p":"0x1A"})", true, 26},
+        // A bare value that is no plain number is read as its text would be.
+        {R"({"p":12abc})", true, 12},
+        {R"({"p":+5})", true, 5},
+        {R"({"p":0x1A})", true, 26},
+        {R"({"p": 7 })", true, 7},
+        {R"({"p":true})", false, 0},
         {R"({"p":""})", false, 0},
         {R"({"p":"abc"})", false, 0},
         {R"({"p":"-"})", false, 0},
@@ -251,6 +257,71 @@ TEST(JsonReader, ObjectArrays)
         EXPECT_EQ(JsonGetObjectArray(c.text, c.key, objects), c.found);
         EXPECT_EQ(objects, c.objects);
     }
+}
+
+// Each row as "name=raw value;..." for every member, the rows in order.
+using Rows = std::vector<std::string>;
+
+Rows ListedThenWalked(std::string_view text, std::string_view key)
+{
+    std::vector<std::string_view> objects;
+    JsonGetObjectArray(text, key, objects);
+    Rows rows;
+    for (std::string_view object : objects) {
+        std::string row;
+        JsonForEachMember(object, [&](std::string_view name, size_t at) {
+            std::string raw;
+            JsonRawAt(object, at, raw);
+            row += std::string(name) + "=" + raw + ";";
+            return true;
+        });
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+Rows WalkedInOnePass(std::string_view text, std::string_view key)
+{
+    Rows rows;
+    std::string row;
+    JsonRowWalk walk;
+    walk.row = [&] { row.clear(); };
+    walk.member = [&](std::string_view name, size_t at) {
+        std::string raw;
+        JsonRawAt(text, at, raw);
+        row += std::string(name) + "=" + raw + ";";
+    };
+    walk.done = [&] { rows.push_back(row); };
+    JsonWalkObjectArray(text, key, walk);
+    return rows;
+}
+
+TEST(JsonReader, OnePassWalkReadsTheRowsTheListGives)
+{
+    const char* const texts[] = {
+        R"({"items":[{"code":"sh600000","last":10.5},{"code":"sz300905","name":"a}b{"}]})",
+        R"({"items":[{"a":1,"a":2}, 7, "x{", {"b":"\"}"}, {}]})",
+        // Nested values, whose rows are matched by their braces first.
+        R"({"items":[{"a":{"b":1},"c":2},{"d":[1,{"e":2}],"f":3}]})",
+        // Brackets that do not pair up, and bare values holding braces and quotes.
+        R"({"items":[{"a":[1},"b":2},{"c":1"}","d":4},{"e":1{2}},{"g":3}]})",
+        // Rows that end badly: a missing comma, a missing colon, a trailing comma.
+        R"({"items":[{"a":1 "b":2},{"c" 1,"d":2},{"e":1,},{"f":5}]})",
+        // Cut off inside the last row, and inside a string of it.
+        R"({"items":[{"a":1},{"b":2)",
+        R"({"items":[{"a":1},{"b":"x)",
+        R"({"items":[{"a":1}],"items2":[{"b":2}]})",
+        R"({"items":{"a":1}})",
+        R"({"items":[]})",
+    };
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(WalkedInOnePass(text, "items"), ListedThenWalked(text, "items"));
+    }
+    JsonRowWalk walk{[] {}, [](std::string_view, size_t) {}, [] {}};
+    EXPECT_FALSE(JsonWalkObjectArray(R"({"items":{"a":1}})", "items", walk));
+    EXPECT_FALSE(JsonWalkObjectArray(R"({"rows":[]})", "items", walk));
+    EXPECT_TRUE(JsonWalkObjectArray(R"({"items":[]})", "items", walk));
 }
 
 TEST(JsonReader, RowFieldsComeFromTheirOwnRow)

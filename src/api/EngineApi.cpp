@@ -162,48 +162,48 @@ bool ReadQuoteItems(const std::string& body, std::vector<QuoteItem>& items)
         converted = TextCodec::ToUtf8(body);
         text = converted;
     }
-    std::vector<std::string_view> rows;
-    if (!JsonGetObjectArray(text, "items", rows))
-        return false;
-    items.reserve(rows.size());
-    for (std::string_view row : rows) {
-        QuoteItem q;
-        // Each row is walked once. As with a lookup by key, the first
-        // member of a name counts and a later one of the same name is
-        // ignored; a field the row lacks stays empty or 0.
-        std::bitset<std::size(kNumberFields)> seen;
-        bool codeSeen = false;
-        bool nameSeen = false;
-        size_t next = 0;
-        JsonForEachMember(row, [&](std::string_view name, size_t at) {
-            if (name == "code") {
-                if (!std::exchange(codeSeen, true))
-                    JsonRawAt(row, at, q.code);
-                return true;
+    // Each row is walked once. As with a lookup by key, the first member
+    // of a name counts and a later one of the same name is ignored; a
+    // field the row lacks stays empty or 0.
+    QuoteItem q;
+    std::bitset<std::size(kNumberFields)> seen;
+    bool codeSeen = false;
+    bool nameSeen = false;
+    size_t next = 0;
+    JsonRowWalk walk;
+    walk.row = [&] {
+        q = QuoteItem();
+        seen.reset();
+        codeSeen = nameSeen = false;
+        next = 0;
+    };
+    walk.member = [&](std::string_view name, size_t at) {
+        if (name == "code") {
+            if (!std::exchange(codeSeen, true))
+                JsonRawAt(text, at, q.code);
+            return;
+        }
+        if (name == "name") {
+            if (!std::exchange(nameSeen, true))
+                JsonRawAt(text, at, q.name);
+            return;
+        }
+        // The engine writes the fields in the table's order, so the
+        // search starts after the last field found.
+        for (size_t k = 0; k < std::size(kNumberFields); ++k) {
+            const size_t f = (next + k) % std::size(kNumberFields);
+            if (kNumberFields[f].name != name)
+                continue;
+            if (!seen.test(f)) {
+                seen.set(f);
+                JsonDoubleAt(text, at, q.*kNumberFields[f].field);
             }
-            if (name == "name") {
-                if (!std::exchange(nameSeen, true))
-                    JsonRawAt(row, at, q.name);
-                return true;
-            }
-            // The engine writes the fields in the table's order, so the
-            // search starts after the last field found.
-            for (size_t k = 0; k < std::size(kNumberFields); ++k) {
-                const size_t f = (next + k) % std::size(kNumberFields);
-                if (kNumberFields[f].name != name)
-                    continue;
-                if (!seen.test(f)) {
-                    seen.set(f);
-                    JsonDoubleAt(row, at, q.*kNumberFields[f].field);
-                }
-                next = f + 1;
-                break;
-            }
-            return true;
-        });
-        items.push_back(std::move(q));
-    }
-    return true;
+            next = f + 1;
+            break;
+        }
+    };
+    walk.done = [&] { items.push_back(std::move(q)); };
+    return JsonWalkObjectArray(text, "items", walk);
 }
 
 std::vector<KLineBar> ReadBars(const std::string& body)

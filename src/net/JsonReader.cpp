@@ -183,6 +183,93 @@ void DecodeString(std::string_view text, size_t i, std::string& out)
     }
 }
 
+// Walks the members of the object whose '{' is at `open`, calling
+// visit(name, at) for each, until `visit` returns false or the members
+// end. Returns where the walk stopped, the object's closing '}' when all
+// went well, or kNone when the text ended inside a key or value. `plain`
+// turns false when a value skipped was a
+// nested object or array or a bare token holding '{' or '"'; the walk of
+// an object with none of these ends on the brace that matching the braces
+// from `open` finds.
+size_t WalkMembers(std::string_view text, size_t open, const std::function<bool(std::string_view, size_t)>& visit,
+                   bool& plain)
+{
+    size_t i = open + 1;
+    for (;;) {
+        i = SkipSpace(text, i);
+        if (i == text.size() || text[i] != '"')
+            return i;
+        size_t keyEnd = SkipString(text, i);
+        if (keyEnd == kNone)
+            return kNone;
+        std::string_view name = text.substr(i + 1, keyEnd - i - 2);
+        i = SkipSpace(text, keyEnd);
+        if (i == text.size() || text[i] != ':')
+            return i;
+        i = SkipSpace(text, i + 1);
+        if (i == text.size() || !visit(name, i))
+            return i;
+        const size_t valueStart = i;
+        i = SkipValue(text, i);
+        if (i == kNone)
+            return kNone;
+        const char first = text[valueStart];
+        if (first == '{' || first == '[') {
+            plain = false;
+        } else if (first != '"') {
+            for (size_t k = valueStart; k < i; ++k)
+                plain = plain && text[k] != '{' && text[k] != '"';
+        }
+        i = SkipSpace(text, i);
+        if (i == text.size() || text[i] != ',')
+            return i;
+        ++i;
+    }
+}
+
+// The '}' that closes the '{' at `open`, counting braces outside strings
+// only, or kNone when the text ends first.
+size_t MatchingBrace(std::string_view text, size_t open)
+{
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = open; i < text.size(); ++i) {
+        char c = text[i];
+        if (inString) {
+            if (c == '\\' && i + 1 < text.size())
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '{') {
+            ++depth;
+        } else if (c == '}' && --depth == 0) {
+            return i;
+        }
+    }
+    return kNone;
+}
+
+// Calls object(open) for each '{' that stands directly in the array whose
+// '[' is at `open`, passing over strings and other values, up to the
+// array's ']'. `object` returns where to go on, or kNone to stop.
+void ForEachArrayObject(std::string_view text, size_t open, const std::function<size_t(size_t)>& object)
+{
+    size_t i = open + 1;
+    while (i < text.size()) {
+        const char c = text[i];
+        if (c == ']')
+            return;
+        if (c == '"')
+            i = SkipString(text, i);
+        else if (c == '{')
+            i = object(i);
+        else
+            ++i;
+    }
+}
+
 } // namespace
 
 bool JsonIsObject(std::string_view text)
@@ -193,32 +280,11 @@ bool JsonIsObject(std::string_view text)
 
 void JsonForEachMember(std::string_view text, const std::function<bool(std::string_view, size_t)>& visit)
 {
-    size_t i = SkipLead(text);
-    if (i == text.size() || text[i] != '{')
+    const size_t open = SkipLead(text);
+    if (open == text.size() || text[open] != '{')
         return;
-    ++i;
-    for (;;) {
-        i = SkipSpace(text, i);
-        if (i == text.size() || text[i] != '"')
-            return;
-        size_t keyEnd = SkipString(text, i);
-        if (keyEnd == kNone)
-            return;
-        std::string_view name = text.substr(i + 1, keyEnd - i - 2);
-        i = SkipSpace(text, keyEnd);
-        if (i == text.size() || text[i] != ':')
-            return;
-        i = SkipSpace(text, i + 1);
-        if (i == text.size() || !visit(name, i))
-            return;
-        i = SkipValue(text, i);
-        if (i == kNone)
-            return;
-        i = SkipSpace(text, i);
-        if (i == text.size() || text[i] != ',')
-            return;
-        ++i;
-    }
+    bool plain = true;
+    WalkMembers(text, open, visit, plain);
 }
 
 std::optional<size_t> JsonFindValue(std::string_view text, std::string_view key)
@@ -248,6 +314,13 @@ bool JsonRawAt(std::string_view text, size_t at, std::string& value)
 
 bool JsonDoubleAt(std::string_view text, size_t at, double& value)
 {
+    // A plain number is read where it lies: a quote reply holds tens of
+    // thousands. Anything else is copied out and read the long way.
+    size_t end = at;
+    while (end < text.size() && !EndsBareToken(text[end]))
+        ++end;
+    if (CNumber::ReadWhole(text.data() + at, text.data() + end, value))
+        return true;
     std::string raw;
     if (!JsonRawAt(text, at, raw) || raw.empty())
         return false;
@@ -316,28 +389,44 @@ bool JsonGetObjectArray(std::string_view text, std::string_view key, std::vector
     std::optional<size_t> at = JsonFindValue(text, key);
     if (!at || text[*at] != '[')
         return false;
-    bool inString = false;
-    int depth = 0;
-    size_t start = 0;
-    for (size_t i = *at + 1; i < text.size(); ++i) {
-        char c = text[i];
-        if (inString) {
-            if (c == '\\' && i + 1 < text.size())
-                ++i;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '{') {
-            if (depth++ == 0)
-                start = i;
-        } else if (c == '}' && depth > 0) {
-            if (--depth == 0)
-                objects.push_back(text.substr(start, i - start + 1));
-        } else if (c == ']' && depth == 0) {
-            break;
+    ForEachArrayObject(text, *at, [&](size_t open) {
+        const size_t close = MatchingBrace(text, open);
+        if (close == kNone)
+            return kNone;
+        objects.push_back(text.substr(open, close - open + 1));
+        return close + 1;
+    });
+    return true;
+}
+
+bool JsonWalkObjectArray(std::string_view text, std::string_view key, const JsonRowWalk& walk)
+{
+    std::optional<size_t> at = JsonFindValue(text, key);
+    if (!at || text[*at] != '[')
+        return false;
+    const auto member = [&](std::string_view name, size_t valueAt) {
+        walk.member(name, valueAt);
+        return true;
+    };
+    ForEachArrayObject(text, *at, [&](size_t open) {
+        // Rows of plain values, all a service sends, are walked once, and
+        // the walk finds where each ends. Any other row is first matched
+        // by its braces, as JsonGetObjectArray does, and walked within them.
+        walk.row();
+        bool plain = true;
+        const size_t stop = WalkMembers(text, open, member, plain);
+        if (plain && stop < text.size() && text[stop] == '}') {
+            walk.done();
+            return stop + 1;
         }
-    }
+        const size_t close = MatchingBrace(text, open);
+        if (close == kNone)
+            return kNone;
+        walk.row();
+        WalkMembers(text.substr(0, close + 1), open, member, plain);
+        walk.done();
+        return close + 1;
+    });
     return true;
 }
 

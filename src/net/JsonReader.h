@@ -68,3 +68,20 @@ bool JsonGetBool(std::string_view text, std::string_view key, bool& value);
 bool JsonGetObjectArray(std::string_view text, std::string_view key, std::vector<std::string>& objects);
 // The same as views into `text`, without copying the objects.
 bool JsonGetObjectArray(std::string_view text, std::string_view key, std::vector<std::string_view>& objects);
+
+// What JsonWalkObjectArray calls: row() as an object begins, member(name,
+// at) for each of its members as JsonForEachMember gives them (with `at` a
+// position in the whole text), and done() after its last. row() may come
+// again for the same object, which then starts over; an object cut off by
+// the end of the text gets no done().
+struct JsonRowWalk {
+    std::function<void()> row;
+    std::function<void(std::string_view name, size_t at)> member;
+    std::function<void()> done;
+};
+
+// The objects JsonGetObjectArray lists and their members, read in one pass
+// over the text instead of listing the objects first and walking each
+// after: a quote reply holds thousands. False when there is no array
+// under `key`.
+bool JsonWalkObjectArray(std::string_view text, std::string_view key, const JsonRowWalk& walk);
