@@ -451,6 +451,57 @@ TEST(KsGridCtrl, SetCellTextChangesOnlyWhatDiffers)
     EXPECT_EQ(reset.count(), 0);
 }
 
+// Counts the paint events of the widget it watches.
+class PaintCount : public QObject {
+public:
+    explicit PaintCount(QWidget* widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        count += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+TEST(KsGridCtrl, CellUpdatesRepaintTheViewOnceWhenTheyEnd)
+{
+    GridFixture f(QStringLiteral("无记录"));
+    f.AddColumns();
+    for (int row = 0; row < 30; ++row)
+        f.grid->AddRow({QString::number(600000 + row), QStringLiteral("10.00")});
+    PaintCount paints(f.view->viewport());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return paints.count > 0; }));
+    QCoreApplication::processEvents();
+    paints.count = 0;
+    QSignalSpy changed(f.view->model(), &QAbstractItemModel::dataChanged);
+    {
+        const KsGridCtrl::CellUpdates updates(*f.grid);
+        for (int row = 0; row < 30; ++row) {
+            f.grid->SetCellText(row, 1, QString::number(11 + row) + QStringLiteral(".00"));
+            f.grid->SetCellTrend(row, 1, KsRiseFall::Trend::Rising);
+        }
+        // One inside another does not end the first.
+        { const KsGridCtrl::CellUpdates inner(*f.grid); }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(paints.count, 0);
+    }
+    EXPECT_EQ(changed.count(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return paints.count > 0; }));
+    for (int row = 0; row < 30; ++row) {
+        EXPECT_EQ(f.grid->CellText(row, 1), QString::number(11 + row) + QStringLiteral(".00"));
+        EXPECT_EQ(f.grid->CellTrend(row, 1), KsRiseFall::Trend::Rising);
+    }
+
+    // Afterwards each change is signalled and repainted again.
+    f.grid->SetCellText(0, 1, QStringLiteral("9.00"));
+    EXPECT_EQ(changed.count(), 1);
+    paints.count = 0;
+    f.grid->SetCellTrend(0, 1, KsRiseFall::Trend::Falling);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return paints.count > 0; }));
+}
+
 TEST(KsGridCtrl, CellTrendsStayWithTheirRows)
 {
     using Trend = KsRiseFall::Trend;

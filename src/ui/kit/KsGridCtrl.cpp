@@ -9,6 +9,7 @@
 #include "ui/kit/KsGridRow.h"
 #include "ui/kit/KsTheme.h"
 
+#include <QAbstractItemModel>
 #include <QAction>
 #include <QCoreApplication>
 #include <QEvent>
@@ -20,6 +21,8 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QTreeWidget>
+
+#include <utility>
 
 namespace {
 
@@ -296,17 +299,36 @@ void KsGridCtrl::SetCellTrend(int row, int column, KsRiseFall::Trend trend)
 {
     if (row < 0 || row >= RowCount() || column < 0 || column >= ColumnCount())
         return;
-    if (CellTrend(row, column) == trend)
+    if (m_rows[row]->Trend(column) == trend)
         return;
-    m_rows[row]->setData(column, kTrendRole, static_cast<int>(trend));
+    m_rows[row]->SetTrend(column, trend);
+    // The trend is no item data, so the view hears nothing of it: the
+    // viewport is repainted, once for all the cells marked before the next
+    // paint.
+    if (!m_cellUpdates)
+        m_view->viewport()->update();
 }
 
 KsRiseFall::Trend KsGridCtrl::CellTrend(int row, int column) const
 {
     if (row < 0 || row >= RowCount())
         return KsRiseFall::Trend::Flat;
-    // A cell never marked holds no value, which reads as 0: Flat.
-    return static_cast<KsRiseFall::Trend>(m_rows[row]->data(column, kTrendRole).toInt());
+    return m_rows[row]->Trend(column);
+}
+
+KsGridCtrl::CellUpdates::CellUpdates(KsGridCtrl& grid)
+    : m_grid(grid),
+      m_wasBlocked(grid.m_view->model()->blockSignals(true)),
+      m_wasUpdating(std::exchange(grid.m_cellUpdates, true))
+{
+}
+
+KsGridCtrl::CellUpdates::~CellUpdates()
+{
+    m_grid.m_cellUpdates = m_wasUpdating;
+    m_grid.m_view->model()->blockSignals(m_wasBlocked);
+    if (!m_wasUpdating)
+        m_grid.m_view->viewport()->update();
 }
 
 void KsGridCtrl::RemoveRow(int row)

@@ -93,6 +93,23 @@ public:
     // SetCellText; an unchanged trend repaints nothing. A new cell is Flat.
     void SetCellTrend(int row, int column, KsRiseFall::Trend trend);
     KsRiseFall::Trend CellTrend(int row, int column) const;
+    // While one lives, SetCellText and SetCellTrend repaint nothing and the
+    // view hears of no change; when it ends, the rows in view are repainted
+    // once. A refresh of thousands of cells is thus one repaint, not a
+    // signal and a repaint request for every cell. No row may be added or
+    // removed while one lives.
+    class CellUpdates {
+    public:
+        explicit CellUpdates(KsGridCtrl& grid);
+        ~CellUpdates();
+        CellUpdates(const CellUpdates&) = delete;
+        CellUpdates& operator=(const CellUpdates&) = delete;
+
+    private:
+        KsGridCtrl& m_grid;
+        bool m_wasBlocked;
+        bool m_wasUpdating;
+    };
     // Deletes one row; ignored outside the table. Later rows move up one.
     // A sorted view stays sorted.
     void RemoveRow(int row);
@@ -116,9 +133,6 @@ public:
     void SetEmptyText(const QString& emptyText);
 
     QTreeWidget* View() const;
-
-    // The item data role that holds a cell's trend, read by the delegate.
-    static constexpr int kTrendRole = Qt::UserRole + 0x100;
 
 signals:
     // A right-click on the rows: the row under the pointer (now selected),
@@ -170,5 +184,7 @@ private:
     // finds others ends a drag of a divider.
     QList<KsGridColumnState> m_columnsAtPress;
     bool m_inViewportPaint = false;
+    // A CellUpdates lives.
+    bool m_cellUpdates = false;
     std::optional<bool> m_scrollBarsDark;
 };

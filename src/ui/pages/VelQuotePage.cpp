@@ -253,6 +253,7 @@ void CVelQuotePage::ApplyQuotes(const std::string& body, bool force)
 
     const QString now = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
     int updated = 0;
+    const KsGridCtrl::CellUpdates cellUpdates(*m_grid);
     for (const EngineApi::QuoteItem& item : items) {
         const int row = m_watchCodes.IndexOf(item.code);
         if (row < 0)
