@@ -8,6 +8,8 @@
 #include "support/TempDir.h"
 #include "ui/kit/KsGridCsv.h"
 #include "ui/kit/KsGridCtrlPainter.h"
+#include "ui/kit/KsGridMetrics.h"
+#include "ui/kit/KsTheme.h"
 #include "ui/kit/KsStatusBar.h"
 #include "ui/platform/DialogBuilder.h"
 #include "ui/platform/DialogItem.h"
@@ -21,6 +23,9 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QRegion>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -418,6 +423,43 @@ TEST_P(KsGridCtrlPixels, SortedHeadingShowsItsDirection)
 
 INSTANTIATE_TEST_SUITE_P(Themes, KsGridCtrlPixels, ::testing::Bool(), ThemeName);
 
+TEST(KsGridCtrlPainter, CellTextIsCutOnlyWhenItDoesNotFit)
+{
+    // Each text drawn by PaintCell against the same cell drawn with the
+    // text elided by Qt's measure: numbers that fit are not measured, and
+    // must come out the same, and so must every text that needs cutting.
+    const QFont font = KsTheme::Font(13, false);
+    const QString texts[] = {
+        QStringLiteral("10.50"),       QStringLiteral("+1.23%"),   QStringLiteral("-0.05"),
+        QStringLiteral("14:30:05"),    QStringLiteral("1234567"),  QStringLiteral("123456789012.00"),
+        QStringLiteral("浦发银行"),    QStringLiteral("sh600000"), QStringLiteral("--"),
+        QStringLiteral("88888888888"), QString(),
+    };
+    for (const int width : {24, 60, 90, 160}) {
+        for (const QString& text : texts) {
+            SCOPED_TRACE(text.toStdString() + " in " + std::to_string(width) + " px");
+            const QRect cell(0, 0, width, 24);
+            QImage drawn(cell.size(), QImage::Format_ARGB32);
+            {
+                QPainter painter(&drawn);
+                KsGridCtrlPainter::PaintCell(painter, cell, 0, false, text, Qt::AlignRight, font,
+                                             KsRiseFall::Trend::Flat);
+            }
+            QImage expected(cell.size(), QImage::Format_ARGB32);
+            {
+                QPainter painter(&expected);
+                painter.fillRect(cell, KsTheme::Palette().GridRowBackground);
+                painter.setFont(font);
+                painter.setPen(KsTheme::Palette().GridText);
+                const QRect inner = cell.adjusted(KsGridMetrics::kCellPadding, 0, -KsGridMetrics::kCellPadding, 0);
+                painter.drawText(inner, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine,
+                                 painter.fontMetrics().elidedText(text, Qt::ElideRight, inner.width()));
+            }
+            EXPECT_EQ(drawn, expected);
+        }
+    }
+}
+
 TEST(KsGridCtrl, SetCellTextChangesOnlyWhatDiffers)
 {
     GridFixture f(QStringLiteral("无记录"));
@@ -451,55 +493,68 @@ TEST(KsGridCtrl, SetCellTextChangesOnlyWhatDiffers)
     EXPECT_EQ(reset.count(), 0);
 }
 
-// Counts the paint events of the widget it watches.
+// Counts the paint events of the widget it watches and gathers what they
+// repainted.
 class PaintCount : public QObject {
 public:
     explicit PaintCount(QWidget* widget) { widget->installEventFilter(this); }
     int count = 0;
+    QRegion painted;
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
-        count += event->type() == QEvent::Paint;
+        if (event->type() == QEvent::Paint) {
+            ++count;
+            painted += static_cast<QPaintEvent*>(event)->region();
+        }
         return false;
     }
 };
 
-TEST(KsGridCtrl, CellUpdatesRepaintTheViewOnceWhenTheyEnd)
+TEST(KsGridCtrl, CellUpdatesRepaintOnlyTheChangedCellsInView)
 {
     GridFixture f(QStringLiteral("无记录"));
-    f.AddColumns();
+    f.AddThreeColumns();
     for (int row = 0; row < 30; ++row)
-        f.grid->AddRow({QString::number(600000 + row), QStringLiteral("10.00")});
+        f.grid->AddRow({QString::number(600000 + row), QStringLiteral("名称"), QStringLiteral("10.00")});
     PaintCount paints(f.view->viewport());
     ASSERT_TRUE(QTest::qWaitFor([&] { return paints.count > 0; }));
     QCoreApplication::processEvents();
-    paints.count = 0;
+    const auto cellRect = [&](int row, int column) {
+        return f.view->visualRect(f.view->model()->index(row, column));
+    };
+    ASSERT_TRUE(f.view->viewport()->rect().contains(cellRect(3, 2)));
+    ASSERT_FALSE(f.view->viewport()->rect().intersects(cellRect(29, 2)));
+
     QSignalSpy changed(f.view->model(), &QAbstractItemModel::dataChanged);
+    paints.count = 0;
+    paints.painted = QRegion();
     {
         const KsGridCtrl::CellUpdates updates(*f.grid);
-        for (int row = 0; row < 30; ++row) {
-            f.grid->SetCellText(row, 1, QString::number(11 + row) + QStringLiteral(".00"));
-            f.grid->SetCellTrend(row, 1, KsRiseFall::Trend::Rising);
-        }
-        // One inside another does not end the first.
+        f.grid->SetCellText(3, 2, QStringLiteral("11.00"));
+        f.grid->SetCellTrend(1, 0, KsRiseFall::Trend::Rising);
+        f.grid->SetCellText(29, 2, QStringLiteral("12.00"));
+        f.grid->SetCellTrend(29, 1, KsRiseFall::Trend::Falling);
+        f.grid->SetCellText(5, 2, QStringLiteral("10.00")); // unchanged
+        // One inside another changes nothing of the first.
         { const KsGridCtrl::CellUpdates inner(*f.grid); }
-        QCoreApplication::processEvents();
-        EXPECT_EQ(paints.count, 0);
+        f.grid->SetCellText(4, 1, QStringLiteral("新名称"));
     }
     EXPECT_EQ(changed.count(), 0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return paints.count > 0; }));
-    for (int row = 0; row < 30; ++row) {
-        EXPECT_EQ(f.grid->CellText(row, 1), QString::number(11 + row) + QStringLiteral(".00"));
-        EXPECT_EQ(f.grid->CellTrend(row, 1), KsRiseFall::Trend::Rising);
-    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(paints.painted, QRegion(cellRect(3, 2)) + cellRect(1, 0) + cellRect(4, 1));
+    EXPECT_EQ(f.grid->CellText(29, 2), QStringLiteral("12.00"));
+    EXPECT_EQ(f.grid->CellTrend(29, 1), KsRiseFall::Trend::Falling);
 
-    // Afterwards each change is signalled and repainted again.
-    f.grid->SetCellText(0, 1, QStringLiteral("9.00"));
+    // Afterwards a text change is signalled again, and a trend still
+    // repaints its cell.
+    f.grid->SetCellText(0, 2, QStringLiteral("9.00"));
     EXPECT_EQ(changed.count(), 1);
-    paints.count = 0;
-    f.grid->SetCellTrend(0, 1, KsRiseFall::Trend::Falling);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return paints.count > 0; }));
+    paints.painted = QRegion();
+    f.grid->SetCellTrend(2, 2, KsRiseFall::Trend::Falling);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return paints.painted.contains(cellRect(2, 2)); }));
 }
 
 TEST(KsGridCtrl, CellTrendsStayWithTheirRows)

@@ -291,6 +291,8 @@ void KsGridCtrl::SetCellText(int row, int column, const QString& text)
     if (item->text(column) == text)
         return;
     item->setText(column, text);
+    if (m_cellUpdates)
+        RepaintCell(item, column);
     if (m_sort != KsGridSort::None && column == m_sortColumn)
         m_resortTimer->start();
 }
@@ -301,12 +303,26 @@ void KsGridCtrl::SetCellTrend(int row, int column, KsRiseFall::Trend trend)
         return;
     if (m_rows[row]->Trend(column) == trend)
         return;
+    // The trend is no item data, so the view hears nothing of it.
     m_rows[row]->SetTrend(column, trend);
-    // The trend is no item data, so the view hears nothing of it: the
-    // viewport is repainted, once for all the cells marked before the next
-    // paint.
-    if (!m_cellUpdates)
-        m_view->viewport()->update();
+    RepaintCell(m_rows[row], column);
+}
+
+void KsGridCtrl::RepaintCell(const KsGridRow* item, int column)
+{
+    QRect rowRect;
+    if (m_cellUpdates) {
+        const auto inView = m_rowsInView.constFind(item);
+        if (inView == m_rowsInView.cend())
+            return;
+        rowRect = *inView;
+    } else {
+        rowRect = m_view->visualItemRect(item);
+    }
+    const QHeaderView* header = m_view->header();
+    const QRect cell(header->sectionViewportPosition(column), rowRect.top(), header->sectionSize(column),
+                     rowRect.height());
+    m_view->viewport()->update(cell);
 }
 
 KsRiseFall::Trend KsGridCtrl::CellTrend(int row, int column) const
@@ -321,6 +337,21 @@ KsGridCtrl::CellUpdates::CellUpdates(KsGridCtrl& grid)
       m_wasBlocked(grid.m_view->model()->blockSignals(true)),
       m_wasUpdating(std::exchange(grid.m_cellUpdates, true))
 {
+    if (m_wasUpdating)
+        return;
+    // The rows in view, from the top of the viewport down.
+    QTreeWidget* view = grid.m_view;
+    const int height = view->viewport()->height();
+    for (int y = 0; y < height && view->isVisible();) {
+        const QTreeWidgetItem* item = view->itemAt(0, y);
+        if (!item)
+            break;
+        const QRect rect = view->visualItemRect(item);
+        if (rect.height() <= 0)
+            break;
+        grid.m_rowsInView.insert(static_cast<const KsGridRow*>(item), rect);
+        y = rect.bottom() + 1;
+    }
 }
 
 KsGridCtrl::CellUpdates::~CellUpdates()
@@ -328,7 +359,7 @@ KsGridCtrl::CellUpdates::~CellUpdates()
     m_grid.m_cellUpdates = m_wasUpdating;
     m_grid.m_view->model()->blockSignals(m_wasBlocked);
     if (!m_wasUpdating)
-        m_grid.m_view->viewport()->update();
+        m_grid.m_rowsInView.clear();
 }
 
 void KsGridCtrl::RemoveRow(int row)

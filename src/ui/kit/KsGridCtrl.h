@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -93,11 +94,12 @@ public:
     // SetCellText; an unchanged trend repaints nothing. A new cell is Flat.
     void SetCellTrend(int row, int column, KsRiseFall::Trend trend);
     KsRiseFall::Trend CellTrend(int row, int column) const;
-    // While one lives, SetCellText and SetCellTrend repaint nothing and the
-    // view hears of no change; when it ends, the rows in view are repainted
-    // once. A refresh of thousands of cells is thus one repaint, not a
-    // signal and a repaint request for every cell. No row may be added or
-    // removed while one lives.
+    // While one lives, the view hears of no change SetCellText or
+    // SetCellTrend make: the grid repaints the changed cells that are in
+    // view itself, found among the rows in view when it began. A refresh
+    // of thousands of cells thus pays no model signal, view lookup and
+    // repaint request for each. No row may be added, removed or moved
+    // while one lives.
     class CellUpdates {
     public:
         explicit CellUpdates(KsGridCtrl& grid);
@@ -144,6 +146,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Repaints one cell, if it is in view.
+    void RepaintCell(const KsGridRow* item, int column);
     // The view's own scroll bars are no kit controls; they take the theme's
     // colours here, again after every theme switch.
     void FollowThemeInScrollBars();
@@ -186,5 +190,8 @@ private:
     bool m_inViewportPaint = false;
     // A CellUpdates lives.
     bool m_cellUpdates = false;
+    // While one lives: the rows in view when it began, with their place in
+    // the viewport.
+    QHash<const KsGridRow*, QRect> m_rowsInView;
     std::optional<bool> m_scrollBarsDark;
 };

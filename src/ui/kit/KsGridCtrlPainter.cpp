@@ -5,13 +5,46 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QStringView>
+
+#include <algorithm>
 
 namespace {
+
+// The characters numbers are written with in the cells.
+constexpr QStringView kNumberCharacters = u"0123456789.+-%:";
+
+// True when `text` is all number characters and fits in `width` pixels
+// even were each as wide as the widest of them: such a text needs no
+// measuring to know it is not cut. Measuring costs as much as drawing, and
+// a grid repaints hundreds of number cells at a time.
+bool SurelyFits(const QPainter& painter, const QString& text, int width)
+{
+    static QString measuredFont;
+    static int widest = 0;
+    const QString font = painter.font().key();
+    if (font != measuredFont) {
+        measuredFont = font;
+        const QFontMetrics metrics = painter.fontMetrics();
+        widest = 0;
+        for (const QChar c : kNumberCharacters)
+            widest = std::max(widest, metrics.horizontalAdvance(c));
+    }
+    if (static_cast<qsizetype>(width) < text.size() * widest + 1)
+        return false;
+    for (const QChar c : text) {
+        if (!kNumberCharacters.contains(c))
+            return false;
+    }
+    return true;
+}
 
 void DrawCellText(QPainter& painter, const QRect& cell, const QString& text, Qt::Alignment alignment)
 {
     const QRect inner = cell.adjusted(KsGridMetrics::kCellPadding, 0, -KsGridMetrics::kCellPadding, 0);
-    const QString shown = painter.fontMetrics().elidedText(text, Qt::ElideRight, inner.width());
+    const QString shown = SurelyFits(painter, text, inner.width())
+                              ? text
+                              : painter.fontMetrics().elidedText(text, Qt::ElideRight, inner.width());
     const Qt::Alignment horizontal = (alignment & Qt::AlignRight) ? Qt::AlignRight : Qt::AlignLeft;
     painter.drawText(inner, horizontal | Qt::AlignVCenter | Qt::TextSingleLine, shown);
 }
