@@ -185,12 +185,11 @@ void DecodeString(std::string_view text, size_t i, std::string& out)
 
 // Walks the members of the object whose '{' is at `open`, calling
 // visit(name, at) for each, until `visit` returns false or the members
-// end. Returns where the walk stopped, the object's closing '}' when all
-// went well, or kNone when the text ended inside a key or value. `plain`
-// turns false when a value skipped was a
-// nested object or array or a bare token holding '{' or '"'; the walk of
-// an object with none of these ends on the brace that matching the braces
-// from `open` finds.
+// end. Returns where the walk stopped (the object's closing '}' when all
+// went well), or kNone when the text ended inside a key or value. `plain`
+// turns false when a value skipped was a nested object or array or a bare
+// token holding '{' or '"'. Without such values, a walk that stops on a
+// '}' stops on the one MatchingBrace finds.
 size_t WalkMembers(std::string_view text, size_t open, const std::function<bool(std::string_view, size_t)>& visit,
                    bool& plain)
 {

@@ -337,12 +337,12 @@ KsGridCtrl::CellUpdates::CellUpdates(KsGridCtrl& grid)
       m_wasBlocked(grid.m_view->model()->blockSignals(true)),
       m_wasUpdating(std::exchange(grid.m_cellUpdates, true))
 {
-    if (m_wasUpdating)
+    QTreeWidget* view = grid.m_view;
+    if (m_wasUpdating || !view->isVisible())
         return;
     // The rows in view, from the top of the viewport down.
-    QTreeWidget* view = grid.m_view;
     const int height = view->viewport()->height();
-    for (int y = 0; y < height && view->isVisible();) {
+    for (int y = 0; y < height;) {
         const QTreeWidgetItem* item = view->itemAt(0, y);
         if (!item)
             break;

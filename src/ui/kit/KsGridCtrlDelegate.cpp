@@ -1,8 +1,8 @@
 #include "ui/kit/KsGridCtrlDelegate.h"
 
-#include "ui/kit/KsGridRow.h"
 #include "ui/kit/KsGridCtrlPainter.h"
 #include "ui/kit/KsGridMetrics.h"
+#include "ui/kit/KsGridRow.h"
 
 #include <QFontMetrics>
 #include <QPainter>

@@ -4,10 +4,12 @@
 #include "ui/kit/KsTheme.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QStringView>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -21,16 +23,16 @@ constexpr QStringView kNumberCharacters = u"0123456789.+-%:";
 bool SurelyFits(const QPainter& painter, const QString& text, int width)
 {
     static QString measuredFont;
-    static int widest = 0;
+    static qreal widest = 0;
     const QString font = painter.font().key();
     if (font != measuredFont) {
         measuredFont = font;
-        const QFontMetrics metrics = painter.fontMetrics();
+        const QFontMetricsF metrics(painter.font(), painter.device());
         widest = 0;
         for (const QChar c : kNumberCharacters)
-            widest = std::max(widest, metrics.horizontalAdvance(c));
+            widest = std::max(widest, std::ceil(metrics.horizontalAdvance(c)));
     }
-    if (static_cast<qsizetype>(width) < text.size() * widest + 1)
+    if (width < text.size() * widest + 1)
         return false;
     for (const QChar c : text) {
         if (!kNumberCharacters.contains(c))
