@@ -2,6 +2,7 @@
 // reader and the classification of every request.
 #include "api/CounterApi.h"
 #include "api/EngineApi.h"
+#include "net/JsonReader.h"
 #include "platform/TextCodec.h"
 
 #include <cstdint>
@@ -30,11 +31,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string body(reinterpret_cast<const char*>(data), size);
     g_expectUtf8 = body.find("\\u") == std::string::npos;
 
-    for (auto request : {CounterApi::Request::Login, CounterApi::Request::PlaceOrder,
+    // A reply that came is never "unreachable"; its outcome is unknown only
+    // when it was an order's or a cancel's and no JSON object.
+    const bool object = JsonIsObject(TextCodec::ToUtf8(body));
+    for (auto request : {CounterApi::Request::Login, CounterApi::Request::PlaceOrder, CounterApi::Request::CancelOrder,
                          CounterApi::Request::Account, CounterApi::Request::Orders}) {
         CounterApi::CounterReply reply = CounterApi::Classify(request, true, true, body, {});
+        const bool changesAccount =
+            request == CounterApi::Request::PlaceOrder || request == CounterApi::Request::CancelOrder;
         if (reply.kind == CounterApi::CounterReply::Unreachable
-            || reply.kind == CounterApi::CounterReply::OutcomeUnknown)
+            || (reply.kind == CounterApi::CounterReply::OutcomeUnknown) != (changesAccount && !object))
             std::abort();
         CheckUtf8(reply.message);
     }
