@@ -55,9 +55,16 @@ StockDay& Market::Current(const StockCode& code, const StockInfo& info)
 
 void Market::CatchUp(StockDay& day, int64_t now) const
 {
-    // A minute still running is left to the live ticks.
+    // A minute still running is left to the live ticks. Around the clock,
+    // though, every hour before the morning open falls in the first
+    // minute, and a security first asked for then would show no trade at
+    // all (no volume, no intraday point) until the ticks came: its first
+    // minute is traded at once.
     const int minute = m_session.MinuteIndex(now);
-    day.CatchUp(m_session.IsOpen(now) ? minute - 1 : minute);
+    int traded = m_session.IsOpen(now) ? minute - 1 : minute;
+    if (m_session.GetMode() == TradingSession::Mode::Always)
+        traded = std::max(traded, 0);
+    day.CatchUp(traded);
 }
 
 bool Market::Admit(const std::vector<StockCode>& codes)

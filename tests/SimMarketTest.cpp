@@ -190,6 +190,27 @@ void ExpectBookConsistent(const StockDay& d)
     }
 }
 
+TEST(Market, AroundTheClockASecurityFirstAskedForBeforeTheOpenHasTraded)
+{
+    // Every hour before 09:30 is the first minute of the day; a security
+    // first asked for then has traded that minute, whatever the hour.
+    for (const int hoursBefore : {10, 5, 1}) {
+        SimClock clock(kFriday10am - hoursBefore * 3600);
+        Market market(clock, TradingSession(TradingSession::Mode::Always), 7);
+        const auto snapshot = market.Snapshot("sh600000");
+        ASSERT_TRUE(snapshot);
+        EXPECT_GT(snapshot->day.Volume(), 0) << hoursBefore << " h before 10:00";
+        EXPECT_EQ(snapshot->day.Minutes().size(), 1u) << hoursBefore << " h before 10:00";
+    }
+    // On the exchange's hours nothing trades before the open.
+    SimClock clock(kFriday10am - 5 * 3600);
+    Market exchange(clock, TradingSession(TradingSession::Mode::Exchange), 7);
+    const auto snapshot = exchange.Snapshot("sh600000");
+    ASSERT_TRUE(snapshot);
+    EXPECT_EQ(snapshot->day.Volume(), 0);
+    EXPECT_TRUE(snapshot->day.Minutes().empty());
+}
+
 TEST(Market, TheWalkIsSeededAndStaysInsideTheLimitsOnTheGrid)
 {
     SimClock clock(kFriday10am);
