@@ -1,9 +1,9 @@
 // Resident memory of the terminal over an hour's worth of ticks, fast
 // forward: the real main window, on its watchlist of 500 codes, gets its
 // one-second timer event 3600 times in a row, each followed by its reply
-// and the event loop's paint. Its loopback engine plays back three replies velmora-sim
-// gave a second apart, in turn, so every tick reads a moved market and
-// sets its cells, as every second of a trading hour does.
+// and the event loop's paint. Its loopback engine plays back three replies
+// velmora-sim gave a second apart, in turn, so every tick reads a moved
+// market and sets its cells, as every second of a trading hour does.
 // Resident memory after the window first showed is the reference; after the
 // hour it should not have grown. The figure after the first minute is
 // reported too: the first moved market fills 6000 empty cells and warms
