@@ -183,15 +183,26 @@ void DecodeString(std::string_view text, size_t i, std::string& out)
     }
 }
 
+// True when a bare token holds neither '{' nor '"', which matching braces
+// would take for structure.
+bool IsPlainToken(std::string_view token)
+{
+    for (const char c : token) {
+        if (c == '{' || c == '"')
+            return false;
+    }
+    return true;
+}
+
 // Walks the members of the object whose '{' is at `open`, calling
 // visit(name, at) for each, until `visit` returns false or the members
 // end. Returns where the walk stopped (the object's closing '}' when all
-// went well), or kNone when the text ended inside a key or value. `plain`
-// turns false when a value skipped was a nested object or array or a bare
-// token holding '{' or '"'. Without such values, a walk that stops on a
-// '}' stops on the one MatchingBrace finds.
+// went well), or kNone when the text ended inside a key or value. Unless
+// `plain` is null, *plain turns false when a value skipped was a nested
+// object or array or a bare token holding '{' or '"'. Without such values,
+// a walk that stops on a '}' stops on the one MatchingBrace finds.
 size_t WalkMembers(std::string_view text, size_t open, const std::function<bool(std::string_view, size_t)>& visit,
-                   bool& plain)
+                   bool* plain)
 {
     size_t i = open + 1;
     for (;;) {
@@ -213,12 +224,8 @@ size_t WalkMembers(std::string_view text, size_t open, const std::function<bool(
         if (i == kNone)
             return kNone;
         const char first = text[valueStart];
-        if (first == '{' || first == '[') {
-            plain = false;
-        } else if (first != '"') {
-            for (size_t k = valueStart; k < i; ++k)
-                plain = plain && text[k] != '{' && text[k] != '"';
-        }
+        if (plain && *plain && first != '"')
+            *plain = first != '{' && first != '[' && IsPlainToken(text.substr(valueStart, i - valueStart));
         i = SkipSpace(text, i);
         if (i == text.size() || text[i] != ',')
             return i;
@@ -282,8 +289,7 @@ void JsonForEachMember(std::string_view text, const std::function<bool(std::stri
     const size_t open = SkipLead(text);
     if (open == text.size() || text[open] != '{')
         return;
-    bool plain = true;
-    WalkMembers(text, open, visit, plain);
+    WalkMembers(text, open, visit, nullptr);
 }
 
 std::optional<size_t> JsonFindValue(std::string_view text, std::string_view key)
@@ -413,7 +419,7 @@ bool JsonWalkObjectArray(std::string_view text, std::string_view key, const Json
         // by its braces, as JsonGetObjectArray does, and walked within them.
         walk.row();
         bool plain = true;
-        const size_t stop = WalkMembers(text, open, member, plain);
+        const size_t stop = WalkMembers(text, open, member, &plain);
         if (plain && stop < text.size() && text[stop] == '}') {
             walk.done();
             return stop + 1;
@@ -422,7 +428,7 @@ bool JsonWalkObjectArray(std::string_view text, std::string_view key, const Json
         if (close == kNone)
             return kNone;
         walk.row();
-        WalkMembers(text.substr(0, close + 1), open, member, plain);
+        WalkMembers(text.substr(0, close + 1), open, member, nullptr);
         walk.done();
         return close + 1;
     });
