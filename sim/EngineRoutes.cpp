@@ -3,8 +3,10 @@
 #include "FormFields.h"
 #include "JsonReply.h"
 #include "KlineBuilder.h"
+#include "Gzip.h"
 #include "Market.h"
 #include "QuoteItem.h"
+#include "SecurityListing.h"
 
 #include <algorithm>
 #include <charconv>
@@ -152,13 +154,27 @@ void Status(SimResponse& res, Market& market)
     Send(res, reply);
 }
 
+// The whole list, a few hundred kilobytes of JSON, goes compressed to a
+// client that takes gzip.
+void Securities(const SimRequest& req, SimResponse& res, const SecurityListing& listing)
+{
+    if (Gzip::Accepted(req.acceptEncoding)) {
+        res.body = listing.GzipBody();
+        res.contentEncoding = "gzip";
+    } else {
+        res.body = listing.Body();
+    }
+}
+
 } // namespace
 
-void EngineRoutes::Install(SimRouter& router, Market& market)
+void EngineRoutes::Install(SimRouter& router, Market& market, const SecurityListing& listing)
 {
     router.Get("/api/quote", [&market](const SimRequest& req, SimResponse& res) { Quote(req, res, market); });
     router.Get("/api/kline", [&market](const SimRequest& req, SimResponse& res) { Kline(req, res, market); });
     router.Get("/api/minute",
                [&market](const SimRequest& req, SimResponse& res) { Minute(req, res, market); });
     router.Get("/api/status", [&market](const SimRequest&, SimResponse& res) { Status(res, market); });
+    router.Get("/api/securities",
+               [&listing](const SimRequest& req, SimResponse& res) { Securities(req, res, listing); });
 }

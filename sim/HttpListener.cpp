@@ -105,6 +105,8 @@ bool Write(TimedSocket& socket, SimResponse response, unsigned version, bool hea
 {
     http::response<http::string_body> reply{static_cast<http::status>(response.status), version};
     reply.set(http::field::content_type, SimResponse::kContentType);
+    if (!response.contentEncoding.empty())
+        reply.set(http::field::content_encoding, response.contentEncoding);
     reply.keep_alive(keepAlive);
     reply.body() = std::move(response.body);
     reply.prepare_payload();
@@ -260,6 +262,7 @@ bool HttpListener::AnswerOne(TimedSocket& socket, beast::flat_buffer& buffer)
     request.method = std::string(parser.get().method_string());
     request.target = std::string(parser.get().target());
     request.path = request.target.substr(0, request.target.find('?'));
+    request.acceptEncoding = std::string(parser.get()[http::field::accept_encoding]);
     SimResponse response;
     bool whole = false; // the request was read to its end
     if (fieldTooLong) {

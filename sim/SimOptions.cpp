@@ -72,7 +72,7 @@ bool SimOptions::Parse(const std::vector<std::string>& args, SimOptions& out, st
             continue;
         }
         static const char* const kWithValue[] = {"--engine-port", "--counter-port", "--bind", "--db",
-                                                 "--seed", "--session", "--demo-account", "--max-codes"};
+                                                 "--seed", "--session", "--demo-account", "--max-codes", "--listings"};
         bool known = false;
         for (const char* k : kWithValue)
             known = known || name == k;
@@ -120,6 +120,16 @@ bool SimOptions::Parse(const std::vector<std::string>& args, SimOptions& out, st
                 return false;
             }
             out.maxCodes = codes;
+        } else if (name == "--listings") {
+            size_t listings = 0;
+            const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), listings);
+            if (ec != std::errc() || end != value.data() + value.size() || value.empty()
+                || listings > SecurityListing::kMostMadeUp) {
+                error = "--listings: a number from 0 to " + std::to_string(SecurityListing::kMostMadeUp) + ", not "
+                        + value;
+                return false;
+            }
+            out.listings = listings;
         } else if (name == "--session") {
             if (value == "always") {
                 out.session = TradingSession::Mode::Always;
@@ -154,6 +164,8 @@ std::string SimOptions::HelpText()
            "                         exchange: 09:30-11:30 and 13:00-15:00 Shanghai time, Monday to Friday\n"
            "  --max-codes N          most securities the quote engine keeps prices for (default 20000);\n"
            "                         a request that would take it past them is refused with HTTP 413\n"
+           "  --listings N           made-up securities /api/securities lists beside the named ones\n"
+           "                         (default 5000, at most 10000); the same on every run\n"
            "  --demo-account NAME:PASSWORD\n"
            "                         create that account, or set its password when it exists;\n"
            "                         a bare NAME takes the password from VELMORA_SIM_DEMO_PASSWORD;\n"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Market.h"
+#include "SecurityListing.h"
 #include "TradingSession.h"
 
 #include <cstdint>
@@ -22,6 +23,8 @@ struct SimOptions {
     std::optional<uint64_t> seed;
     TradingSession::Mode session = TradingSession::Mode::Always;
     size_t maxCodes = Market::kDefaultMaxCodes;
+    // Made-up listings /api/securities adds to the named securities.
+    size_t listings = SecurityListing::kDefaultMadeUp;
     std::vector<DemoAccount> demoAccounts;
     bool help = false;
 

@@ -10,4 +10,6 @@ struct SimRequest {
     // The request target exactly as sent: path and query, undecoded.
     std::string target;
     std::string body;
+    // The Accept-Encoding header, as sent; empty when there was none.
+    std::string acceptEncoding;
 };

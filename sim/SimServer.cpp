@@ -31,14 +31,14 @@ std::string ErrorText(int status)
 
 } // namespace
 
-SimServer::SimServer(Market& market, Counter& counter)
+SimServer::SimServer(Market& market, Counter& counter, const SecurityListing& listing)
     : m_market(market),
       m_counter(counter),
       m_engine([this](const SimRequest& req, SimResponse& res) { Serve(m_engineRoutes, "engine", false, req, res); }),
       m_counterListener(
           [this](const SimRequest& req, SimResponse& res) { Serve(m_counterRoutes, "counter", true, req, res); })
 {
-    EngineRoutes::Install(m_engineRoutes, m_market);
+    EngineRoutes::Install(m_engineRoutes, m_market, listing);
     CounterRoutes::Install(m_counterRoutes, m_counter);
 }
 
@@ -56,10 +56,10 @@ void SimServer::Serve(const SimRouter& routes, const std::string& service, bool 
                 response.status = 404;
         } catch (const std::exception& e) {
             std::fprintf(stderr, "velmora-sim: %s error: %s\n", service.c_str(), e.what());
-            response = SimResponse{500, ""};
+            response = SimResponse{500, "", ""};
         } catch (...) {
             std::fprintf(stderr, "velmora-sim: %s error\n", service.c_str());
-            response = SimResponse{500, ""};
+            response = SimResponse{500, "", ""};
         }
     }
     if (response.status >= 400 && response.body.empty()) {

@@ -10,12 +10,13 @@
 
 class Counter;
 class Market;
+class SecurityListing;
 
 // The two listeners (quote engine and counter) and the one-second market
 // clock on a thread of its own. Each request runs on its connection's thread.
 class SimServer {
 public:
-    SimServer(Market& market, Counter& counter);
+    SimServer(Market& market, Counter& counter, const SecurityListing& listing);
     ~SimServer();
 
     // Binds both ports (0 lets the kernel choose); false with the reason.

@@ -1,6 +1,7 @@
 #include "AccountStore.h"
 #include "Counter.h"
 #include "Market.h"
+#include "SecurityListing.h"
 #include "SimClock.h"
 #include "SimOptions.h"
 #include "SimServer.h"
@@ -33,7 +34,8 @@ int Run(const SimOptions& options)
         std::fprintf(stderr, "velmora-sim: account %s ready\n", demo.name.c_str());
     }
 
-    SimServer server(market, counter);
+    const SecurityListing listing(options.listings);
+    SimServer server(market, counter, listing);
     std::string error;
     if (!server.Bind(options.bind, options.enginePort, options.counterPort, error) || !server.Start(error)) {
         std::fprintf(stderr, "velmora-sim: %s\n", error.c_str());

@@ -21,6 +21,7 @@ TEST(SimOptions, DefaultsAndEveryOption)
     EXPECT_EQ(o.session, TradingSession::Mode::Always);
     EXPECT_TRUE(o.demoAccounts.empty());
     EXPECT_EQ(o.maxCodes, 20000u);
+    EXPECT_EQ(o.listings, 5000u);
 
     ASSERT_TRUE(SimOptions::Parse({"--engine-port", "0", "--counter-port=19731", "--bind", "0.0.0.0", "--db=x.db",
                                    "--seed", "18446744073709551615", "--session", "exchange", "--demo-account",
@@ -38,8 +39,11 @@ TEST(SimOptions, DefaultsAndEveryOption)
     EXPECT_EQ(o.demoAccounts[0].password, "pa:ss");
     EXPECT_EQ(o.demoAccounts[1].name, "two");
     EXPECT_EQ(o.maxCodes, 1u);
-    ASSERT_TRUE(SimOptions::Parse({"--max-codes=1000000"}, o, error)) << error;
+    ASSERT_TRUE(SimOptions::Parse({"--max-codes=1000000", "--listings", "0"}, o, error)) << error;
     EXPECT_EQ(o.maxCodes, 1000000u);
+    EXPECT_EQ(o.listings, 0u);
+    ASSERT_TRUE(SimOptions::Parse({"--listings=10000"}, o, error)) << error;
+    EXPECT_EQ(o.listings, 10000u);
 
     ASSERT_TRUE(SimOptions::Parse({"--help"}, o, error));
     EXPECT_TRUE(o.help);
@@ -70,7 +74,7 @@ TEST(SimOptions, BadArgumentsAreReported)
         {"--session", "sometimes"}, {"--seed", "x"},          {"--seed", ""},            {"--demo-account", ":pw"},
         {"--demo-account", "u:"},   {"--db", ""},             {"--bind="},               {"--verbose"},
         {"9730"},                   {"--max-codes", "0"},     {"--max-codes", "1000001"}, {"--max-codes", "-5"},
-        {"--max-codes", "2e4"},
+        {"--max-codes", "2e4"},     {"--listings", "10001"},  {"--listings", "-1"},       {"--listings="},
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(args[0] + (args.size() > 1 ? " " + args[1] : ""));

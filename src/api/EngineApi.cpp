@@ -131,6 +131,13 @@ NetRequest StatusRequest(const SessionRecord& session)
     return session.EngineRequest(kStatusPath, kStatusTimeoutMs);
 }
 
+NetRequest SecuritiesRequest(const SessionRecord& session)
+{
+    NetRequest request = session.EngineRequest(kSecuritiesPath, kSecuritiesTimeoutMs);
+    request.acceptGzip = true;
+    return request;
+}
+
 EngineReply RequestQuotes(const SessionRecord& session, const std::vector<std::string>& codes)
 {
     return Classify(HttpFetch(QuotesRequest(session, codes)));
@@ -254,6 +261,41 @@ EngineStatus ReadStatus(const std::string& body)
     JsonGetBool(text, "logged_in", status.logged_in);
     status.sub_count = JsonGetInt(text, "sub_count", 0);
     return status;
+}
+
+bool ReadSecurities(const std::string& body, std::vector<SecurityItem>& items)
+{
+    items.clear();
+    std::string converted;
+    std::string_view text = body;
+    if (!TextCodec::IsValidUtf8(body)) {
+        converted = TextCodec::ToUtf8(body);
+        text = converted;
+    }
+    // The first member of a name counts, as in every lookup by key.
+    SecurityItem item;
+    std::string SecurityItem::*const fields[] = {&SecurityItem::code, &SecurityItem::name, &SecurityItem::pinyin,
+                                                 &SecurityItem::type};
+    constexpr std::string_view kNames[] = {"code", "name", "pinyin", "type"};
+    std::bitset<std::size(kNames)> seen;
+    JsonRowWalk walk;
+    walk.row = [&] {
+        item = SecurityItem();
+        seen.reset();
+    };
+    walk.member = [&](std::string_view name, size_t at) {
+        for (size_t f = 0; f < std::size(kNames); ++f) {
+            if (kNames[f] == name && !seen.test(f)) {
+                seen.set(f);
+                JsonRawAt(text, at, item.*fields[f]);
+            }
+        }
+    };
+    walk.done = [&] {
+        if (!item.code.empty())
+            items.push_back(std::move(item));
+    };
+    return JsonWalkObjectArray(text, "items", walk);
 }
 
 } // namespace EngineApi

@@ -22,6 +22,7 @@
 #include "ui/platform/VelRequests.h"
 #include "ui/windows/VelProgramIcon.h"
 #include "ui/windows/VelSectionTable.h"
+#include "ui/windows/VelSecurityFeed.h"
 #include "ui/windows/VelTitleStrip.h"
 #include "ui/windows/VelTrayIcon.h"
 
@@ -108,6 +109,7 @@ void CVelDlg::OnInitDialog()
     if (const QScreen* where = screen())
         move(where->availableGeometry().center() - rect().center());
 
+    m_securities = new CVelSecurityFeed(this);
     CreateChildren();
     LayoutChildren(kClientWidth, kClientHeight);
 
@@ -245,7 +247,12 @@ void CVelDlg::PollEngineStatus()
 {
     VelRequests::Engine(
         this, EngineApi::StatusRequest(SessionRecord::Instance()),
-        [this](const EngineApi::EngineReply& reply) { ShowEngineStatus(m_engine.Take(reply)); }, "status");
+        [this](const EngineApi::EngineReply& reply) {
+            if (reply.kind == EngineApi::EngineReply::Answered)
+                m_securities->EngineAnswered();
+            ShowEngineStatus(m_engine.Take(reply));
+        },
+        "status");
 }
 
 void CVelDlg::ShowEngineStatus(const CVelEngineStatus::Change& change)

@@ -8,6 +8,7 @@
 #include "ui/platform/CtlColorHandler.h"
 #include "ui/windows/VelEngineStatus.h"
 
+class CVelSecurityFeed;
 class CVelTrayIcon;
 class KsCardPanel;
 class KsPageBase;
@@ -53,6 +54,8 @@ public:
     KsCardPanel* RightCard() const { return m_rightCard; }
     KsStatusBar* StatusBar() const { return m_statusBar; }
     const CVelEngineStatus& EngineStatus() const { return m_engine; }
+    // The listed securities the search looks in.
+    const CVelSecurityFeed& Securities() const { return *m_securities; }
     int CaptionHover() const { return m_captionHover; }
 
     CtlColorAnswer OnCtlColor(QWidget* child, CtlColorKind kind) override;
@@ -102,6 +105,7 @@ private:
     CVelTrayIcon* m_tray = nullptr;
     int m_captionHover = 0;
     CVelEngineStatus m_engine;
+    CVelSecurityFeed* m_securities = nullptr;
     QIcon m_icon;
     int m_timerId = 0;
     QEventLoop* m_loop = nullptr;
