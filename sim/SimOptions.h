@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Market.h"
-#include "SecurityListing.h"
-#include "TradingSession.h"
+#include "market/Market.h"
+#include "market/SecurityListing.h"
+#include "market/TradingSession.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "api/EngineApi.h"
 
-#include "Gzip.h"
+#include "http/Gzip.h"
 
 #include "net/HttpClient.h"
 #include "platform/TextCodec.h"

@@ -1,13 +1,13 @@
 // The simulated market: codes, the universe, the seeded price walk, the
 // trading minutes and the K-line history built on them.
-#include "Gzip.h"
-#include "KlineBuilder.h"
-#include "Market.h"
-#include "SecurityListing.h"
-#include "ShanghaiTime.h"
-#include "StockCode.h"
-#include "StockUniverse.h"
-#include "TradingSession.h"
+#include "http/Gzip.h"
+#include "market/KlineBuilder.h"
+#include "market/Market.h"
+#include "market/SecurityListing.h"
+#include "market/ShanghaiTime.h"
+#include "market/StockCode.h"
+#include "market/StockUniverse.h"
+#include "market/TradingSession.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -517,8 +517,9 @@ TEST(SecurityListing, ListsTheNamedAndAFixedSpreadOverTheBoards)
         named.insert(known.canonical);
     for (size_t i = 0; i < items.size(); ++i) {
         SCOPED_TRACE(items[i].code);
-        if (i > 0)
+        if (i > 0) {
             ASSERT_LT(items[i - 1].code, items[i].code); // ordered, each once
+        }
         const auto code = StockCode::Parse(items[i].code);
         ASSERT_TRUE(code);
         EXPECT_EQ(code->Canonical(), items[i].code);

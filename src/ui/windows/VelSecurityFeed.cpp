@@ -2,7 +2,7 @@
 
 #include "api/SecurityListCache.h"
 #include "session/SessionRecord.h"
-#include "ui/platform/VelRequests.h"
+#include "ui/requests/VelRequests.h"
 
 CVelSecurityFeed::CVelSecurityFeed(QObject* parent) : QObject(parent)
 {

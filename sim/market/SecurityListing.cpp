@@ -1,6 +1,5 @@
 #include "SecurityListing.h"
 
-#include "Gzip.h"
 #include "JsonReply.h"
 #include "StockCode.h"
 #include "StockUniverse.h"
@@ -77,5 +76,4 @@ SecurityListing::SecurityListing(size_t madeUp)
     JsonReply::Object reply;
     reply["items"] = items;
     m_body = JsonReply::Text(reply);
-    m_gzipBody = Gzip::Compress(m_body);
 }

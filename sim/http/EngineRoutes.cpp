@@ -1,12 +1,12 @@
 #include "EngineRoutes.h"
 
 #include "FormFields.h"
-#include "JsonReply.h"
-#include "KlineBuilder.h"
 #include "Gzip.h"
-#include "Market.h"
-#include "QuoteItem.h"
-#include "SecurityListing.h"
+#include "market/JsonReply.h"
+#include "market/KlineBuilder.h"
+#include "market/Market.h"
+#include "market/QuoteItem.h"
+#include "market/SecurityListing.h"
 
 #include <algorithm>
 #include <charconv>
@@ -156,10 +156,10 @@ void Status(SimResponse& res, Market& market)
 
 // The whole list, a few hundred kilobytes of JSON, goes compressed to a
 // client that takes gzip.
-void Securities(const SimRequest& req, SimResponse& res, const SecurityListing& listing)
+void Securities(const SimRequest& req, SimResponse& res, const SecurityListing& listing, const std::string& packed)
 {
     if (Gzip::Accepted(req.acceptEncoding)) {
-        res.body = listing.GzipBody();
+        res.body = packed;
         res.contentEncoding = "gzip";
     } else {
         res.body = listing.Body();
@@ -175,6 +175,9 @@ void EngineRoutes::Install(SimRouter& router, Market& market, const SecurityList
     router.Get("/api/minute",
                [&market](const SimRequest& req, SimResponse& res) { Minute(req, res, market); });
     router.Get("/api/status", [&market](const SimRequest&, SimResponse& res) { Status(res, market); });
-    router.Get("/api/securities",
-               [&listing](const SimRequest& req, SimResponse& res) { Securities(req, res, listing); });
+    // Compressed once: the list is the same for the whole run.
+    router.Get("/api/securities", [&listing, packed = Gzip::Compress(listing.Body())](const SimRequest& req,
+                                                                                    SimResponse& res) {
+        Securities(req, res, listing, packed);
+    });
 }

@@ -25,12 +25,10 @@ public:
 
     // Ordered by code.
     const std::vector<Item>& Items() const { return m_items; }
-    // The reply of /api/securities, plain and gzip-compressed, built once.
+    // The reply of /api/securities, built once.
     const std::string& Body() const { return m_body; }
-    const std::string& GzipBody() const { return m_gzipBody; }
 
 private:
     std::vector<Item> m_items;
     std::string m_body;
-    std::string m_gzipBody;
 };
