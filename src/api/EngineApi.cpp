@@ -55,6 +55,16 @@ constexpr NumberField kNumberFields[] = {
     {"limit_up", &QuoteItem::limit_up}, {"limit_down", &QuoteItem::limit_down},
 };
 
+// A reply of thousands of rows is read where it lies unless it needs
+// converting from GBK, into `converted`.
+std::string_view Utf8View(const std::string& body, std::string& converted)
+{
+    if (TextCodec::IsValidUtf8(body))
+        return body;
+    converted = TextCodec::ToUtf8(body);
+    return converted;
+}
+
 } // namespace
 
 double QuoteItem::Bid(int level) const
@@ -161,14 +171,8 @@ EngineReply RequestStatus(const SessionRecord& session)
 bool ReadQuoteItems(const std::string& body, std::vector<QuoteItem>& items)
 {
     items.clear();
-    // A reply of thousands of codes is read where it lies unless it needs
-    // converting from GBK.
     std::string converted;
-    std::string_view text = body;
-    if (!TextCodec::IsValidUtf8(body)) {
-        converted = TextCodec::ToUtf8(body);
-        text = converted;
-    }
+    const std::string_view text = Utf8View(body, converted);
     // Each row is walked once. As with a lookup by key, the first member
     // of a name counts and a later one of the same name is ignored; a
     // field the row lacks stays empty or 0.
@@ -267,11 +271,7 @@ bool ReadSecurities(const std::string& body, std::vector<SecurityItem>& items)
 {
     items.clear();
     std::string converted;
-    std::string_view text = body;
-    if (!TextCodec::IsValidUtf8(body)) {
-        converted = TextCodec::ToUtf8(body);
-        text = converted;
-    }
+    const std::string_view text = Utf8View(body, converted);
     // The first member of a name counts, as in every lookup by key.
     SecurityItem item;
     std::string SecurityItem::*const fields[] = {&SecurityItem::code, &SecurityItem::name, &SecurityItem::pinyin,
