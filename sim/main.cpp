@@ -1,5 +1,7 @@
 #include "AccountStore.h"
+#include "BuildConfig.h"
 #include "Counter.h"
+#include "DemoPasswordFile.h"
 #include "Market.h"
 #include "SimClock.h"
 #include "SimOptions.h"
@@ -79,6 +81,16 @@ int main(int argc, char** argv)
     if (options.help) {
         std::fputs(SimOptions::HelpText().c_str(), stdout);
         return 0;
+    }
+    if (options.version) {
+        std::puts("velmora-sim " VELMORA_VERSION);
+        return 0;
+    }
+    for (DemoAccount& demo : options.demoAccounts) {
+        if (demo.passwordFromFile && !DemoPasswordFile::ReadOrCreate(options.demoPasswordFile, demo.password, error)) {
+            std::fprintf(stderr, "velmora-sim: demo password file %s\n", error.c_str());
+            return 1;
+        }
     }
     try {
         return Run(options);
