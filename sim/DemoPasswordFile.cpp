@@ -1,6 +1,6 @@
 #include "DemoPasswordFile.h"
 
-#include "Credentials.h"
+#include "counter/Credentials.h"
 
 #include <cerrno>
 #include <cstring>

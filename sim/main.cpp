@@ -1,11 +1,11 @@
-#include "AccountStore.h"
 #include "BuildConfig.h"
-#include "Counter.h"
 #include "DemoPasswordFile.h"
-#include "Market.h"
-#include "SimClock.h"
 #include "SimOptions.h"
 #include "SimServer.h"
+#include "counter/AccountStore.h"
+#include "counter/Counter.h"
+#include "market/Market.h"
+#include "market/SimClock.h"
 
 #include <csignal>
 #include <cstdio>
