@@ -17,6 +17,7 @@
 #include <QDialog>
 #include <QFile>
 
+#include <cstdio>
 #include <filesystem>
 #include <thread>
 
@@ -78,7 +79,11 @@ bool CVelApp::InitInstance()
 {
     SingleInstance instance(kMutexName);
     if (!instance.Acquire()) {
-        instance.ActivateRunning();
+        // Said on standard error, so whoever started this copy (make run,
+        // a launcher's log) learns why no window came.
+        std::fputs(instance.ActivateRunning() ? "velmora：已有一个终端在运行，已将其窗口调到前台\n"
+                                              : "velmora：已有一个终端在运行\n",
+                   stderr);
         return false;
     }
     instance.Listen(kMainTitle);
