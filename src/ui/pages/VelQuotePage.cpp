@@ -313,6 +313,11 @@ void CVelQuotePage::OnAddToWatchlist()
         KsStatusBar::SetCurrentMessage(QStringLiteral("请输入要加入自选的代码"));
         return;
     }
+    WatchCode(code);
+}
+
+void CVelQuotePage::WatchCode(const QString& code)
+{
     if (m_watchCodes.Contains(code.toStdString())) {
         KsStatusBar::SetCurrentMessage(QStringLiteral("该代码已在自选列表中"));
         return;

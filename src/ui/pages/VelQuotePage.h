@@ -47,6 +47,9 @@ public:
     // code is trimmed and not empty; a listed code changes nothing.
     void AddWatchCode(const QString& code);
     void SaveWatchCodes();
+    // 加自选 for code: added, quoted and reported in the status bar, or
+    // reported as listed already.
+    void WatchCode(const QString& code);
     // Sends the quote request; its reply fills the rows. A forced refresh
     // that finds a tick's request still out is sent when that one's reply
     // has been applied, so what it was for (a new code) is quoted.

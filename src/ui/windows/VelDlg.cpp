@@ -23,6 +23,7 @@
 #include "ui/windows/VelProgramIcon.h"
 #include "ui/windows/VelSectionTable.h"
 #include "ui/windows/VelSecurityFeed.h"
+#include "ui/windows/VelSecuritySearch.h"
 #include "ui/windows/VelTitleStrip.h"
 #include "ui/windows/VelTrayIcon.h"
 
@@ -54,6 +55,7 @@ const char* const kEngineNotYetPolled = "行情引擎未连接";
 constexpr int kQuoteSection = 0;
 constexpr int kTradeSection = 1;
 constexpr int kContractSection = 3;
+constexpr int kReviewSection = 4;
 constexpr int kSettingsSection = 5;
 
 // The page of section index, built from its template.
@@ -68,7 +70,7 @@ KsPageBase* CreatePage(int index, QWidget* parent)
         return new CVelPositionPage(parent);
     case kContractSection:
         return new CVelContractPage(parent);
-    case 4:
+    case kReviewSection:
         return new CVelReviewPage(parent);
     default:
         return new CVelSettingsPage(parent);
@@ -158,16 +160,68 @@ void CVelDlg::LinkPage(int index)
     }
     if (index == kQuoteSection) {
         auto* quotes = static_cast<CVelQuotePage*>(m_pages[index]);
-        connect(quotes, &CVelQuotePage::HistoryRequested, this, [this](const QString& code) {
-            SelectSection(kContractSection);
-            static_cast<CVelContractPage*>(Page(kContractSection))->OpenDailyHistory(code);
-        });
+        connect(quotes, &CVelQuotePage::HistoryRequested, this, &CVelDlg::OpenChart);
         connect(quotes, &CVelQuotePage::OrderRequested, this,
                 [this](const QString& code, bool sell, const QString& price) {
                     static_cast<CVelTradePage*>(Page(kTradeSection))->Prefill(code, sell, price);
                     SelectSection(kTradeSection);
                 });
     }
+}
+
+void CVelDlg::OpenChart(const QString& code)
+{
+    SelectSection(kContractSection);
+    static_cast<CVelContractPage*>(Page(kContractSection))->OpenDailyHistory(code);
+}
+
+void CVelDlg::OpenOrder(const QString& code, bool sell)
+{
+    static_cast<CVelTradePage*>(Page(kTradeSection))->Prefill(code, sell, QString());
+    SelectSection(kTradeSection);
+}
+
+void CVelDlg::OpenSearch(const QString& typed)
+{
+    if (!m_search) {
+        m_search = new CVelSecuritySearch(m_securities->Directory(), this);
+        connect(m_search, &CVelSecuritySearch::ChartRequested, this, &CVelDlg::OpenChart);
+        connect(m_search, &CVelSecuritySearch::OrderRequested, this, &CVelDlg::OpenOrder);
+        connect(m_search, &CVelSecuritySearch::WatchRequested, this, [this](const QString& code) {
+            static_cast<CVelQuotePage*>(Page(kQuoteSection))->WatchCode(code);
+        });
+    }
+    m_search->Open(typed);
+}
+
+bool CVelDlg::OnKey(QWidget* target, const QKeyEvent& key)
+{
+    const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
+    // Ctrl+1 ... Ctrl+6: the sections in the navigation bar's order.
+    if (modifiers == Qt::ControlModifier && key.key() >= Qt::Key_1 && key.key() < Qt::Key_1 + kVelSectionCount) {
+        SelectSection(key.key() - Qt::Key_1);
+        return true;
+    }
+    if (modifiers == Qt::NoModifier) {
+        switch (key.key()) {
+        case Qt::Key_F3:
+            OpenChart(QStringLiteral("sh000001"));
+            return true;
+        case Qt::Key_F4:
+            OpenChart(QStringLiteral("sz399001"));
+            return true;
+        case Qt::Key_F6:
+            SelectSection(kQuoteSection);
+            return true;
+        default:
+            break;
+        }
+    }
+    if (CVelSecuritySearch::OpensOn(key, target)) {
+        OpenSearch(key.text());
+        return true;
+    }
+    return false;
 }
 
 void CVelDlg::LayoutChildren(int w, int h)
@@ -371,11 +425,13 @@ bool CVelDlg::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
     const bool escape = type == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
-    if ((!escape && type != QEvent::Enter) || !watched->isWidgetType())
+    if ((type != QEvent::KeyPress && type != QEvent::Enter) || !watched->isWidgetType())
         return false;
     auto* widget = static_cast<QWidget*>(watched);
     if (widget != this && !isAncestorOf(widget))
         return false;
+    if (type == QEvent::KeyPress && !escape)
+        return OnKey(widget, *static_cast<QKeyEvent*>(event));
     // Escape is swallowed before any control of the window sees it, but
     // for the chart, where it hides the crosshair.
     if (escape)

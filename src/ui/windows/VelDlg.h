@@ -9,6 +9,7 @@
 #include "ui/windows/VelEngineStatus.h"
 
 class CVelSecurityFeed;
+class CVelSecuritySearch;
 class CVelTrayIcon;
 class KsCardPanel;
 class KsPageBase;
@@ -56,6 +57,8 @@ public:
     const CVelEngineStatus& EngineStatus() const { return m_engine; }
     // The listed securities the search looks in.
     const CVelSecurityFeed& Securities() const { return *m_securities; }
+    // The search window (键盘精灵), made the first time it opens; null before.
+    CVelSecuritySearch* Search() const { return m_search; }
     int CaptionHover() const { return m_captionHover; }
 
     CtlColorAnswer OnCtlColor(QWidget* child, CtlColorKind kind) override;
@@ -95,6 +98,12 @@ private:
     void ShowEngineStatus(const CVelEngineStatus::Change& change);
     void OnTrayNotify(qintptr mouseEvent);
     void SetCaptionHover(int hover);
+    // A key pressed on the window or any of its controls: true when it was
+    // one of the window's own keys and is used up.
+    bool OnKey(QWidget* target, const QKeyEvent& key);
+    void OpenSearch(const QString& typed);
+    void OpenChart(const QString& code);
+    void OpenOrder(const QString& code, bool sell);
 
     KsTopNav* m_nav = nullptr;
     KsCardPanel* m_leftCard = nullptr;
@@ -106,6 +115,7 @@ private:
     int m_captionHover = 0;
     CVelEngineStatus m_engine;
     CVelSecurityFeed* m_securities = nullptr;
+    CVelSecuritySearch* m_search = nullptr;
     QIcon m_icon;
     int m_timerId = 0;
     QEventLoop* m_loop = nullptr;
