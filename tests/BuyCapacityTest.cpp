@@ -1,5 +1,5 @@
 #include "api/BuyCapacity.h"
-#include "OrderRules.h"
+#include "counter/OrderRules.h"
 
 #include <gtest/gtest.h>
 
