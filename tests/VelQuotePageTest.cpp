@@ -263,6 +263,37 @@ TEST_F(VelQuotePageTest, AddToWatchlistAndQuery)
     EXPECT_EQ(m_engine.Count(), 3);
 }
 
+// A written prefix binds: the index sh000001 and the bank sz000001 are two
+// rows, each with its own quote, and one can be added beside the other.
+TEST_F(VelQuotePageTest, AnIndexAndTheShareOfItsDigitsAreTwoRows)
+{
+    WriteIni("WatchCodes=sz000001,SH000001\n");
+    m_engine.Reply(R"({"items":[{"code":"sh000001","name":"上证指数","last":3200.5},)"
+                   R"({"code":"sz000001","name":"平安银行","last":11.2},)"
+                   R"({"code":"sz000016","name":"深康佳Ａ","last":4.1}]})");
+    auto page = ShowPage();
+    page->OnPageActivated();
+    ASSERT_TRUE(Settled(*page));
+    KsGridCtrl* grid = Grid(*page);
+    ASSERT_EQ(grid->RowCount(), 2);
+    EXPECT_EQ(grid->CellText(0, 1), QStringLiteral("平安银行"));
+    EXPECT_EQ(grid->CellText(0, 2), QStringLiteral("11.20"));
+    EXPECT_EQ(grid->CellText(1, 1), QStringLiteral("上证指数"));
+    EXPECT_EQ(grid->CellText(1, 2), QStringLiteral("3200.50"));
+
+    Type(*page, QStringLiteral("sz000016"));
+    Click(*page, IDC_QUOTE_ADD);
+    EXPECT_EQ(m_host.Message(), QStringLiteral("已加入自选：sz000016（共 3 支）"));
+    Type(*page, QStringLiteral("sh000016"));
+    Click(*page, IDC_QUOTE_ADD);
+    EXPECT_EQ(m_host.Message(), QStringLiteral("已加入自选：sh000016（共 4 支）"));
+    Type(*page, QStringLiteral("000016"));
+    Click(*page, IDC_QUOTE_ADD);
+    EXPECT_EQ(m_host.Message(), QStringLiteral("该代码已在自选列表中"));
+    EXPECT_EQ(ConfigStore::Instance().GetString("VelmoraStockAgent", "WatchCodes"),
+              "sz000001,SH000001,sz000016,sh000016");
+}
+
 TEST_F(VelQuotePageTest, QuoteCellsAndStatusLine)
 {
     WriteIni("WatchCodes=sh600000,sz300905,sh688981\n");

@@ -155,6 +155,7 @@ TEST_F(VelTradePageTest, ChecksComeInOrderAndSendNothing)
 {
     const QString noCode = QStringLiteral("请输入股票代码");
     const QString guest = QStringLiteral("离线体验模式不可下单。\r\n请重新启动并登录柜台账号后再交易。");
+    const QString index = QStringLiteral("指数不可交易");
     const QString price = QStringLiteral("限价委托价格必须大于 0");
     const QString qty = QStringLiteral("委托数量必须为 100 的正整数倍");
     struct Case {
@@ -165,6 +166,14 @@ TEST_F(VelTradePageTest, ChecksComeInOrderAndSendNothing)
         {false, {"   ", 0, 0, "10", "100"}, noCode},
         {true, {"", 0, 0, "0", "0"}, noCode},
         {true, {"sh600000", 0, 0, "0", "0"}, guest},
+        // An index is refused before its price is read; the bank under the
+        // same digits is not.
+        {true, {"sh000001", 0, 0, "0", "0"}, guest},
+        {false, {"sh000001", 0, 0, "0", "0"}, index},
+        {false, {"SZ399001", 1, 1, "", "100"}, index},
+        {false, {"399006", 0, 0, "10", "100"}, index},
+        {false, {"bj899050", 0, 0, "abc", "0"}, index},
+        {false, {"sz000001", 0, 0, "0", "100"}, price},
         {false, {"sh600000", 0, 0, "0", "150"}, price},
         {false, {"sh600000", 1, 0, "abc", "100"}, price},
         {false, {"sh600000", 0, 0, "-1", "100"}, price},
