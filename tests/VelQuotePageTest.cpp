@@ -124,7 +124,14 @@ protected:
     {
         auto* field = page.Item<QLineEdit>(IDC_QUOTE_CODE);
         field->clear();
-        QTest::keyClicks(field, text);
+        // Keys beyond ASCII (the full-width "，" of a Chinese keyboard)
+        // arrive as text without a key code.
+        for (const QChar c : text) {
+            if (c.unicode() < 0x80)
+                QTest::keyClick(field, c.toLatin1());
+            else
+                QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
     }
 
     static void Click(CVelQuotePage& page, int id)
@@ -188,6 +195,9 @@ TEST_F(VelQuotePageTest, WatchCodesLoadFromTheIniValue)
         // Two spellings of one security load as one row, the first spelling.
         {"WatchCodes=600000,sz300905,SH600000,300905,sh600000,Bj830799,830799\n",
          {"600000", "sz300905", "Bj830799"}},
+        // Any separator a user types between codes cuts the stored text too.
+        {"WatchCodes=sh601398;sz000858\xEF\xBC\x8C" "600000\xE3\x80\x81sz300905 sh688981\n",
+         {"sh601398", "sz000858", "600000", "sz300905", "sh688981"}},
         {"WatchCodes=\n", {}},
     };
     for (const Case& c : cases) {
@@ -265,6 +275,48 @@ TEST_F(VelQuotePageTest, AddToWatchlistAndQuery)
 
 // A written prefix binds: the index sh000001 and the bank sz000001 are two
 // rows, each with its own quote, and one can be added beside the other.
+// Several codes typed at once are added one by one, in order; the stored
+// value never holds a separator, and each code is quoted once.
+TEST_F(VelQuotePageTest, AddingSeveralTypedCodes)
+{
+    struct Case {
+        QString typed;
+        QString message;
+        std::string stored;
+    } cases[] = {
+        {QStringLiteral("sh601398,sz000858"), QStringLiteral("已加入自选：sh601398、sz000858（共 5 支）"),
+         "sh600000,sz300905,sh688981,sh601398,sz000858"},
+        {QStringLiteral(" sh601398，sz000858、600036 ;; 601318；\t000002　"),
+         QStringLiteral("已加入自选：600036、601318、000002；已在列表中：sh601398、sz000858（共 8 支）"),
+         "sh600000,sz300905,sh688981,sh601398,sz000858,600036,601318,000002"},
+        {QStringLiteral("SH600000, 300905,sh600000"), QStringLiteral("已在列表中：SH600000、300905（共 8 支）"),
+         "sh600000,sz300905,sh688981,sh601398,sz000858,600036,601318,000002"},
+        {QStringLiteral(",，、 ;"), QStringLiteral("请输入要加入自选的代码"),
+         "sh600000,sz300905,sh688981,sh601398,sz000858,600036,601318,000002"},
+    };
+    m_engine.Reply(R"({"items":[{"code":"sh600000","last":10},{"code":"SH600000","last":10},)"
+                   R"({"code":"600000","last":10},{"code":"sz300905","last":20}]})");
+    auto page = ShowPage();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        Type(*page, c.typed);
+        Click(*page, IDC_QUOTE_ADD);
+        EXPECT_EQ(m_host.Message(), c.message);
+        EXPECT_EQ(ConfigStore::Instance().GetString("VelmoraStockAgent", "WatchCodes", "sh600000,sz300905,sh688981"),
+                  c.stored);
+    }
+    ASSERT_TRUE(Settled(*page));
+    EXPECT_EQ(Grid(*page)->RowCount(), 8);
+    // Three items answer the one row sh600000.
+    EXPECT_EQ(StatusLine(*page), QStringLiteral("行情引擎在线 · 自选 8 支 · 已更新 2 支"));
+
+    Type(*page, QStringLiteral("sz000001;sz000002,sz000001"));
+    Click(*page, IDC_QUOTE_QUERY);
+    ASSERT_TRUE(Settled(*page));
+    EXPECT_EQ(ConfigStore::Instance().GetString("VelmoraStockAgent", "WatchCodes"),
+              "sh600000,sz300905,sh688981,sh601398,sz000858,600036,601318,000002,sz000001");
+}
+
 TEST_F(VelQuotePageTest, AnIndexAndTheShareOfItsDigitsAreTwoRows)
 {
     WriteIni("WatchCodes=sz000001,SH000001\n");

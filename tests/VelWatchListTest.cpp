@@ -84,6 +84,26 @@ TEST(VelWatchList, FindsEachEntryByAnySpellingOfItsCode)
     }
 }
 
+TEST(VelWatchList, PiecesAreCutAtEverySeparatorAUserTypes)
+{
+    const std::pair<const char*, std::vector<std::string>> cases[] = {
+        {"sh601398,sz000858", {"sh601398", "sz000858"}},
+        {"  sh601398 \t", {"sh601398"}},
+        {"a\xEF\xBC\x8C" "b\xE3\x80\x81" "c;d\xEF\xBC\x9B" "e f\tg\xE3\x80\x80h", {"a", "b", "c", "d", "e", "f", "g", "h"}},
+        {",,\xEF\xBC\x8C ;", {}},
+        {"", {}},
+        // Other characters, Chinese ones included, stay in the piece.
+        {"\xE4\xB8\xAD" "600000,x", {"\xE4\xB8\xAD" "600000", "x"}},
+    };
+    for (const auto& [text, pieces] : cases)
+        EXPECT_EQ(VelWatchList::Pieces(text), pieces) << text;
+
+    VelWatchList list;
+    for (const char* joined : {"sh601398,sz000858", "a b", "a\xE3\x80\x81" "b", ""})
+        EXPECT_FALSE(list.Add(joined)) << joined;
+    EXPECT_TRUE(list.Empty());
+}
+
 TEST(VelWatchList, LookupStaysInStepThroughLoadAndAdd)
 {
     const Spellings codes = MixedCaseCodes(3000);
