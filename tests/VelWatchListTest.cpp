@@ -89,6 +89,7 @@ TEST(VelWatchList, PiecesAreCutAtEverySeparatorAUserTypes)
     const std::pair<const char*, std::vector<std::string>> cases[] = {
         {"sh601398,sz000858", {"sh601398", "sz000858"}},
         {"  sh601398 \t", {"sh601398"}},
+        {"sh601398\r\nsz000858\v\f", {"sh601398", "sz000858"}},
         {"a\xEF\xBC\x8C" "b\xE3\x80\x81" "c;d\xEF\xBC\x9B" "e f\tg\xE3\x80\x80h", {"a", "b", "c", "d", "e", "f", "g", "h"}},
         {",,\xEF\xBC\x8C ;", {}},
         {"", {}},

@@ -8,10 +8,10 @@
 namespace {
 
 // What users put between codes: commas (ASCII and full-width), the
-// enumeration comma, semicolons (ASCII and full-width) and blanks (space,
-// tab and the full-width space), in UTF-8.
+// enumeration comma, semicolons (ASCII and full-width) and blanks (ASCII
+// white space and the full-width space), in UTF-8.
 constexpr std::string_view kSeparators[] = {
-    ",", "\xEF\xBC\x8C", "\xE3\x80\x81", ";", "\xEF\xBC\x9B", " ", "\t", "\xE3\x80\x80",
+    ",", "\xEF\xBC\x8C", "\xE3\x80\x81", ";", "\xEF\xBC\x9B", " ", "\t", "\r", "\n", "\v", "\f", "\xE3\x80\x80",
 };
 
 // The length of the separator that starts text, 0 when none does.
