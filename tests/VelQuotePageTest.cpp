@@ -794,3 +794,67 @@ TEST_F(VelQuotePageTest, DeleteMoveAndOrderFromTheRows)
 }
 
 } // namespace
+
+namespace {
+
+// 上移, 下移 and 置顶 on a sorted list end the sort first, so the move shows
+// and the selection stays on the moved code: Delete right after removes it.
+TEST_F(VelQuotePageTest, MovesUnderASortSelectTheMovedCode)
+{
+    const std::string stored = "sh600000,sz300905,sh688981,sz000001";
+    m_engine.Reply(R"({"items":[{"code":"sh600000","last":7.5},{"code":"sz300905","last":30.25},)"
+                   R"({"code":"sh688981","last":88.8},{"code":"sz000001","last":11}]})");
+    struct Case {
+        int column; // -1: not sorted
+        KsGridSort direction;
+        const char* entry;
+        QString code;
+        std::string moved;
+        std::string afterDelete;
+    } cases[] = {
+        {2, KsGridSort::Descending, "置顶", "sz000001", "sz000001,sh600000,sz300905,sh688981",
+         "sh600000,sz300905,sh688981"},
+        {2, KsGridSort::Ascending, "上移", "sh688981", "sh600000,sh688981,sz300905,sz000001",
+         "sh600000,sz300905,sz000001"},
+        {2, KsGridSort::Descending, "下移", "sz300905", "sh600000,sh688981,sz300905,sz000001",
+         "sh600000,sh688981,sz000001"},
+        {0, KsGridSort::Ascending, "下移", "sh600000", "sz300905,sh600000,sh688981,sz000001",
+         "sz300905,sh688981,sz000001"},
+        {0, KsGridSort::Descending, "置顶", "sh688981", "sh688981,sh600000,sz300905,sz000001",
+         "sh600000,sz300905,sz000001"},
+        {-1, KsGridSort::None, "上移", "sz000001", "sh600000,sz300905,sz000001,sh688981",
+         "sh600000,sz300905,sh688981"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.column) + " " + c.entry + " " + c.code.toStdString());
+        WriteIni("WatchCodes=" + stored + "\n");
+        auto page = ShowPage();
+        page->OnPageActivated();
+        ASSERT_TRUE(Settled(*page));
+        KsGridCtrl* grid = Grid(*page);
+        grid->SortBy(c.column, c.direction);
+        QTreeWidget* view = grid->View();
+        int shownAt = -1;
+        for (int i = 0; i < view->topLevelItemCount(); ++i) {
+            if (view->topLevelItem(i)->text(0) == c.code)
+                shownAt = i;
+        }
+        ASSERT_GE(shownAt, 0);
+
+        ChooseForRow(*page, shownAt, QString::fromUtf8(c.entry));
+        EXPECT_EQ(WatchCodes(), c.moved);
+        EXPECT_EQ(grid->SortColumn(), -1);
+        ASSERT_GE(grid->SelectedRow(), 0);
+        EXPECT_EQ(grid->CellText(grid->SelectedRow(), 0), c.code);
+        EXPECT_EQ(view->currentItem()->text(0), c.code);
+        EXPECT_EQ(grid->ShownRows().size(), 5);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(grid->ShownRows()[i + 1][0], grid->CellText(i, 0)) << "shown in the list's order";
+
+        QTest::keyClick(view, Qt::Key_Delete);
+        EXPECT_EQ(WatchCodes(), c.afterDelete);
+        EXPECT_EQ(m_host.Message(), QStringLiteral("已删除自选：%1（共 3 支）").arg(c.code));
+    }
+}
+
+} // namespace

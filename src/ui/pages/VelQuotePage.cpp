@@ -155,7 +155,10 @@ void CVelQuotePage::RemoveWatchCode(int row)
 
 void CVelQuotePage::MoveWatchCode(int row, int to)
 {
-    if (!m_grid || m_grid->RowCount() != m_watchCodes.Size() || !m_watchCodes.Move(row, to))
+    if (!m_grid || m_grid->RowCount() != m_watchCodes.Size())
+        return;
+    m_grid->SortBy(-1, KsGridSort::None);
+    if (!m_watchCodes.Move(row, to))
         return;
     // The rows between shift by one towards `row`'s place, cell by cell, so
     // the grid's rows stay the list's entries.
@@ -169,7 +172,7 @@ void CVelQuotePage::MoveWatchCode(int row, int to)
     }
     for (int column = 0; column < kColumnCount; ++column)
         m_grid->SetCellText(to, column, moved[column]);
-    SelectRow(to);
+    m_grid->SelectRow(to);
     m_lastQuoteBody.clear();
     SaveWatchCodes();
 }
@@ -387,12 +390,6 @@ void CVelQuotePage::FillRowMenu(QMenu& menu, int row)
             [this, row] { RequestOrder(row, false); });
     connect(menu.addAction(QStringLiteral("卖出")), &QAction::triggered, this,
             [this, row] { RequestOrder(row, true); });
-}
-
-void CVelQuotePage::SelectRow(int row)
-{
-    QTreeWidget* view = m_grid->View();
-    view->setCurrentItem(view->topLevelItem(row));
 }
 
 bool CVelQuotePage::eventFilter(QObject* watched, QEvent* event)
