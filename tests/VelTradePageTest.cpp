@@ -459,9 +459,9 @@ TEST_F(VelTradePageTest, DepthPanelShowsTheBookAndAClickSetsThePrice)
 {
     PageTestService engine(false, "/api/quote");
     engine.Reply(R"({"items":[{"code":"sh510300","name":"沪深300ETF","last":3.456,)"
-                 R"("bid1":3.455,"bid1_vol":12000,"bid2":3.454,"bid2_vol":300,"bid3":3.453,"bid3_vol":100,)"
+                 R"("bid1":3.455,"bid1_vol":12000,"bid2":3.454,"bid2_vol":300,"bid3":3.453,"bid3_vol":0,)"
                  R"("bid4":3.452,"bid4_vol":4500,"bid5":3.451,"bid5_vol":99900,)"
-                 R"("ask1":3.456,"ask1_vol":800,"ask2":3.457,"ask2_vol":2000,"ask3":3.46,"ask3_vol":100,)"
+                 R"("ask1":3.456,"ask2":3.457,"ask2_vol":2000,"ask3":3.46,"ask3_vol":100,)"
                  R"("ask4":0,"ask4_vol":0,"ask5":0,"ask5_vol":0,"limit_up":3.801,"limit_down":3.11}]})");
     SessionRecord::Instance().SetEngineAddress("127.0.0.1", engine.Port());
     auto* depth = m_page->Item<VelDepthPanel>(IDC_TRADE_DEPTH);
@@ -475,7 +475,8 @@ TEST_F(VelTradePageTest, DepthPanelShowsTheBookAndAClickSetsThePrice)
     const VelDepthView& view = depth->View();
     const char* const prices[] = {"--",    "--",    "3.460", "3.457", "3.456",
                                   "3.455", "3.454", "3.453", "3.452", "3.451"};
-    const char* const lots[] = {"", "", "1", "20", "8", "120", "3", "1", "45", "999"};
+    // A volume that is 0 or not sent is unknown, not none.
+    const char* const lots[] = {"", "", "1", "20", "--", "120", "3", "--", "45", "999"};
     for (int row = 0; row < VelDepthView::kRows; ++row) {
         EXPECT_EQ(view.prices[row], QString::fromLatin1(prices[row])) << row;
         EXPECT_EQ(view.lots[row], QString::fromLatin1(lots[row])) << row;
