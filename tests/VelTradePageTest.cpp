@@ -147,8 +147,8 @@ TEST_F(VelTradePageTest, InitialFormAndAccountLine)
     EXPECT_EQ(m_page->Item(IDC_TRADE_RESULT)->geometry(), QRect(240, 20, 644, 160));
     EXPECT_EQ(m_page->Item(IDC_TRADE_ACCOUNT)->geometry(), QRect(240, 200, 644, 60));
     EXPECT_EQ(Submit()->geometry(), QRect(16, 180, 88, 28));
-    EXPECT_EQ(m_page->Item(IDC_TRADE_SIDE)->geometry(), QRect(84, 48, 120, 26));
-    EXPECT_EQ(m_page->Item(IDC_TRADE_QTY_LABEL)->geometry(), QRect(16, 148, 60, 18));
+    EXPECT_EQ(m_page->Item(IDC_TRADE_SIDE)->geometry(), QRect(92, 48, 120, 26));
+    EXPECT_EQ(m_page->Item(IDC_TRADE_QTY_LABEL)->geometry(), QRect(16, 148, 76, 18));
 }
 
 TEST_F(VelTradePageTest, ChecksComeInOrderAndSendNothing)
