@@ -7,6 +7,8 @@ namespace {
 
 // Every six-digit code of the three exchanges, and then some.
 constexpr size_t kMostCodes = 1000000;
+// Each password hash takes 64 MiB while it runs.
+constexpr size_t kMostHashThreads = 64;
 
 bool ParsePort(const std::string& text, int& port)
 {
@@ -97,7 +99,7 @@ bool SimOptions::Parse(const std::vector<std::string>& args, SimOptions& out, st
         static const char* const kWithValue[] = {"--engine-port", "--counter-port", "--bind",
                                                  "--db", "--seed", "--session",
                                                  "--demo-account", "--demo-password-file", "--max-codes",
-                                                 "--listings"};
+                                                 "--hash-threads", "--listings"};
         bool known = false;
         for (const char* k : kWithValue)
             known = known || name == k;
@@ -161,6 +163,14 @@ bool SimOptions::Parse(const std::vector<std::string>& args, SimOptions& out, st
                 return false;
             }
             out.listings = listings;
+        } else if (name == "--hash-threads") {
+            size_t threads = 0;
+            const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), threads);
+            if (ec != std::errc() || end != value.data() + value.size() || threads < 1 || threads > kMostHashThreads) {
+                error = "--hash-threads: a number from 1 to " + std::to_string(kMostHashThreads) + ", not " + value;
+                return false;
+            }
+            out.hashThreads = threads;
         } else if (name == "--session") {
             if (value == "always") {
                 out.session = TradingSession::Mode::Always;
@@ -197,6 +207,8 @@ std::string SimOptions::HelpText()
            "                         a request that would take it past them is refused with HTTP 413\n"
            "  --listings N           made-up securities /api/securities lists beside the named ones\n"
            "                         (default 5000, at most 10000); the same on every run\n"
+           "  --hash-threads N       logins checked at once (default 4, each takes 64 MiB); 64 more\n"
+           "                         may wait, and past them a login is refused with HTTP 503\n"
            "  --demo-account NAME:PASSWORD\n"
            "                         create that account, or set its password when it exists;\n"
            "                         a bare NAME takes the password from --demo-password-file,\n"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "counter/HashPool.h"
 #include "market/Market.h"
 #include "market/SecurityListing.h"
 #include "market/TradingSession.h"
@@ -28,6 +29,7 @@ struct SimOptions {
     size_t maxCodes = Market::kDefaultMaxCodes;
     // Made-up listings /api/securities adds to the named securities.
     size_t listings = SecurityListing::kDefaultMadeUp;
+    size_t hashThreads = HashPool::kDefaultThreads;
     std::vector<DemoAccount> demoAccounts;
     std::string demoPasswordFile;
     bool help = false;

@@ -12,4 +12,6 @@ struct SimRequest {
     std::string body;
     // The Accept-Encoding header, as sent; empty when there was none.
     std::string acceptEncoding;
+    // The client's IP address as text ("127.0.0.1", "::1").
+    std::string client;
 };

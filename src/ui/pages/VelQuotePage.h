@@ -47,9 +47,9 @@ public:
     // code is trimmed and not empty; a listed code changes nothing.
     void AddWatchCode(const QString& code);
     void SaveWatchCodes();
-    // 加自选 for code: added, quoted and reported in the status bar, or
-    // reported as listed already.
-    void WatchCode(const QString& code);
+    // 加自选 for the codes: each new one added, then quoted, and the status
+    // bar says which were added and which were listed already.
+    void WatchCodes(const std::vector<std::string>& codes);
     // Sends the quote request; its reply fills the rows. A forced refresh
     // that finds a tick's request still out is sent when that one's reply
     // has been applied, so what it was for (a new code) is quoted.
@@ -60,7 +60,8 @@ public:
 
     // Deletes the row and its code, saved at once.
     void RemoveWatchCode(int row);
-    // Moves the row and its code to `to`, saved at once.
+    // Moves the row and its code to `to`, saved at once, and selects it. A
+    // sorted list shows its own order first, or the move could not be seen.
     void MoveWatchCode(int row, int to);
 
     // The texts of columns 2 (现价) to 13 (更新) for one item. The spread
@@ -88,7 +89,6 @@ private:
     void RequestHistory(int row);
     void RequestOrder(int row, bool sell);
     void FillRowMenu(QMenu& menu, int row);
-    void SelectRow(int row);
     void AppendRow(const QString& code);
     void SetStatusLine(const QString& text);
     QString FieldCode() const;

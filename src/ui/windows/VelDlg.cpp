@@ -188,7 +188,7 @@ void CVelDlg::OpenSearch(const QString& typed)
         connect(m_search, &CVelSecuritySearch::ChartRequested, this, &CVelDlg::OpenChart);
         connect(m_search, &CVelSecuritySearch::OrderRequested, this, &CVelDlg::OpenOrder);
         connect(m_search, &CVelSecuritySearch::WatchRequested, this, [this](const QString& code) {
-            static_cast<CVelQuotePage*>(Page(kQuoteSection))->WatchCode(code);
+            static_cast<CVelQuotePage*>(Page(kQuoteSection))->WatchCodes({code.toStdString()});
         });
     }
     m_search->Open(typed);
