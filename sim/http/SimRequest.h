@@ -10,8 +10,8 @@ struct SimRequest {
     // The request target exactly as sent: path and query, undecoded.
     std::string target;
     std::string body;
-    // The Accept-Encoding header, as sent; empty when there was none.
-    std::string acceptEncoding;
     // The client's IP address as text ("127.0.0.1", "::1").
     std::string client;
+    // The Accept-Encoding header, as sent; empty when there was none.
+    std::string acceptEncoding = {};
 };
