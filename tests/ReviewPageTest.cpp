@@ -157,6 +157,31 @@ TEST_F(ReviewPageTest, AcceptedWithoutOrdersShowsZeroRecords)
     }
 }
 
+// Once the counter has answered for the account, an empty table says it
+// holds no orders; until then, and after a refusal, it asks for a login.
+TEST_F(ReviewPageTest, EmptyTableTellsALoggedInAccountItHasNoOrders)
+{
+    const QString logInFirst = QString::fromUtf8("暂无委托记录：登录柜台后点“刷新记录”");
+    struct Case {
+        std::string reply;
+        int status;
+        QString emptyText; // after the refresh
+    } cases[] = {
+        {R"({"ok":true})", 502, logInFirst},
+        {R"({"ok":false,"msg":"令牌已失效"})", 200, logInFirst},
+        {R"({"ok":true,"orders":[]})", 200, QStringLiteral("暂无委托记录")},
+        {R"({"ok":true})", 200, QStringLiteral("暂无委托记录")},
+    };
+    EXPECT_EQ(m_grid->EmptyText(), logInFirst);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reply);
+        m_counter.Reply(c.reply, c.status);
+        ClickRefresh();
+        EXPECT_EQ(m_grid->EmptyText(), c.emptyText);
+        EXPECT_EQ(m_grid->RowCount(), 0);
+    }
+}
+
 TEST_F(ReviewPageTest, RefusedRepliesKeepTheRows)
 {
     struct Case {

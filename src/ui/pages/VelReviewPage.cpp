@@ -94,6 +94,9 @@ void CVelReviewPage::ShowAnswer(const std::string& body, const SessionRecord& se
         return;
     Grid()->View()->setColumnHidden(kFilledQtyColumn, !fills);
     Grid()->View()->setColumnHidden(kAvgPriceColumn, !fills);
+    // The counter has answered for a logged-in account: an empty table now
+    // means no orders, not a missing login.
+    Grid()->SetEmptyText(QStringLiteral("暂无委托记录"));
     FollowSelection();
     SetSummary(QStringLiteral("共 %1 条委托记录（账号 %2）")
                    .arg(QString::number(rows.size()), QString::fromStdString(session.Account)));
