@@ -5,6 +5,7 @@
 #include "session/ConfigStore.h"
 #include "session/IniKeys.h"
 #include "session/SessionRecord.h"
+#include "ui/kit/KsControlStyle.h"
 #include "ui/kit/KsTheme.h"
 #include "ui/pages/VelChangeColors.h"
 #include "ui/platform/QtChineseTexts.h"
@@ -27,7 +28,7 @@ const QString kMainTitle = QString::fromUtf8("Velmora股票交易终端");
 
 void InitPlatformUi(QApplication& app)
 {
-    KsTheme::ApplyApplicationStyle();
+    KsControlStyle::ApplyToApplication();
     // Without the translation Qt's few texts stay English; nothing else changes.
     QtChineseTexts::Install();
     if (qEnvironmentVariable("VELMORA_QUIT_AFTER_FIRST_WINDOW") == QLatin1String("1"))

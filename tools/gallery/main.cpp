@@ -4,7 +4,7 @@
 // QT_QPA_PLATFORM names another, so it needs no display and shows nothing.
 #include "GalleryWindow.h"
 
-#include "ui/kit/KsTheme.h"
+#include "ui/kit/KsControlStyle.h"
 
 #include <QApplication>
 #include <QDir>
@@ -19,7 +19,7 @@ int main(int argc, char** argv)
             qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
-    KsTheme::ApplyApplicationStyle();
+    KsControlStyle::ApplyToApplication();
 
     const QStringList args = QCoreApplication::arguments();
     const qsizetype option = args.indexOf(QStringLiteral("--screenshots"));
