@@ -24,6 +24,7 @@
 #include "ui/windows/VelSectionTable.h"
 #include "ui/windows/VelTitleStrip.h"
 #include "ui/windows/VelTrayIcon.h"
+#include "ui/windows/VelWindowPlacement.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -32,6 +33,7 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
@@ -40,9 +42,10 @@
 
 namespace {
 
-constexpr int kClientWidth = 1240;
-constexpr int kClientHeight = 760;
 constexpr int kTickMs = 1000;
+// A live move or resize sends events in quick succession; the placement is
+// written once they have paused this long.
+constexpr int kPlacementSettleMs = 400;
 
 const char* const kAccountOnline = "账号：%1（已登录柜台）\n";
 const char* const kAccountGuest = "账号：离线体验（未登录柜台）\n";
@@ -89,7 +92,8 @@ QString Text(const char* utf8)
 
 CVelDlg::CVelDlg(QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+                          | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
+                          | Qt::WindowCloseButtonHint)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
@@ -104,12 +108,11 @@ void CVelDlg::OnInitDialog()
     m_icon = VelProgramIcon();
     setWindowIcon(m_icon);
 
-    setFixedSize(kClientWidth, kClientHeight);
-    if (const QScreen* where = screen())
-        move(where->availableGeometry().center() - rect().center());
+    setMinimumSize(VelWindowPlacement::kMinimumClient);
+    PlaceAtStart();
 
     CreateChildren();
-    LayoutChildren(kClientWidth, kClientHeight);
+    LayoutChildren(width(), height());
 
     int index = ConfigStore::Instance().GetInt(IniKeys::kAppSection, IniKeys::kLastSection,
                                                IniKeys::kLastSectionDefault);
@@ -117,10 +120,79 @@ void CVelDlg::OnInitDialog()
         index = 0;
     SelectSection(index);
 
+    m_placementTimer.setSingleShot(true);
+    m_placementTimer.setInterval(kPlacementSettleMs);
+    connect(&m_placementTimer, &QTimer::timeout, this, &CVelDlg::SavePlacement);
+
     m_timerId = startTimer(kTickMs);
     m_tray = new CVelTrayIcon(this);
     m_tray->Add(m_icon);
     PollEngineStatus();
+}
+
+void CVelDlg::PlaceAtStart()
+{
+    const std::optional<VelWindowPlacement::Saved> saved = VelWindowPlacement::Parse(
+        ConfigStore::Instance().GetString(IniKeys::kAppSection, IniKeys::kWindowGeometry,
+                                          IniKeys::kWindowGeometryDefault));
+    QList<QRect> areas;
+    for (const QScreen* each : QGuiApplication::screens())
+        areas.append(each->availableGeometry());
+    if (saved && VelWindowPlacement::Fits(saved->client, QMargins(), areas)) {
+        setGeometry(saved->client);
+        m_maximised = saved->maximised;
+        if (m_maximised)
+            setWindowState(windowState() | Qt::WindowMaximized);
+        return;
+    }
+    const QScreen* where = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (where)
+        setGeometry(VelWindowPlacement::StartRect(where->availableGeometry(), QMargins()));
+    else
+        resize(VelWindowPlacement::kStartClient);
+}
+
+void CVelDlg::KeepFrameOnScreen()
+{
+    if (m_frameChecked || !isVisible() || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return;
+    const QRect frame = frameGeometry();
+    const QMargins margins(geometry().left() - frame.left(), geometry().top() - frame.top(),
+                           frame.right() - geometry().right(), frame.bottom() - geometry().bottom());
+    if (margins.isNull())
+        return;
+    m_frameChecked = true;
+    const QScreen* where = screen();
+    if (!where || where->availableGeometry().contains(frame))
+        return;
+    setGeometry(VelWindowPlacement::StartRect(where->availableGeometry(), margins));
+}
+
+void CVelDlg::PlacementChanged()
+{
+    KeepFrameOnScreen();
+    if (isVisible() && !isMinimized())
+        m_placementTimer.start();
+}
+
+void CVelDlg::SavePlacement()
+{
+    if (!isVisible() || isMinimized())
+        return;
+    const bool maximised = isMaximized();
+    const QRect client = maximised ? normalGeometry() : geometry();
+    if (client.isEmpty())
+        return;
+    ConfigStore::Instance().SetString(IniKeys::kAppSection, IniKeys::kWindowGeometry,
+                                      VelWindowPlacement::Format({client, maximised}));
+}
+
+void CVelDlg::ToggleMaximised()
+{
+    if (isMaximized())
+        showNormal();
+    else
+        showMaximized();
 }
 
 void CVelDlg::CreateChildren()
@@ -270,7 +342,10 @@ void CVelDlg::OnTick()
 
 void CVelDlg::Restore()
 {
-    showNormal();
+    if (m_maximised)
+        showMaximized();
+    else
+        showNormal();
     raise();
     activateWindow();
 }
@@ -392,8 +467,16 @@ void CVelDlg::changeEvent(QEvent* event)
     QDialog::changeEvent(event);
     // Without a notification area the window stays minimised in the task
     // bar, where the user can still find it.
-    if (event->type() == QEvent::WindowStateChange && isMinimized() && m_tray && m_tray->IsAdded())
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    if (!isMinimized()) {
+        m_maximised = isMaximized();
+        SetCaptionHover(VelTitleStrip::HoverNone);
+        update(0, 0, width(), VelTitleStrip::kHeight);
+        PlacementChanged();
+    } else if (m_tray && m_tray->IsAdded()) {
         hide();
+    }
 }
 
 void CVelDlg::resizeEvent(QResizeEvent* event)
@@ -401,6 +484,13 @@ void CVelDlg::resizeEvent(QResizeEvent* event)
     QDialog::resizeEvent(event);
     if (width() > 0 && height() > 0)
         LayoutChildren(width(), height());
+    PlacementChanged();
+}
+
+void CVelDlg::moveEvent(QMoveEvent* event)
+{
+    QDialog::moveEvent(event);
+    PlacementChanged();
 }
 
 void CVelDlg::closeEvent(QCloseEvent* event)
@@ -417,21 +507,41 @@ void CVelDlg::paintEvent(QPaintEvent*)
         return;
     QPainter painter(this);
     painter.fillRect(rect(), KsTheme::Palette().Background);
-    VelTitleStrip::Paint(painter, width(), m_captionHover);
+    VelTitleStrip::State caption = m_caption;
+    caption.maximised = isMaximized();
+    VelTitleStrip::Paint(painter, width(), caption);
     VelTitleStrip::PaintOutline(painter, size());
 }
 
 void CVelDlg::SetCaptionHover(int hover)
 {
-    if (hover == m_captionHover)
+    if (hover == m_caption.hover)
         return;
-    m_captionHover = hover;
+    m_caption.hover = hover;
+    update(0, 0, 4000, VelTitleStrip::kHeight);
+}
+
+void CVelDlg::SetCaptionPressed(int pressed)
+{
+    if (pressed == m_caption.pressed)
+        return;
+    m_caption.pressed = pressed;
     update(0, 0, 4000, VelTitleStrip::kHeight);
 }
 
 void CVelDlg::mouseMoveEvent(QMouseEvent* event)
 {
-    SetCaptionHover(VelTitleStrip::HitTest(event->position().toPoint(), width()));
+    const QPoint point = event->position().toPoint();
+    SetCaptionHover(VelTitleStrip::HitTest(point, width()));
+    // The move starts only once the pointer has left the press, so a
+    // double click on the strip reaches the window instead of the window
+    // manager's move.
+    if (m_dragFrom && (event->buttons() & Qt::LeftButton)
+        && (point - *m_dragFrom).manhattanLength() >= QApplication::startDragDistance()) {
+        m_dragFrom.reset();
+        if (QWindow* handle = windowHandle())
+            handle->startSystemMove();
+    }
     QDialog::mouseMoveEvent(event);
 }
 
@@ -457,9 +567,37 @@ void CVelDlg::mousePressEvent(QMouseEvent* event)
         // again after changeEvent() has hidden it to the tray.
         setWindowState((windowState() & ~Qt::WindowActive) | Qt::WindowMinimized);
         break;
+    case VelTitleStrip::HoverMaximise:
+        // Like a push button it acts when let go over it.
+        SetCaptionPressed(VelTitleStrip::HoverMaximise);
+        break;
     default:
-        if (QWindow* handle = windowHandle())
-            handle->startSystemMove();
+        m_dragFrom = point;
         break;
     }
+}
+
+void CVelDlg::mouseReleaseEvent(QMouseEvent* event)
+{
+    m_dragFrom.reset();
+    const bool over = VelTitleStrip::HitTest(event->position().toPoint(), width()) == VelTitleStrip::HoverMaximise;
+    if (event->button() == Qt::LeftButton && m_caption.pressed == VelTitleStrip::HoverMaximise) {
+        SetCaptionPressed(VelTitleStrip::HoverNone);
+        if (over)
+            ToggleMaximised();
+        return;
+    }
+    QDialog::mouseReleaseEvent(event);
+}
+
+void CVelDlg::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    const QPoint point = event->position().toPoint();
+    if (event->button() == Qt::LeftButton && point.y() < VelTitleStrip::kHeight
+        && VelTitleStrip::HitTest(point, width()) == VelTitleStrip::HoverNone) {
+        m_dragFrom.reset();
+        ToggleMaximised();
+        return;
+    }
+    QDialog::mouseDoubleClickEvent(event);
 }

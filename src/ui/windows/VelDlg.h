@@ -2,11 +2,15 @@
 
 #include <QDialog>
 #include <QIcon>
+#include <QPoint>
+#include <QTimer>
 
+#include <optional>
 #include <vector>
 
 #include "ui/platform/CtlColorHandler.h"
 #include "ui/windows/VelEngineStatus.h"
+#include "ui/windows/VelTitleStrip.h"
 
 class CVelTrayIcon;
 class KsCardPanel;
@@ -16,6 +20,7 @@ class KsTopNav;
 class QCloseEvent;
 class QEventLoop;
 class QMouseEvent;
+class QMoveEvent;
 class QPaintEvent;
 class QResizeEvent;
 class QTimerEvent;
@@ -53,7 +58,8 @@ public:
     KsCardPanel* RightCard() const { return m_rightCard; }
     KsStatusBar* StatusBar() const { return m_statusBar; }
     const CVelEngineStatus& EngineStatus() const { return m_engine; }
-    int CaptionHover() const { return m_captionHover; }
+    int CaptionHover() const { return m_caption.hover; }
+    int CaptionPressed() const { return m_caption.pressed; }
 
     CtlColorAnswer OnCtlColor(QWidget* child, CtlColorKind kind) override;
 
@@ -65,8 +71,12 @@ public:
     void accept() override;
     void reject() override;
 
-    // Shows the window again from hidden or minimised and brings it forward.
+    // Shows the window again from hidden or minimised, maximised when it
+    // was, and brings it forward.
     void Restore();
+    // Maximises a normal window and restores a maximised one, as the
+    // strip's maximise button and a double click on the strip do.
+    void ToggleMaximised();
 
 protected:
     bool event(QEvent* event) override;
@@ -74,14 +84,26 @@ protected:
     void timerEvent(QTimerEvent* event) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     void OnInitDialog();
+    // Opens where WindowGeometry left the window when that fits a screen
+    // present now, else at the start size.
+    void PlaceAtStart();
+    // Once the window manager has framed the window: a frame that sticks out
+    // of the screen's free area puts the window back to the start size.
+    void KeepFrameOnScreen();
+    // A move or resize happened; the placement is written once they stop.
+    void PlacementChanged();
+    void SavePlacement();
     void CreateChildren();
     // Links the page of section index, just built, to the pages it works
     // with: a watchlist row asks for its history and the 合约 section opens on
@@ -92,6 +114,7 @@ private:
     void ShowEngineStatus(const CVelEngineStatus::Change& change);
     void OnTrayNotify(qintptr mouseEvent);
     void SetCaptionHover(int hover);
+    void SetCaptionPressed(int pressed);
 
     KsTopNav* m_nav = nullptr;
     KsCardPanel* m_leftCard = nullptr;
@@ -100,7 +123,14 @@ private:
     std::vector<KsPageBase*> m_pages;
     int m_currentSection = 0;
     CVelTrayIcon* m_tray = nullptr;
-    int m_captionHover = 0;
+    VelTitleStrip::State m_caption;
+    // Where a press on the strip, outside its buttons, went down: dragging
+    // from there moves the window; null when no such press is held.
+    std::optional<QPoint> m_dragFrom;
+    bool m_frameChecked = false;
+    // Whether the window was maximised before it was minimised to the tray.
+    bool m_maximised = false;
+    QTimer m_placementTimer;
     CVelEngineStatus m_engine;
     QIcon m_icon;
     int m_timerId = 0;
