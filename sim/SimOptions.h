@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Market.h"
-#include "TradingSession.h"
+#include "market/Market.h"
+#include "market/TradingSession.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,9 +1,9 @@
-#include "AccountStore.h"
-#include "Counter.h"
-#include "Market.h"
-#include "SimClock.h"
 #include "SimOptions.h"
 #include "SimServer.h"
+#include "counter/AccountStore.h"
+#include "counter/Counter.h"
+#include "market/Market.h"
+#include "market/SimClock.h"
 
 #include <csignal>
 #include <cstdio>
