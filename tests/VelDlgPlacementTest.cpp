@@ -50,10 +50,10 @@ TEST_F(DlgPlacementTest, OpensCentredAtTheStartSizeAndShrinksNoFurtherThanTheMin
 {
     auto dlg = Open();
     EXPECT_EQ(dlg->geometry(), QRect(Available().center() - QPoint(619, 379), QSize(1240, 760)));
-    EXPECT_EQ(dlg->minimumSize(), QSize(1024, 640));
+    EXPECT_EQ(dlg->minimumSize(), QSize(1024, 680));
     EXPECT_EQ(dlg->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
     dlg->resize(800, 500);
-    EXPECT_EQ(dlg->size(), QSize(1024, 640));
+    EXPECT_EQ(dlg->size(), QSize(1024, 680));
 }
 
 TEST_F(DlgPlacementTest, MaximiseButtonActsWhenLetGoOverItAndDoubleClickOnTheStripToo)

@@ -25,7 +25,7 @@ TEST(VelWindowPlacement, StartsAt1240x760CentredOrTheLargestOfThatAspectThatFits
         // Exactly the start size plus its frame still fits.
         {{100, 0, 1248, 787}, openbox, {104, 23, 1240, 760}},
         // Smaller than the minimum: the minimum, centred (sticking out).
-        {{0, 0, 800, 600}, none, {-112, -20, 1024, 640}},
+        {{0, 0, 800, 600}, none, {-112, -40, 1024, 680}},
     };
     for (const auto& c : cases) {
         const QRect got = VelWindowPlacement::StartRect(c.available, c.frame);
@@ -53,7 +53,8 @@ TEST(VelWindowPlacement, SavedPlacementFitsOnlyWhollyOnOneScreenAndAboveTheMinim
         {{3000, 100, 1240, 760}, false}, // on a screen that is gone
         {{0, 0, 1240, 760}, false},      // frame above the top
         {{100, 100, 1023, 700}, false},  // below the minimum
-        {{100, 100, 1024, 640}, true},
+        {{100, 100, 1024, 679}, false},
+        {{100, 100, 1024, 680}, true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(VelWindowPlacement::Fits(c.client, frame, screens), c.fits)

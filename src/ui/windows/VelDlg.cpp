@@ -3,6 +3,7 @@
 #include "session/ConfigStore.h"
 #include "session/IniKeys.h"
 #include "session/SessionRecord.h"
+#include "ui/kit/KsButton.h"
 #include "ui/kit/KsCardPanel.h"
 #include "ui/kit/KsChart.h"
 #include "ui/kit/KsPageBase.h"
@@ -24,6 +25,7 @@
 #include "ui/windows/VelSectionTable.h"
 #include "ui/windows/VelTitleStrip.h"
 #include "ui/windows/VelTrayIcon.h"
+#include "ui/windows/VelMainLayout.h"
 #include "ui/windows/VelWindowPlacement.h"
 
 #include <QApplication>
@@ -35,7 +37,10 @@
 #include <QMouseEvent>
 #include <QMoveEvent>
 #include <QPainter>
+#include <QPushButton>
+#include <QShortcut>
 #include <QScreen>
+#include <QShowEvent>
 #include <QTimer>
 #include <QTimerEvent>
 #include <QWindow>
@@ -75,12 +80,6 @@ KsPageBase* CreatePage(int index, QWidget* parent)
     default:
         return new CVelSettingsPage(parent);
     }
-}
-
-// Where every page lies in a client area of w x h.
-QRect PageRect(int w, int h)
-{
-    return QRect(280, 96, w - 580, h - 122);
 }
 
 QString Text(const char* utf8)
@@ -170,7 +169,6 @@ void CVelDlg::KeepFrameOnScreen()
 
 void CVelDlg::PlacementChanged()
 {
-    KeepFrameOnScreen();
     if (isVisible() && !isMinimized())
         m_placementTimer.start();
 }
@@ -214,17 +212,52 @@ void CVelDlg::CreateChildren()
     m_statusBar->Create(this, QRect(0, 720, 1240, 26), IDC_MAIN_STATUS_BAR);
     m_statusBar->SetMessage(Text("就绪"));
 
+    m_fold = new QPushButton(this);
+    DialogItem::SetId(m_fold, IDC_MAIN_FOLD_CARDS);
+    m_fold->setFocusPolicy(Qt::NoFocus);
+    KsButton::Attach(m_fold, false);
+    connect(m_fold, &QPushButton::clicked, this, [this] { SetSideCardsShown(!m_sideCards); });
+    auto* foldKey = new QShortcut(QKeySequence(Qt::Key_F9), this);
+    connect(foldKey, &QShortcut::activated, this, [this] { SetSideCardsShown(!m_sideCards); });
+    m_sideCards = ConfigStore::Instance().GetInt(IniKeys::kAppSection, IniKeys::kSideCards,
+                                                 IniKeys::kSideCardsDefault)
+        != 0;
+    ShowSideCardsState();
+
     // A page is built when it is first shown or asked for: the start-up
     // then builds only the section it opens on, not the controls, grids and
     // fonts of five pages nobody has looked at yet.
     m_pages.assign(kVelSectionCount, nullptr);
 }
 
+void CVelDlg::SetSideCardsShown(bool shown)
+{
+    m_sideCards = shown;
+    ConfigStore::Instance().SetInt(IniKeys::kAppSection, IniKeys::kSideCards, shown ? 1 : 0);
+    ShowSideCardsState();
+    LayoutChildren(width(), height());
+    if (auto* settings = static_cast<CVelSettingsPage*>(m_pages[kSettingsSection]))
+        settings->ShowSideCardsChoice(shown);
+}
+
+void CVelDlg::ShowSideCardsState()
+{
+    if (m_leftCard)
+        m_leftCard->setVisible(m_sideCards);
+    if (m_rightCard)
+        m_rightCard->setVisible(m_sideCards);
+    // The arrow points the way the edge moves.
+    m_fold->setText(m_sideCards ? Text("‹") : Text("›"));
+    m_fold->setToolTip(m_sideCards ? Text("收起侧边信息卡片（F9）") : Text("显示侧边信息卡片（F9）"));
+}
+
 void CVelDlg::LinkPage(int index)
 {
     if (index == kSettingsSection) {
-        connect(static_cast<CVelSettingsPage*>(m_pages[index]), &CVelSettingsPage::AutoRefreshSaved,
-                static_cast<CVelQuotePage*>(Page(kQuoteSection)), &CVelQuotePage::SetAutoRefresh);
+        auto* settings = static_cast<CVelSettingsPage*>(m_pages[index]);
+        connect(settings, &CVelSettingsPage::AutoRefreshSaved, static_cast<CVelQuotePage*>(Page(kQuoteSection)),
+                &CVelQuotePage::SetAutoRefresh);
+        connect(settings, &CVelSettingsPage::SideCardsSaved, this, &CVelDlg::SetSideCardsShown);
     }
     if (index == kQuoteSection) {
         auto* quotes = static_cast<CVelQuotePage*>(m_pages[index]);
@@ -242,18 +275,22 @@ void CVelDlg::LinkPage(int index)
 
 void CVelDlg::LayoutChildren(int w, int h)
 {
+    const VelMainLayout layout = VelMainLayout::For(QSize(w, h), m_sideCards);
     if (m_nav)
-        m_nav->setGeometry(0, 32, w, 64);
-    if (m_leftCard)
-        m_leftCard->setGeometry(0, 96, 280, h - 122);
-    if (m_rightCard)
-        m_rightCard->setGeometry(w - 300, 96, 300, h - 122);
+        m_nav->setGeometry(layout.nav);
+    if (m_leftCard && m_sideCards)
+        m_leftCard->setGeometry(layout.leftCard);
+    if (m_rightCard && m_sideCards)
+        m_rightCard->setGeometry(layout.rightCard);
     if (m_statusBar)
-        m_statusBar->setGeometry(0, h - 26, w, 26);
+        m_statusBar->setGeometry(layout.status);
     for (KsPageBase* page : m_pages) {
         if (page)
-            page->setGeometry(PageRect(w, h));
+            page->setGeometry(layout.page);
     }
+    // Made after the left card, the button lies over the card's bare edge.
+    if (m_fold)
+        m_fold->setGeometry(layout.fold);
 }
 
 KsPageBase* CVelDlg::Page(int index)
@@ -262,7 +299,7 @@ KsPageBase* CVelDlg::Page(int index)
         return nullptr;
     if (!m_pages[index]) {
         m_pages[index] = CreatePage(index, this);
-        m_pages[index]->setGeometry(PageRect(width(), height()));
+        m_pages[index]->setGeometry(VelMainLayout::For(size(), m_sideCards).page);
         LinkPage(index);
     }
     return m_pages[index];
@@ -490,7 +527,15 @@ void CVelDlg::resizeEvent(QResizeEvent* event)
 void CVelDlg::moveEvent(QMoveEvent* event)
 {
     QDialog::moveEvent(event);
+    // Framing the window moves it, by the frame's top and left.
+    KeepFrameOnScreen();
     PlacementChanged();
+}
+
+void CVelDlg::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    KeepFrameOnScreen();
 }
 
 void CVelDlg::closeEvent(QCloseEvent* event)

@@ -20,9 +20,11 @@ class KsTopNav;
 class QCloseEvent;
 class QEventLoop;
 class QMouseEvent;
+class QPushButton;
 class QMoveEvent;
 class QPaintEvent;
 class QResizeEvent;
+class QShowEvent;
 class QTimerEvent;
 
 // The main window: a title strip drawn in the client area, the navigation
@@ -57,6 +59,7 @@ public:
     KsCardPanel* LeftCard() const { return m_leftCard; }
     KsCardPanel* RightCard() const { return m_rightCard; }
     KsStatusBar* StatusBar() const { return m_statusBar; }
+    QPushButton* FoldButton() const { return m_fold; }
     const CVelEngineStatus& EngineStatus() const { return m_engine; }
     int CaptionHover() const { return m_caption.hover; }
     int CaptionPressed() const { return m_caption.pressed; }
@@ -78,6 +81,11 @@ public:
     // strip's maximise button and a double click on the strip do.
     void ToggleMaximised();
 
+    // Shows or folds away both side cards, keeps the choice (SideCards) and
+    // gives their room to the page area at once.
+    void SetSideCardsShown(bool shown);
+    bool SideCardsShown() const { return m_sideCards; }
+
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -85,6 +93,7 @@ protected:
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -110,6 +119,8 @@ private:
     // it; a saved refresh setting reaches the watchlist.
     void LinkPage(int index);
     void LayoutChildren(int w, int h);
+    // The cards shown or hidden and the fold button's arrow, as m_sideCards says.
+    void ShowSideCardsState();
     void OnTick();
     void ShowEngineStatus(const CVelEngineStatus::Change& change);
     void OnTrayNotify(qintptr mouseEvent);
@@ -120,6 +131,8 @@ private:
     KsCardPanel* m_leftCard = nullptr;
     KsCardPanel* m_rightCard = nullptr;
     KsStatusBar* m_statusBar = nullptr;
+    QPushButton* m_fold = nullptr;
+    bool m_sideCards = true;
     std::vector<KsPageBase*> m_pages;
     int m_currentSection = 0;
     CVelTrayIcon* m_tray = nullptr;

@@ -17,8 +17,10 @@ public:
     VelWindowPlacement() = delete;
 
     static constexpr QSize kStartClient{1240, 760};
-    // Fits a 1366 x 768 screen with a task bar and a window frame.
-    static constexpr QSize kMinimumClient{1024, 640};
+    // Fits a 1366 x 768 screen with a task bar and a window frame, and
+    // leaves the page area the 558 pixels of height the order book on 交易
+    // reaches down to (its last line ends at 550).
+    static constexpr QSize kMinimumClient{1024, 680};
 
     struct Saved {
         QRect client;
