@@ -1,5 +1,6 @@
 #pragma once
 
+#include "counter/HashPool.h"
 #include "market/Market.h"
 #include "market/TradingSession.h"
 
@@ -11,6 +12,9 @@
 struct DemoAccount {
     std::string name;
     std::string password;
+    // Given as a bare NAME while --demo-password-file names the file that
+    // holds (or will hold) its password; `password` is filled at start.
+    bool passwordFromFile = false;
 };
 
 // The command line of velmora-sim.
@@ -22,13 +26,17 @@ struct SimOptions {
     std::optional<uint64_t> seed;
     TradingSession::Mode session = TradingSession::Mode::Always;
     size_t maxCodes = Market::kDefaultMaxCodes;
+    size_t hashThreads = HashPool::kDefaultThreads;
     std::vector<DemoAccount> demoAccounts;
+    std::string demoPasswordFile;
     bool help = false;
+    bool version = false;
 
     // Fills `out` from the arguments; on a bad argument returns false with
     // the reason in `error`. A demo account given as a bare NAME takes its
-    // password from the environment variable VELMORA_SIM_DEMO_PASSWORD, which
-    // keeps it out of the process list.
+    // password from --demo-password-file when that is given, else from the
+    // environment variable VELMORA_SIM_DEMO_PASSWORD; both keep it out of
+    // the process list.
     static bool Parse(const std::vector<std::string>& args, SimOptions& out, std::string& error);
     static std::string DefaultDbPath();
     static std::string HelpText();

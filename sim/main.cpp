@@ -1,7 +1,10 @@
+#include "BuildConfig.h"
+#include "DemoPasswordFile.h"
 #include "SimOptions.h"
 #include "SimServer.h"
 #include "counter/AccountStore.h"
 #include "counter/Counter.h"
+#include "counter/HashPool.h"
 #include "market/Market.h"
 #include "market/SimClock.h"
 
@@ -24,7 +27,8 @@ int Run(const SimOptions& options)
     const SimClock clock;
     const uint64_t seed = options.seed ? *options.seed : std::random_device{}();
     Market market(clock, TradingSession(options.session), seed, options.maxCodes);
-    Counter counter(store, market);
+    HashPool hashes(options.hashThreads);
+    Counter counter(store, market, hashes);
     for (const DemoAccount& demo : options.demoAccounts) {
         if (!counter.EnsureAccount(demo.name, demo.password)) {
             std::fprintf(stderr, "velmora-sim: cannot set up the account %s\n", demo.name.c_str());
@@ -79,6 +83,16 @@ int main(int argc, char** argv)
     if (options.help) {
         std::fputs(SimOptions::HelpText().c_str(), stdout);
         return 0;
+    }
+    if (options.version) {
+        std::puts("velmora-sim " VELMORA_VERSION);
+        return 0;
+    }
+    for (DemoAccount& demo : options.demoAccounts) {
+        if (demo.passwordFromFile && !DemoPasswordFile::ReadOrCreate(options.demoPasswordFile, demo.password, error)) {
+            std::fprintf(stderr, "velmora-sim: demo password file %s\n", error.c_str());
+            return 1;
+        }
     }
     try {
         return Run(options);

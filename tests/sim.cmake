@@ -1,8 +1,12 @@
 # velmora-sim: the model, the rules and the books as a library, and the real
 # process over HTTP, spoken to with the terminal's own network layer.
-foreach(name SimRulesTest SimMarketTest SimOptionsTest)
+foreach(name SimRulesTest SimMarketTest SimOptionsTest SimLoginTest)
     velmora_add_test(${name} SOURCES ${name}.cpp LIBS velmora_sim_lib)
 endforeach()
+
+velmora_add_test(DemoPasswordFileTest SOURCES DemoPasswordFileTest.cpp LIBS velmora_sim_lib)
+target_compile_definitions(DemoPasswordFileTest PRIVATE VELMORA_SIM_PATH="$<TARGET_FILE:velmora-sim>")
+add_dependencies(DemoPasswordFileTest velmora-sim)
 
 foreach(name SimContractTest SimDurabilityTest SimBadInputTest SimLimitsTest)
     velmora_add_test(${name} SOURCES ${name}.cpp)

@@ -33,9 +33,7 @@ bool CVelSettingsPage::OnInitDialog()
     KsPageBase::OnInitDialog();
     KsApplyPageStyle(this, m_buttons, IDC_SETTINGS_SAVE);
     m_account = Item<QLabel>(IDC_SETTINGS_ACCOUNT);
-    m_apiBaseLabel = Item<QLabel>(IDC_SETTINGS_API_BASE_LABEL);
     m_apiBase = Item<QLineEdit>(IDC_SETTINGS_API_BASE);
-    m_engineHostLabel = Item<QLabel>(IDC_SETTINGS_ENGINE_HOST_LABEL);
     m_engineHost = Item<QLineEdit>(IDC_SETTINGS_ENGINE_HOST);
     m_port = Item<QLineEdit>(IDC_SETTINGS_PORT);
     m_autoRefresh = Item<QAbstractButton>(IDC_SETTINGS_AUTO_REFRESH);
@@ -56,13 +54,6 @@ bool CVelSettingsPage::OnInitDialog()
         connect(m_save, &QPushButton::clicked, this, &CVelSettingsPage::SaveSettings);
     if (m_about)
         connect(m_about, &QPushButton::clicked, this, &CVelSettingsPage::ShowAbout);
-    // The two address labels are a little wider than their 76 pixels in the
-    // CJK faces of Linux; cut at the edge they still read, wrapped onto a
-    // second line of an 18-pixel label they do not.
-    for (QLabel* label : {m_apiBaseLabel, m_engineHostLabel}) {
-        if (label)
-            label->setWordWrap(false);
-    }
     LoadSettingsFields();
     LayOutControls();
     return true;

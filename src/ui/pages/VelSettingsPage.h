@@ -49,9 +49,7 @@ private:
     // The template's controls, looked up once after it is built; each is
     // null when the template lacks it.
     QLabel* m_account = nullptr;
-    QLabel* m_apiBaseLabel = nullptr;
     QLineEdit* m_apiBase = nullptr;
-    QLabel* m_engineHostLabel = nullptr;
     QLineEdit* m_engineHost = nullptr;
     QLineEdit* m_port = nullptr;
     QAbstractButton* m_autoRefresh = nullptr;

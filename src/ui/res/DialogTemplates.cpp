@@ -50,17 +50,19 @@ constexpr std::array kQuoteControls{
     DialogControl{IDC_QUOTE_GRID, "SysListView32", "", kListView, 8, 28, 524, 264, {8, 42, 644, 588, kTopLeft, kFill}},
 };
 
+// The label column holds its widest text, "委托数量(股)", on one line in the
+// CJK faces of Linux (73 pixels in WenQuanYi Micro Hei).
 constexpr std::array kTradeControls{
-    DialogControl{IDC_TRADE_CODE_LABEL, "Static", "股票代码", kLabel, 16, 18, 44, 10, {16, 20, 60, 18}},
-    DialogControl{IDC_TRADE_CODE, "Edit", "", kEdit, 64, 16, 90, 14, {84, 16, 120, 24}},
-    DialogControl{IDC_TRADE_SIDE_LABEL, "Static", "方向", kLabel, 16, 46, 44, 10, {16, 52, 60, 18}},
-    DialogControl{IDC_TRADE_SIDE, "ComboBox", "", kDropList, 64, 44, 90, 80, {84, 48, 120, 26}},
-    DialogControl{IDC_TRADE_PRICE_TYPE_LABEL, "Static", "价格类型", kLabel, 16, 74, 44, 10, {16, 84, 60, 18}},
-    DialogControl{IDC_TRADE_PRICE_TYPE, "ComboBox", "", kDropList, 64, 72, 90, 80, {84, 80, 120, 26}},
-    DialogControl{IDC_TRADE_PRICE_LABEL, "Static", "委托价格", kLabel, 16, 102, 44, 10, {16, 116, 60, 18}},
-    DialogControl{IDC_TRADE_PRICE, "Edit", "", kEdit, 64, 100, 90, 14, {84, 112, 120, 24}},
-    DialogControl{IDC_TRADE_QTY_LABEL, "Static", "委托数量(股)", kLabel, 16, 130, 50, 10, {16, 148, 60, 18}},
-    DialogControl{IDC_TRADE_QTY, "Edit", "", kEdit | Es::Number, 64, 128, 90, 14, {84, 144, 120, 24}},
+    DialogControl{IDC_TRADE_CODE_LABEL, "Static", "股票代码", kLabel, 16, 18, 44, 10, {16, 20, 76, 18}},
+    DialogControl{IDC_TRADE_CODE, "Edit", "", kEdit, 64, 16, 90, 14, {92, 16, 120, 24}},
+    DialogControl{IDC_TRADE_SIDE_LABEL, "Static", "方向", kLabel, 16, 46, 44, 10, {16, 52, 76, 18}},
+    DialogControl{IDC_TRADE_SIDE, "ComboBox", "", kDropList, 64, 44, 90, 80, {92, 48, 120, 26}},
+    DialogControl{IDC_TRADE_PRICE_TYPE_LABEL, "Static", "价格类型", kLabel, 16, 74, 44, 10, {16, 84, 76, 18}},
+    DialogControl{IDC_TRADE_PRICE_TYPE, "ComboBox", "", kDropList, 64, 72, 90, 80, {92, 80, 120, 26}},
+    DialogControl{IDC_TRADE_PRICE_LABEL, "Static", "委托价格", kLabel, 16, 102, 44, 10, {16, 116, 76, 18}},
+    DialogControl{IDC_TRADE_PRICE, "Edit", "", kEdit, 64, 100, 90, 14, {92, 112, 120, 24}},
+    DialogControl{IDC_TRADE_QTY_LABEL, "Static", "委托数量(股)", kLabel, 16, 130, 50, 10, {16, 148, 76, 18}},
+    DialogControl{IDC_TRADE_QTY, "Edit", "", kEdit | Es::Number, 64, 128, 90, 14, {92, 144, 120, 24}},
     DialogControl{IDC_TRADE_SUBMIT, "Button", "提交委托", kPush, 16, 158, 76, 20, {16, 180, 88, 28}},
     DialogControl{IDC_TRADE_CLEAR, "Button", "清空", kPush, 98, 158, 60, 20, {112, 180, 64, 28}},
     DialogControl{IDC_TRADE_RESULT, "Static", "委托结果将显示在此处", kLabel, 16, 190, 508, 24, {240, 20, 404, 160, kTopLeft, kRight}},
@@ -104,11 +106,13 @@ constexpr std::array kReviewControls{
     DialogControl{IDC_REVIEW_CANCEL, "Button", "撤单", kPush, 76, 7, 64, 16, {88, 8, 72, 26}},
 };
 
+// The address labels take the 80 pixels up to their fields: their texts
+// need 79 in the CJK faces of Linux.
 constexpr std::array kSettingsControls{
     DialogControl{IDC_SETTINGS_ACCOUNT, "Static", "当前账号：未登录", kLabel, 16, 14, 300, 10, {16, 14, 628, 18, kTopLeft, kRight}},
-    DialogControl{IDC_SETTINGS_API_BASE_LABEL, "Static", "柜台 API 地址", kLabel, 16, 40, 64, 10, {16, 44, 76, 18}},
+    DialogControl{IDC_SETTINGS_API_BASE_LABEL, "Static", "柜台 API 地址", kLabel, 16, 40, 64, 10, {16, 44, 80, 18}},
     DialogControl{IDC_SETTINGS_API_BASE, "Edit", "", kEdit, 86, 38, 240, 14, {96, 40, 540, 24, kTopLeft, kRight}},
-    DialogControl{IDC_SETTINGS_ENGINE_HOST_LABEL, "Static", "行情引擎地址", kLabel, 16, 66, 64, 10, {16, 76, 76, 18}},
+    DialogControl{IDC_SETTINGS_ENGINE_HOST_LABEL, "Static", "行情引擎地址", kLabel, 16, 66, 64, 10, {16, 76, 80, 18}},
     DialogControl{IDC_SETTINGS_ENGINE_HOST, "Edit", "", kEdit, 86, 64, 110, 14, {96, 72, 150, 24}},
     DialogControl{IDC_SETTINGS_PORT_LABEL, "Static", "行情端口", kLabel, 210, 66, 44, 10, {264, 76, 60, 18}},
     DialogControl{IDC_SETTINGS_PORT, "Edit", "", kEdit | Es::Number, 256, 64, 50, 14, {330, 72, 64, 24}},
