@@ -1,6 +1,7 @@
 #include "ui/pages/VelPositionPage.h"
 
 #include "api/ProfitRatio.h"
+#include "api/SecurityCode.h"
 #include "ui/kit/KsGridCtrl.h"
 #include "ui/kit/KsStatusBar.h"
 #include "ui/pages/VelCellFormat.h"
@@ -67,7 +68,7 @@ QStringList CVelPositionPage::PositionCells(const CounterApi::Position& position
         VelCellFormat::Fixed(position.qty, 0),
         VelCellFormat::Fixed(position.avail, 0),
         VelCellFormat::Fixed(position.cost, 3),
-        VelCellFormat::Fixed(position.price, 2),
+        VelCellFormat::Fixed(position.price, SecurityCode::PriceDecimals(position.code)),
         VelCellFormat::Fixed(position.market_value, 2),
         VelCellFormat::Signed(position.pnl, 2),
         VelCellFormat::SignedPercent(ProfitRatio::Percent(position)),
