@@ -4,7 +4,6 @@
 #include "session/IniKeys.h"
 #include "session/SessionRecord.h"
 #include "ui/kit/KsCardPanel.h"
-#include "ui/kit/KsChart.h"
 #include "ui/kit/KsPageBase.h"
 #include "ui/kit/KsStatusBar.h"
 #include "ui/kit/KsTheme.h"
@@ -25,15 +24,14 @@
 #include "ui/windows/VelTitleStrip.h"
 #include "ui/windows/VelTrayIcon.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QDateTime>
 #include <QEventLoop>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QShortcut>
 #include <QTimer>
 #include <QTimerEvent>
 #include <QWindow>
@@ -49,25 +47,19 @@ const char* const kAccountGuest = "账号：离线体验（未登录柜台）\n"
 // What the window says of the engine until its first poll has ended.
 const char* const kEngineNotYetPolled = "行情引擎未连接";
 
-// The sections whose pages are linked to one another.
-constexpr int kQuoteSection = 0;
-constexpr int kTradeSection = 1;
-constexpr int kContractSection = 3;
-constexpr int kSettingsSection = 5;
-
 // The page of section index, built from its template.
 KsPageBase* CreatePage(int index, QWidget* parent)
 {
     switch (index) {
-    case kQuoteSection:
+    case VelSection::Quote:
         return new CVelQuotePage(parent);
-    case kTradeSection:
+    case VelSection::Trade:
         return new CVelTradePage(parent);
-    case 2:
+    case VelSection::Position:
         return new CVelPositionPage(parent);
-    case kContractSection:
+    case VelSection::Contract:
         return new CVelContractPage(parent);
-    case 4:
+    case VelSection::Review:
         return new CVelReviewPage(parent);
     default:
         return new CVelSettingsPage(parent);
@@ -92,9 +84,14 @@ CVelDlg::CVelDlg(QWidget* parent)
                           | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setMouseTracking(true);
+    // Hover moves arrive while the pointer is over a child as well, so a
+    // caption button stays lit no longer than the pointer is on it.
+    setAttribute(Qt::WA_Hover);
     DialogBuilder::Build(this, FindDialogTemplate(IDD_MAIN));
-    qApp->installEventFilter(this);
+    // Escape does nothing in this window: the shortcut takes it before a
+    // control sees it, but for a control that claims it (the chart, where
+    // it hides the crosshair).
+    new QShortcut(QKeySequence(Qt::Key_Escape), this);
     OnInitDialog();
 }
 
@@ -150,20 +147,20 @@ void CVelDlg::CreateChildren()
 
 void CVelDlg::LinkPage(int index)
 {
-    if (index == kSettingsSection) {
+    if (index == VelSection::Settings) {
         connect(static_cast<CVelSettingsPage*>(m_pages[index]), &CVelSettingsPage::AutoRefreshSaved,
-                static_cast<CVelQuotePage*>(Page(kQuoteSection)), &CVelQuotePage::SetAutoRefresh);
+                static_cast<CVelQuotePage*>(Page(VelSection::Quote)), &CVelQuotePage::SetAutoRefresh);
     }
-    if (index == kQuoteSection) {
+    if (index == VelSection::Quote) {
         auto* quotes = static_cast<CVelQuotePage*>(m_pages[index]);
         connect(quotes, &CVelQuotePage::HistoryRequested, this, [this](const QString& code) {
-            SelectSection(kContractSection);
-            static_cast<CVelContractPage*>(Page(kContractSection))->OpenDailyHistory(code);
+            SelectSection(VelSection::Contract);
+            static_cast<CVelContractPage*>(Page(VelSection::Contract))->OpenDailyHistory(code);
         });
         connect(quotes, &CVelQuotePage::OrderRequested, this,
                 [this](const QString& code, bool sell, const QString& price) {
-                    static_cast<CVelTradePage*>(Page(kTradeSection))->Prefill(code, sell, price);
-                    SelectSection(kTradeSection);
+                    static_cast<CVelTradePage*>(Page(VelSection::Trade))->Prefill(code, sell, price);
+                    SelectSection(VelSection::Trade);
                 });
     }
 }
@@ -357,27 +354,9 @@ bool CVelDlg::event(QEvent* event)
         OnTrayNotify(static_cast<VelEvent*>(event)->LParam());
         return true;
     }
+    if (type == QEvent::HoverMove)
+        SetCaptionHover(VelTitleStrip::HitTest(static_cast<QHoverEvent*>(event)->position().toPoint(), width()));
     return QDialog::event(event);
-}
-
-bool CVelDlg::eventFilter(QObject* watched, QEvent* event)
-{
-    const QEvent::Type type = event->type();
-    const bool escape = type == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
-    if ((!escape && type != QEvent::Enter) || !watched->isWidgetType())
-        return false;
-    auto* widget = static_cast<QWidget*>(watched);
-    if (widget != this && !isAncestorOf(widget))
-        return false;
-    // Escape is swallowed before any control of the window sees it, but
-    // for the chart, where it hides the crosshair.
-    if (escape)
-        return !qobject_cast<KsChart*>(widget);
-    // The pointer went from the strip onto a child: no caption button is
-    // under it any more.
-    if (widget != this)
-        SetCaptionHover(VelTitleStrip::HoverNone);
-    return false;
 }
 
 void CVelDlg::timerEvent(QTimerEvent* event)
@@ -427,12 +406,6 @@ void CVelDlg::SetCaptionHover(int hover)
         return;
     m_captionHover = hover;
     update(0, 0, 4000, VelTitleStrip::kHeight);
-}
-
-void CVelDlg::mouseMoveEvent(QMouseEvent* event)
-{
-    SetCaptionHover(VelTitleStrip::HitTest(event->position().toPoint(), width()));
-    QDialog::mouseMoveEvent(event);
 }
 
 void CVelDlg::leaveEvent(QEvent* event)
