@@ -31,8 +31,7 @@ constexpr int kTextSegment = 1;
 
 bool ReadAutoRefresh()
 {
-    return ConfigStore::Instance().GetBool(IniKeys::kSessionSection, IniKeys::kAutoRefresh,
-                                           IniKeys::kAutoRefreshDefault);
+    return ConfigStore::Instance().GetBool(IniKeys::kAutoRefresh);
 }
 
 } // namespace
@@ -79,14 +78,12 @@ bool CVelContractPage::OnInitDialog()
     m_viewSwitch = new KsSegmentSwitch({QStringLiteral("图表"), QStringLiteral("列表")}, this);
     DialogItem::SetId(m_viewSwitch, IDC_CONTRACT_VIEW);
     // Anything but "text" shows the chart.
-    const bool chart = ConfigStore::Instance().GetString(IniKeys::kAppSection, IniKeys::kContractView,
-                                                         IniKeys::kContractViewDefault)
+    const bool chart = ConfigStore::Instance().GetString(IniKeys::kContractView)
         != IniKeys::kContractViewText;
     m_viewSwitch->SetSelected(chart ? kChartSegment : kTextSegment);
     connect(m_viewSwitch, &KsSegmentSwitch::Changed, this, [this](int index) {
         ShowView(index == kChartSegment);
-        ConfigStore::Instance().SetString(IniKeys::kAppSection, IniKeys::kContractView,
-                                          index == kChartSegment ? IniKeys::kContractViewChart
+        ConfigStore::Instance().SetString(IniKeys::kContractView, index == kChartSegment ? IniKeys::kContractViewChart
                                                                  : IniKeys::kContractViewText);
     });
     ShowView(chart);

@@ -37,7 +37,6 @@ signals:
     // After every save, with the refresh setting as saved. The watchlist
     // reads the setting only when it is created; the main window passes
     // this on so a change holds from the watchlist's next tick.
-    void AutoRefreshSaved(bool on);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -108,8 +108,7 @@ void CVelDlg::OnInitDialog()
     CreateChildren();
     LayoutChildren(kClientWidth, kClientHeight);
 
-    int index = ConfigStore::Instance().GetInt(IniKeys::kAppSection, IniKeys::kLastSection,
-                                               IniKeys::kLastSectionDefault);
+    int index = ConfigStore::Instance().GetInt(IniKeys::kLastSection);
     if (index < 0 || index >= PageCount())
         index = 0;
     SelectSection(index);
@@ -147,10 +146,6 @@ void CVelDlg::CreateChildren()
 
 void CVelDlg::LinkPage(int index)
 {
-    if (index == VelSection::Settings) {
-        connect(static_cast<CVelSettingsPage*>(m_pages[index]), &CVelSettingsPage::AutoRefreshSaved,
-                static_cast<CVelQuotePage*>(Page(VelSection::Quote)), &CVelQuotePage::SetAutoRefresh);
-    }
     if (index == VelSection::Quote) {
         auto* quotes = static_cast<CVelQuotePage*>(m_pages[index]);
         connect(quotes, &CVelQuotePage::HistoryRequested, this, [this](const QString& code) {
@@ -200,7 +195,7 @@ void CVelDlg::SelectSection(int index)
     m_currentSection = index;
     if (m_nav)
         m_nav->SetSelected(index);
-    ConfigStore::Instance().SetInt(IniKeys::kAppSection, IniKeys::kLastSection, index);
+    ConfigStore::Instance().SetInt(IniKeys::kLastSection, index);
     KsPageBase* shown = Page(index);
     for (KsPageBase* page : m_pages) {
         if (page)
