@@ -210,6 +210,7 @@ TEST_F(SettingsPageTest, SaveWritesTheNewKeysAfterAutoRefreshAndBeforeUiTheme)
                                                              "ChangeColors=green-up\n"
                                                              "ConfirmOrders=1\n"
                                                              "\n[VelmoraStockAgentApp]\n"
+                                                             "SideCards=1\n"
                                                              "UiTheme=dark\n");
 
     const struct {

@@ -21,6 +21,11 @@ inline constexpr IniKey kLastSection{kAppSection, "LastSection", IniType::Intege
 inline constexpr IniKey kContractView{kAppSection, "ContractView", IniType::Text, "chart"};
 inline constexpr const char* kContractViewChart = "chart";
 inline constexpr const char* kContractViewText = "text";
+//   WindowGeometry: the main window's client area and state,
+//   "x,y,width,height,maximised", as VelWindowPlacement reads it.
+inline constexpr IniKey kWindowGeometry{kAppSection, "WindowGeometry", IniType::Text, ""};
+//   SideCards: 1 the side cards shown, 0 folded away.
+inline constexpr IniKey kSideCards{kAppSection, "SideCards", IniType::Integer, "1"};
 // Prefix of one key per grid ("GridColumns.quote" ...): its hidden columns
 // and widths, as KsGridColumnLayout writes them; text that does not parse
 // keeps the grid as built.
