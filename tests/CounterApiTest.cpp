@@ -1,5 +1,6 @@
 #include "api/CounterApi.h"
 
+#include "net/HttpClient.h"
 #include "platform/TextCodec.h"
 #include "session/SessionRecord.h"
 #include "support/ClosedPort.h"
@@ -44,6 +45,20 @@ TEST(CounterApi, LongOrderBodyIsBuiltWhole)
     std::string body = PlaceOrderBody("alice", token, {"600000", false, false, 1.5, 100});
     EXPECT_EQ(body, "action=place&user=alice&token=" + token
                         + "&code=600000&side=buy&price_type=limit&price=1.500&qty=100");
+}
+
+// The typed password is held by the request alone once it is built: the
+// caller's buffer is zeroed, not merely emptied.
+TEST(CounterApi, LoginRequestWipesThePassword)
+{
+    std::string pass = "s3cret pw, long enough to live on the heap";
+    const size_t length = pass.size();
+    NetRequest request = LoginRequest(SessionRecord::Instance(), "alice", pass);
+    EXPECT_EQ(request.body, "action=login&user=alice&pass=" + UrlEncode("s3cret pw, long enough to live on the heap"));
+    EXPECT_TRUE(request.isPost);
+    EXPECT_TRUE(pass.empty());
+    ASSERT_GE(pass.capacity(), length);
+    EXPECT_EQ(std::string_view(pass.data(), length), std::string(length, '\0'));
 }
 
 TEST(CounterApi, TypedNumbers)
@@ -356,6 +371,8 @@ TEST_F(CounterOnLoopback, RequestsWithoutADefiniteAnswer)
 {
     RawPeer reset({RawPeer::Read(), RawPeer::Reset()});
     RawPeer gateway(RawPeer::Answer("HTTP/1.1 504 Gateway Timeout\r\nContent-Length: 2\r\n\r\n{}"));
+    RawPeer endless({RawPeer::Read(), RawPeer::Send("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n"),
+                     RawPeer::Repeat(std::string(0x10000, ' '))});
     ClosedPort closed;
     const std::string refused = "http://127.0.0.1:" + std::to_string(closed.Port());
     const OrderTicket ticket{"600000", false, false, 10, 100};
@@ -372,6 +389,8 @@ TEST_F(CounterOnLoopback, RequestsWithoutADefiniteAnswer)
          CounterReply::OutcomeUnknown, "http 504"},
         {"order, refused", refused, [&] { return PlaceOrder(session, ticket); }, CounterReply::Unreachable,
          "send/recv failed"},
+        {"order, a reply that never ends", endless.Url(""), [&] { return PlaceOrder(session, ticket); },
+         CounterReply::OutcomeUnknown, "reply too large"},
         {"cancel, reset after it was read", reset.Url(""), [&] { return CancelOrder(session, "A1"); },
          CounterReply::OutcomeUnknown, "send/recv failed"},
         {"cancel, gateway time-out", gateway.Url(""), [&] { return CancelOrder(session, "A1"); },
@@ -384,6 +403,8 @@ TEST_F(CounterOnLoopback, RequestsWithoutADefiniteAnswer)
          CounterReply::Unreachable, "send/recv failed"},
         {"orders, gateway time-out", gateway.Url(""), [&] { return QueryOrders(session); },
          CounterReply::Unreachable, "http 504"},
+        {"orders, a reply that never ends", endless.Url(""), [&] { return QueryOrders(session); },
+         CounterReply::Unreachable, "reply too large"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -395,4 +416,21 @@ TEST_F(CounterOnLoopback, RequestsWithoutADefiniteAnswer)
     // Every request but the refused one reached its peer whole.
     EXPECT_EQ(reset.Requests().size(), 4u);
     EXPECT_EQ(gateway.Requests().size(), 3u);
+    EXPECT_EQ(endless.Requests().size(), 2u);
+}
+
+// An order history of a few MiB is a real account's; an order reply of
+// that size is not one.
+TEST_F(CounterOnLoopback, ListRepliesTakeTheLargeSizeLimit)
+{
+    const std::string body = R"({"ok":true,"msg":"ok","orders":[],"pad":")" + std::string(2 << 20, 'p') + "\"}";
+    RawPeer big(RawPeer::Answer("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n"
+                                + body));
+    session.SetApiBase(big.Url(""));
+    CounterReply orders = QueryOrders(session);
+    EXPECT_EQ(orders.kind, CounterReply::Accepted);
+    EXPECT_EQ(orders.body.size(), body.size());
+    CounterReply order = PlaceOrder(session, OrderTicket{"600000", false, false, 10, 100});
+    EXPECT_EQ(order.kind, CounterReply::OutcomeUnknown);
+    EXPECT_EQ(order.message, "reply too large");
 }

@@ -6,6 +6,8 @@
 #include "platform/TextCodec.h"
 #include "session/SessionRecord.h"
 
+#include <sodium.h>
+
 namespace CounterApi {
 
 namespace {
@@ -36,7 +38,12 @@ bool OrderRecord::IsMarket() const
 
 std::string LoginBody(const std::string& user, const std::string& pass)
 {
-    return "action=login&user=" + UrlEncode(user) + "&pass=" + UrlEncode(pass);
+    std::string encoded = UrlEncode(pass);
+    std::string body = "action=login&user=" + UrlEncode(user) + "&pass=";
+    body.reserve(body.size() + encoded.size());
+    body += encoded;
+    sodium_memzero(encoded.data(), encoded.size());
+    return body;
 }
 
 std::string PlaceOrderBody(const std::string& account, const std::string& token, const OrderTicket& ticket)
@@ -125,9 +132,17 @@ CounterReply Classify(Request request, const NetResult& result)
     return Classify(request, result.ok, result.requestSent, result.body, result.error);
 }
 
-NetRequest LoginRequest(const SessionRecord& session, const std::string& user, const std::string& pass)
+// Only the request keeps the password from here on; every other copy is
+// wiped before its memory goes back to the heap, where a core file or
+// another reader of this process's memory could find it later.
+NetRequest LoginRequest(const SessionRecord& session, const std::string& user, std::string& pass)
 {
-    return session.CounterPostRequest(kLoginPath, LoginBody(user, pass), kLoginTimeoutMs);
+    std::string body = LoginBody(user, pass);
+    NetRequest request = session.CounterPostRequest(kLoginPath, body, kLoginTimeoutMs);
+    sodium_memzero(body.data(), body.size());
+    sodium_memzero(pass.data(), pass.size());
+    pass.clear();
+    return request;
 }
 
 NetRequest PlaceOrderRequest(const SessionRecord& session, const OrderTicket& ticket)
@@ -144,17 +159,18 @@ NetRequest CancelOrderRequest(const SessionRecord& session, const std::string& o
 
 NetRequest AccountRequest(const SessionRecord& session)
 {
-    return session.CounterGetRequest(AccountPath(session.Account, session.Token), kAccountTimeoutMs);
+    return WithListLimit(session.CounterGetRequest(AccountPath(session.Account, session.Token), kAccountTimeoutMs));
 }
 
 NetRequest OrdersRequest(const SessionRecord& session)
 {
-    return session.CounterGetRequest(OrdersPath(session.Account, session.Token), kOrdersTimeoutMs);
+    return WithListLimit(session.CounterGetRequest(OrdersPath(session.Account, session.Token), kOrdersTimeoutMs));
 }
 
 CounterReply Login(const SessionRecord& session, const std::string& user, const std::string& pass)
 {
-    return Classify(Request::Login, HttpFetch(LoginRequest(session, user, pass)));
+    std::string password = pass;
+    return Classify(Request::Login, HttpFetch(LoginRequest(session, user, password)));
 }
 
 CounterReply PlaceOrder(const SessionRecord& session, const OrderTicket& ticket)

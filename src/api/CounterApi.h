@@ -89,7 +89,9 @@ CounterReply Classify(Request request, const NetResult& result);
 
 // The requests as values for the network worker, built on the session's
 // counter address and login as they are now.
-NetRequest LoginRequest(const SessionRecord& session, const std::string& user, const std::string& pass);
+// LoginRequest wipes `pass` (zeroes its bytes and empties it) once the
+// request holds it.
+NetRequest LoginRequest(const SessionRecord& session, const std::string& user, std::string& pass);
 NetRequest PlaceOrderRequest(const SessionRecord& session, const OrderTicket& ticket);
 NetRequest CancelOrderRequest(const SessionRecord& session, const std::string& orderId);
 NetRequest AccountRequest(const SessionRecord& session);

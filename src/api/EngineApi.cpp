@@ -113,17 +113,17 @@ EngineReply Classify(NetResult result)
 
 NetRequest QuotesRequest(const SessionRecord& session, const std::vector<std::string>& codes)
 {
-    return session.EngineRequest(QuotePath(codes), kQuoteTimeoutMs);
+    return WithListLimit(session.EngineRequest(QuotePath(codes), kQuoteTimeoutMs));
 }
 
 NetRequest KLineRequest(const SessionRecord& session, const std::string& code, int period, int count)
 {
-    return session.EngineRequest(KLinePath(code, period, count), kKLineTimeoutMs);
+    return WithListLimit(session.EngineRequest(KLinePath(code, period, count), kKLineTimeoutMs));
 }
 
 NetRequest MinuteRequest(const SessionRecord& session, const std::string& code)
 {
-    return session.EngineRequest(MinutePath(code), kMinuteTimeoutMs);
+    return WithListLimit(session.EngineRequest(MinutePath(code), kMinuteTimeoutMs));
 }
 
 NetRequest StatusRequest(const SessionRecord& session)
