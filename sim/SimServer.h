@@ -1,7 +1,7 @@
 #pragma once
 
-#include "HttpListener.h"
-#include "SimRouter.h"
+#include "http/HttpListener.h"
+#include "http/SimRouter.h"
 
 #include <condition_variable>
 #include <mutex>

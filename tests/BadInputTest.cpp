@@ -11,14 +11,14 @@
 #include "api/EngineApi.h"
 #include "EndToEndWait.h"
 #include "PageHostWindow.h"
-#include "ResourceIds.h"
 #include "session/IniKeys.h"
 #include "support/RawPeer.h"
 #include "ui/pages/VelContractPage.h"
 #include "ui/pages/VelQuotePage.h"
 #include "ui/pages/VelSettingsPage.h"
 #include "ui/pages/VelTradePage.h"
-#include "ui/platform/VelInputBlock.h"
+#include "ui/requests/VelInputBlock.h"
+#include "ui/res/ResourceIds.h"
 #include "ui/windows/VelLoginDlg.h"
 
 #include <QApplication>

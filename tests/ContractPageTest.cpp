@@ -1,10 +1,9 @@
 #include "ui/pages/VelContractPage.h"
 
-#include "net/HttpClient.h"
 #include "EndToEndWait.h"
+#include "net/HttpClient.h"
 #include "PageHostWindow.h"
 #include "PaintedBeforeRequest.h"
-#include "ResourceIds.h"
 #include "session/ConfigStore.h"
 #include "session/SessionRecord.h"
 #include "support/ClosedPort.h"
@@ -14,9 +13,10 @@
 #include "ui/kit/KsSegmentSwitch.h"
 #include "ui/pages/VelHistoryChart.h"
 #include "ui/pages/VelHistoryReport.h"
-#include "ui/platform/QtNetBridge.h"
-#include "ui/platform/VelInputBlock.h"
-#include "ui/platform/VelRequests.h"
+#include "ui/requests/QtNetBridge.h"
+#include "ui/requests/VelInputBlock.h"
+#include "ui/requests/VelRequests.h"
+#include "ui/res/ResourceIds.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,5 +1,5 @@
 #include "api/SecurityCode.h"
-#include "StockCode.h"
+#include "market/StockCode.h"
 
 #include <gtest/gtest.h>
 

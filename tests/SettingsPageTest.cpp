@@ -1,10 +1,8 @@
 #include "ui/pages/VelSettingsPage.h"
 
-#include "DialogTemplates.h"
 #include "EngineStatusPoll.h"
 #include "PageHostWindow.h"
 #include "PageTestService.h"
-#include "ResourceIds.h"
 #include "session/ConfigStore.h"
 #include "session/IniKeys.h"
 #include "session/SessionRecord.h"
@@ -13,6 +11,8 @@
 #include "ui/kit/KsRiseFall.h"
 #include "ui/pages/VelQuotePage.h"
 #include "ui/platform/DialogBuilder.h"
+#include "ui/res/DialogTemplates.h"
+#include "ui/res/ResourceIds.h"
 #include "ui/windows/VelEngineStatus.h"
 
 #include <QApplication>

@@ -2,10 +2,10 @@
 // place orders. After each restart on the same database every order the
 // counter answered for is there, in the state its answer promised, and the
 // books, read exactly from the database, account for every cent.
-#include "AccountStore.h"
-#include "Counter.h"
-#include "OrderRules.h"
-#include "SqliteStatement.h"
+#include "counter/AccountStore.h"
+#include "counter/Counter.h"
+#include "counter/OrderRules.h"
+#include "store/SqliteStatement.h"
 
 #include "api/CounterApi.h"
 #include "api/EngineApi.h"

@@ -1,11 +1,11 @@
 // The simulated market: codes, the universe, the seeded price walk, the
 // trading minutes and the K-line history built on them.
-#include "KlineBuilder.h"
-#include "Market.h"
-#include "ShanghaiTime.h"
-#include "StockCode.h"
-#include "StockUniverse.h"
-#include "TradingSession.h"
+#include "market/KlineBuilder.h"
+#include "market/Market.h"
+#include "market/ShanghaiTime.h"
+#include "market/StockCode.h"
+#include "market/StockUniverse.h"
+#include "market/TradingSession.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // The counter's rules, fees and matching, on a real database in a temporary
 // directory, with the clock set by hand.
-#include "AccountStore.h"
-#include "Counter.h"
-#include "Market.h"
-#include "OrderRules.h"
-#include "SimClock.h"
-#include "SqliteDb.h"
-#include "StockDay.h"
-#include "TradeFees.h"
+#include "counter/AccountStore.h"
+#include "counter/Counter.h"
+#include "counter/OrderRules.h"
+#include "counter/TradeFees.h"
+#include "market/Market.h"
+#include "market/SimClock.h"
+#include "market/StockDay.h"
+#include "store/SqliteDb.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

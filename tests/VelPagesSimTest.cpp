@@ -11,22 +11,21 @@
 
 #include <memory>
 
-#include "EndToEndWait.h"
 #include "api/CounterApi.h"
 #include "api/EngineApi.h"
+#include "EndToEndWait.h"
 #include "net/HttpClient.h"
+#include "net/JsonReader.h"
 #include "PageHostWindow.h"
+#include "platform/TokenVault.h"
 #include "PopupMenuChoice.h"
-#include "ResourceIds.h"
 #include "session/ConfigStore.h"
 #include "session/IniKeys.h"
-#include "platform/TokenVault.h"
 #include "session/SessionRecord.h"
+#include "support/SimBooks.h"
 #include "support/SimProcess.h"
 #include "support/TempDir.h"
 #include "ui/kit/KsGridCtrl.h"
-#include "net/JsonReader.h"
-#include "support/SimBooks.h"
 #include "ui/pages/VelCancelConfirm.h"
 #include "ui/pages/VelDepthPanel.h"
 #include "ui/pages/VelOrderConfirmDlg.h"
@@ -34,6 +33,7 @@
 #include "ui/pages/VelQuotePage.h"
 #include "ui/pages/VelReviewPage.h"
 #include "ui/pages/VelTradePage.h"
+#include "ui/res/ResourceIds.h"
 #include "ui/windows/VelDlg.h"
 
 namespace {

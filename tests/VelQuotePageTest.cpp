@@ -20,7 +20,6 @@
 #include "PageHostWindow.h"
 #include "PageTestService.h"
 #include "PopupMenuChoice.h"
-#include "ResourceIds.h"
 #include "session/ConfigStore.h"
 #include "session/SessionRecord.h"
 #include "support/ClosedPort.h"
@@ -28,7 +27,8 @@
 #include "ui/kit/KsGridCtrl.h"
 #include "ui/kit/KsStatusBar.h"
 #include "ui/pages/VelQuotePage.h"
-#include "ui/platform/VelInputBlock.h"
+#include "ui/requests/VelInputBlock.h"
+#include "ui/res/ResourceIds.h"
 
 namespace {
 

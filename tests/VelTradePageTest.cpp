@@ -16,7 +16,6 @@
 #include "EndToEndWait.h"
 #include "PageHostWindow.h"
 #include "PageTestService.h"
-#include "ResourceIds.h"
 #include "platform/TokenVault.h"
 #include "session/ConfigStore.h"
 #include "session/IniKeys.h"
@@ -27,8 +26,9 @@
 #include "ui/pages/VelDepthPanel.h"
 #include "ui/pages/VelOrderConfirmDlg.h"
 #include "ui/pages/VelTradePage.h"
+#include "ui/requests/VelInputBlock.h"
+#include "ui/res/ResourceIds.h"
 #include "ui/windows/VelDlg.h"
-#include "ui/platform/VelInputBlock.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "session/SessionRecord.h"
 #include "ui/kit/KsChart.h"
 #include "ui/pages/VelHistoryReport.h"
-#include "ui/platform/VelRequests.h"
+#include "ui/requests/VelRequests.h"
 
 namespace {
 

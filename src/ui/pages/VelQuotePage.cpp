@@ -8,8 +8,6 @@
 #include <QTime>
 #include <QTreeWidget>
 
-#include "DialogTemplates.h"
-#include "ResourceIds.h"
 #include "api/SecurityCode.h"
 #include "session/ConfigStore.h"
 #include "session/IniKeys.h"
@@ -22,7 +20,9 @@
 #include "ui/pages/VelGridColumn.h"
 #include "ui/pages/VelPageLayout.h"
 #include "ui/platform/VelFieldText.h"
-#include "ui/platform/VelRequests.h"
+#include "ui/requests/VelRequests.h"
+#include "ui/res/DialogTemplates.h"
+#include "ui/res/ResourceIds.h"
 
 namespace {
 

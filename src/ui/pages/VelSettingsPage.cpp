@@ -9,20 +9,20 @@
 #include <QResizeEvent>
 
 #include "BuildConfig.h"
-#include "DialogTemplates.h"
 #include "net/CNumber.h"
-#include "ResourceIds.h"
 #include "session/ConfigStore.h"
 #include "session/IniKeys.h"
 #include "session/SessionRecord.h"
 #include "ui/kit/KsApplyPageStyle.h"
-#include "ui/kit/KsStatusBar.h"
 #include "ui/kit/KsRiseFall.h"
+#include "ui/kit/KsStatusBar.h"
 #include "ui/kit/KsTheme.h"
 #include "ui/pages/VelChangeColors.h"
 #include "ui/pages/VelPageLayout.h"
 #include "ui/platform/VelEvents.h"
 #include "ui/platform/VelFieldText.h"
+#include "ui/res/DialogTemplates.h"
+#include "ui/res/ResourceIds.h"
 
 CVelSettingsPage::CVelSettingsPage(QWidget* parent)
     : KsPageBase(parent, FindDialogTemplate(IDD_SETTINGS_PAGE))

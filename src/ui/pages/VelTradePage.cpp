@@ -8,8 +8,6 @@
 #include <algorithm>
 
 #include "api/SecurityCode.h"
-#include "DialogTemplates.h"
-#include "ResourceIds.h"
 #include "session/ConfigStore.h"
 #include "session/IniKeys.h"
 #include "session/SessionRecord.h"
@@ -19,7 +17,9 @@
 #include "ui/pages/VelOrderConfirmDlg.h"
 #include "ui/pages/VelPageLayout.h"
 #include "ui/platform/VelFieldText.h"
-#include "ui/platform/VelRequests.h"
+#include "ui/requests/VelRequests.h"
+#include "ui/res/DialogTemplates.h"
+#include "ui/res/ResourceIds.h"
 
 namespace {
 

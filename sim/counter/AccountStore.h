@@ -1,7 +1,7 @@
 #pragma once
 
 #include "OrderWords.h"
-#include "SqliteDb.h"
+#include "store/SqliteDb.h"
 
 #include <cstdint>
 #include <optional>

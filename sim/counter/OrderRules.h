@@ -1,7 +1,7 @@
 #pragma once
 
 #include "OrderWords.h"
-#include "StockCode.h"
+#include "market/StockCode.h"
 
 #include <cstdint>
 #include <optional>

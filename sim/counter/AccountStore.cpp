@@ -1,7 +1,7 @@
 #include "AccountStore.h"
 
-#include "SqliteStatement.h"
-#include "SqliteTransaction.h"
+#include "store/SqliteStatement.h"
+#include "store/SqliteTransaction.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include "Credentials.h"
 #include "OrderRules.h"
-#include "ShanghaiTime.h"
-#include "SqliteTransaction.h"
-#include "StockCode.h"
 #include "TradeFees.h"
+#include "market/ShanghaiTime.h"
+#include "market/StockCode.h"
+#include "store/SqliteTransaction.h"
 
 #include <algorithm>
 #include <charconv>
