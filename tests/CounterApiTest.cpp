@@ -1,6 +1,6 @@
 #include "api/CounterApi.h"
 
-#include "net/HttpClient.h"
+#include "net/UrlEncode.h"
 #include "platform/TextCodec.h"
 #include "session/SessionRecord.h"
 #include "support/ClosedPort.h"
@@ -112,6 +112,11 @@ TEST(CounterApi, Classification)
         {Request::Account, false, true, "", "http 502", CounterReply::Unreachable, "http 502"},
         {Request::Orders, false, true, "", "send/recv failed", CounterReply::Unreachable, "send/recv failed"},
         {Request::Login, true, true, R"({"ok":false,"msg":"密码错误"})", "", CounterReply::Refused, "密码错误"},
+        // A peer's message is shown without its controls and cut short.
+        {Request::Login, true, true, R"({"ok":false,"msg":"密码\u202E错误\u0007\r\n"})", "", CounterReply::Refused,
+         "密码错误"},
+        {Request::PlaceOrder, true, true, R"({"ok":false,"msg":")" + std::string(100000, 'w') + "\"}", "",
+         CounterReply::Refused, std::string(511, 'w') + "\u2026"},
         {Request::Login, true, true, R"({"ok":false})", "", CounterReply::Refused, "账号或密码错误"},
         {Request::PlaceOrder, true, true, R"({"ok":false})", "", CounterReply::Refused, "柜台返回失败"},
         {Request::Account, true, true, R"({"ok":false})", "", CounterReply::Refused, "未知错误"},

@@ -12,6 +12,7 @@
 #include "support/LoopbackHttpServer.h"
 #include "support/OpensslTool.h"
 #include "support/RawPeer.h"
+#include "support/ScopedEnv.h"
 #include "support/SelfSignedCert.h"
 #include "support/TempDir.h"
 #include "support/WorkerResults.h"
@@ -101,24 +102,16 @@ Peer HttpsUnderPrivateCa(const TempDir& dir, const std::string& subjectAltName)
     return Https(issued.cert, issued.key, authority.CertPath());
 }
 
-// Names `bundle` in CURL_CA_BUNDLE while it lives; nothing when empty.
-class TrustedBundle {
-public:
-    explicit TrustedBundle(const std::string& bundle) : m_set(!bundle.empty())
+// The trust store a row names, and no other: the machine's environment may
+// name one of its own.
+struct TrustOnly {
+    explicit TrustOnly(const std::string& bundle)
+        : bundle("CURL_CA_BUNDLE", bundle.empty() ? std::nullopt : std::optional<std::string>(bundle))
     {
-        if (m_set)
-            setenv("CURL_CA_BUNDLE", bundle.c_str(), 1);
     }
-    ~TrustedBundle()
-    {
-        if (m_set)
-            unsetenv("CURL_CA_BUNDLE");
-    }
-    TrustedBundle(const TrustedBundle&) = delete;
-    TrustedBundle& operator=(const TrustedBundle&) = delete;
-
-private:
-    bool m_set;
+    ScopedEnv bundle;
+    ScopedEnv file{"SSL_CERT_FILE", std::nullopt};
+    ScopedEnv dir{"SSL_CERT_DIR", std::nullopt};
 };
 
 std::string Head(const std::string& statusLine, const std::string& headers)
@@ -391,7 +384,7 @@ TEST(HttpFault, EachBrokenPeerEndsWithItsErrorWithinTheTimeLimit)
         SCOPED_TRACE(c.name);
         TempDir dir;
         Peer peer = c.start(dir);
-        TrustedBundle trust(peer.caBundle);
+        TrustOnly trust(peer.caBundle);
         RunRow(c, [&] {
             const auto started = Clock::now();
             NetResult r = HttpFetch({peer.url, !c.post.empty(), c.post, c.timeoutMs, c.maxBody});
@@ -412,7 +405,7 @@ TEST(HttpFault, EachBrokenPeerEndsAlikeOnTheNetworkWorker)
         SCOPED_TRACE(c.name);
         TempDir dir;
         Peer peer = c.start(dir);
-        TrustedBundle trust(peer.caBundle);
+        TrustOnly trust(peer.caBundle);
         RunRow(c, [&] {
             WorkerResults results;
             const auto started = Clock::now();
@@ -486,13 +479,13 @@ TEST(HttpFault, TrustStoreNamedByTheEnvironment)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        TrustOnly builtIn({});
+        std::vector<std::unique_ptr<ScopedEnv>> env;
         for (const auto& [name, value] : c.env)
-            setenv(name, value.c_str(), 1);
+            env.push_back(std::make_unique<ScopedEnv>(name, value));
         NetResult r = HttpFetch({server.Url("/api/status"), false, {}, kTimeoutMs});
         EXPECT_EQ(r.ok, c.ok);
         EXPECT_EQ(r.error, c.error);
         EXPECT_EQ(r.body, c.ok ? "{}" : "");
-        for (const auto& [name, value] : c.env)
-            unsetenv(name);
     }
 }

@@ -4,6 +4,7 @@
 #include "net/HttpClient.h"
 #include "net/JsonReader.h"
 #include "net/UrlEncode.h"
+#include "platform/PeerText.h"
 #include "platform/TextCodec.h"
 #include "session/SessionRecord.h"
 
@@ -124,7 +125,7 @@ CounterReply Classify(Request request, bool transportOk, bool requestSent, const
     bool ok = false;
     JsonGetBool(text, "ok", ok);
     reply.kind = ok ? CounterReply::Accepted : CounterReply::Refused;
-    reply.message = JsonGetString(text, "msg", DefaultMessage(request, ok));
+    reply.message = PeerText::Shown(JsonGetString(text, "msg", DefaultMessage(request, ok)));
     return reply;
 }
 
@@ -201,7 +202,7 @@ std::string ReadToken(const std::string& body)
 
 std::string ReadOrderId(const std::string& body)
 {
-    return JsonGetString(TextCodec::ToUtf8(body), "order_id", "-");
+    return PeerText::Shown(JsonGetString(TextCodec::ToUtf8(body), "order_id", "-"));
 }
 
 AccountSummary ReadAccount(const std::string& body)
@@ -214,8 +215,8 @@ AccountSummary ReadAccount(const std::string& body)
     summary.pnl = JsonGetNumber(text, "pnl");
     for (const std::string& row : ReadRows(text, "positions")) {
         Position p;
-        p.code = JsonGetString(row, "code");
-        p.name = JsonGetString(row, "name");
+        p.code = PeerText::Shown(JsonGetString(row, "code"));
+        p.name = PeerText::Shown(JsonGetString(row, "name"));
         p.qty = JsonGetNumber(row, "qty");
         p.avail = JsonGetNumber(row, "avail");
         p.cost = JsonGetNumber(row, "cost");
@@ -234,14 +235,14 @@ std::vector<OrderRecord> ReadOrders(const std::string& body)
     for (const std::string& row : ReadRows(text, "orders")) {
         OrderRecord o;
         o.order_id = JsonGetString(row, "order_id");
-        o.time = JsonGetString(row, "time");
-        o.code = JsonGetString(row, "code");
+        o.time = PeerText::Shown(JsonGetString(row, "time"));
+        o.code = PeerText::Shown(JsonGetString(row, "code"));
         o.side = JsonGetString(row, "side");
         o.price_type = JsonGetString(row, "price_type", "limit");
         o.price = JsonGetNumber(row, "price");
-        o.qty = JsonGetString(row, "qty", "0");
+        o.qty = PeerText::Shown(JsonGetString(row, "qty", "0"));
         o.amount = JsonGetNumber(row, "amount");
-        o.status = JsonGetString(row, "status");
+        o.status = PeerText::Shown(JsonGetString(row, "status"));
         const bool filled = JsonGetDouble(row, "filled_qty", o.filled_qty);
         const bool averaged = JsonGetDouble(row, "avg_price", o.avg_price);
         o.has_fills = filled && averaged;

@@ -108,6 +108,10 @@ CounterReply QueryOrders(const SessionRecord& session);
 // Readers of accepted replies. They take the body as received and return
 // UTF-8 (a body that is not valid UTF-8 is read as GBK). Absent or
 // unreadable fields take the defaults shown.
+// Every text shown to the user (a message, a name, a code, a time, a
+// status, the placed order's id) comes through PeerText::Shown: without
+// control characters and at most 512 characters long. The order_id of an
+// order record is kept as received, since a cancel must name it exactly.
 
 // Login: the session token; empty (no login) when absent.
 std::string ReadToken(const std::string& body);

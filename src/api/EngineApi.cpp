@@ -3,6 +3,7 @@
 #include "net/HttpClient.h"
 #include "net/JsonReader.h"
 #include "net/UrlEncode.h"
+#include "platform/PeerText.h"
 #include "platform/TextCodec.h"
 #include "session/SessionRecord.h"
 
@@ -203,7 +204,11 @@ bool ReadQuoteItems(const std::string& body, std::vector<QuoteItem>& items)
             break;
         }
     };
-    walk.done = [&] { items.push_back(std::move(q)); };
+    walk.done = [&] {
+        q.code = PeerText::Shown(q.code);
+        q.name = PeerText::Shown(q.name);
+        items.push_back(std::move(q));
+    };
     return JsonWalkObjectArray(text, "items", walk);
 }
 
@@ -215,7 +220,7 @@ std::vector<KLineBar> ReadBars(const std::string& body)
     bars.reserve(rows.size());
     for (const std::string& row : rows) {
         KLineBar b;
-        b.date = JsonGetString(row, "date");
+        b.date = PeerText::Shown(JsonGetString(row, "date"));
         b.open = JsonGetNumber(row, "open");
         b.high = JsonGetNumber(row, "high");
         b.low = JsonGetNumber(row, "low");
@@ -234,7 +239,7 @@ std::vector<MinutePoint> ReadPoints(const std::string& body)
     points.reserve(rows.size());
     for (const std::string& row : rows) {
         MinutePoint p;
-        p.time = JsonGetString(row, "time");
+        p.time = PeerText::Shown(JsonGetString(row, "time"));
         p.price = JsonGetNumber(row, "price");
         p.avg = JsonGetNumber(row, "avg");
         p.volume = JsonGetInt(row, "volume", 0);
@@ -245,7 +250,7 @@ std::vector<MinutePoint> ReadPoints(const std::string& body)
 
 std::string ReadError(const std::string& body)
 {
-    return JsonGetString(TextCodec::ToUtf8(body), "error");
+    return PeerText::Shown(JsonGetString(TextCodec::ToUtf8(body), "error"));
 }
 
 EngineStatus ReadStatus(const std::string& body)

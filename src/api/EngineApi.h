@@ -61,6 +61,9 @@ EngineReply RequestStatus(const SessionRecord& session);
 // Readers. They take the body as received and return UTF-8 (a body that
 // is not valid UTF-8 is read as GBK). Absent or unreadable fields read as
 // empty text, 0 or false.
+// Every text shown to the user (a message, a name, a code, a time, a
+// status) comes through PeerText::Shown: without control characters and
+// at most 512 characters long.
 
 struct QuoteItem {
     std::string code;
