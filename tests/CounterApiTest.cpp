@@ -1,4 +1,5 @@
 #include "api/CounterApi.h"
+#include "api/PeerNumber.h"
 
 #include "net/UrlEncode.h"
 #include "platform/TextCodec.h"
@@ -63,19 +64,64 @@ TEST(CounterApi, LoginRequestWipesThePassword)
 
 TEST(CounterApi, TypedNumbers)
 {
+    // A price is a plain decimal of at most three decimals below 1e7;
+    // anything else reads as no price. A quantity is what strtol reads.
     struct Case {
         const char* text;
+        bool plainPrice;
         double price;
         int qty;
     } cases[] = {
-        {"10.00", 10.0, 10}, {"", 0, 0}, {"abc", 0, 0}, {" 9.5x", 9.5, 9},
-        {"100", 100, 100}, {"-200", -200, -200}, {"1e3", 1000, 1}, {"99999999999", 99999999999.0, INT_MAX},
+        {"10.00", true, 10.0, 10}, {"", false, 0, 0}, {"abc", false, 0, 0}, {" 9.5x", false, 0, 9},
+        {"100", true, 100, 100}, {"-200", false, 0, -200}, {"1e3", false, 0, 1},
+        {"99999999999", false, 0, INT_MAX}, {"0", true, 0, 0}, {"12.", true, 12, 12}, {".5", true, 0.5, 0},
+        {".", false, 0, 0}, {"12.345", true, 12.345, 12}, {"12.3456", false, 0, 12},
+        {"9999999.999", true, 9999999.999, 9999999}, {"10000000", false, 0, 10000000},
+        {"inf", false, 0, 0}, {"nan", false, 0, 0}, {"1e300", false, 0, 1}, {"0x10", false, 0, 0},
+        {"1.2.3", false, 0, 1}, {"+5", false, 0, 5}, {"5 ", false, 0, 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
+        EXPECT_EQ(IsPlainPriceText(c.text), c.plainPrice);
         EXPECT_DOUBLE_EQ(PriceFromText(c.text), c.price);
         EXPECT_EQ(QuantityFromText(c.text), c.qty);
     }
+}
+
+// Numbers no account has read as absent: not finite, a price above 1e7, a
+// quantity of shares above 1e9. The largest sane ones are kept.
+TEST(CounterApi, AbsurdNumbersReadAsAbsent)
+{
+    const AccountSummary account = ReadAccount(
+        R"({"ok":true,"total_asset":1e999,"cash":-1e999,"market_value":1e300,"pnl":"nan","positions":[)"
+        R"({"code":"sh600000","qty":2e9,"avail":1e9,"cost":1e300,"price":1e7,"market_value":"inf","pnl":5}]})");
+    EXPECT_TRUE(PeerNumber::IsAbsent(account.total_asset));
+    EXPECT_TRUE(PeerNumber::IsAbsent(account.cash));
+    EXPECT_DOUBLE_EQ(account.market_value, 1e300);
+    EXPECT_TRUE(PeerNumber::IsAbsent(account.pnl));
+    ASSERT_EQ(account.positions.size(), 1u);
+    const Position& p = account.positions[0];
+    EXPECT_TRUE(PeerNumber::IsAbsent(p.qty));
+    EXPECT_DOUBLE_EQ(p.avail, 1e9);
+    EXPECT_TRUE(PeerNumber::IsAbsent(p.cost));
+    EXPECT_DOUBLE_EQ(p.price, 1e7);
+    EXPECT_TRUE(PeerNumber::IsAbsent(p.market_value));
+    EXPECT_DOUBLE_EQ(p.pnl, 5);
+
+    const std::vector<OrderRecord> orders = ReadOrders(
+        R"({"ok":true,"orders":[{"order_id":"A1","price":2e7,"qty":"5e9","amount":1e999,"filled_qty":1e10,)"
+        R"("avg_price":1e301},{"order_id":"A2","price":9.5,"qty":"300 股","amount":2850,"filled_qty":100,)"
+        R"("avg_price":9.5}]})");
+    ASSERT_EQ(orders.size(), 2u);
+    EXPECT_TRUE(PeerNumber::IsAbsent(orders[0].price));
+    EXPECT_EQ(orders[0].qty, "--");
+    EXPECT_TRUE(PeerNumber::IsAbsent(orders[0].amount));
+    EXPECT_TRUE(PeerNumber::IsAbsent(orders[0].filled_qty));
+    EXPECT_TRUE(PeerNumber::IsAbsent(orders[0].avg_price));
+    EXPECT_DOUBLE_EQ(orders[1].price, 9.5);
+    EXPECT_EQ(orders[1].qty, "300 股");
+    EXPECT_DOUBLE_EQ(orders[1].amount, 2850);
+    EXPECT_DOUBLE_EQ(orders[1].filled_qty, 100);
 }
 
 TEST(CounterApi, Classification)

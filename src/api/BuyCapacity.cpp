@@ -1,5 +1,6 @@
 #include "api/BuyCapacity.h"
 
+#include "api/PeerNumber.h"
 #include "api/SecurityCode.h"
 
 #include <algorithm>
@@ -11,6 +12,10 @@ namespace BuyCapacity {
 
 namespace {
 
+// More money than any account holds, and far from the end of int64 in
+// cents: a cost of the largest order at the largest price is 1e16 cents.
+constexpr double kMaxYuan = 1e15;
+
 // amount x numerator / denominator, rounded half up.
 int64_t Share(int64_t amount, int64_t numerator, int64_t denominator)
 {
@@ -21,6 +26,9 @@ int64_t Share(int64_t amount, int64_t numerator, int64_t denominator)
 
 int64_t PriceMills(double price)
 {
+    // Past the largest sane price the products below would leave int64.
+    if (!(std::fabs(price) < PeerNumber::kMaxPrice))
+        return 0;
     char text[64];
     std::snprintf(text, sizeof text, "%.3f", price);
     return std::llround(std::strtod(text, nullptr) * 1000);
@@ -28,7 +36,9 @@ int64_t PriceMills(double price)
 
 int64_t Cents(double yuan)
 {
-    return std::llround(yuan * 100);
+    if (!std::isfinite(yuan))
+        return 0;
+    return std::llround(std::clamp(yuan, -kMaxYuan, kMaxYuan) * 100);
 }
 
 int64_t AmountCents(int64_t priceMills, int64_t qty)
@@ -46,7 +56,7 @@ int64_t CostCents(int64_t priceMills, int64_t qty)
 
 int64_t MaxQuantity(std::string_view code, int64_t priceMills, int64_t cashCents)
 {
-    if (priceMills <= 0)
+    if (priceMills <= 0 || priceMills >= static_cast<int64_t>(PeerNumber::kMaxPrice) * 1000)
         return 0;
     const SecurityCode::LotRule lot = SecurityCode::BuyLot(SecurityCode::BoardOf(code));
     // The cost grows with the quantity, so the answer is the last of the

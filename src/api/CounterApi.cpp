@@ -1,5 +1,6 @@
 #include "api/CounterApi.h"
 
+#include "api/PeerNumber.h"
 #include "net/CNumber.h"
 #include "net/HttpClient.h"
 #include "net/JsonReader.h"
@@ -9,6 +10,8 @@
 #include "session/SessionRecord.h"
 
 #include <sodium.h>
+
+#include <algorithm>
 
 namespace CounterApi {
 
@@ -24,6 +27,16 @@ std::vector<std::string> ReadRows(std::string_view text, std::string_view key)
     std::vector<std::string> rows;
     JsonGetObjectArray(text, key, rows);
     return rows;
+}
+
+// An order's quantity is shown as the counter wrote it, unless it is a
+// number past any order's.
+std::string ShownQuantity(const std::string& text)
+{
+    double qty = 0;
+    if (CNumber::ToDouble(text, qty) && PeerNumber::IsAbsent(PeerNumber::Quantity(qty)))
+        return "--";
+    return PeerText::Shown(text);
 }
 
 } // namespace
@@ -72,10 +85,25 @@ std::string OrdersPath(const std::string& account, const std::string& token)
     return UserTokenQuery("/api/orders.php", account, token);
 }
 
+bool IsPlainPriceText(std::string_view text)
+{
+    const size_t dot = text.find('.');
+    const std::string_view whole = text.substr(0, dot);
+    const std::string_view fraction = dot == std::string_view::npos ? std::string_view() : text.substr(dot + 1);
+    const auto digits = [](std::string_view part) {
+        return std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if ((whole.empty() && fraction.empty()) || !digits(whole) || !digits(fraction) || fraction.size() > 3)
+        return false;
+    double price = 0;
+    return CNumber::ToDouble(std::string(text), price) && price < PeerNumber::kMaxPrice;
+}
+
 double PriceFromText(std::string_view text)
 {
     double price = 0;
-    CNumber::ToDouble(std::string(text), price);
+    if (IsPlainPriceText(text))
+        CNumber::ToDouble(std::string(text), price);
     return price;
 }
 
@@ -209,20 +237,20 @@ AccountSummary ReadAccount(const std::string& body)
 {
     std::string text = TextCodec::ToUtf8(body);
     AccountSummary summary;
-    summary.total_asset = JsonGetNumber(text, "total_asset");
-    summary.cash = JsonGetNumber(text, "cash");
-    summary.market_value = JsonGetNumber(text, "market_value");
-    summary.pnl = JsonGetNumber(text, "pnl");
+    summary.total_asset = PeerNumber::Finite(JsonGetNumber(text, "total_asset"));
+    summary.cash = PeerNumber::Finite(JsonGetNumber(text, "cash"));
+    summary.market_value = PeerNumber::Finite(JsonGetNumber(text, "market_value"));
+    summary.pnl = PeerNumber::Finite(JsonGetNumber(text, "pnl"));
     for (const std::string& row : ReadRows(text, "positions")) {
         Position p;
         p.code = PeerText::Shown(JsonGetString(row, "code"));
         p.name = PeerText::Shown(JsonGetString(row, "name"));
-        p.qty = JsonGetNumber(row, "qty");
-        p.avail = JsonGetNumber(row, "avail");
-        p.cost = JsonGetNumber(row, "cost");
-        p.price = JsonGetNumber(row, "price");
-        p.market_value = JsonGetNumber(row, "market_value");
-        p.pnl = JsonGetNumber(row, "pnl");
+        p.qty = PeerNumber::Quantity(JsonGetNumber(row, "qty"));
+        p.avail = PeerNumber::Quantity(JsonGetNumber(row, "avail"));
+        p.cost = PeerNumber::Price(JsonGetNumber(row, "cost"));
+        p.price = PeerNumber::Price(JsonGetNumber(row, "price"));
+        p.market_value = PeerNumber::Finite(JsonGetNumber(row, "market_value"));
+        p.pnl = PeerNumber::Finite(JsonGetNumber(row, "pnl"));
         summary.positions.push_back(std::move(p));
     }
     return summary;
@@ -239,13 +267,15 @@ std::vector<OrderRecord> ReadOrders(const std::string& body)
         o.code = PeerText::Shown(JsonGetString(row, "code"));
         o.side = JsonGetString(row, "side");
         o.price_type = JsonGetString(row, "price_type", "limit");
-        o.price = JsonGetNumber(row, "price");
-        o.qty = PeerText::Shown(JsonGetString(row, "qty", "0"));
-        o.amount = JsonGetNumber(row, "amount");
+        o.price = PeerNumber::Price(JsonGetNumber(row, "price"));
+        o.qty = ShownQuantity(JsonGetString(row, "qty", "0"));
+        o.amount = PeerNumber::Finite(JsonGetNumber(row, "amount"));
         o.status = PeerText::Shown(JsonGetString(row, "status"));
         const bool filled = JsonGetDouble(row, "filled_qty", o.filled_qty);
         const bool averaged = JsonGetDouble(row, "avg_price", o.avg_price);
         o.has_fills = filled && averaged;
+        o.filled_qty = PeerNumber::Quantity(o.filled_qty);
+        o.avg_price = PeerNumber::Price(o.avg_price);
         orders.push_back(std::move(o));
     }
     return orders;

@@ -64,6 +64,9 @@ EngineReply RequestStatus(const SessionRecord& session);
 // Every text shown to the user (a message, a name, a code, a time, a
 // status) comes through PeerText::Shown: without control characters and
 // at most 512 characters long.
+// A number that is not finite, a price above PeerNumber::kMaxPrice or a
+// quantity of shares above PeerNumber::kMaxQuantity reads as absent
+// (PeerNumber::kAbsent), as a field the reply lacks would on the pages.
 
 struct QuoteItem {
     std::string code;
