@@ -7,6 +7,8 @@ namespace {
 
 // Every six-digit code of the three exchanges, and then some.
 constexpr size_t kMostCodes = 1000000;
+// Each password hash takes 64 MiB while it runs.
+constexpr size_t kMostHashThreads = 64;
 
 bool ParsePort(const std::string& text, int& port)
 {
@@ -96,7 +98,8 @@ bool SimOptions::Parse(const std::vector<std::string>& args, SimOptions& out, st
         }
         static const char* const kWithValue[] = {"--engine-port", "--counter-port", "--bind",
                                                  "--db", "--seed", "--session",
-                                                 "--demo-account", "--demo-password-file", "--max-codes"};
+                                                 "--demo-account", "--demo-password-file", "--max-codes",
+                                                 "--hash-threads"};
         bool known = false;
         for (const char* k : kWithValue)
             known = known || name == k;
@@ -150,6 +153,14 @@ bool SimOptions::Parse(const std::vector<std::string>& args, SimOptions& out, st
                 return false;
             }
             out.maxCodes = codes;
+        } else if (name == "--hash-threads") {
+            size_t threads = 0;
+            const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), threads);
+            if (ec != std::errc() || end != value.data() + value.size() || threads < 1 || threads > kMostHashThreads) {
+                error = "--hash-threads: a number from 1 to " + std::to_string(kMostHashThreads) + ", not " + value;
+                return false;
+            }
+            out.hashThreads = threads;
         } else if (name == "--session") {
             if (value == "always") {
                 out.session = TradingSession::Mode::Always;
@@ -184,6 +195,8 @@ std::string SimOptions::HelpText()
            "                         exchange: 09:30-11:30 and 13:00-15:00 Shanghai time, Monday to Friday\n"
            "  --max-codes N          most securities the quote engine keeps prices for (default 20000);\n"
            "                         a request that would take it past them is refused with HTTP 413\n"
+           "  --hash-threads N       logins checked at once (default 4, each takes 64 MiB); 64 more\n"
+           "                         may wait, and past them a login is refused with HTTP 503\n"
            "  --demo-account NAME:PASSWORD\n"
            "                         create that account, or set its password when it exists;\n"
            "                         a bare NAME takes the password from --demo-password-file,\n"

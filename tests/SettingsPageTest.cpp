@@ -132,9 +132,9 @@ TEST_F(SettingsPageTest, LayoutFollowsThePageWidthAndLeavesTheNoteInPlace)
             QRect rect;
         } cases[] = {
             {IDC_SETTINGS_ACCOUNT, {16, 14, w - 32, 18}},
-            {IDC_SETTINGS_API_BASE_LABEL, {16, 44, 76, 18}},
+            {IDC_SETTINGS_API_BASE_LABEL, {16, 44, 80, 18}},
             {IDC_SETTINGS_API_BASE, {96, 40, w - 120, 24}},
-            {IDC_SETTINGS_ENGINE_HOST_LABEL, {16, 76, 76, 18}},
+            {IDC_SETTINGS_ENGINE_HOST_LABEL, {16, 76, 80, 18}},
             {IDC_SETTINGS_ENGINE_HOST, {96, 72, 150, 24}},
             {IDC_SETTINGS_PORT_LABEL, {264, 76, 60, 18}},
             {IDC_SETTINGS_PORT, {330, 72, 64, 24}},

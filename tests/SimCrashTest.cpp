@@ -126,7 +126,7 @@ protected:
         for (const OrderRow& o : store.Orders(account.id)) {
             const bool sell = o.side == OrderSide::Sell;
             if (o.state == OrderState::Filled) {
-                const int64_t amount = OrderRules::Amount(o.price, o.qty);
+                const int64_t amount = OrderRules::Amount(o.fillPrice, o.qty);
                 spent += sell ? -(amount - o.fee) : amount + o.fee;
                 fees += o.fee;
                 shares[o.stock] += sell ? -o.qty : o.qty;

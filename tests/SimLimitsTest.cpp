@@ -17,6 +17,8 @@
 #include <fstream>
 #include <memory>
 #include <netinet/in.h>
+#include <regex>
+#include <thread>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -38,20 +40,25 @@ std::vector<std::string> Codes(int count, int first = 0)
     return out;
 }
 
-// Sends `request` on a fresh connection and reads until the simulator
-// closes it (every request here lets it), for 30 s at most.
-std::string Exchange(int port, const std::string& request)
+// Sends `request` on a fresh connection from `source` (any address of
+// 127.0.0.0/8 reaches the simulator on 127.0.0.1) and reads until the
+// simulator closes it (every request here lets it), for 30 s at most.
+std::string Exchange(int port, const std::string& request, const char* source = "127.0.0.1")
 {
     const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     timeval limit{30, 0};
     setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
     setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+    sockaddr_in from{};
+    from.sin_family = AF_INET;
+    inet_pton(AF_INET, source, &from.sin_addr);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<uint16_t>(port));
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     std::string reply;
-    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+    if (bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from) == 0 &&
+        connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
         // The simulator may answer and stop reading before all is sent.
         for (size_t sent = 0; sent < request.size();) {
             const ssize_t n = send(fd, request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
@@ -246,6 +253,50 @@ TEST_F(SimLimits, TheListenerTakesLongLinesAndRefusesWhatPassesItsLimits)
     EXPECT_NE(two.find("Content-Length: 33", second), std::string::npos) << two.substr(second);
     EXPECT_EQ(Body(two.substr(second)), "") << "a HEAD answer has no body";
     EXPECT_EQ(SubCount(), 0) << "still serving";
+}
+
+// The login throttle as clients meet it: a guesser of one account, and
+// one of many accounts, is held off at its address, while the owner logs
+// in from another address all the while.
+TEST_F(SimLimits, FailedLoginsHoldOffTheirAddressButNotTheOwnerElsewhere)
+{
+    Start();
+    const auto login = [&](const std::string& user, const std::string& pass, const char* from) {
+        const std::string form = "action=login&user=" + user + "&pass=" + pass;
+        const std::string reply = Exchange(sim.CounterPort(),
+                                           "POST /api/login.php HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
+                                           "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+                                               std::to_string(form.size()) + "\r\n\r\n" + form,
+                                           from);
+        EXPECT_EQ(StatusLine(reply), "HTTP/1.1 200 OK");
+        return JsonGetString(Body(reply), "msg");
+    };
+    // Refused for a time that began at the last failure, a moment ago.
+    const auto heldOff = [](const std::string& msg) {
+        std::smatch seconds;
+        return std::regex_match(msg, seconds, std::regex("登录失败次数过多，请 ([0-9]+) 秒后再试")) &&
+               std::stoi(seconds[1]) >= 1 && std::stoi(seconds[1]) <= 30;
+    };
+    const std::string& user = sim.DemoUser();
+    const std::string& pass = sim.DemoPassword();
+
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(login(user, "guess" + std::to_string(i), "127.0.0.2"), "账号或密码错误");
+    EXPECT_TRUE(heldOff(login(user, pass, "127.0.0.2")));
+    EXPECT_EQ(login(user, pass, "127.0.0.3"), "登录成功");
+
+    std::vector<std::thread> guessers;
+    for (int t = 0; t < 10; ++t) {
+        guessers.emplace_back([&, t] {
+            for (int i = 0; i < 5; ++i)
+                EXPECT_EQ(login("user" + std::to_string(t * 5 + i), "guess", "127.0.0.4"), "账号或密码错误");
+        });
+    }
+    for (std::thread& g : guessers)
+        g.join();
+    EXPECT_TRUE(heldOff(login(user, pass, "127.0.0.4")));
+    EXPECT_TRUE(heldOff(login("user0", "guess", "127.0.0.4")));
+    EXPECT_EQ(login(user, pass, "127.0.0.5"), "登录成功");
 }
 
 // A connection to the engine that sends nothing until closed.

@@ -21,10 +21,11 @@ TEST(SimOptions, DefaultsAndEveryOption)
     EXPECT_EQ(o.session, TradingSession::Mode::Always);
     EXPECT_TRUE(o.demoAccounts.empty());
     EXPECT_EQ(o.maxCodes, 20000u);
+    EXPECT_EQ(o.hashThreads, 4u);
 
     ASSERT_TRUE(SimOptions::Parse({"--engine-port", "0", "--counter-port=19731", "--bind", "0.0.0.0", "--db=x.db",
                                    "--seed", "18446744073709551615", "--session", "exchange", "--demo-account",
-                                   "demo:pa:ss", "--demo-account=two:2", "--max-codes", "1"},
+                                   "demo:pa:ss", "--demo-account=two:2", "--max-codes", "1", "--hash-threads", "1"},
                                   o, error))
         << error;
     EXPECT_EQ(o.enginePort, 0);
@@ -38,8 +39,10 @@ TEST(SimOptions, DefaultsAndEveryOption)
     EXPECT_EQ(o.demoAccounts[0].password, "pa:ss");
     EXPECT_EQ(o.demoAccounts[1].name, "two");
     EXPECT_EQ(o.maxCodes, 1u);
-    ASSERT_TRUE(SimOptions::Parse({"--max-codes=1000000"}, o, error)) << error;
+    EXPECT_EQ(o.hashThreads, 1u);
+    ASSERT_TRUE(SimOptions::Parse({"--max-codes=1000000", "--hash-threads=64"}, o, error)) << error;
     EXPECT_EQ(o.maxCodes, 1000000u);
+    EXPECT_EQ(o.hashThreads, 64u);
 
     ASSERT_TRUE(SimOptions::Parse({"--help"}, o, error));
     EXPECT_TRUE(o.help);
@@ -91,7 +94,8 @@ TEST(SimOptions, BadArgumentsAreReported)
         {"--session", "sometimes"}, {"--seed", "x"},          {"--seed", ""},            {"--demo-account", ":pw"},
         {"--demo-account", "u:"},   {"--db", ""},             {"--bind="},               {"--verbose"},
         {"9730"},                   {"--max-codes", "0"},     {"--max-codes", "1000001"}, {"--max-codes", "-5"},
-        {"--max-codes", "2e4"},       {"--demo-password-file="}, {"--demo-password-file"},
+        {"--max-codes", "2e4"},       {"--hash-threads", "0"},   {"--hash-threads", "65"},  {"--hash-threads", "x"},
+        {"--demo-password-file="}, {"--demo-password-file"},
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(args[0] + (args.size() > 1 ? " " + args[1] : ""));

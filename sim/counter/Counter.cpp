@@ -44,7 +44,14 @@ bool OnGrid(double mills, int64_t tick)
 
 } // namespace
 
-Counter::Counter(AccountStore& store, Market& market) : m_store(store), m_market(market) {}
+Counter::Counter(AccountStore& store, Market& market, HashPool& hashes)
+    : m_store(store),
+      m_market(market),
+      m_hashes(hashes),
+      m_throttle(market.Clock()),
+      m_unknownHash(Credentials::HashPassword(Credentials::NewToken()))
+{
+}
 
 bool Counter::EnsureAccount(const std::string& name, const std::string& password)
 {
@@ -66,27 +73,50 @@ bool Counter::EnsureAccount(const std::string& name, const std::string& password
     return true;
 }
 
-JsonReply::Object Counter::Login(const std::string& user, const std::string& password)
+LoginAnswer Counter::Login(const std::string& user, const std::string& password, const std::string& client)
 {
+    const auto tooMany = [](int64_t wait) {
+        return LoginAnswer{JsonReply::Refused("登录失败次数过多，请 " + std::to_string(wait) + " 秒后再试")};
+    };
+    if (const int64_t wait = m_throttle.WaitSeconds(user, client))
+        return tooMany(wait);
     std::optional<AccountRow> account;
     {
         std::lock_guard lock(m_mutex);
         account = m_store.FindAccount(user);
     }
-    if (!account || !Credentials::VerifyPassword(account->passwordHash, password))
-        return JsonReply::Refused("账号或密码错误");
+    const std::string& hash = account ? account->passwordHash : m_unknownHash;
+    int64_t wait = 0;
+    bool right = false;
+    auto checked = m_hashes.Submit(client, [&] {
+        // Attempts queued together may find the account locked by the time
+        // their turn comes; they are refused without a hash.
+        wait = m_throttle.WaitSeconds(user, client);
+        if (!wait)
+            right = Credentials::VerifyPassword(hash, password);
+    });
+    if (!checked)
+        return LoginAnswer{JsonReply::Refused("柜台繁忙，请稍后再试"), true};
+    checked->get();
+    if (wait)
+        return tooMany(wait);
+    if (!account || !right) {
+        m_throttle.Failed(user, client);
+        return LoginAnswer{JsonReply::Refused("账号或密码错误")};
+    }
+    m_throttle.Succeeded(user, client);
     const std::string token = Credentials::NewToken();
     if (token.empty())
-        return JsonReply::Refused("柜台暂时无法登录，请稍后再试");
+        return LoginAnswer{JsonReply::Refused("柜台暂时无法登录，请稍后再试")};
     {
         std::lock_guard lock(m_mutex);
         m_store.SetTokenDigest(account->id, Credentials::TokenDigest(token));
     }
-    JsonReply::Object reply;
-    reply["ok"] = true;
-    reply["msg"] = "登录成功";
-    reply["token"] = token;
-    return reply;
+    LoginAnswer answer;
+    answer.reply["ok"] = true;
+    answer.reply["msg"] = "登录成功";
+    answer.reply["token"] = token;
+    return answer;
 }
 
 std::optional<AccountRow> Counter::Authenticate(const std::string& user, const std::string& token)
@@ -175,7 +205,7 @@ JsonReply::Object Counter::PlaceOrder(const OrderForm& form)
         return Reject(*account, order, *reason);
 
     SqliteTransaction tx(m_store.Db());
-    const auto fillPrice = OrderRules::FillPrice(ticket, context);
+    const auto fillPrice = OrderRules::ArrivalPrice(ticket, context);
     if (fillPrice) {
         // It never rests, so Fill() has nothing held to release.
         order.state = OrderState::Filled;
@@ -188,7 +218,7 @@ JsonReply::Object Counter::PlaceOrder(const OrderForm& form)
             held.frozen += ticket.qty;
             m_store.SavePosition(account->id, held);
         } else {
-            order.reserved = OrderRules::BuyCost(ticket.price, ticket.qty);
+            order.reserved = OrderRules::BuyCost(ticket.price, ticket.qty, context.board);
             account->cash -= order.reserved;
             account->frozen += order.reserved;
             m_store.SaveFunds(*account);
@@ -251,7 +281,7 @@ void Counter::Fill(AccountRow& account, OrderRow& order, int64_t price)
 {
     const bool sell = order.side == OrderSide::Sell;
     const int64_t amount = OrderRules::Amount(price, order.qty);
-    const TradeFees fees = TradeFees::For(amount, sell);
+    const TradeFees fees = TradeFees::For(amount, order.side, StockCode::Parse(order.stock)->GetBoard());
     PositionRow position = m_store.Position(account.id, order.stock);
     if (sell) {
         account.cash += amount - fees.Total();
@@ -260,6 +290,7 @@ void Counter::Fill(AccountRow& account, OrderRow& order, int64_t price)
         if (order.state == OrderState::Open)
             position.frozen -= order.qty;
     } else {
+        // What was held at the limit comes back whole; the fill costs what it cost.
         if (order.state == OrderState::Open) {
             account.frozen -= order.reserved;
             account.cash += order.reserved;
@@ -275,7 +306,10 @@ void Counter::Fill(AccountRow& account, OrderRow& order, int64_t price)
         position.cost += amount + fees.Total();
     }
     account.fees += fees.Total();
-    order.price = price;
+    // A market order has no price of its own: it shows the one it got.
+    if (order.priceType == PriceType::Market)
+        order.price = price;
+    order.fillPrice = price;
     order.reserved = 0;
     order.fee = fees.Total();
     order.state = OrderState::Filled;
@@ -316,7 +350,7 @@ void Counter::MatchResting()
             OrderContext context;
             context.bid1 = stock->day.Bid1();
             context.ask1 = stock->day.Ask1();
-            price = OrderRules::FillPrice(ticket, context);
+            price = OrderRules::RestingPrice(ticket, context);
             if (!price)
                 continue;
         }
@@ -384,11 +418,11 @@ JsonReply::Object Counter::Orders(const std::string& user, const std::string& to
         row["price_type"] = OrderWords::Word(o.priceType);
         row["price"] = JsonReply::Price(o.price);
         row["qty"] = o.qty;
-        // Orders fill whole, at one price.
+        // Orders fill whole, at one price; a filled order's amount is what it traded for.
         const bool filled = o.state == OrderState::Filled;
         row["filled_qty"] = filled ? o.qty : 0;
-        row["avg_price"] = JsonReply::Price(filled ? o.price : 0);
-        row["amount"] = JsonReply::Yuan(OrderRules::Amount(o.price, o.qty));
+        row["avg_price"] = JsonReply::Price(filled ? o.fillPrice : 0);
+        row["amount"] = JsonReply::Yuan(OrderRules::Amount(filled ? o.fillPrice : o.price, o.qty));
         row["fee"] = JsonReply::Yuan(o.fee);
         row["status"] = OrderWords::Status(o.state, o.reason);
         rows.push_back(row);

@@ -7,6 +7,7 @@
 #include <boost/beast/http.hpp>
 
 #include <algorithm>
+#include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
 #include <stdexcept>
@@ -53,6 +54,21 @@ std::string MethodOf(const beast::flat_buffer& buffer)
 {
     const std::string_view read(static_cast<const char*>(buffer.data().data()), std::min<size_t>(buffer.size(), 16));
     return std::string(read.substr(0, read.find(' ')));
+}
+
+// The address of the other end of a connection, as text.
+std::string PeerAddress(int fd)
+{
+    sockaddr_storage peer{};
+    socklen_t size = sizeof peer;
+    char text[INET6_ADDRSTRLEN] = "";
+    if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &size) == 0) {
+        const void* address = peer.ss_family == AF_INET6
+                                  ? static_cast<const void*>(&reinterpret_cast<const sockaddr_in6&>(peer).sin6_addr)
+                                  : static_cast<const void*>(&reinterpret_cast<const sockaddr_in&>(peer).sin_addr);
+        inet_ntop(peer.ss_family, address, text, sizeof text);
+    }
+    return text;
 }
 
 // Reads the rest of the request into `body`, or drops a body over the
@@ -244,7 +260,7 @@ void HttpListener::Work()
     m_changed.notify_all();
 }
 
-bool HttpListener::AnswerOne(TimedSocket& socket, beast::flat_buffer& buffer)
+bool HttpListener::AnswerOne(TimedSocket& socket, beast::flat_buffer& buffer, const std::string& client)
 {
     Parser parser;
     parser.header_limit(static_cast<std::uint32_t>(kMaxRequestLine + kMaxHeaders));
@@ -260,6 +276,7 @@ bool HttpListener::AnswerOne(TimedSocket& socket, beast::flat_buffer& buffer)
     request.method = std::string(parser.get().method_string());
     request.target = std::string(parser.get().target());
     request.path = request.target.substr(0, request.target.find('?'));
+    request.client = client;
     SimResponse response;
     bool whole = false; // the request was read to its end
     if (fieldTooLong) {
@@ -309,7 +326,8 @@ void HttpListener::Serve(int fd)
     try {
         TimedSocket socket(fd, kIdleSeconds * 1000);
         beast::flat_buffer buffer;
-        while (AnswerOne(socket, buffer)) {
+        const std::string client = PeerAddress(fd);
+        while (AnswerOne(socket, buffer, client)) {
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "velmora-sim: connection dropped: %s\n", e.what());

@@ -62,8 +62,9 @@ private:
     // Serves connections from the queue until none has come for a while.
     void Work();
     void Serve(int fd);
-    // Reads one request and answers it; false when the connection is to close.
-    bool AnswerOne(TimedSocket& socket, boost::beast::flat_buffer& buffer);
+    // Reads one request of `client` and answers it; false when the
+    // connection is to close.
+    bool AnswerOne(TimedSocket& socket, boost::beast::flat_buffer& buffer, const std::string& client);
 
     Handler m_handler;
     int m_socket = -1;

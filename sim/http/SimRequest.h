@@ -10,4 +10,6 @@ struct SimRequest {
     // The request target exactly as sent: path and query, undecoded.
     std::string target;
     std::string body;
+    // The client's IP address as text ("127.0.0.1", "::1").
+    std::string client;
 };
