@@ -10,6 +10,8 @@
 #include "ui/pages/VelTradePage.h"
 #include "ui/requests/VelInputBlock.h"
 #include "ui/windows/VelDlg.h"
+#include "ui/windows/VelHotkeys.h"
+#include "ui/windows/VelKeyTableDlg.h"
 #include "ui/windows/VelSecurityFeed.h"
 #include "ui/windows/VelSecuritySearch.h"
 
@@ -18,6 +20,8 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -151,7 +155,7 @@ TEST_F(MainWindowKeys, TypingOutsideAFieldOpensTheSearchAndItsChoicesReachThePag
 {
     dlg->Nav()->setFocus();
     QTest::keyClick(dlg->Nav(), Qt::Key_P);
-    CVelSecuritySearch* search = dlg->Search();
+    CVelSecuritySearch* search = dlg->Hotkeys().Search();
     ASSERT_NE(search, nullptr);
     EXPECT_TRUE(search->isVisible());
     EXPECT_EQ(search->Field()->text(), QStringLiteral("p"));
@@ -183,7 +187,7 @@ TEST_F(MainWindowKeys, TypingOutsideAFieldOpensTheSearchAndItsChoicesReachThePag
     QTest::keyClick(dlg->Nav(), Qt::Key_6);
     QTest::keyClicks(search->Field(), QStringLiteral("00036"));
     QTest::keyClick(search->Field(), Qt::Key_Return, Qt::ControlModifier);
-    EXPECT_NE(Ini(IniKeys::kSessionSection, IniKeys::kWatchCodes).find("sh600036"), std::string::npos);
+    EXPECT_NE(Ini(IniKeys::kSessionSection, IniKeys::kWatchCodes.name).find("sh600036"), std::string::npos);
 
     // In a field that takes text the letters stay there.
     QLineEdit* code = trade->Item<QLineEdit>(IDC_TRADE_CODE);
@@ -221,6 +225,79 @@ TEST_F(MainWindowKeys, SectionKeysWorkFromAnyControl)
         EXPECT_EQ(contract->Item<QLineEdit>(IDC_CONTRACT_CODE)->text(), QString::fromLatin1(index));
         dlg->SelectSection(0);
     }
+}
+
+TEST_F(MainWindowKeys, OrderChartAndWatchlistKeysTakeTheCodeShown)
+{
+    WriteIni("[VelmoraStockAgent]\nWatchCodes=sh600000,sz000001,sh600900\n");
+    dlg.reset();
+    dlg = std::make_unique<CVelDlg>();
+    dlg->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg.get()));
+    auto* contract = static_cast<CVelContractPage*>(dlg->Page(3));
+    auto* trade = static_cast<CVelTradePage*>(dlg->Page(1));
+    QLineEdit* tradeCode = trade->Item<QLineEdit>(IDC_TRADE_CODE);
+    QComboBox* period = contract->Item<QComboBox>(IDC_CONTRACT_PERIOD);
+    const auto idle = [&] { return WaitUntil([&] { return !VelInputBlock::IsBlocked(contract); }); };
+
+    // PageDown and PageUp step through the watchlist on 合约, going round.
+    dlg->Hotkeys().OpenChart(QStringLiteral("sz000001"));
+    ASSERT_TRUE(idle());
+    const std::pair<Qt::Key, const char*> steps[] = {
+        {Qt::Key_PageDown, "sh600900"}, {Qt::Key_PageDown, "sh600000"}, {Qt::Key_PageUp, "sh600900"}};
+    for (const auto& [key, code] : steps) {
+        QTest::keyClick(period, key);
+        ASSERT_TRUE(idle());
+        EXPECT_EQ(contract->Item<QLineEdit>(IDC_CONTRACT_CODE)->text(), QString::fromLatin1(code));
+    }
+    // F5 switches the chart between 分时 and 日K.
+    QTest::keyClick(period, Qt::Key_F5);
+    EXPECT_EQ(period->currentIndex(), 6);
+    ASSERT_TRUE(idle());
+    QTest::keyClick(period, Qt::Key_F5);
+    EXPECT_EQ(period->currentIndex(), 0);
+    ASSERT_TRUE(idle());
+
+    // Shift+F12 sells the code shown; on 交易 PageUp steps its code.
+    QTest::keyClick(period, Qt::Key_F12, Qt::ShiftModifier);
+    EXPECT_EQ(dlg->CurrentSection(), 1);
+    EXPECT_EQ(tradeCode->text(), QStringLiteral("sh600900"));
+    EXPECT_TRUE(trade->Selling());
+    QTest::keyClick(tradeCode, Qt::Key_PageUp);
+    EXPECT_EQ(tradeCode->text(), QStringLiteral("sz000001"));
+    EXPECT_TRUE(trade->Selling());
+
+    // On 行情 F12 buys the selected row, and PageDown is the grid's own.
+    dlg->SelectSection(0);
+    auto* grid = dlg->Page(0)->Item<QTreeWidget>(IDC_QUOTE_GRID);
+    ASSERT_NE(grid, nullptr);
+    grid->setFocus();
+    grid->setCurrentItem(grid->topLevelItem(0));
+    QTest::keyClick(grid, Qt::Key_PageDown);
+    EXPECT_EQ(dlg->CurrentSection(), 0);
+    EXPECT_EQ(grid->currentItem(), grid->topLevelItem(2));
+    QTest::keyClick(grid, Qt::Key_F12);
+    EXPECT_EQ(dlg->CurrentSection(), 1);
+    EXPECT_EQ(tradeCode->text(), QStringLiteral("sh600900"));
+    EXPECT_FALSE(trade->Selling());
+}
+
+TEST_F(MainWindowKeys, ShiftF1ShowsEveryKey)
+{
+    QString shown;
+    int rows = 0;
+    QTimer::singleShot(0, [&] {
+        auto* table = qobject_cast<CVelKeyTableDlg*>(QApplication::activeModalWidget());
+        if (!table)
+            return;
+        shown = table->windowTitle();
+        rows = table->height();
+        QTest::keyClick(table, Qt::Key_Escape);
+    });
+    QTest::keyClick(dlg->Nav(), Qt::Key_F1, Qt::ShiftModifier);
+    EXPECT_EQ(shown, U("快捷键"));
+    EXPECT_GT(rows, static_cast<int>(CVelHotkeys::Table().size()) * 20);
+    EXPECT_TRUE(dlg->isVisible());
 }
 
 } // namespace

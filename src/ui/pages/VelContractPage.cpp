@@ -29,8 +29,7 @@ constexpr int kTextSegment = 1;
 
 bool ReadAutoRefresh()
 {
-    return ConfigStore::Instance().GetBool(IniKeys::kSessionSection, IniKeys::kAutoRefresh,
-                                           IniKeys::kAutoRefreshDefault);
+    return ConfigStore::Instance().GetBool(IniKeys::kAutoRefresh);
 }
 
 } // namespace
@@ -76,14 +75,12 @@ bool CVelContractPage::OnInitDialog()
     SetLayoutRule(m_chart, {8, 42, 644, 588, LayoutRule::TopLeft, LayoutRule::Fill});
     SetLayoutRule(m_viewSwitch, {390, 8, 96, 26});
     // Anything but "text" shows the chart.
-    const bool chart = ConfigStore::Instance().GetString(IniKeys::kAppSection, IniKeys::kContractView,
-                                                         IniKeys::kContractViewDefault)
+    const bool chart = ConfigStore::Instance().GetString(IniKeys::kContractView)
         != IniKeys::kContractViewText;
     m_viewSwitch->SetSelected(chart ? kChartSegment : kTextSegment);
     connect(m_viewSwitch, &KsSegmentSwitch::Changed, this, [this](int index) {
         ShowView(index == kChartSegment);
-        ConfigStore::Instance().SetString(IniKeys::kAppSection, IniKeys::kContractView,
-                                          index == kChartSegment ? IniKeys::kContractViewChart
+        ConfigStore::Instance().SetString(IniKeys::kContractView, index == kChartSegment ? IniKeys::kContractViewChart
                                                                  : IniKeys::kContractViewText);
     });
     ShowView(chart);
@@ -110,6 +107,26 @@ void CVelContractPage::OpenDailyHistory(const QString& code)
         m_code->setText(code);
     if (m_period)
         m_period->setCurrentIndex(0);
+    OnQuery();
+}
+
+void CVelContractPage::ShowCode(const QString& code)
+{
+    if (m_code)
+        m_code->setText(code);
+    OnQuery();
+}
+
+QString CVelContractPage::Code() const
+{
+    return m_code ? m_code->text().trimmed() : QString();
+}
+
+void CVelContractPage::ToggleIntraday()
+{
+    if (!m_period)
+        return;
+    m_period->setCurrentIndex(m_period->currentIndex() == VelHistoryReport::kIntradayIndex ? 0 : VelHistoryReport::kIntradayIndex);
     OnQuery();
 }
 

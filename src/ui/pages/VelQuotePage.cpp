@@ -21,6 +21,7 @@
 #include "ui/pages/VelCellFormat.h"
 #include "ui/pages/VelChangeColors.h"
 #include "ui/pages/VelGridColumn.h"
+#include "ui/platform/VelConfigChanges.h"
 #include "ui/platform/VelFieldText.h"
 #include "ui/requests/VelRequests.h"
 #include "ui/res/DialogTemplates.h"
@@ -77,8 +78,12 @@ bool CVelQuotePage::OnInitDialog()
         connect(m_grid, &KsGridCtrl::ContextMenuRequested, this, &CVelQuotePage::FillRowMenu);
     }
 
-    m_autoRefresh = ConfigStore::Instance().GetBool(IniKeys::kSessionSection, IniKeys::kAutoRefresh,
-                                                    IniKeys::kAutoRefreshDefault);
+    m_autoRefresh = ConfigStore::Instance().GetBool(IniKeys::kAutoRefresh);
+    connect(&VelConfigChanges::Instance(), &VelConfigChanges::Written, this,
+            [this](const std::string& section, const std::string& key, const std::string& value) {
+                if (VelConfigChanges::Is(IniKeys::kAutoRefresh, section, key))
+                    SetAutoRefresh(ConfigStore::BoolOf(value));
+            });
     LoadWatchCodes();
 
     if (m_query)
@@ -116,8 +121,7 @@ bool CVelQuotePage::AutoRefresh() const
 
 void CVelQuotePage::LoadWatchCodes()
 {
-    m_watchCodes.Load(ConfigStore::Instance().GetString(IniKeys::kSessionSection, IniKeys::kWatchCodes,
-                                                        IniKeys::kWatchCodesDefault));
+    m_watchCodes.Load(ConfigStore::Instance().GetString(IniKeys::kWatchCodes));
     if (!m_grid)
         return;
     m_grid->Clear();
@@ -177,7 +181,7 @@ void CVelQuotePage::MoveWatchCode(int row, int to)
 
 void CVelQuotePage::SaveWatchCodes()
 {
-    ConfigStore::Instance().SetString(IniKeys::kSessionSection, IniKeys::kWatchCodes, m_watchCodes.Joined());
+    ConfigStore::Instance().SetString(IniKeys::kWatchCodes, m_watchCodes.Joined());
 }
 
 // An engine that answers 413 or 414 runs (the navigation bar says so): it
@@ -352,6 +356,23 @@ void CVelQuotePage::WatchCodes(const std::vector<std::string>& codes)
         parts << QStringLiteral("已在列表中：") + listed.join(separator);
     KsStatusBar::SetCurrentMessage(QStringLiteral("%1（共 %2 支）")
                                        .arg(parts.join(QStringLiteral("；")), QString::number(m_watchCodes.Size())));
+}
+
+QString CVelQuotePage::SelectedCode() const
+{
+    const int row = m_grid ? m_grid->SelectedRow() : -1;
+    return row >= 0 ? m_grid->CellText(row, 0) : QString();
+}
+
+QString CVelQuotePage::NeighbourCode(const QString& code, int step) const
+{
+    const int size = m_watchCodes.Size();
+    if (size == 0)
+        return QString();
+    const int at = m_watchCodes.IndexOf(code.toStdString());
+    const int from = at >= 0 ? at : (step > 0 ? -1 : size);
+    const int next = ((from + step) % size + size) % size;
+    return QString::fromStdString(m_watchCodes.Codes()[next]);
 }
 
 void CVelQuotePage::RequestHistory(int row)

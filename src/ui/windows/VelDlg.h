@@ -12,8 +12,8 @@
 #include "ui/windows/VelEngineStatus.h"
 #include "ui/windows/VelTitleStrip.h"
 
+class CVelHotkeys;
 class CVelSecurityFeed;
-class CVelSecuritySearch;
 class CVelTrayIcon;
 class KsCardPanel;
 class KsPageBase;
@@ -65,8 +65,8 @@ public:
     const CVelEngineStatus& EngineStatus() const { return m_engine; }
     // The listed securities the search looks in.
     const CVelSecurityFeed& Securities() const { return *m_securities; }
-    // The search window (键盘精灵), made the first time it opens; null before.
-    CVelSecuritySearch* Search() const { return m_search; }
+    // The window's keys and the search window (键盘精灵) they open.
+    CVelHotkeys& Hotkeys() const { return *m_hotkeys; }
     int CaptionHover() const { return m_caption.hover; }
     int CaptionPressed() const { return m_caption.pressed; }
 
@@ -88,13 +88,13 @@ public:
     void ToggleMaximised();
 
     // Shows or folds away both side cards, keeps the choice (SideCards) and
-    // gives their room to the page area at once.
+    // gives their room to the page area at once: the window follows the
+    // write, as it does one the settings page makes.
     void SetSideCardsShown(bool shown);
     bool SideCardsShown() const { return m_sideCards; }
 
 protected:
     bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -102,8 +102,8 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -126,18 +126,13 @@ private:
     void LinkPage(int index);
     void LayoutChildren(int w, int h);
     // The cards shown or hidden and the fold button's arrow, as m_sideCards says.
+    void FollowSideCards(bool shown);
     void ShowSideCardsState();
     void OnTick();
     void ShowEngineStatus(const CVelEngineStatus::Change& change);
     void OnTrayNotify(qintptr mouseEvent);
     void SetCaptionHover(int hover);
     void SetCaptionPressed(int pressed);
-    // A key pressed on the window or any of its controls: true when it was
-    // one of the window's own keys and is used up.
-    bool OnKey(QWidget* target, const QKeyEvent& key);
-    void OpenSearch(const QString& typed);
-    void OpenChart(const QString& code);
-    void OpenOrder(const QString& code, bool sell);
 
     KsTopNav* m_nav = nullptr;
     KsCardPanel* m_leftCard = nullptr;
@@ -158,7 +153,7 @@ private:
     QTimer m_placementTimer;
     CVelEngineStatus m_engine;
     CVelSecurityFeed* m_securities = nullptr;
-    CVelSecuritySearch* m_search = nullptr;
+    CVelHotkeys* m_hotkeys = nullptr;
     QIcon m_icon;
     int m_timerId = 0;
     QEventLoop* m_loop = nullptr;

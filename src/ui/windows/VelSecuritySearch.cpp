@@ -3,12 +3,8 @@
 #include "ui/kit/KsTheme.h"
 #include "ui/windows/VelSearchRowsPainter.h"
 
-#include <QAbstractSpinBox>
-#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QTextEdit>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -20,6 +16,21 @@ constexpr int kMargin = 6;
 // Clear of the main window's status bar and frame.
 constexpr int kBottomGap = 30;
 constexpr int kRightGap = 4;
+
+bool IsOwnKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_F12:
+    case Qt::Key_Escape:
+        return true;
+    default:
+        return false;
+    }
+}
 
 } // namespace
 
@@ -34,21 +45,6 @@ CVelSecuritySearch::CVelSecuritySearch(const SecurityDirectory& directory, QWidg
     m_field->setFont(KsTheme::Font(14, false));
     m_field->installEventFilter(this);
     connect(m_field, &QLineEdit::textChanged, this, &CVelSecuritySearch::Rematch);
-}
-
-bool CVelSecuritySearch::OpensOn(const QKeyEvent& key, const QWidget* focus)
-{
-    if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-        return false;
-    const QString text = key.text();
-    if (text.size() != 1 || text[0].unicode() >= 0x80 || !text[0].isLetterOrNumber())
-        return false;
-    if (const auto* line = qobject_cast<const QLineEdit*>(focus))
-        return line->isReadOnly();
-    if (const auto* combo = qobject_cast<const QComboBox*>(focus))
-        return !combo->isEditable();
-    return !qobject_cast<const QTextEdit*>(focus) && !qobject_cast<const QPlainTextEdit*>(focus)
-           && !qobject_cast<const QAbstractSpinBox*>(focus);
 }
 
 void CVelSecuritySearch::Open(const QString& typed)
@@ -109,8 +105,17 @@ void CVelSecuritySearch::ChooseOrder(bool sell)
 
 bool CVelSecuritySearch::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != m_field || event->type() != QEvent::KeyPress)
+    if (watched != m_field)
         return QWidget::eventFilter(watched, event);
+    // The main window's shortcuts work in its tool windows too; the keys
+    // of the search are claimed here first, so F12 orders the selection,
+    // not the code the main window shows.
+    if (event->type() == QEvent::ShortcutOverride && IsOwnKey(static_cast<QKeyEvent*>(event)->key())) {
+        event->accept();
+        return true;
+    }
+    if (event->type() != QEvent::KeyPress)
+        return false;
     const auto* key = static_cast<QKeyEvent*>(event);
     switch (key->key()) {
     case Qt::Key_Up:

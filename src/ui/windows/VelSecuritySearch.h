@@ -20,11 +20,6 @@ class CVelSecuritySearch : public QWidget {
 public:
     CVelSecuritySearch(const SecurityDirectory& directory, QWidget* mainWindow);
 
-    // Whether a key typed while `focus` has the focus opens the search: a
-    // digit or a Latin letter, without Ctrl, Alt or Meta, outside any field
-    // that takes text.
-    static bool OpensOn(const QKeyEvent& key, const QWidget* focus);
-
     // Shows the window with `typed` in its field, placed on the main window.
     void Open(const QString& typed);
 
