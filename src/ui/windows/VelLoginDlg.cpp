@@ -92,7 +92,7 @@ void CVelLoginDlg::OnInitDialog()
 void CVelLoginDlg::OnLogin()
 {
     const std::string account = TrimmedText(m_account);
-    const std::string password = TrimmedText(m_password);
+    std::string password = TrimmedText(m_password);
     std::string address = TrimmedText(m_apiBase);
     if (account.empty() || password.empty()) {
         SetStatus(QString::fromUtf8("请输入账号和密码"));
