@@ -206,7 +206,7 @@ std::string SimOptions::HelpText()
            "  --max-codes N          most securities the quote engine keeps prices for (default 20000);\n"
            "                         a request that would take it past them is refused with HTTP 413\n"
            "  --listings N           made-up securities /api/securities lists beside the named ones\n"
-           "                         (default 5000, at most 10000); the same on every run\n"
+           "                         (default 5000, at most 8000); the same on every run\n"
            "  --hash-threads N       logins checked at once (default 4, each takes 64 MiB); 64 more\n"
            "                         may wait, and past them a login is refused with HTTP 503\n"
            "  --demo-account NAME:PASSWORD\n"

@@ -45,8 +45,8 @@ TEST(SimOptions, DefaultsAndEveryOption)
     EXPECT_EQ(o.maxCodes, 1000000u);
     EXPECT_EQ(o.hashThreads, 64u);
     EXPECT_EQ(o.listings, 0u);
-    ASSERT_TRUE(SimOptions::Parse({"--listings=10000"}, o, error)) << error;
-    EXPECT_EQ(o.listings, 10000u);
+    ASSERT_TRUE(SimOptions::Parse({"--listings=8000"}, o, error)) << error;
+    EXPECT_EQ(o.listings, 8000u);
 
     ASSERT_TRUE(SimOptions::Parse({"--help"}, o, error));
     EXPECT_TRUE(o.help);
@@ -100,7 +100,7 @@ TEST(SimOptions, BadArgumentsAreReported)
         {"9730"},                   {"--max-codes", "0"},     {"--max-codes", "1000001"}, {"--max-codes", "-5"},
         {"--max-codes", "2e4"},       {"--hash-threads", "0"},   {"--hash-threads", "65"},  {"--hash-threads", "x"},
         {"--demo-password-file="}, {"--demo-password-file"},
-        {"--listings", "10001"},      {"--listings", "-1"},      {"--listings="},
+        {"--listings", "8001"},      {"--listings", "-1"},      {"--listings="},
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(args[0] + (args.size() > 1 ? " " + args[1] : ""));

@@ -5,7 +5,7 @@
 #include <vector>
 
 // The securities the quote engine lists for the terminal's search: the
-// ones it knows by name, then a fixed set of made-up listings spread over
+// shares, funds and indices it knows by name, then a fixed set of made-up listings spread over
 // the boards about as the real market is (Shanghai and Shenzhen main
 // boards, STAR, ChiNext, Beijing and funds), the same on every run. Any
 // other valid code is still quoted; it is only not listed.
@@ -19,7 +19,7 @@ public:
     };
 
     static constexpr size_t kDefaultMadeUp = 5000;
-    static constexpr size_t kMostMadeUp = 10000;
+    static constexpr size_t kMostMadeUp = 8000;
 
     explicit SecurityListing(size_t madeUp);
 
