@@ -11,6 +11,7 @@
 #include "ui/requests/VelInputBlock.h"
 #include "ui/windows/VelDlg.h"
 #include "ui/windows/VelHotkeys.h"
+#include "ui/windows/VelKeyTable.h"
 #include "ui/windows/VelKeyTableDlg.h"
 #include "ui/windows/VelSecurityFeed.h"
 #include "ui/windows/VelSecuritySearch.h"
@@ -296,7 +297,7 @@ TEST_F(MainWindowKeys, ShiftF1ShowsEveryKey)
     });
     QTest::keyClick(dlg->Nav(), Qt::Key_F1, Qt::ShiftModifier);
     EXPECT_EQ(shown, U("快捷键"));
-    EXPECT_GT(rows, static_cast<int>(CVelHotkeys::Table().size()) * 20);
+    EXPECT_GT(rows, static_cast<int>(VelKeyTable().size()) * 20);
     EXPECT_TRUE(dlg->isVisible());
 }
 

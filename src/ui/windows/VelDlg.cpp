@@ -230,7 +230,7 @@ void CVelDlg::CreateChildren()
     // then builds only the section it opens on, not the controls, grids and
     // fonts of five pages nobody has looked at yet.
     m_pages.assign(kVelSectionCount, nullptr);
-    m_hotkeys = new CVelHotkeys(this, m_securities->Directory());
+    m_hotkeys = new CVelHotkeys(this, this, m_securities->Directory());
 }
 
 void CVelDlg::SetSideCardsShown(bool shown)

@@ -10,6 +10,7 @@
 
 #include "ui/platform/CtlColorHandler.h"
 #include "ui/windows/VelEngineStatus.h"
+#include "ui/windows/VelSectionHost.h"
 #include "ui/windows/VelTitleStrip.h"
 
 class CVelHotkeys;
@@ -37,13 +38,13 @@ class QTimerEvent;
 //
 // Neither Enter nor Escape ends it: only a close request does (close box,
 // the strip's close button, the tray menu's 退出).
-class CVelDlg : public QDialog, public CtlColorHandler {
+class CVelDlg : public QDialog, public CtlColorHandler, public VelSectionHost {
     Q_OBJECT
 public:
     explicit CVelDlg(QWidget* parent = nullptr);
 
     // Makes section index current; an index outside the pages does nothing.
-    void SelectSection(int index);
+    void SelectSection(int index) override;
     // Rewrites both side cards for the current section.
     void RefreshSideCards();
     // Sends one "/api/status" request in the background, unless the last
@@ -52,11 +53,11 @@ public:
     // engine came or went, the status bar.
     void PollEngineStatus();
 
-    int CurrentSection() const { return m_currentSection; }
+    int CurrentSection() const override { return m_currentSection; }
     int PageCount() const { return static_cast<int>(m_pages.size()); }
     // The page of section index, built the first time it is shown or asked
     // for; null outside the sections.
-    KsPageBase* Page(int index);
+    KsPageBase* Page(int index) override;
     KsTopNav* Nav() const { return m_nav; }
     KsCardPanel* LeftCard() const { return m_leftCard; }
     KsCardPanel* RightCard() const { return m_rightCard; }

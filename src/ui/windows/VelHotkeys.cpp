@@ -3,8 +3,9 @@
 #include "ui/pages/VelContractPage.h"
 #include "ui/pages/VelQuotePage.h"
 #include "ui/pages/VelTradePage.h"
-#include "ui/windows/VelDlg.h"
+#include "ui/windows/VelKeyTable.h"
 #include "ui/windows/VelKeyTableDlg.h"
+#include "ui/windows/VelSectionHost.h"
 #include "ui/windows/VelSectionTable.h"
 #include "ui/windows/VelSecuritySearch.h"
 
@@ -18,29 +19,8 @@ const char* const kShenzhenIndex = "sz399001";
 
 } // namespace
 
-const std::vector<CVelHotkeys::KeyText>& CVelHotkeys::Table()
-{
-    static const std::vector<KeyText> table = {
-        {"0-9, A-Z", "打开键盘精灵（代码、拼音首字母或名称）"},
-        {"↑ / ↓", "键盘精灵中移动选择"},
-        {"Enter", "键盘精灵中打开所选证券的日K线"},
-        {"Ctrl+Enter", "键盘精灵中将所选证券加入自选"},
-        {"Esc", "关闭键盘精灵"},
-        {"F12", "交易：买入所选或所显示的证券"},
-        {"Shift+F12", "交易：卖出所选或所显示的证券"},
-        {"F6", "行情（自选）"},
-        {"F5", "合约：分时与日K线之间切换"},
-        {"F3", "上证指数日K线"},
-        {"F4", "深证成指日K线"},
-        {"Ctrl+1 … Ctrl+6", "行情、交易、持仓、合约、复盘、设置"},
-        {"PageUp / PageDown", "合约、交易：自选列表中的上一只 / 下一只"},
-        {"Shift+F1", "本快捷键表"},
-    };
-    return table;
-}
-
-CVelHotkeys::CVelHotkeys(CVelDlg* window, const SecurityDirectory& securities)
-    : QObject(window), m_window(window), m_securities(securities)
+CVelHotkeys::CVelHotkeys(VelSectionHost* window, QWidget* widget, const SecurityDirectory& securities)
+    : QObject(widget), m_window(window), m_widget(widget), m_securities(securities)
 {
     for (int i = 0; i < kVelSectionCount; ++i)
         Add(QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_1 + i)), [this, i] { m_window->SelectSection(i); });
@@ -69,7 +49,7 @@ CVelHotkeys::CVelHotkeys(CVelDlg* window, const SecurityDirectory& securities)
 
 QShortcut* CVelHotkeys::Add(const QKeySequence& keys, const std::function<void()>& action)
 {
-    auto* shortcut = new QShortcut(keys, m_window);
+    auto* shortcut = new QShortcut(keys, m_widget);
     shortcut->setAutoRepeat(false);
     connect(shortcut, &QShortcut::activated, this, action);
     return shortcut;
@@ -86,7 +66,7 @@ void CVelHotkeys::SectionShown(int index)
 void CVelHotkeys::OpenSearch(const QString& typed)
 {
     if (!m_search) {
-        m_search = new CVelSecuritySearch(m_securities, m_window);
+        m_search = new CVelSecuritySearch(m_securities, m_widget);
         connect(m_search, &CVelSecuritySearch::ChartRequested, this, &CVelHotkeys::OpenChart);
         connect(m_search, &CVelSecuritySearch::OrderRequested, this, &CVelHotkeys::OpenOrder);
         connect(m_search, &CVelSecuritySearch::WatchRequested, this, [this](const QString& code) {
@@ -146,6 +126,6 @@ void CVelHotkeys::ToggleIntraday()
 
 void CVelHotkeys::ShowKeyTable()
 {
-    CVelKeyTableDlg table(Table(), m_window);
+    CVelKeyTableDlg table(VelKeyTable(), m_widget);
     table.exec();
 }

@@ -3,10 +3,11 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
-class CVelDlg;
 class CVelSecuritySearch;
+class VelSectionHost;
 class QShortcut;
 class SecurityDirectory;
 
@@ -19,14 +20,8 @@ class SecurityDirectory;
 class CVelHotkeys : public QObject {
     Q_OBJECT
 public:
-    struct KeyText {
-        const char* keys;
-        const char* action;
-    };
-    // Every key of the window and of the search, for the key table (Shift+F1).
-    static const std::vector<KeyText>& Table();
-
-    CVelHotkeys(CVelDlg* window, const SecurityDirectory& securities);
+    // The shortcuts belong to `widget`, the main window that is `window`.
+    CVelHotkeys(VelSectionHost* window, QWidget* widget, const SecurityDirectory& securities);
 
     // The window has shown section index: the keys that only work there follow.
     void SectionShown(int index);
@@ -47,7 +42,8 @@ private:
     void ToggleIntraday();
     void ShowKeyTable();
 
-    CVelDlg* m_window;
+    VelSectionHost* m_window;
+    QWidget* m_widget;
     const SecurityDirectory& m_securities;
     CVelSecuritySearch* m_search = nullptr;
     std::vector<QShortcut*> m_pageKeys; // PageUp, PageDown

@@ -5,7 +5,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 
-CVelKeyTableDlg::CVelKeyTableDlg(const std::vector<CVelHotkeys::KeyText>& table, QWidget* parent)
+CVelKeyTableDlg::CVelKeyTableDlg(const std::vector<VelKeyText>& table, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_table(table)
 {

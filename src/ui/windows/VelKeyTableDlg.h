@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/windows/VelHotkeys.h"
+#include "ui/windows/VelKeyTable.h"
 
 #include <QDialog>
 
@@ -11,12 +11,12 @@
 class CVelKeyTableDlg final : public QDialog {
     Q_OBJECT
 public:
-    CVelKeyTableDlg(const std::vector<CVelHotkeys::KeyText>& table, QWidget* parent);
+    CVelKeyTableDlg(const std::vector<VelKeyText>& table, QWidget* parent);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    const std::vector<CVelHotkeys::KeyText>& m_table;
+    const std::vector<VelKeyText>& m_table;
 };

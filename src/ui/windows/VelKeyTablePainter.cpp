@@ -15,13 +15,13 @@ constexpr int kMargin = 12;
 
 } // namespace
 
-QSize SizeFor(const std::vector<CVelHotkeys::KeyText>& table)
+QSize SizeFor(const std::vector<VelKeyText>& table)
 {
     return QSize(kKeyWidth + kActionWidth + 2 * kMargin,
                  static_cast<int>(table.size() + 1) * kRowHeight + 2 * kMargin);
 }
 
-void Paint(QPainter& painter, const QSize& size, const std::vector<CVelHotkeys::KeyText>& table)
+void Paint(QPainter& painter, const QSize& size, const std::vector<VelKeyText>& table)
 {
     const KsPalette& palette = KsTheme::Palette();
     painter.fillRect(QRect(QPoint(0, 0), size), palette.Background);

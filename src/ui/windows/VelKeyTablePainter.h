@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/windows/VelHotkeys.h"
+#include "ui/windows/VelKeyTable.h"
 
 #include <QSize>
 
@@ -12,7 +12,7 @@ class QPainter;
 // as the grids are.
 namespace VelKeyTablePainter {
 
-QSize SizeFor(const std::vector<CVelHotkeys::KeyText>& table);
-void Paint(QPainter& painter, const QSize& size, const std::vector<CVelHotkeys::KeyText>& table);
+QSize SizeFor(const std::vector<VelKeyText>& table);
+void Paint(QPainter& painter, const QSize& size, const std::vector<VelKeyText>& table);
 
 } // namespace VelKeyTablePainter
