@@ -6,7 +6,7 @@ SAN_DIR   ?= build-sanitize
 TSAN_DIR  ?= build-tsan
 JOBS      ?= $(shell nproc)
 
-.PHONY: all deps configure build test test-sanitize test-tsan fuzz run package clean
+.PHONY: all deps configure build test test-sanitize test-tsan fuzz run package check-package clean
 
 all: build
 
@@ -55,6 +55,12 @@ run: build
 # A Debian package of the terminal and the simulator, in build/.
 package: build
 	@cd $(BUILD_DIR) && cpack -G DEB
+
+# The package as a user meets it: lintian, desktop-file-validate, hardening,
+# and --help, --version, the man pages and the user service from a
+# throwaway root made with dpkg -x.
+check-package: package
+	@scripts/check-package $(BUILD_DIR)
 
 clean:
 	@rm -rf $(BUILD_DIR) $(SAN_DIR) $(TSAN_DIR)

@@ -99,7 +99,13 @@ protected:
     // A quote request for `codes` as the terminal builds it.
     bool Quote(const std::vector<std::string>& codes, std::string& body, std::string& error)
     {
-        return HttpGet(sim.EngineBase() + EngineApi::QuotePath(codes), kPatientMs, body, error);
+        // The watchlist's own request, with a patient time limit.
+        NetRequest request = EngineApi::QuotesRequest(session, codes);
+        request.timeoutMs = kPatientMs;
+        NetResult result = HttpFetch(request);
+        body = std::move(result.body);
+        error = std::move(result.error);
+        return result.ok;
     }
 
     int SubCount()

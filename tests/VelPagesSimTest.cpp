@@ -53,8 +53,7 @@ void Type(QWidget* page, int id, const QString& text)
 // A quote page watching codes, shown and refreshed once.
 std::unique_ptr<CVelQuotePage> WatchAndRefresh(PageHostWindow& host, const QStringList& codes)
 {
-    ConfigStore::Instance().SetString(IniKeys::kSessionSection, IniKeys::kWatchCodes,
-                                      codes.join(',').toStdString());
+    ConfigStore::Instance().SetString(IniKeys::kWatchCodes, codes.join(',').toStdString());
     auto page = std::make_unique<CVelQuotePage>(&host);
     host.Show(page.get());
     page->OnPageActivated();
@@ -355,9 +354,9 @@ TEST(VelPagesSimTest, ManageTheWatchlistInTheMainWindow)
     ASSERT_TRUE(sim.Start()) << sim.LastError();
     SessionRecord::Instance().SetEngineAddress("127.0.0.1", sim.EnginePort());
     const std::string stored = "600000,sz300905,SH600000,sh688981";
-    ConfigStore::Instance().SetString(IniKeys::kSessionSection, IniKeys::kWatchCodes, stored);
+    ConfigStore::Instance().SetString(IniKeys::kWatchCodes, stored);
     const auto watchCodes = [] {
-        return ConfigStore::Instance().GetString(IniKeys::kSessionSection, IniKeys::kWatchCodes);
+        return ConfigStore::Instance().GetString(IniKeys::kWatchCodes.section, IniKeys::kWatchCodes.name);
     };
     const auto quoted = [](const KsGridCtrl& grid, int row) {
         return Matches(grid.CellText(row, 2), "[1-9]\\d*\\.\\d\\d");
@@ -415,7 +414,7 @@ TEST(VelPagesSimTest, ConfirmationSendsOnlyWhatIsConfirmed)
 {
     TempDir dir;
     ConfigStore::Instance().SetPath(dir.File("VelmoraStockAgent.ini"));
-    ConfigStore::Instance().SetBool(IniKeys::kSessionSection, IniKeys::kConfirmOrders, true);
+    ConfigStore::Instance().SetBool(IniKeys::kConfirmOrders, true);
     SimProcess sim(VELMORA_SIM_PATH);
     ASSERT_NO_FATAL_FAILURE(StartAndLogIn(sim));
     PageHostWindow host;

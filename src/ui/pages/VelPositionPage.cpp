@@ -19,7 +19,6 @@ constexpr VelGridColumn kColumns[] = {
 constexpr VelCounterTablePage::Description kDescription = {
     IDD_POSITION_PAGE,
     IDC_POSITION_REFRESH,
-    0,
     IDC_POSITION_SUMMARY,
     IDC_POSITION_GRID,
     kColumns,

@@ -21,7 +21,7 @@
 #include "ui/pages/VelCellFormat.h"
 #include "ui/pages/VelChangeColors.h"
 #include "ui/pages/VelGridColumn.h"
-#include "ui/pages/VelPageLayout.h"
+#include "ui/platform/VelConfigChanges.h"
 #include "ui/platform/VelFieldText.h"
 #include "ui/requests/VelRequests.h"
 #include "ui/res/DialogTemplates.h"
@@ -60,7 +60,6 @@ bool CVelQuotePage::OnInitDialog()
     KsPageBase::OnInitDialog();
     KsApplyPageStyle(this, m_buttons, IDC_QUOTE_QUERY);
 
-    m_codeLabel = DialogItem::Label(this, 0);
     m_code = Item<QLineEdit>(IDC_QUOTE_CODE);
     m_query = Item<QPushButton>(IDC_QUOTE_QUERY);
     m_add = Item<QPushButton>(IDC_QUOTE_ADD);
@@ -79,8 +78,12 @@ bool CVelQuotePage::OnInitDialog()
         connect(m_grid, &KsGridCtrl::ContextMenuRequested, this, &CVelQuotePage::FillRowMenu);
     }
 
-    m_autoRefresh = ConfigStore::Instance().GetBool(IniKeys::kSessionSection, IniKeys::kAutoRefresh,
-                                                    IniKeys::kAutoRefreshDefault);
+    m_autoRefresh = ConfigStore::Instance().GetBool(IniKeys::kAutoRefresh);
+    connect(&VelConfigChanges::Instance(), &VelConfigChanges::Written, this,
+            [this](const std::string& section, const std::string& key, const std::string& value) {
+                if (VelConfigChanges::Is(IniKeys::kAutoRefresh, section, key))
+                    SetAutoRefresh(ConfigStore::BoolOf(value));
+            });
     LoadWatchCodes();
 
     if (m_query)
@@ -91,7 +94,7 @@ bool CVelQuotePage::OnInitDialog()
     if (m_code)
         connect(m_code, &QLineEdit::returnPressed, this, &CVelQuotePage::OnQuery);
 
-    Layout();
+    LayOutControls();
     return true;
 }
 
@@ -118,8 +121,7 @@ bool CVelQuotePage::AutoRefresh() const
 
 void CVelQuotePage::LoadWatchCodes()
 {
-    m_watchCodes.Load(ConfigStore::Instance().GetString(IniKeys::kSessionSection, IniKeys::kWatchCodes,
-                                                        IniKeys::kWatchCodesDefault));
+    m_watchCodes.Load(ConfigStore::Instance().GetString(IniKeys::kWatchCodes));
     if (!m_grid)
         return;
     m_grid->Clear();
@@ -179,7 +181,7 @@ void CVelQuotePage::MoveWatchCode(int row, int to)
 
 void CVelQuotePage::SaveWatchCodes()
 {
-    ConfigStore::Instance().SetString(IniKeys::kSessionSection, IniKeys::kWatchCodes, m_watchCodes.Joined());
+    ConfigStore::Instance().SetString(IniKeys::kWatchCodes, m_watchCodes.Joined());
 }
 
 // An engine that answers 413 or 414 runs (the navigation bar says so): it
@@ -426,20 +428,3 @@ QString CVelQuotePage::FieldCode() const
     return m_code ? VelFieldText::Trimmed(m_code->text()) : QString();
 }
 
-void CVelQuotePage::resizeEvent(QResizeEvent* event)
-{
-    KsPageBase::resizeEvent(event);
-    Layout();
-}
-
-void CVelQuotePage::Layout()
-{
-    const int w = width();
-    const int h = height();
-    VelPageLayout::Place(m_codeLabel, 8, 12, 30, 18);
-    VelPageLayout::Place(m_code, 34, 9, 96, 24);
-    VelPageLayout::Place(m_query, 136, 8, 64, 26);
-    VelPageLayout::Place(m_add, 204, 8, 64, 26);
-    VelPageLayout::Place(m_status, 276, 12, w - 284, 18);
-    VelPageLayout::Place(m_gridWindow, 8, 42, w - 16, h - 50);
-}

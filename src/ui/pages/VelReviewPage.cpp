@@ -32,7 +32,6 @@ constexpr int kAvgPriceColumn = 9;
 constexpr VelCounterTablePage::Description kDescription = {
     IDD_REVIEW_PAGE,
     IDC_REVIEW_REFRESH,
-    IDC_REVIEW_CANCEL,
     IDC_REVIEW_SUMMARY,
     IDC_REVIEW_GRID,
     kColumns,

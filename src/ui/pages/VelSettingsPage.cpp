@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QResizeEvent>
 
 #include "BuildConfig.h"
 #include "net/CNumber.h"
@@ -18,7 +17,6 @@
 #include "ui/kit/KsStatusBar.h"
 #include "ui/kit/KsTheme.h"
 #include "ui/pages/VelChangeColors.h"
-#include "ui/pages/VelPageLayout.h"
 #include "ui/platform/VelEvents.h"
 #include "ui/platform/VelFieldText.h"
 #include "ui/res/DialogTemplates.h"
@@ -35,20 +33,16 @@ bool CVelSettingsPage::OnInitDialog()
     KsPageBase::OnInitDialog();
     KsApplyPageStyle(this, m_buttons, IDC_SETTINGS_SAVE);
     m_account = Item<QLabel>(IDC_SETTINGS_ACCOUNT);
-    m_apiBaseLabel = Item<QLabel>(IDC_SETTINGS_API_BASE_LABEL);
     m_apiBase = Item<QLineEdit>(IDC_SETTINGS_API_BASE);
-    m_engineHostLabel = Item<QLabel>(IDC_SETTINGS_ENGINE_HOST_LABEL);
     m_engineHost = Item<QLineEdit>(IDC_SETTINGS_ENGINE_HOST);
-    m_portLabel = Item<QLabel>(IDC_SETTINGS_PORT_LABEL);
     m_port = Item<QLineEdit>(IDC_SETTINGS_PORT);
     m_autoRefresh = Item<QAbstractButton>(IDC_SETTINGS_AUTO_REFRESH);
-    m_themeLabel = Item<QLabel>(IDC_SETTINGS_THEME_LABEL);
     m_dark = Item<QAbstractButton>(IDC_SETTINGS_DARK);
     m_light = Item<QAbstractButton>(IDC_SETTINGS_LIGHT);
     m_save = Item<QPushButton>(IDC_SETTINGS_SAVE);
     m_about = Item<QPushButton>(IDC_SETTINGS_ABOUT);
     m_confirmOrders = Item<QAbstractButton>(IDC_SETTINGS_CONFIRM_ORDERS);
-    m_changeColorsLabel = Item<QLabel>(IDC_SETTINGS_CHANGE_COLORS_LABEL);
+    m_sideCards = Item<QAbstractButton>(IDC_SETTINGS_SIDE_CARDS);
     m_changeColors = Item<QComboBox>(IDC_SETTINGS_CHANGE_COLORS);
     if (m_changeColors) {
         m_changeColors->addItem(QString::fromUtf8("不着色"));
@@ -61,7 +55,7 @@ bool CVelSettingsPage::OnInitDialog()
     if (m_about)
         connect(m_about, &QPushButton::clicked, this, &CVelSettingsPage::ShowAbout);
     LoadSettingsFields();
-    Layout();
+    LayOutControls();
     return true;
 }
 
@@ -82,20 +76,19 @@ void CVelSettingsPage::LoadSettingsFields()
                              : QString::fromUtf8("当前账号：离线体验（未登录柜台）"));
     }
     if (m_apiBase)
-        m_apiBase->setText(QString::fromStdString(config.GetString(kSessionSection, kApiBase, DefaultApiBase())));
+        m_apiBase->setText(QString::fromStdString(config.GetString(kApiBase)));
     if (m_engineHost)
-        m_engineHost->setText(QString::fromStdString(config.GetString(kSessionSection, kEngineHost, kEngineHostDefault)));
+        m_engineHost->setText(QString::fromStdString(config.GetString(kEngineHost)));
     // Shown as stored, so a hand-edited value is visible as it is.
     if (m_port)
-        m_port->setText(QString::fromStdString(
-            config.GetString(kSessionSection, kQuotePort, std::to_string(kQuotePortDefault))));
+        m_port->setText(QString::fromStdString(config.GetString(kQuotePort)));
     if (m_autoRefresh)
-        m_autoRefresh->setChecked(config.GetBool(kSessionSection, kAutoRefresh, kAutoRefreshDefault));
+        m_autoRefresh->setChecked(config.GetBool(kAutoRefresh));
     if (m_confirmOrders)
-        m_confirmOrders->setChecked(config.GetBool(kSessionSection, kConfirmOrders, kConfirmOrdersDefault));
+        m_confirmOrders->setChecked(config.GetBool(kConfirmOrders));
+    ShowSideCardsChoice(config.GetInt(kSideCards) != 0);
     if (m_changeColors) {
-        const KsRiseFall::Scheme scheme = VelChangeColors::FromIni(
-            config.GetString(kSessionSection, kChangeColors, kChangeColorsDefault));
+        const KsRiseFall::Scheme scheme = VelChangeColors::FromIni(config.GetString(kChangeColors));
         m_changeColors->setCurrentIndex(static_cast<int>(scheme));
     }
 
@@ -119,30 +112,27 @@ void CVelSettingsPage::SaveSettings()
     const int port = SessionRecord::PortOrDefault(CNumber::ToInt(fieldText(m_port)));
     const bool autoRefresh = ticked(m_autoRefresh);
     const bool confirmOrders = ticked(m_confirmOrders);
+    const bool sideCards = ticked(m_sideCards);
     const int schemeIndex = m_changeColors ? m_changeColors->currentIndex() : 0;
     const auto scheme = schemeIndex > 0 && schemeIndex <= static_cast<int>(KsRiseFall::Scheme::GreenRising)
                           ? static_cast<KsRiseFall::Scheme>(schemeIndex)
                           : KsRiseFall::Scheme::Plain;
 
     ConfigStore& config = ConfigStore::Instance();
-    bool written = config.SetString(kSessionSection, kApiBase, api.empty() ? DefaultApiBase() : api);
-    written &= config.SetString(kSessionSection, kEngineHost, host.empty() ? kEngineHostDefault : host);
-    written &= config.SetInt(kSessionSection, kQuotePort, port);
-    written &= config.SetBool(kSessionSection, kAutoRefresh, autoRefresh);
-    written &= config.SetString(kSessionSection, kChangeColors, VelChangeColors::IniText(scheme));
-    written &= config.SetBool(kSessionSection, kConfirmOrders, confirmOrders);
+    bool written = config.SetString(kApiBase, api.empty() ? DefaultApiBase() : api);
+    written &= config.SetString(kEngineHost, host.empty() ? kEngineHost.fallback : host);
+    written &= config.SetInt(kQuotePort, port);
+    written &= config.SetBool(kAutoRefresh, autoRefresh);
+    written &= config.SetString(kChangeColors, VelChangeColors::IniText(scheme));
+    written &= config.SetBool(kConfirmOrders, confirmOrders);
+    written &= config.SetInt(kSideCards, sideCards ? 1 : 0);
 
     SessionRecord& session = SessionRecord::Instance();
     session.SetApiBase(api);
     session.SetEngineAddress(host, port);
 
-    emit AutoRefreshSaved(autoRefresh);
-    // Grids and charts read the colours while painting, and none of them is
-    // on screen beside this page: the next section shown paints in them.
-    KsRiseFall::SetScheme(scheme);
-
     const bool dark = ticked(m_dark);
-    written &= config.SetString(kAppSection, kUiTheme, dark ? "dark" : "light");
+    written &= config.SetString(kUiTheme, dark ? "dark" : "light");
     if (dark != KsTheme::IsDark()) {
         KsTheme::SetDark(dark);
         if (QWidget* parent = parentWidget())
@@ -153,6 +143,12 @@ void CVelSettingsPage::SaveSettings()
     // be written; the user must know they will be gone at the next start.
     KsStatusBar::SetCurrentMessage(written ? QString::fromUtf8("设置已保存")
                                            : QString::fromUtf8("设置保存失败：无法写入配置文件"));
+}
+
+void CVelSettingsPage::ShowSideCardsChoice(bool shown)
+{
+    if (m_sideCards)
+        m_sideCards->setChecked(shown);
 }
 
 QString CVelSettingsPage::AboutText()
@@ -167,33 +163,3 @@ void CVelSettingsPage::ShowAbout()
     QMessageBox::information(this, QString::fromUtf8("关于终端"), AboutText());
 }
 
-void CVelSettingsPage::resizeEvent(QResizeEvent* event)
-{
-    KsPageBase::resizeEvent(event);
-    Layout();
-}
-
-void CVelSettingsPage::Layout()
-{
-    const int w = width();
-    VelPageLayout::Place(m_account, 16, 14, w - 32, 18);
-    // The address labels take the 80 pixels up to their fields: their texts
-    // need 79 in the CJK faces of Linux.
-    VelPageLayout::Place(m_apiBaseLabel, 16, 44, 80, 18);
-    VelPageLayout::Place(m_apiBase, 96, 40, w - 120, 24);
-    VelPageLayout::Place(m_engineHostLabel, 16, 76, 80, 18);
-    VelPageLayout::Place(m_engineHost, 96, 72, 150, 24);
-    VelPageLayout::Place(m_portLabel, 264, 76, 60, 18);
-    VelPageLayout::Place(m_port, 330, 72, 64, 24);
-    VelPageLayout::Place(m_autoRefresh, 96, 106, 160, 24);
-    VelPageLayout::Place(m_themeLabel, 16, 140, 76, 18);
-    VelPageLayout::Place(m_dark, 96, 139, 84, 22);
-    VelPageLayout::Place(m_light, 188, 139, 84, 22);
-    VelPageLayout::Place(m_save, 16, 178, 86, 28);
-    VelPageLayout::Place(m_about, 110, 178, 86, 28);
-    // The two later settings stand in a second column, right of the rows
-    // they belong with, so the first column keeps its places.
-    VelPageLayout::Place(m_confirmOrders, 296, 106, 160, 24);
-    VelPageLayout::Place(m_changeColorsLabel, 296, 140, 76, 18);
-    VelPageLayout::Place(m_changeColors, 376, 138, 120, 24);
-}

@@ -3,8 +3,8 @@
 #include "session/ConfigStore.h"
 #include "session/IniKeys.h"
 #include "session/SessionRecord.h"
+#include "ui/kit/KsButton.h"
 #include "ui/kit/KsCardPanel.h"
-#include "ui/kit/KsChart.h"
 #include "ui/kit/KsPageBase.h"
 #include "ui/kit/KsStatusBar.h"
 #include "ui/kit/KsTheme.h"
@@ -16,6 +16,7 @@
 #include "ui/pages/VelSettingsPage.h"
 #include "ui/pages/VelTradePage.h"
 #include "ui/platform/DialogBuilder.h"
+#include "ui/platform/VelConfigChanges.h"
 #include "ui/platform/VelEvents.h"
 #include "ui/requests/VelRequests.h"
 #include "ui/res/DialogTemplates.h"
@@ -24,60 +25,54 @@
 #include "ui/windows/VelSectionTable.h"
 #include "ui/windows/VelTitleStrip.h"
 #include "ui/windows/VelTrayIcon.h"
+#include "ui/windows/VelMainLayout.h"
+#include "ui/windows/VelWindowPlacement.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QDateTime>
 #include <QEventLoop>
-#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QPainter>
+#include <QPushButton>
+#include <QShortcut>
 #include <QScreen>
+#include <QShowEvent>
 #include <QTimer>
 #include <QTimerEvent>
 #include <QWindow>
 
 namespace {
 
-constexpr int kClientWidth = 1240;
-constexpr int kClientHeight = 760;
 constexpr int kTickMs = 1000;
+// A live move or resize sends events in quick succession; the placement is
+// written once they have paused this long.
+constexpr int kPlacementSettleMs = 400;
 
 const char* const kAccountOnline = "账号：%1（已登录柜台）\n";
 const char* const kAccountGuest = "账号：离线体验（未登录柜台）\n";
 // What the window says of the engine until its first poll has ended.
 const char* const kEngineNotYetPolled = "行情引擎未连接";
 
-// The sections whose pages are linked to one another.
-constexpr int kQuoteSection = 0;
-constexpr int kTradeSection = 1;
-constexpr int kContractSection = 3;
-constexpr int kSettingsSection = 5;
-
 // The page of section index, built from its template.
 KsPageBase* CreatePage(int index, QWidget* parent)
 {
     switch (index) {
-    case kQuoteSection:
+    case VelSection::Quote:
         return new CVelQuotePage(parent);
-    case kTradeSection:
+    case VelSection::Trade:
         return new CVelTradePage(parent);
-    case 2:
+    case VelSection::Position:
         return new CVelPositionPage(parent);
-    case kContractSection:
+    case VelSection::Contract:
         return new CVelContractPage(parent);
-    case 4:
+    case VelSection::Review:
         return new CVelReviewPage(parent);
     default:
         return new CVelSettingsPage(parent);
     }
-}
-
-// Where every page lies in a client area of w x h.
-QRect PageRect(int w, int h)
-{
-    return QRect(280, 96, w - 580, h - 122);
 }
 
 QString Text(const char* utf8)
@@ -89,12 +84,18 @@ QString Text(const char* utf8)
 
 CVelDlg::CVelDlg(QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+                          | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
+                          | Qt::WindowCloseButtonHint)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setMouseTracking(true);
+    // Hover moves arrive while the pointer is over a child as well, so a
+    // caption button stays lit no longer than the pointer is on it.
+    setAttribute(Qt::WA_Hover);
     DialogBuilder::Build(this, FindDialogTemplate(IDD_MAIN));
-    qApp->installEventFilter(this);
+    // Escape does nothing in this window: the shortcut takes it before a
+    // control sees it, but for a control that claims it (the chart, where
+    // it hides the crosshair).
+    new QShortcut(QKeySequence(Qt::Key_Escape), this);
     OnInitDialog();
 }
 
@@ -104,23 +105,87 @@ void CVelDlg::OnInitDialog()
     m_icon = VelProgramIcon();
     setWindowIcon(m_icon);
 
-    setFixedSize(kClientWidth, kClientHeight);
-    if (const QScreen* where = screen())
-        move(where->availableGeometry().center() - rect().center());
+    setMinimumSize(VelWindowPlacement::kMinimumClient);
+    PlaceAtStart();
 
     CreateChildren();
-    LayoutChildren(kClientWidth, kClientHeight);
+    LayoutChildren(width(), height());
 
-    int index = ConfigStore::Instance().GetInt(IniKeys::kAppSection, IniKeys::kLastSection,
-                                               IniKeys::kLastSectionDefault);
+    int index = ConfigStore::Instance().GetInt(IniKeys::kLastSection);
     if (index < 0 || index >= PageCount())
         index = 0;
     SelectSection(index);
+
+    m_placementTimer.setSingleShot(true);
+    m_placementTimer.setInterval(kPlacementSettleMs);
+    connect(&m_placementTimer, &QTimer::timeout, this, &CVelDlg::SavePlacement);
 
     m_timerId = startTimer(kTickMs);
     m_tray = new CVelTrayIcon(this);
     m_tray->Add(m_icon);
     PollEngineStatus();
+}
+
+void CVelDlg::PlaceAtStart()
+{
+    const std::optional<VelWindowPlacement::Saved> saved = VelWindowPlacement::Parse(
+        ConfigStore::Instance().GetString(IniKeys::kWindowGeometry));
+    QList<QRect> areas;
+    for (const QScreen* each : QGuiApplication::screens())
+        areas.append(each->availableGeometry());
+    if (saved && VelWindowPlacement::Fits(saved->client, QMargins(), areas)) {
+        setGeometry(saved->client);
+        m_maximised = saved->maximised;
+        if (m_maximised)
+            setWindowState(windowState() | Qt::WindowMaximized);
+        return;
+    }
+    const QScreen* where = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (where)
+        setGeometry(VelWindowPlacement::StartRect(where->availableGeometry(), QMargins()));
+    else
+        resize(VelWindowPlacement::kStartClient);
+}
+
+void CVelDlg::KeepFrameOnScreen()
+{
+    if (m_frameChecked || !isVisible() || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return;
+    const QRect frame = frameGeometry();
+    const QMargins margins(geometry().left() - frame.left(), geometry().top() - frame.top(),
+                           frame.right() - geometry().right(), frame.bottom() - geometry().bottom());
+    if (margins.isNull())
+        return;
+    m_frameChecked = true;
+    const QScreen* where = screen();
+    if (!where || where->availableGeometry().contains(frame))
+        return;
+    setGeometry(VelWindowPlacement::StartRect(where->availableGeometry(), margins));
+}
+
+void CVelDlg::PlacementChanged()
+{
+    if (isVisible() && !isMinimized())
+        m_placementTimer.start();
+}
+
+void CVelDlg::SavePlacement()
+{
+    if (!isVisible() || isMinimized())
+        return;
+    const bool maximised = isMaximized();
+    const QRect client = maximised ? normalGeometry() : geometry();
+    if (client.isEmpty())
+        return;
+    ConfigStore::Instance().SetString(IniKeys::kWindowGeometry, VelWindowPlacement::Format({client, maximised}));
+}
+
+void CVelDlg::ToggleMaximised()
+{
+    if (isMaximized())
+        showNormal();
+    else
+        showMaximized();
 }
 
 void CVelDlg::CreateChildren()
@@ -142,46 +207,87 @@ void CVelDlg::CreateChildren()
     m_statusBar->Create(this, QRect(0, 720, 1240, 26), IDC_MAIN_STATUS_BAR);
     m_statusBar->SetMessage(Text("就绪"));
 
+    m_fold = new QPushButton(this);
+    DialogItem::SetId(m_fold, IDC_MAIN_FOLD_CARDS);
+    m_fold->setFocusPolicy(Qt::NoFocus);
+    KsButton::Attach(m_fold, false);
+    connect(m_fold, &QPushButton::clicked, this, [this] { SetSideCardsShown(!m_sideCards); });
+    auto* foldKey = new QShortcut(QKeySequence(Qt::Key_F9), this);
+    connect(foldKey, &QShortcut::activated, this, [this] { SetSideCardsShown(!m_sideCards); });
+    m_sideCards = ConfigStore::Instance().GetInt(IniKeys::kSideCards) != 0;
+    ShowSideCardsState();
+    // A save on the settings page folds or shows them as well.
+    connect(&VelConfigChanges::Instance(), &VelConfigChanges::Written, this,
+            [this](const std::string& section, const std::string& key, const std::string& value) {
+                if (VelConfigChanges::Is(IniKeys::kSideCards, section, key))
+                    FollowSideCards(ConfigStore::BoolOf(value));
+            });
+
     // A page is built when it is first shown or asked for: the start-up
     // then builds only the section it opens on, not the controls, grids and
     // fonts of five pages nobody has looked at yet.
     m_pages.assign(kVelSectionCount, nullptr);
 }
 
+void CVelDlg::SetSideCardsShown(bool shown)
+{
+    ConfigStore::Instance().SetInt(IniKeys::kSideCards, shown ? 1 : 0);
+}
+
+void CVelDlg::FollowSideCards(bool shown)
+{
+    m_sideCards = shown;
+    ShowSideCardsState();
+    LayoutChildren(width(), height());
+    if (auto* settings = static_cast<CVelSettingsPage*>(m_pages[VelSection::Settings]))
+        settings->ShowSideCardsChoice(shown);
+}
+
+void CVelDlg::ShowSideCardsState()
+{
+    if (m_leftCard)
+        m_leftCard->setVisible(m_sideCards);
+    if (m_rightCard)
+        m_rightCard->setVisible(m_sideCards);
+    // The arrow points the way the edge moves.
+    m_fold->setText(m_sideCards ? Text("‹") : Text("›"));
+    m_fold->setToolTip(m_sideCards ? Text("收起侧边信息卡片（F9）") : Text("显示侧边信息卡片（F9）"));
+}
+
 void CVelDlg::LinkPage(int index)
 {
-    if (index == kSettingsSection) {
-        connect(static_cast<CVelSettingsPage*>(m_pages[index]), &CVelSettingsPage::AutoRefreshSaved,
-                static_cast<CVelQuotePage*>(Page(kQuoteSection)), &CVelQuotePage::SetAutoRefresh);
-    }
-    if (index == kQuoteSection) {
+    if (index == VelSection::Quote) {
         auto* quotes = static_cast<CVelQuotePage*>(m_pages[index]);
         connect(quotes, &CVelQuotePage::HistoryRequested, this, [this](const QString& code) {
-            SelectSection(kContractSection);
-            static_cast<CVelContractPage*>(Page(kContractSection))->OpenDailyHistory(code);
+            SelectSection(VelSection::Contract);
+            static_cast<CVelContractPage*>(Page(VelSection::Contract))->OpenDailyHistory(code);
         });
         connect(quotes, &CVelQuotePage::OrderRequested, this,
                 [this](const QString& code, bool sell, const QString& price) {
-                    static_cast<CVelTradePage*>(Page(kTradeSection))->Prefill(code, sell, price);
-                    SelectSection(kTradeSection);
+                    static_cast<CVelTradePage*>(Page(VelSection::Trade))->Prefill(code, sell, price);
+                    SelectSection(VelSection::Trade);
                 });
     }
 }
 
 void CVelDlg::LayoutChildren(int w, int h)
 {
+    const VelMainLayout layout = VelMainLayout::For(QSize(w, h), m_sideCards);
     if (m_nav)
-        m_nav->setGeometry(0, 32, w, 64);
-    if (m_leftCard)
-        m_leftCard->setGeometry(0, 96, 280, h - 122);
-    if (m_rightCard)
-        m_rightCard->setGeometry(w - 300, 96, 300, h - 122);
+        m_nav->setGeometry(layout.nav);
+    if (m_leftCard && m_sideCards)
+        m_leftCard->setGeometry(layout.leftCard);
+    if (m_rightCard && m_sideCards)
+        m_rightCard->setGeometry(layout.rightCard);
     if (m_statusBar)
-        m_statusBar->setGeometry(0, h - 26, w, 26);
+        m_statusBar->setGeometry(layout.status);
     for (KsPageBase* page : m_pages) {
         if (page)
-            page->setGeometry(PageRect(w, h));
+            page->setGeometry(layout.page);
     }
+    // Made after the left card, the button lies over the card's bare edge.
+    if (m_fold)
+        m_fold->setGeometry(layout.fold);
 }
 
 KsPageBase* CVelDlg::Page(int index)
@@ -190,7 +296,7 @@ KsPageBase* CVelDlg::Page(int index)
         return nullptr;
     if (!m_pages[index]) {
         m_pages[index] = CreatePage(index, this);
-        m_pages[index]->setGeometry(PageRect(width(), height()));
+        m_pages[index]->setGeometry(VelMainLayout::For(size(), m_sideCards).page);
         LinkPage(index);
     }
     return m_pages[index];
@@ -203,7 +309,7 @@ void CVelDlg::SelectSection(int index)
     m_currentSection = index;
     if (m_nav)
         m_nav->SetSelected(index);
-    ConfigStore::Instance().SetInt(IniKeys::kAppSection, IniKeys::kLastSection, index);
+    ConfigStore::Instance().SetInt(IniKeys::kLastSection, index);
     KsPageBase* shown = Page(index);
     for (KsPageBase* page : m_pages) {
         if (page)
@@ -270,7 +376,10 @@ void CVelDlg::OnTick()
 
 void CVelDlg::Restore()
 {
-    showNormal();
+    if (m_maximised)
+        showMaximized();
+    else
+        showNormal();
     raise();
     activateWindow();
 }
@@ -357,27 +466,9 @@ bool CVelDlg::event(QEvent* event)
         OnTrayNotify(static_cast<VelEvent*>(event)->LParam());
         return true;
     }
+    if (type == QEvent::HoverMove)
+        SetCaptionHover(VelTitleStrip::HitTest(static_cast<QHoverEvent*>(event)->position().toPoint(), width()));
     return QDialog::event(event);
-}
-
-bool CVelDlg::eventFilter(QObject* watched, QEvent* event)
-{
-    const QEvent::Type type = event->type();
-    const bool escape = type == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
-    if ((!escape && type != QEvent::Enter) || !watched->isWidgetType())
-        return false;
-    auto* widget = static_cast<QWidget*>(watched);
-    if (widget != this && !isAncestorOf(widget))
-        return false;
-    // Escape is swallowed before any control of the window sees it, but
-    // for the chart, where it hides the crosshair.
-    if (escape)
-        return !qobject_cast<KsChart*>(widget);
-    // The pointer went from the strip onto a child: no caption button is
-    // under it any more.
-    if (widget != this)
-        SetCaptionHover(VelTitleStrip::HoverNone);
-    return false;
 }
 
 void CVelDlg::timerEvent(QTimerEvent* event)
@@ -392,8 +483,16 @@ void CVelDlg::changeEvent(QEvent* event)
     QDialog::changeEvent(event);
     // Without a notification area the window stays minimised in the task
     // bar, where the user can still find it.
-    if (event->type() == QEvent::WindowStateChange && isMinimized() && m_tray && m_tray->IsAdded())
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    if (!isMinimized()) {
+        m_maximised = isMaximized();
+        SetCaptionHover(VelTitleStrip::HoverNone);
+        update(0, 0, width(), VelTitleStrip::kHeight);
+        PlacementChanged();
+    } else if (m_tray && m_tray->IsAdded()) {
         hide();
+    }
 }
 
 void CVelDlg::resizeEvent(QResizeEvent* event)
@@ -401,6 +500,21 @@ void CVelDlg::resizeEvent(QResizeEvent* event)
     QDialog::resizeEvent(event);
     if (width() > 0 && height() > 0)
         LayoutChildren(width(), height());
+    PlacementChanged();
+}
+
+void CVelDlg::moveEvent(QMoveEvent* event)
+{
+    QDialog::moveEvent(event);
+    // Framing the window moves it, by the frame's top and left.
+    KeepFrameOnScreen();
+    PlacementChanged();
+}
+
+void CVelDlg::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    KeepFrameOnScreen();
 }
 
 void CVelDlg::closeEvent(QCloseEvent* event)
@@ -417,21 +531,40 @@ void CVelDlg::paintEvent(QPaintEvent*)
         return;
     QPainter painter(this);
     painter.fillRect(rect(), KsTheme::Palette().Background);
-    VelTitleStrip::Paint(painter, width(), m_captionHover);
+    VelTitleStrip::State caption = m_caption;
+    caption.maximised = isMaximized();
+    VelTitleStrip::Paint(painter, width(), caption);
     VelTitleStrip::PaintOutline(painter, size());
 }
 
 void CVelDlg::SetCaptionHover(int hover)
 {
-    if (hover == m_captionHover)
+    if (hover == m_caption.hover)
         return;
-    m_captionHover = hover;
+    m_caption.hover = hover;
+    update(0, 0, 4000, VelTitleStrip::kHeight);
+}
+
+void CVelDlg::SetCaptionPressed(int pressed)
+{
+    if (pressed == m_caption.pressed)
+        return;
+    m_caption.pressed = pressed;
     update(0, 0, 4000, VelTitleStrip::kHeight);
 }
 
 void CVelDlg::mouseMoveEvent(QMouseEvent* event)
 {
-    SetCaptionHover(VelTitleStrip::HitTest(event->position().toPoint(), width()));
+    const QPoint point = event->position().toPoint();
+    // The move starts only once the pointer has left the press, so a
+    // double click on the strip reaches the window instead of the window
+    // manager's move.
+    if (m_dragFrom && (event->buttons() & Qt::LeftButton)
+        && (point - *m_dragFrom).manhattanLength() >= QApplication::startDragDistance()) {
+        m_dragFrom.reset();
+        if (QWindow* handle = windowHandle())
+            handle->startSystemMove();
+    }
     QDialog::mouseMoveEvent(event);
 }
 
@@ -457,9 +590,37 @@ void CVelDlg::mousePressEvent(QMouseEvent* event)
         // again after changeEvent() has hidden it to the tray.
         setWindowState((windowState() & ~Qt::WindowActive) | Qt::WindowMinimized);
         break;
+    case VelTitleStrip::HoverMaximise:
+        // Like a push button it acts when let go over it.
+        SetCaptionPressed(VelTitleStrip::HoverMaximise);
+        break;
     default:
-        if (QWindow* handle = windowHandle())
-            handle->startSystemMove();
+        m_dragFrom = point;
         break;
     }
+}
+
+void CVelDlg::mouseReleaseEvent(QMouseEvent* event)
+{
+    m_dragFrom.reset();
+    const bool over = VelTitleStrip::HitTest(event->position().toPoint(), width()) == VelTitleStrip::HoverMaximise;
+    if (event->button() == Qt::LeftButton && m_caption.pressed == VelTitleStrip::HoverMaximise) {
+        SetCaptionPressed(VelTitleStrip::HoverNone);
+        if (over)
+            ToggleMaximised();
+        return;
+    }
+    QDialog::mouseReleaseEvent(event);
+}
+
+void CVelDlg::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    const QPoint point = event->position().toPoint();
+    if (event->button() == Qt::LeftButton && point.y() < VelTitleStrip::kHeight
+        && VelTitleStrip::HitTest(point, width()) == VelTitleStrip::HoverNone) {
+        m_dragFrom.reset();
+        ToggleMaximised();
+        return;
+    }
+    QDialog::mouseDoubleClickEvent(event);
 }
