@@ -4,6 +4,7 @@
 #include "ui/kit/KsChart.h"
 
 #include "KitPixels.h"
+#include "ui/kit/KsChartPainter.h"
 #include "ui/kit/KsRiseFall.h"
 
 #include <QPaintEvent>
@@ -151,7 +152,7 @@ TEST_P(KsChartPixels, CrosshairShowsTheReadoutOfTheBarUnderThePointer)
     // the pointer in the tag colour, and the far candle is untouched.
     const QImage shown = RenderWidget(chart);
     EXPECT_NE(shown.copy(g.Readout()), atRest.copy(g.Readout()));
-    EXPECT_EQ(PixelAt(shown, g.RightAxis().left() + 3, y), KsTheme::Palette().PrimaryBackground);
+    EXPECT_EQ(PixelAt(shown, g.RightAxis().left() + 3, y), KsTheme::Palette().TagBackground);
     EXPECT_EQ(PixelAt(atRest, g.RightAxis().left() + 3, y), KsTheme::Palette().Surface);
     const QPoint far = Centre(g.CandleBody(1));
     EXPECT_EQ(PixelAt(shown, far.x(), far.y()), PixelAt(atRest, far.x(), far.y()));
@@ -173,6 +174,31 @@ TEST_P(KsChartPixels, CrosshairShowsTheReadoutOfTheBarUnderThePointer)
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(&chart, &leave);
     EXPECT_FALSE(chart.Crosshair().Visible());
+}
+
+// Each moving average is drawn in its own colour of the palette, which the
+// legend uses too.
+TEST_P(KsChartPixels, AveragesDrawInTheirOwnColours)
+{
+    KsChart chart;
+    chart.resize(600, 400);
+    chart.SetSeries(Wave(80));
+    const QImage image = RenderWidget(chart);
+    const QRect pane = chart.Geometry().PricePane();
+    const KsPalette& p = KsTheme::Palette();
+    // The lines are smoothed: their pixels come near the colour.
+    const auto near = [](const QColor& a, const QColor& b) {
+        return std::abs(a.red() - b.red()) <= 40 && std::abs(a.green() - b.green()) <= 40
+            && std::abs(a.blue() - b.blue()) <= 40;
+    };
+    for (const QColor& colour : {p.Average5, p.Average10, p.Average20}) {
+        int pixels = 0;
+        for (int y = pane.top(); y <= pane.bottom(); ++y)
+            for (int x = pane.left(); x <= pane.right(); ++x)
+                pixels += near(PixelAt(image, x, y), colour);
+        EXPECT_GT(pixels, 50) << colour.name().toStdString();
+    }
+    EXPECT_EQ(KsChartPainter::ToneColour(KsChartReadout::Tone::Average10), p.Average10);
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, KsChartPixels, ::testing::Values(true, false), ThemeName);

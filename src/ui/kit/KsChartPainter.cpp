@@ -303,8 +303,8 @@ Tags TagsFor(const KsChartGeometry& g, const KsChartSeries& series, const KsChar
 void PaintTag(QPainter& painter, const QRect& box, const QString& text)
 {
     const KsPalette& p = KsTheme::Palette();
-    painter.fillRect(box, p.PrimaryBackground);
-    painter.setPen(p.PrimaryText);
+    painter.fillRect(box, p.TagBackground);
+    painter.setPen(p.TagText);
     painter.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, text);
 }
 
@@ -422,14 +422,16 @@ QColor ToneColour(KsChartReadout::Tone tone)
         return KsRiseFall::Rise();
     case Tone::Fall:
         return KsRiseFall::Fall();
-    case Tone::Average5:
     case Tone::PriceLine:
         return p.Text;
-    case Tone::Average10:
     case Tone::AverageLine:
         return p.Accent;
+    case Tone::Average5:
+        return p.Average5;
+    case Tone::Average10:
+        return p.Average10;
     case Tone::Average20:
-        return p.TextSecondary;
+        return p.Average20;
     }
     return p.Text;
 }
