@@ -174,8 +174,8 @@ TEST(VelPagesSimTest, TwoThousandCodesRefreshOnTheirOwnRows)
     std::vector<std::string> wire;
     for (const QString& code : codes)
         wire.push_back(code.toStdString());
-    std::string body, error;
-    ASSERT_TRUE(HttpGet(sim.EngineBase() + EngineApi::QuotePath(wire), 60000, body, error)) << error;
+    const NetResult warm = HttpFetch(WithListLimit({sim.EngineBase() + EngineApi::QuotePath(wire), false, "", 60000}));
+    ASSERT_TRUE(warm.ok) << warm.error;
 
     const std::unique_ptr<CVelQuotePage> witness = WatchAndRefresh(host, sample);
     ASSERT_EQ(witness->Item<QLabel>(IDC_QUOTE_STATUS)->text(),
