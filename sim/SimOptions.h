@@ -23,6 +23,13 @@ struct SimOptions {
     TradingSession::Mode session = TradingSession::Mode::Always;
     size_t maxCodes = Market::kDefaultMaxCodes;
     std::vector<DemoAccount> demoAccounts;
+    static constexpr size_t kDefaultMaxConnections = 10000;
+    // Unset: the default, or what the file limit allows if that is less.
+    std::optional<size_t> maxConnections;
+    size_t maxConnectionsPerAddress = 256;
+    std::string tlsCert;
+    std::string tlsKey;
+    bool logStatus = false;
     bool help = false;
 
     // Fills `out` from the arguments; on a bad argument returns false with

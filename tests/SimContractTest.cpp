@@ -505,13 +505,13 @@ TEST_F(SimContract, LogsEveryRequestButNoSecretAndStopsCleanly)
     EngineApi::RequestQuotes(session, {"sh600000"});
     CounterApi::QueryAccount(session);
     // The line is there as soon as the reply is.
-    EXPECT_NE(sim.Log().find("counter GET /api/account.php user=demo 200\n"), std::string::npos);
+    EXPECT_NE(sim.Log().find("counter GET /api/account.php user=demo 200 "), std::string::npos);
     EXPECT_EQ(sim.Stop(), 0);
 
     const std::string log = sim.Log();
-    EXPECT_NE(log.find("counter POST /api/login.php user=demo 200\n"), std::string::npos) << log;
-    EXPECT_NE(log.find("counter GET /api/account.php user=demo 200\n"), std::string::npos) << log;
-    EXPECT_NE(log.find("engine GET /api/quote?codes=sh600000 200\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("counter POST /api/login.php user=demo 200 "), std::string::npos) << log;
+    EXPECT_NE(log.find("counter GET /api/account.php user=demo 200 "), std::string::npos) << log;
+    EXPECT_NE(log.find("engine GET /api/quote?codes=sh600000 200 "), std::string::npos) << log;
     EXPECT_EQ(log.find(sim.DemoPassword()), std::string::npos);
     EXPECT_EQ(log.find(session.Token), std::string::npos);
 }
