@@ -3,14 +3,14 @@
 #include <QApplication>
 #include <benchmark/benchmark.h>
 
-#include "ui/kit/KsTheme.h"
+#include "ui/kit/KsControlStyle.h"
 
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    KsTheme::ApplyApplicationStyle();
+    KsControlStyle::ApplyToApplication();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -20,7 +20,6 @@
 #include "BareCurlGet.h"
 #include "EngineRecording.h"
 #include "PaintCounter.h"
-#include "ResourceIds.h"
 #include "session/ConfigStore.h"
 #include "session/IniKeys.h"
 #include "session/SessionRecord.h"
@@ -28,6 +27,7 @@
 #include "support/TempDir.h"
 #include "ui/kit/KsGridCtrl.h"
 #include "ui/pages/VelQuotePage.h"
+#include "ui/res/ResourceIds.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

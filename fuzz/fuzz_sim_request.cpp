@@ -1,7 +1,7 @@
 // The simulator's reading of request input: form bodies, query strings and
 // the security codes found in them.
-#include "FormFields.h"
-#include "StockCode.h"
+#include "http/FormFields.h"
+#include "market/StockCode.h"
 
 #include <cstdint>
 #include <cstdlib>

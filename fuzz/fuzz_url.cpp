@@ -3,6 +3,8 @@
 // loopback address, and scripts/run-fuzz runs this target in a network
 // namespace of its own, so nothing ever leaves the machine.
 #include "net/HttpClient.h"
+#include "net/HttpExchange.h"
+#include "net/UrlEncode.h"
 
 #include <curl/curl.h>
 

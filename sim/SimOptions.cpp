@@ -20,22 +20,21 @@ bool ParsePort(const std::string& text, int& port)
     return true;
 }
 
+// NAME:PASSWORD, or a bare NAME whose password is found once every option
+// is read (FindBarePasswords).
 bool ParseDemo(const std::string& text, DemoAccount& out, std::string& error)
 {
     const size_t colon = text.find(':');
     out.name = text.substr(0, colon);
-    if (colon != std::string::npos) {
-        out.password = text.substr(colon + 1);
-    } else {
-        const char* env = std::getenv("VELMORA_SIM_DEMO_PASSWORD");
-        out.password = env ? env : "";
-    }
     if (out.name.empty()) {
         error = "--demo-account needs NAME:PASSWORD";
         return false;
     }
+    if (colon == std::string::npos)
+        return true;
+    out.password = text.substr(colon + 1);
     if (out.password.empty()) {
-        error = "--demo-account " + out.name + ": empty password (give NAME:PASSWORD or set VELMORA_SIM_DEMO_PASSWORD)";
+        error = "--demo-account " + out.name + ": empty password";
         return false;
     }
     return true;
@@ -49,6 +48,26 @@ bool ParseCount(const std::string& text, size_t most, size_t& out)
     if (ec != std::errc() || end != text.data() + text.size() || value < 1 || value > most)
         return false;
     out = value;
+    return true;
+}
+
+bool FindBarePasswords(SimOptions& out, std::string& error)
+{
+    const char* env = std::getenv("VELMORA_SIM_DEMO_PASSWORD");
+    for (DemoAccount& demo : out.demoAccounts) {
+        if (!demo.password.empty())
+            continue;
+        if (!out.demoPasswordFile.empty()) {
+            demo.passwordFromFile = true;
+            continue;
+        }
+        demo.password = env ? env : "";
+        if (demo.password.empty()) {
+            error = "--demo-account " + demo.name
+                    + ": empty password (give NAME:PASSWORD, --demo-password-file or VELMORA_SIM_DEMO_PASSWORD)";
+            return false;
+        }
+    }
     return true;
 }
 
@@ -84,6 +103,10 @@ bool SimOptions::Parse(const std::vector<std::string>& args, SimOptions& out, st
             out.help = true;
             continue;
         }
+        if (name == "--version" || name == "-V") {
+            out.version = true;
+            continue;
+        }
         if (name == "--log-status" && !hasValue) {
             out.logStatus = true;
             continue;
@@ -91,8 +114,9 @@ bool SimOptions::Parse(const std::vector<std::string>& args, SimOptions& out, st
         static const char* const kWithValue[] = {"--engine-port",     "--counter-port",
                                                  "--bind",            "--db",
                                                  "--seed",            "--session",
-                                                 "--demo-account",    "--max-codes",
-                                                 "--max-connections", "--max-connections-per-address",
+                                                 "--demo-account",    "--demo-password-file",
+                                                 "--max-codes",       "--max-connections",
+                                                 "--max-connections-per-address",
                                                  "--tls-cert",        "--tls-key"};
         bool known = false;
         for (const char* k : kWithValue)
@@ -125,6 +149,12 @@ bool SimOptions::Parse(const std::vector<std::string>& args, SimOptions& out, st
                 return false;
             }
             out.dbPath = value;
+        } else if (name == "--demo-password-file") {
+            if (value.empty()) {
+                error = "--demo-password-file needs a path";
+                return false;
+            }
+            out.demoPasswordFile = value;
         } else if (name == "--seed") {
             uint64_t seed = 0;
             const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), seed);
@@ -174,7 +204,7 @@ bool SimOptions::Parse(const std::vector<std::string>& args, SimOptions& out, st
         error = "--tls-cert and --tls-key go together";
         return false;
     }
-    return true;
+    return FindBarePasswords(out, error);
 }
 
 std::string SimOptions::HelpText()
@@ -201,9 +231,13 @@ std::string SimOptions::HelpText()
            "  --log-status           log the engine's status polls too\n"
            "  --demo-account NAME:PASSWORD\n"
            "                         create that account, or set its password when it exists;\n"
-           "                         a bare NAME takes the password from VELMORA_SIM_DEMO_PASSWORD;\n"
-           "                         may be given more than once\n"
-           "  --help                 show this text\n"
+           "                         a bare NAME takes the password from --demo-password-file,\n"
+           "                         else from VELMORA_SIM_DEMO_PASSWORD; may be given more than once\n"
+           "  --demo-password-file FILE\n"
+           "                         the password of each bare NAME: read from FILE, or made at random\n"
+           "                         and written to FILE (mode 0600) when there is none yet\n"
+           "  -h, --help             show this text\n"
+           "  -V, --version          show the version\n"
            "\n"
            "Once a listener is ready it prints \"velmora-sim: engine listening on HOST:PORT\" or\n"
            "\"velmora-sim: counter listening on HOST:PORT\" on standard output. Each request is logged\n"

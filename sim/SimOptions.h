@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Market.h"
-#include "TradingSession.h"
+#include "market/Market.h"
+#include "market/TradingSession.h"
 
 #include <cstdint>
 #include <optional>
@@ -11,6 +11,9 @@
 struct DemoAccount {
     std::string name;
     std::string password;
+    // Given as a bare NAME while --demo-password-file names the file that
+    // holds (or will hold) its password; `password` is filled at start.
+    bool passwordFromFile = false;
 };
 
 // The command line of velmora-sim.
@@ -23,6 +26,7 @@ struct SimOptions {
     TradingSession::Mode session = TradingSession::Mode::Always;
     size_t maxCodes = Market::kDefaultMaxCodes;
     std::vector<DemoAccount> demoAccounts;
+    std::string demoPasswordFile;
     static constexpr size_t kDefaultMaxConnections = 10000;
     // Unset: the default, or what the file limit allows if that is less.
     std::optional<size_t> maxConnections;
@@ -31,11 +35,13 @@ struct SimOptions {
     std::string tlsKey;
     bool logStatus = false;
     bool help = false;
+    bool version = false;
 
     // Fills `out` from the arguments; on a bad argument returns false with
     // the reason in `error`. A demo account given as a bare NAME takes its
-    // password from the environment variable VELMORA_SIM_DEMO_PASSWORD, which
-    // keeps it out of the process list.
+    // password from --demo-password-file when that is given, else from the
+    // environment variable VELMORA_SIM_DEMO_PASSWORD; both keep it out of
+    // the process list.
     static bool Parse(const std::vector<std::string>& args, SimOptions& out, std::string& error);
     static std::string DefaultDbPath();
     static std::string HelpText();

@@ -1,11 +1,11 @@
 #include "SimServer.h"
 
-#include "Counter.h"
-#include "CounterRoutes.h"
-#include "EngineRoutes.h"
-#include "JsonReply.h"
-#include "Market.h"
-#include "RequestLog.h"
+#include "counter/Counter.h"
+#include "http/CounterRoutes.h"
+#include "http/EngineRoutes.h"
+#include "http/RequestLog.h"
+#include "market/JsonReply.h"
+#include "market/Market.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "HttpListener.h"
-#include "RouteWorkers.h"
-#include "SimRouter.h"
+#include "http/HttpListener.h"
+#include "http/RouteWorkers.h"
+#include "http/SimRouter.h"
 
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>

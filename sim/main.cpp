@@ -1,11 +1,13 @@
-#include "AccountStore.h"
-#include "Counter.h"
+#include "BuildConfig.h"
+#include "DemoPasswordFile.h"
 #include "FileLimit.h"
-#include "Market.h"
-#include "SimClock.h"
 #include "SimOptions.h"
 #include "SimServer.h"
-#include "TlsConfig.h"
+#include "counter/AccountStore.h"
+#include "counter/Counter.h"
+#include "http/TlsConfig.h"
+#include "market/Market.h"
+#include "market/SimClock.h"
 
 #include <algorithm>
 #include <csignal>
@@ -108,6 +110,16 @@ int main(int argc, char** argv)
     if (options.help) {
         std::fputs(SimOptions::HelpText().c_str(), stdout);
         return 0;
+    }
+    if (options.version) {
+        std::puts("velmora-sim " VELMORA_VERSION);
+        return 0;
+    }
+    for (DemoAccount& demo : options.demoAccounts) {
+        if (demo.passwordFromFile && !DemoPasswordFile::ReadOrCreate(options.demoPasswordFile, demo.password, error)) {
+            std::fprintf(stderr, "velmora-sim: demo password file %s\n", error.c_str());
+            return 1;
+        }
     }
     try {
         return Run(options);

@@ -11,14 +11,15 @@
 #include "api/EngineApi.h"
 #include "EndToEndWait.h"
 #include "PageHostWindow.h"
-#include "ResourceIds.h"
 #include "session/IniKeys.h"
 #include "support/RawPeer.h"
 #include "ui/pages/VelContractPage.h"
 #include "ui/pages/VelQuotePage.h"
+#include "ui/pages/VelWatchList.h"
 #include "ui/pages/VelSettingsPage.h"
 #include "ui/pages/VelTradePage.h"
-#include "ui/platform/VelInputBlock.h"
+#include "ui/requests/VelInputBlock.h"
+#include "ui/res/ResourceIds.h"
 #include "ui/windows/VelLoginDlg.h"
 
 #include <QApplication>
@@ -254,14 +255,19 @@ TEST_F(BadInputTest, QuotePageCodeField)
         auto page = ShowPage<CVelQuotePage>();
         auto* field = page->Item<QLineEdit>(IDC_QUOTE_CODE);
         Enter(field, input);
-        const QString code = Trimmed(field);
+        // Blanks and commas inside cut the text into several codes.
+        VelWatchList typed;
+        typed.Load(Trimmed(field).toStdString());
+        const QString count = QString::number(typed.Size());
         const size_t before = engine.Requests().size();
 
         Click(page->Item(IDC_QUOTE_ADD));
-        EXPECT_EQ(m_host.Message(), QStringLiteral("已加入自选：%1（共 1 支）").arg(code));
+        EXPECT_EQ(m_host.Message(), QStringLiteral("已加入自选：%1（共 %2 支）")
+                                        .arg(QString::fromStdString(typed.Joined()).replace(',', QStringLiteral("、")), count));
         Click(page->Item(IDC_QUOTE_QUERY));
         ASSERT_TRUE(QTest::qWaitFor([&] { return !page->Refreshing(); }));
-        EXPECT_EQ(page->Item<QLabel>(IDC_QUOTE_STATUS)->text(), QStringLiteral("行情引擎在线 · 自选 1 支 · 已更新 0 支"));
+        EXPECT_EQ(page->Item<QLabel>(IDC_QUOTE_STATUS)->text(),
+                  QStringLiteral("行情引擎在线 · 自选 %1 支 · 已更新 0 支").arg(count));
 
         const auto requests = engine.Requests();
         ASSERT_EQ(requests.size(), before + 2);
@@ -270,7 +276,7 @@ TEST_F(BadInputTest, QuotePageCodeField)
             ASSERT_TRUE(RequestLine(requests[i], "GET", target));
             EXPECT_EQ(target.rfind("/api/quote?codes=", 0), 0u);
             ASSERT_TRUE(Param(Query(target), "codes", codes));
-            EXPECT_EQ(codes, code.toStdString());
+            EXPECT_EQ(codes, typed.Joined());
         }
         ExpectNoInjectedKey();
     }

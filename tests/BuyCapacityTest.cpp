@@ -1,4 +1,5 @@
 #include "api/BuyCapacity.h"
+#include "counter/OrderRules.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,9 @@ TEST(BuyCapacity, LargestQuantityTheCashPaysFor)
         {"Beijing", "bj830799", 12340, 200000, 161},
         // A fund at 3.456: 14400 x 3.456 = 49766.40 + 12.44 + 0.50; 14500 would need 50125.03.
         {"fund on the 0.001 grid", "sh510300", 3456, 5000000, 14400},
+        // 14400 x 3.456 = 49766.40 + 12.44 commission, and funds pay no transfer fee.
+        {"a fund pays the commission alone", "510300", 3456, 4977884, 14400},
+        {"a cent short of that", "sz159915", 3456, 4977883, 14300},
         {"never more than one order may carry", "sh600000", 1000, 100000000000, 1000000},
         {"no price", "sh600000", 0, 10000000, 0},
     };
@@ -42,15 +46,38 @@ TEST(BuyCapacity, LargestQuantityTheCashPaysFor)
 
 TEST(BuyCapacity, CostAndUnits)
 {
-    EXPECT_EQ(CostCents(10000, 9900), 9902574);
-    EXPECT_EQ(CostCents(10000, 100), 100501);
+    using enum SecurityCode::Board;
+    EXPECT_EQ(CostCents(Main, 10000, 9900), 9902574);
+    EXPECT_EQ(CostCents(Main, 10000, 100), 100501);
     // 0.025 % of 40000.00 is 10.00, above the minimum.
-    EXPECT_EQ(CostCents(10000, 4000), 4000000 + 1000 + 40);
+    EXPECT_EQ(CostCents(Star, 10000, 4000), 4000000 + 1000 + 40);
+    EXPECT_EQ(CostCents(Fund, 10000, 4000), 4000000 + 1000);
     // Half a cent of amount rounds up: 3 x 1.005 = 3.015.
-    EXPECT_EQ(CostCents(1005, 3), 302 + 500 + 0);
+    EXPECT_EQ(CostCents(Main, 1005, 3), 302 + 500 + 0);
     EXPECT_EQ(PriceMills(9.5), 9500);
     EXPECT_EQ(PriceMills(10.01), 10010);
     EXPECT_EQ(PriceMills(3.456), 3456);
     EXPECT_EQ(Cents(1005.01), 100501);
     EXPECT_EQ(Cents(0.1 + 0.2), 30);
+}
+
+// What the terminal works out for a purchase is what velmora-sim's counter
+// holds for it, for every board, around the minimum commission and the
+// half cents of every fee.
+TEST(BuyCapacity, CostAgreesWithTheSimulatorsCounter)
+{
+    const char* const codes[] = {"sh600000", "sz000001", "sz300750", "sh688981", "bj830799", "sh510300", "sz159915"};
+    const int64_t prices[] = {1, 999, 1005, 3456, 10000, 19990, 1488000};
+    const int64_t quantities[] = {1, 100, 199, 200, 201, 2000, 19999, 1000000};
+    for (const char* code : codes) {
+        const auto sim = StockCode::Parse(code);
+        ASSERT_TRUE(sim) << code;
+        for (const int64_t price : prices) {
+            for (const int64_t qty : quantities) {
+                EXPECT_EQ(CostCents(SecurityCode::BoardOf(code), price, qty),
+                          OrderRules::BuyCost(price, qty, sim->GetBoard()))
+                    << code << " " << qty << " at " << price;
+            }
+        }
+    }
 }

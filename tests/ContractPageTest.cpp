@@ -1,10 +1,9 @@
 #include "ui/pages/VelContractPage.h"
 
-#include "net/HttpClient.h"
 #include "EndToEndWait.h"
+#include "net/HttpClient.h"
 #include "PageHostWindow.h"
 #include "PaintedBeforeRequest.h"
-#include "ResourceIds.h"
 #include "session/ConfigStore.h"
 #include "session/SessionRecord.h"
 #include "support/ClosedPort.h"
@@ -14,9 +13,10 @@
 #include "ui/kit/KsSegmentSwitch.h"
 #include "ui/pages/VelHistoryChart.h"
 #include "ui/pages/VelHistoryReport.h"
-#include "ui/platform/QtNetBridge.h"
-#include "ui/platform/VelInputBlock.h"
-#include "ui/platform/VelRequests.h"
+#include "ui/requests/QtNetBridge.h"
+#include "ui/requests/VelInputBlock.h"
+#include "ui/requests/VelRequests.h"
+#include "ui/res/ResourceIds.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -529,24 +529,33 @@ TEST_F(ContractPageTest, ChartDrawsTheLongerReplyOfItsOwn)
     EXPECT_EQ(Chart()->Series().Size(), 200);
 }
 
+// The quote's code is matched as the engine may spell it: bare digits and
+// either case are the same code, an index under the same digits is not.
 TEST_F(ContractPageTest, IntradayChartTakesThePreviousCloseFromTheQuote)
 {
     struct Case {
+        const char* code;
         std::string quote;
         double preClose;
     } cases[] = {
-        {R"({"items":[{"code":"SH600000","pre_close":10.2}]})", 10.2},
-        {R"({"items":[{"code":"sz300905","pre_close":33}]})", 10.5},
-        {R"({"items":[{"code":"sh600000","pre_close":0}]})", 10.5},
-        {R"({"items":[]})", 10.5},
-        {"garbage", 10.5},
+        {"sh600000", R"({"items":[{"code":"SH600000","pre_close":10.2}]})", 10.2},
+        {"600000", R"({"items":[{"code":"sh600000","pre_close":10.3}]})", 10.3},
+        {"000001", R"({"items":[{"code":"sz000001","pre_close":11}]})", 11},
+        {"sh000001", R"({"items":[{"code":"sz000001","pre_close":11}]})", 10.5},
+        {"sz000001", R"({"items":[{"code":"sh000001","pre_close":3200}]})", 10.5},
+        {"sh600000", R"({"items":[{"code":"sz300905","pre_close":33}]})", 10.5},
+        {"sh600000", R"({"items":[{"code":"sh600000","pre_close":0}]})", 10.5},
+        {"sh600000", R"({"items":[]})", 10.5},
+        {"sh600000", "garbage", 10.5},
     };
     ChoosePeriod(6);
     for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.code) + " " + c.quote);
+        Type(Code(), QString::fromLatin1(c.code));
         m_engine.SetQuote(c.quote);
         Query();
-        ASSERT_EQ(Chart()->Series().GetKind(), KsChartSeries::Kind::Intraday) << c.quote;
-        EXPECT_EQ(Chart()->Series().PreClose(), c.preClose) << c.quote;
+        ASSERT_EQ(Chart()->Series().GetKind(), KsChartSeries::Kind::Intraday);
+        EXPECT_EQ(Chart()->Series().PreClose(), c.preClose);
     }
 }
 

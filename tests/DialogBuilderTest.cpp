@@ -16,11 +16,11 @@
 #include <array>
 #include <vector>
 
-#include "DialogTemplates.h"
-#include "ResourceIds.h"
 #include "ui/platform/DialogBuilder.h"
 #include "ui/platform/DialogItem.h"
 #include "ui/platform/WindowStyles.h"
+#include "ui/res/DialogTemplates.h"
+#include "ui/res/ResourceIds.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include "PageHostWindow.h" // PrintTo for QString
 #include "PopupMenuChoice.h"
 
-#include "ResourceIds.h"
 #include "session/IniKeys.h"
 #include "session/SessionRecord.h"
 #include "ui/kit/KsCardPanel.h"
@@ -13,6 +12,7 @@
 #include "ui/kit/KsTheme.h"
 #include "ui/kit/KsTopNav.h"
 #include "ui/platform/VelEvents.h"
+#include "ui/res/ResourceIds.h"
 #include "ui/windows/VelLoginDlg.h"
 #include "ui/windows/VelTrayIcon.h"
 

@@ -3,7 +3,7 @@
 #include "EndToEndWait.h"
 
 #include "session/SessionRecord.h"
-#include "ui/platform/VelRequests.h"
+#include "ui/requests/VelRequests.h"
 #include "ui/windows/VelEngineStatus.h"
 
 #include <QObject>

@@ -1,4 +1,6 @@
 #include "net/HttpClient.h"
+#include "net/HttpExchange.h"
+#include "net/UrlEncode.h"
 
 #include "support/ClosedPort.h"
 #include "support/LoopbackHttpServer.h"

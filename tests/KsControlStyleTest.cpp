@@ -1,9 +1,9 @@
 #include "KitPixels.h"
 #include "VelWindowsTestEnv.h"
 
-#include "ResourceIds.h"
 #include "ui/kit/KsPageBase.h"
 #include "ui/platform/DialogItem.h"
+#include "ui/res/ResourceIds.h"
 #include "ui/windows/VelDlg.h"
 #include "ui/windows/VelLoginDlg.h"
 

@@ -14,8 +14,6 @@
 #include <memory>
 #include <type_traits>
 
-#include "DialogTemplates.h"
-#include "ResourceIds.h"
 #include "ui/kit/KsApplyPageStyle.h"
 #include "ui/kit/KsButton.h"
 #include "ui/kit/KsCheckBox.h"
@@ -32,6 +30,8 @@
 #include "ui/platform/DialogItem.h"
 #include "ui/platform/DialogTemplate.h"
 #include "ui/platform/WindowStyles.h"
+#include "ui/res/DialogTemplates.h"
+#include "ui/res/ResourceIds.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
-#include "DialogTemplates.h"
 #include "KitPixels.h"
-#include "ResourceIds.h"
 #include "ui/kit/KsPageBase.h"
 #include "ui/kit/KsTheme.h"
+#include "ui/res/DialogTemplates.h"
+#include "ui/res/ResourceIds.h"
 
 namespace {
 

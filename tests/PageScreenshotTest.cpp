@@ -1,12 +1,11 @@
 // Shoots the main window on each of its six sections, in both themes, with
 // real data: a velmora-sim, a counter login and orders placed through it.
 // The pictures go to VELMORA_SCREENSHOT_DIR for the documentation.
-#include "EndToEndWait.h"
 #include "api/CounterApi.h"
 #include "api/EngineApi.h"
 #include "EndToEndWait.h"
+#include "EndToEndWait.h"
 #include "platform/TokenVault.h"
-#include "ResourceIds.h"
 #include "session/ConfigStore.h"
 #include "session/IniKeys.h"
 #include "session/SessionRecord.h"
@@ -20,7 +19,8 @@
 #include "ui/pages/VelCancelConfirm.h"
 #include "ui/pages/VelCounterTablePage.h"
 #include "ui/pages/VelDepthPanel.h"
-#include "ui/platform/VelInputBlock.h"
+#include "ui/requests/VelInputBlock.h"
+#include "ui/res/ResourceIds.h"
 #include "ui/windows/VelDlg.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 #include "VelWindowsTestEnv.h"
 
-#include "ResourceIds.h"
 #include "ui/kit/KsPageBase.h"
 #include "ui/platform/QtChineseTexts.h"
+#include "ui/res/ResourceIds.h"
 #include "ui/windows/VelDlg.h"
 #include "ui/windows/VelLoginDlg.h"
 

@@ -1,4 +1,4 @@
-#include "ui/platform/QtNetBridge.h"
+#include "ui/requests/QtNetBridge.h"
 
 #include "support/LoopbackHttpServer.h"
 

@@ -4,13 +4,13 @@
 #include "PageHostWindow.h"
 #include "PageTestService.h"
 #include "PaintedBeforeRequest.h"
-#include "ResourceIds.h"
 #include "session/ConfigStore.h"
 #include "session/SessionRecord.h"
 #include "support/ClosedPort.h"
 #include "support/TempDir.h"
 #include "ui/kit/KsGridCtrl.h"
 #include "ui/pages/VelCancelConfirm.h"
+#include "ui/res/ResourceIds.h"
 
 #include <QLabel>
 #include <QMenu>

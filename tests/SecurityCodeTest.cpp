@@ -1,5 +1,5 @@
 #include "api/SecurityCode.h"
-#include "StockCode.h"
+#include "market/StockCode.h"
 
 #include <gtest/gtest.h>
 
@@ -18,11 +18,19 @@ TEST(SecurityCode, BoardLotAndPriceDecimalsOfACode)
         int least, step, decimals;
     } cases[] = {
         {"600000", Board::Main, 100, 100, 2},      {"sh601318", Board::Main, 100, 100, 2},
-        {"sz000001", Board::Main, 100, 100, 2},    {"SZ300750", Board::ChiNext, 100, 100, 2},
-        {"688981", Board::Star, 200, 1, 2},        {"sH688001", Board::Star, 200, 1, 2},
-        {"bj830799", Board::Beijing, 100, 1, 2},   {"430047", Board::Beijing, 100, 1, 2},
-        {"sh510300", Board::Fund, 100, 100, 3},    {"sz159915", Board::Fund, 100, 100, 3},
-        {"161725", Board::Fund, 100, 100, 3},      {"sz184801", Board::Fund, 100, 100, 3},
+        {"sz000001", Board::Main, 100, 100, 2},    {"000001", Board::Main, 100, 100, 2},
+        {"SZ300750", Board::ChiNext, 100, 100, 2}, {"688981", Board::Star, 200, 1, 2},
+        {"sH688001", Board::Star, 200, 1, 2},      {"bj830799", Board::Beijing, 100, 1, 2},
+        {"430047", Board::Beijing, 100, 1, 2},     {"sh510300", Board::Fund, 100, 100, 3},
+        {"sz159915", Board::Fund, 100, 100, 3},    {"161725", Board::Fund, 100, 100, 3},
+        {"sz184801", Board::Fund, 100, 100, 3},
+        // The exchanges' indices: sh000xxx, sz399xxx, bj899xxx, however written.
+        {"sh000001", Board::Index, 100, 100, 2},   {"SH000300", Board::Index, 100, 100, 2},
+        {"399001", Board::Index, 100, 100, 2},     {"sZ399006", Board::Index, 100, 100, 2},
+        {"899050", Board::Index, 100, 100, 2},     {"BJ899050", Board::Index, 100, 100, 2},
+        // The same digits under another exchange are no index.
+        {"sh399001", Board::ChiNext, 100, 100, 2}, {"sh899050", Board::Beijing, 100, 1, 2},
+        {"sz000016", Board::Main, 100, 100, 2},
         // Codes the counter does not know trade, if at all, as shares do.
         {"sz170001", Board::Unknown, 100, 100, 2}, {"900901", Board::Unknown, 100, 100, 2},
         {"hk600000", Board::Unknown, 100, 100, 2}, {"60000", Board::Unknown, 100, 100, 2},
@@ -38,16 +46,23 @@ TEST(SecurityCode, BoardLotAndPriceDecimalsOfACode)
     }
 }
 
+// Bare digits take the prefix they call for; a written prefix, in any
+// case, binds, so two spellings are one code only when both end up the same.
 TEST(SecurityCode, CanonicalFormOfACode)
 {
     const std::pair<const char*, const char*> cases[] = {
         {"600000", "sh600000"},   {"SH600000", "sh600000"}, {"sh600000", "sh600000"},
-        {"sz600000", "sh600000"}, {"688981", "sh688981"},   {"510300", "sh510300"},
+        {"688981", "sh688981"},   {"sH688981", "sh688981"}, {"510300", "sh510300"},
         {"000001", "sz000001"},   {"Sz300905", "sz300905"}, {"159915", "sz159915"},
         {"161725", "sz161725"},   {"184801", "sz184801"},   {"830799", "bj830799"},
-        {"BJ430047", "bj430047"}, {"sh830799", "bj830799"},
+        {"BJ430047", "bj430047"}, {"399001", "sz399001"},   {"899050", "bj899050"},
+        // Index and share under one set of digits stay two codes.
+        {"sh000001", "sh000001"}, {"SZ000001", "sz000001"}, {"sh000016", "sh000016"},
+        {"sz000016", "sz000016"}, {"Sh000905", "sh000905"}, {"sz000905", "sz000905"},
+        // A prefix the digits do not call for is kept as typed.
+        {"sz600000", "sz600000"}, {"sh830799", "sh830799"}, {"bJ300750", "bj300750"},
         // No board: no canonical form, so such a code only equals itself.
-        {"170001", ""}, {"900901", ""}, {"hk600000", ""}, {"60000", ""}, {"6000000", ""},
+        {"170001", ""}, {"900901", ""}, {"sh900901", ""}, {"hk600000", ""}, {"60000", ""}, {"6000000", ""},
         {"sh60000a", ""}, {" 600000", ""}, {"", ""},
     };
     for (const auto& [code, canonical] : cases)

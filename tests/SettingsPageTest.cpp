@@ -1,10 +1,8 @@
 #include "ui/pages/VelSettingsPage.h"
 
-#include "DialogTemplates.h"
 #include "EngineStatusPoll.h"
 #include "PageHostWindow.h"
 #include "PageTestService.h"
-#include "ResourceIds.h"
 #include "session/ConfigStore.h"
 #include "session/IniKeys.h"
 #include "session/SessionRecord.h"
@@ -13,6 +11,8 @@
 #include "ui/kit/KsRiseFall.h"
 #include "ui/pages/VelQuotePage.h"
 #include "ui/platform/DialogBuilder.h"
+#include "ui/res/DialogTemplates.h"
+#include "ui/res/ResourceIds.h"
 #include "ui/windows/VelEngineStatus.h"
 
 #include <QApplication>
@@ -132,9 +132,9 @@ TEST_F(SettingsPageTest, LayoutFollowsThePageWidthAndLeavesTheNoteInPlace)
             QRect rect;
         } cases[] = {
             {IDC_SETTINGS_ACCOUNT, {16, 14, w - 32, 18}},
-            {IDC_SETTINGS_API_BASE_LABEL, {16, 44, 76, 18}},
+            {IDC_SETTINGS_API_BASE_LABEL, {16, 44, 80, 18}},
             {IDC_SETTINGS_API_BASE, {96, 40, w - 120, 24}},
-            {IDC_SETTINGS_ENGINE_HOST_LABEL, {16, 76, 76, 18}},
+            {IDC_SETTINGS_ENGINE_HOST_LABEL, {16, 76, 80, 18}},
             {IDC_SETTINGS_ENGINE_HOST, {96, 72, 150, 24}},
             {IDC_SETTINGS_PORT_LABEL, {264, 76, 60, 18}},
             {IDC_SETTINGS_PORT, {330, 72, 64, 24}},

@@ -4,6 +4,7 @@
 #include "api/CounterApi.h"
 #include "net/HttpClient.h"
 #include "net/JsonReader.h"
+#include "net/UrlEncode.h"
 #include "session/SessionRecord.h"
 #include "support/SimProcess.h"
 

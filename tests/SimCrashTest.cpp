@@ -2,10 +2,10 @@
 // place orders. After each restart on the same database every order the
 // counter answered for is there, in the state its answer promised, and the
 // books, read exactly from the database, account for every cent.
-#include "AccountStore.h"
-#include "Counter.h"
-#include "OrderRules.h"
-#include "SqliteStatement.h"
+#include "counter/AccountStore.h"
+#include "counter/Counter.h"
+#include "counter/OrderRules.h"
+#include "store/SqliteStatement.h"
 
 #include "api/CounterApi.h"
 #include "api/EngineApi.h"
@@ -126,7 +126,7 @@ protected:
         for (const OrderRow& o : store.Orders(account.id)) {
             const bool sell = o.side == OrderSide::Sell;
             if (o.state == OrderState::Filled) {
-                const int64_t amount = OrderRules::Amount(o.price, o.qty);
+                const int64_t amount = OrderRules::Amount(o.fillPrice, o.qty);
                 spent += sell ? -(amount - o.fee) : amount + o.fee;
                 fees += o.fee;
                 shares[o.stock] += sell ? -o.qty : o.qty;

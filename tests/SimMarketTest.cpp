@@ -1,11 +1,11 @@
 // The simulated market: codes, the universe, the seeded price walk, the
 // trading minutes and the K-line history built on them.
-#include "KlineBuilder.h"
-#include "Market.h"
-#include "ShanghaiTime.h"
-#include "StockCode.h"
-#include "StockUniverse.h"
-#include "TradingSession.h"
+#include "market/KlineBuilder.h"
+#include "market/Market.h"
+#include "market/ShanghaiTime.h"
+#include "market/StockCode.h"
+#include "market/StockUniverse.h"
+#include "market/TradingSession.h"
 
 #include <gtest/gtest.h>
 
@@ -38,8 +38,9 @@ TEST(StockCode, AcceptsSixDigitsWithOrWithoutAPrefix)
         {"430047", "bj430047", Board::Beijing, 30, 10}, {"sh510300", "sh510300", Board::Fund, 10, 1},
         {"588000", "sh588000", Board::Fund, 10, 1},     {"sz159915", "sz159915", Board::Fund, 10, 1},
         {"161005", "sz161005", Board::Fund, 10, 1},     {"180101", "sz180101", Board::Fund, 10, 1},
-        {"sh000001", "sz000001", Board::Main, 10, 10}, // the digits decide the exchange
-        {"sz510300", "sh510300", Board::Fund, 10, 1},
+        // A written prefix names the exchange, even one the digits do not call for.
+        {"sh000001", "sh000001", Board::Main, 10, 10},  {"SZ000001", "sz000001", Board::Main, 10, 10},
+        {"sz510300", "sz510300", Board::Fund, 10, 1},   {"Sh830799", "sh830799", Board::Beijing, 30, 10},
         {"900901", nullptr, {}, 0, 0},   {"200002", nullptr, {}, 0, 0},   {"110011", nullptr, {}, 0, 0},   {"127001", nullptr, {}, 0, 0},
         {"60000", nullptr, {}, 0, 0},    {"6000000", nullptr, {}, 0, 0},  {"hk600000", nullptr, {}, 0, 0}, {"sh60000a", nullptr, {}, 0, 0},
         {" 600000", nullptr, {}, 0, 0},  {"", nullptr, {}, 0, 0},         {"sh'; DROP", nullptr, {}, 0, 0},

@@ -56,6 +56,11 @@ TEST(SimOptions, DefaultsAndEveryOption)
 
     ASSERT_TRUE(SimOptions::Parse({"--help"}, o, error));
     EXPECT_TRUE(o.help);
+    for (const char* version : {"--version", "-V"}) {
+        ASSERT_TRUE(SimOptions::Parse({version}, o, error)) << version;
+        EXPECT_TRUE(o.version) << version;
+        EXPECT_FALSE(o.help);
+    }
     EXPECT_NE(SimOptions::HelpText().find("--demo-account NAME:PASSWORD"), std::string::npos);
 
     unsetenv("XDG_DATA_HOME");
@@ -74,6 +79,22 @@ TEST(SimOptions, ADemoPasswordCanComeFromTheEnvironment)
     setenv("VELMORA_SIM_DEMO_PASSWORD", "from-env", 1);
     ASSERT_TRUE(SimOptions::Parse({"--demo-account", "demo"}, o, error)) << error;
     EXPECT_EQ(o.demoAccounts.at(0).password, "from-env");
+    EXPECT_FALSE(o.demoAccounts.at(0).passwordFromFile);
+
+    // The file wins over the environment for every bare name, wherever it
+    // stands on the line; a NAME:PASSWORD keeps its own.
+    ASSERT_TRUE(SimOptions::Parse({"--demo-account", "demo", "--demo-account=two:pw", "--demo-password-file", "p"},
+                                  o, error))
+        << error;
+    EXPECT_EQ(o.demoPasswordFile, "p");
+    ASSERT_EQ(o.demoAccounts.size(), 2u);
+    EXPECT_TRUE(o.demoAccounts[0].passwordFromFile);
+    EXPECT_EQ(o.demoAccounts[0].password, "");
+    EXPECT_FALSE(o.demoAccounts[1].passwordFromFile);
+    EXPECT_EQ(o.demoAccounts[1].password, "pw");
+    unsetenv("VELMORA_SIM_DEMO_PASSWORD");
+    ASSERT_TRUE(SimOptions::Parse({"--demo-password-file=p", "--demo-account", "demo"}, o, error)) << error;
+    EXPECT_TRUE(o.demoAccounts.at(0).passwordFromFile);
 }
 
 TEST(SimOptions, BadArgumentsAreReported)
@@ -83,7 +104,8 @@ TEST(SimOptions, BadArgumentsAreReported)
         {"--session", "sometimes"}, {"--seed", "x"},          {"--seed", ""},            {"--demo-account", ":pw"},
         {"--demo-account", "u:"},   {"--db", ""},             {"--bind="},               {"--verbose"},
         {"9730"},                   {"--max-codes", "0"},     {"--max-codes", "1000001"}, {"--max-codes", "-5"},
-        {"--max-codes", "2e4"},     {"--max-connections", "0"}, {"--max-connections-per-address", "x"},
+        {"--max-codes", "2e4"},     {"--demo-password-file="}, {"--demo-password-file"},
+        {"--max-connections", "0"}, {"--max-connections-per-address", "x"},
         {"--tls-cert", "c.pem"},    {"--tls-key", "k.pem"},     {"--tls-cert", ""},        {"--log-status=yes"},
     };
     for (const auto& args : cases) {

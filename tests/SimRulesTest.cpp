@@ -1,13 +1,13 @@
 // The counter's rules, fees and matching, on a real database in a temporary
 // directory, with the clock set by hand.
-#include "AccountStore.h"
-#include "Counter.h"
-#include "Market.h"
-#include "OrderRules.h"
-#include "SimClock.h"
-#include "SqliteDb.h"
-#include "StockDay.h"
-#include "TradeFees.h"
+#include "counter/AccountStore.h"
+#include "counter/Counter.h"
+#include "counter/OrderRules.h"
+#include "counter/TradeFees.h"
+#include "market/Market.h"
+#include "market/SimClock.h"
+#include "market/StockDay.h"
+#include "store/SqliteDb.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -48,6 +48,7 @@ protected:
     int64_t Cents(const JsonReply::Object& yuan) { return std::llround(yuan.get<double>() * 100); }
     int64_t Mills(const JsonReply::Object& yuan) { return std::llround(yuan.get<double>() * 1000); }
     StockDay Day(const std::string& code) { return market.Snapshot(code)->day; }
+    static StockCode::Board Board(const std::string& code) { return StockCode::Parse(code)->GetBoard(); }
 
     // A price in mills as the terminal sends it.
     static std::string Price(int64_t mills)
@@ -70,7 +71,13 @@ protected:
             if (o["status"] == "已成") {
                 traded += sell ? amount - fee : -(amount + fee);
                 EXPECT_EQ(o["filled_qty"], o["qty"]);
-                EXPECT_EQ(o["avg_price"], o["price"]);
+                EXPECT_EQ(amount, OrderRules::Amount(Mills(o["avg_price"]), o["qty"]));
+                // Never worse than the limit; a market order shows the price it got.
+                if (o["price_type"] == "market") {
+                    EXPECT_EQ(o["avg_price"], o["price"]);
+                } else {
+                    EXPECT_TRUE(sell ? o["avg_price"] >= o["price"] : o["avg_price"] <= o["price"]) << o.dump();
+                }
             } else {
                 EXPECT_EQ(o["filled_qty"], 0);
                 EXPECT_EQ(o["avg_price"], 0);
@@ -78,7 +85,7 @@ protected:
             if (o["status"] == "已报" && sell)
                 sharesHeld += o["qty"].get<int64_t>();
             else if (o["status"] == "已报")
-                held += OrderRules::BuyCost(Mills(o["price"]), o["qty"]);
+                held += OrderRules::BuyCost(Mills(o["price"]), o["qty"], Board(o["code"]));
         }
         EXPECT_EQ(Cents(account["cash"]) + Cents(account["frozen"]), Counter::kStartingCash + traded);
         EXPECT_EQ(Cents(account["frozen"]), held);
@@ -223,34 +230,43 @@ TEST(OrderRules, LotsFollowTheBoardAndTheSide)
     }
 }
 
-TEST(OrderRules, NothingFillsAgainstAnEmptySide)
+// An order that meets the book on arrival trades at the book's price; one
+// that rested and is reached later trades at its own limit.
+TEST(OrderRules, ArrivingOrdersTakeTheBooksPriceAndRestingOnesTheirLimit)
 {
     using enum OrderSide;
     using enum PriceType;
+    const std::optional<int64_t> rests;
     struct Case {
         const char* what;
         OrderTicket order;
         int64_t bid1, ask1;
-        std::optional<int64_t> fill;
+        std::optional<int64_t> arrival, resting;
     } cases[] = {
-        {"market buy", {Buy, Market, 0, 100}, 9990, 10010, 10010},
-        {"market sell", {Sell, Market, 0, 100}, 9990, 10010, 9990},
-        {"limit buy that crosses", {Buy, Limit, 10020, 100}, 9990, 10010, 10020},
-        {"limit buy below the ask", {Buy, Limit, 10000, 100}, 9990, 10010, std::nullopt},
-        {"limit sell that crosses", {Sell, Limit, 9980, 100}, 9990, 10010, 9980},
-        {"limit sell above the bid", {Sell, Limit, 10000, 100}, 9990, 10010, std::nullopt},
-        {"market buy at the upper limit", {Buy, Market, 0, 100}, 11000, 0, std::nullopt},
-        {"limit buy at the upper limit", {Buy, Limit, 11000, 100}, 11000, 0, std::nullopt},
-        {"sell at the upper limit", {Sell, Limit, 11000, 100}, 11000, 0, 11000},
-        {"limit sell at the lower limit", {Sell, Limit, 9000, 100}, 0, 9000, std::nullopt},
-        {"buy at the lower limit", {Buy, Market, 0, 100}, 0, 9000, 9000},
+        // A market order never rests.
+        {"market buy", {Buy, Market, 0, 100}, 9990, 10010, 10010, rests},
+        {"market sell", {Sell, Market, 0, 100}, 9990, 10010, 9990, rests},
+        {"limit buy through the ask", {Buy, Limit, 11000, 100}, 9990, 10010, 10010, 11000},
+        {"limit buy at the ask", {Buy, Limit, 10010, 100}, 9990, 10010, 10010, 10010},
+        {"limit buy below the ask", {Buy, Limit, 10000, 100}, 9990, 10010, rests, rests},
+        {"limit sell through the bid", {Sell, Limit, 9000, 100}, 9990, 10010, 9990, 9000},
+        {"limit sell at the bid", {Sell, Limit, 9990, 100}, 9990, 10010, 9990, 9990},
+        {"limit sell above the bid", {Sell, Limit, 10000, 100}, 9990, 10010, rests, rests},
+        {"market buy at the upper limit", {Buy, Market, 0, 100}, 11000, 0, rests, rests},
+        {"limit buy at the upper limit", {Buy, Limit, 11000, 100}, 11000, 0, rests, rests},
+        {"sell at the upper limit", {Sell, Limit, 10500, 100}, 11000, 0, 11000, 10500},
+        {"limit sell at the lower limit", {Sell, Limit, 9000, 100}, 0, 9000, rests, rests},
+        {"buy at the lower limit", {Buy, Limit, 9500, 100}, 0, 9000, 9000, 9500},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         OrderContext context;
         context.bid1 = c.bid1;
         context.ask1 = c.ask1;
-        EXPECT_EQ(OrderRules::FillPrice(c.order, context), c.fill);
+        EXPECT_EQ(OrderRules::ArrivalPrice(c.order, context), c.arrival);
+        if (!c.order.Market()) {
+            EXPECT_EQ(OrderRules::RestingPrice(c.order, context), c.resting);
+        }
     }
 }
 
@@ -289,7 +305,7 @@ TEST(OrderWords, EachSideTypeAndStateHasOneWordAndOneStatus)
     }
 }
 
-TEST(AccountStore, ADatabaseOfPricesInCentsIsMovedToMillsOnce)
+TEST(AccountStore, AnOlderDatabaseIsBroughtUpToDateOnce)
 {
     TempDir dir;
     const std::string path = dir.File("old.db");
@@ -315,6 +331,8 @@ TEST(AccountStore, ADatabaseOfPricesInCentsIsMovedToMillsOnce)
         const auto orders = store.Orders(1);
         ASSERT_EQ(orders.size(), 2u);
         EXPECT_EQ(orders[1].price, 10520);
+        EXPECT_EQ(orders[1].fillPrice, 10520) << "a filled order of then traded at its price";
+        EXPECT_EQ(orders[0].fillPrice, 0);
         EXPECT_EQ(orders[1].side, OrderSide::Sell);
         EXPECT_EQ(orders[1].priceType, PriceType::Market);
         EXPECT_EQ(orders[1].state, OrderState::Filled);
@@ -327,22 +345,29 @@ TEST(AccountStore, ADatabaseOfPricesInCentsIsMovedToMillsOnce)
 
 TEST(TradeFees, AsOnTheRealMarket)
 {
+    using enum OrderSide;
+    using enum StockCode::Board;
     struct Case {
         int64_t amount; // cents
-        bool sell;
+        OrderSide side;
+        StockCode::Board board;
         int64_t commission, stamp, transfer;
     } cases[] = {
-        {100000, false, 500, 0, 1},         // 1,000 yuan: the 5 yuan minimum
-        {2000000, false, 500, 0, 20},       // 20,000 yuan: 0.025 % is exactly 5 yuan
-        {2000400, false, 500, 0, 20},       // 20,004 yuan: 5.001 rounds to 5.00
-        {2002000, false, 501, 0, 20},       // 20,020 yuan: 5.005 rounds up
-        {10000000, false, 2500, 0, 100},    // 100,000 yuan
-        {10000000, true, 2500, 5000, 100},  // a sale adds 0.05 % stamp duty
-        {123456789, true, 30864, 61728, 1235},
+        {100000, Buy, Main, 500, 0, 1},           // 1,000 yuan: the 5 yuan minimum
+        {2000000, Buy, Main, 500, 0, 20},         // 20,000 yuan: 0.025 % is exactly 5 yuan
+        {2000400, Buy, Main, 500, 0, 20},         // 20,004 yuan: 5.001 rounds to 5.00
+        {2002000, Buy, ChiNext, 501, 0, 20},      // 20,020 yuan: 5.005 rounds up
+        {10000000, Buy, Star, 2500, 0, 100},      // 100,000 yuan
+        {10000000, Sell, Main, 2500, 5000, 100},  // a sale adds 0.05 % stamp duty
+        {123456789, Sell, Beijing, 30864, 61728, 1235},
+        // Funds pay the commission alone, bought or sold.
+        {100000, Buy, Fund, 500, 0, 0},
+        {10000000, Buy, Fund, 2500, 0, 0},
+        {123456789, Sell, Fund, 30864, 0, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.amount);
-        const TradeFees fees = TradeFees::For(c.amount, c.sell);
+        SCOPED_TRACE(std::to_string(c.amount) + " board " + std::to_string(static_cast<int>(c.board)));
+        const TradeFees fees = TradeFees::For(c.amount, c.side, c.board);
         EXPECT_EQ(fees.commission, c.commission);
         EXPECT_EQ(fees.stampDuty, c.stamp);
         EXPECT_EQ(fees.transferFee, c.transfer);
@@ -371,10 +396,12 @@ TEST_F(CounterRules, PriceLimitsFollowTheBoard)
         EXPECT_EQ(reply["msg"].get<std::string>().rfind("委托价格超出涨跌停限制", 0), 0u) << reply.dump();
         reply = Place(c.code, "buy", "limit", Price(down - tick), "200");
         EXPECT_FALSE(reply["ok"].get<bool>());
-        // A bid at the upper limit crosses any ask there is, so it fills at once, at its price.
+        // A bid at the upper limit crosses any ask there is, so it fills at once, at the ask.
+        const int64_t ask = day.Ask1();
         reply = Place(c.code, "buy", "limit", Price(up), "200");
         EXPECT_TRUE(reply["ok"].get<bool>()) << reply.dump();
         EXPECT_EQ(Mills(LastOrder()["price"]), up);
+        EXPECT_EQ(Mills(LastOrder()["avg_price"]), ask);
         EXPECT_EQ(LastOrder()["status"], "已成");
     }
 }
@@ -458,17 +485,20 @@ TEST_F(CounterRules, TradingHoursWithExchangeSessions)
 
 TEST_F(CounterRules, CashAndSharesAreChecked)
 {
-    const int64_t up = Day("sh600519").LimitUp();
+    const StockDay day = Day("sh600519");
+    const int64_t up = day.LimitUp();
     // As many lots as the cash buys at the limit price, fees included, and one more.
     int64_t lots = Counter::kStartingCash / OrderRules::Amount(up, 100);
-    while (OrderRules::BuyCost(up, lots * 100) > Counter::kStartingCash)
+    while (OrderRules::BuyCost(up, lots * 100, StockCode::Board::Main) > Counter::kStartingCash)
         --lots;
     auto reply = Place("sh600519", "buy", "limit", Price(up), std::to_string((lots + 1) * 100));
     EXPECT_FALSE(reply["ok"].get<bool>());
     EXPECT_EQ(reply["msg"].get<std::string>().rfind("可用资金不足", 0), 0u) << reply.dump();
     reply = Place("sh600519", "buy", "limit", Price(up), std::to_string(lots * 100));
     EXPECT_TRUE(reply["ok"].get<bool>()) << reply.dump();
-    EXPECT_EQ(Cents(Account()["cash"]), Counter::kStartingCash - OrderRules::BuyCost(up, lots * 100));
+    // Held at the limit, it filled at the ask: only the fill's cost is spent.
+    EXPECT_EQ(Cents(Account()["cash"]),
+              Counter::kStartingCash - OrderRules::BuyCost(day.Ask1(), lots * 100, StockCode::Board::Main));
 
     reply = Place("sz000001", "sell", "market", "0", "100");
     EXPECT_EQ(reply["msg"], "可用股份不足（可用 0 股）");
@@ -498,11 +528,13 @@ TEST_F(CounterRules, TheLargestAffordableQuantityIsAcceptedAndOneStepMoreIsNot)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const int64_t price = Day(c.code).Ask1() + c.offAsk;
-        const auto costOf = [&](int64_t qty) {
-            const int64_t amount = price * qty / 10;
-            return amount + TradeFees::For(amount, false).Total();
+        const int64_t ask = Day(c.code).Ask1();
+        const int64_t price = ask + c.offAsk;
+        const auto costAt = [&](int64_t mills, int64_t qty) {
+            const int64_t amount = mills * qty / 10;
+            return amount + TradeFees::For(amount, OrderSide::Buy, Board(c.code)).Total();
         };
+        const auto costOf = [&](int64_t qty) { return costAt(price, qty); };
         const int64_t need = costOf(c.qty);
         const bool market = std::string(c.type) == "market";
         const std::string limit = market ? "0" : Price(price);
@@ -520,7 +552,10 @@ TEST_F(CounterRules, TheLargestAffordableQuantityIsAcceptedAndOneStepMoreIsNot)
             ASSERT_EQ(reply["ok"].get<bool>(), t.accepted) << reply.dump();
             if (t.accepted) {
                 EXPECT_EQ(reply["msg"], c.offAsk < 0 ? "委托已报，等待成交" : "委托已成交");
-                EXPECT_EQ(Cents(Account()["cash"]), 0) << "spent or held to the cent";
+                // Held to the cent while it rests; filled at the ask, what the
+                // limit held over that comes back.
+                const int64_t left = c.offAsk < 0 ? 0 : t.cash - costAt(ask, t.qty);
+                EXPECT_EQ(Cents(Account()["cash"]), left) << "spent or held to the cent";
             } else {
                 char msg[128];
                 std::snprintf(msg, sizeof msg, "可用资金不足（需要 %.2f 元，可用 %.2f 元）", costOf(t.qty) / 100.0,
@@ -536,7 +571,7 @@ TEST_F(CounterRules, MarketOrdersFillAtTheQuoteAndChargeTheFees)
     const StockDay before = Day("sh601318");
     ASSERT_TRUE(Place("sh601318", "buy", "market", "0", "1000")["ok"].get<bool>());
     const int64_t buyAmount = before.Ask1() * 100;
-    const int64_t buyFees = TradeFees::For(buyAmount, false).Total();
+    const int64_t buyFees = TradeFees::For(buyAmount, OrderSide::Buy, StockCode::Board::Main).Total();
     EXPECT_EQ(Mills(LastOrder()["price"]), before.Ask1());
     EXPECT_EQ(Cents(LastOrder()["fee"]), buyFees);
     EXPECT_EQ(Cents(Account()["cash"]), Counter::kStartingCash - buyAmount - buyFees);
@@ -546,21 +581,49 @@ TEST_F(CounterRules, MarketOrdersFillAtTheQuoteAndChargeTheFees)
     const StockDay monday = Day("sh601318");
     ASSERT_TRUE(Place("sh601318", "sell", "market", "0", "1000")["ok"].get<bool>());
     const int64_t sellAmount = monday.Bid1() * 100;
-    const int64_t sellFees = TradeFees::For(sellAmount, true).Total();
+    const int64_t sellFees = TradeFees::For(sellAmount, OrderSide::Sell, StockCode::Board::Main).Total();
     EXPECT_EQ(Mills(LastOrder()["price"]), monday.Bid1());
     EXPECT_EQ(Cents(LastOrder()["fee"]), sellFees);
     EXPECT_EQ(Cents(Account()["cash"]), Counter::kStartingCash - buyAmount - buyFees + sellAmount - sellFees);
     EXPECT_TRUE(Account()["positions"].empty());
 }
 
-TEST_F(CounterRules, CrossingLimitOrdersFillAtOnceAtTheirPrice)
+// A generous limit buys at the ask and sells at the bid, as on the
+// exchanges, and the cash the limit would have needed is not spent.
+TEST_F(CounterRules, CrossingLimitOrdersTradeAtTheBooksPrice)
 {
-    const StockDay day = Day("sh600036");
-    const int64_t bid = day.Ask1() + 50;
-    auto reply = Place("sh600036", "buy", "limit", Price(bid), "300");
-    EXPECT_EQ(reply["msg"], "委托已成交");
-    EXPECT_EQ(Mills(LastOrder()["price"]), bid);
-    EXPECT_EQ(Cents(LastOrder()["amount"]), bid * 30);
+    struct Step {
+        int64_t day; // trading days after Friday's
+        const char* side;
+        int64_t (*limit)(const StockDay&);
+        int64_t (*book)(const StockDay&);
+    } steps[] = {
+        {0, "buy", [](const StockDay& d) { return d.LimitUp(); }, [](const StockDay& d) { return d.Ask1(); }},
+        {0, "buy", [](const StockDay& d) { return d.Ask1(); }, [](const StockDay& d) { return d.Ask1(); }},
+        {1, "sell", [](const StockDay& d) { return d.LimitDown(); }, [](const StockDay& d) { return d.Bid1(); }},
+        {1, "sell", [](const StockDay& d) { return d.Bid1(); }, [](const StockDay& d) { return d.Bid1(); }},
+    };
+    for (const Step& s : steps) {
+        clock.Set(kFriday10am + (s.day ? 3 * kDay : 0));
+        const StockDay day = Day("sh600036");
+        const int64_t limit = s.limit(day), book = s.book(day);
+        SCOPED_TRACE(std::string(s.side) + " limited at " + Price(limit));
+        ASSERT_NE(book, 0);
+        const int64_t cash = Cents(Account()["cash"]);
+        ASSERT_EQ(Place("sh600036", s.side, "limit", Price(limit), "300")["msg"], "委托已成交");
+        const JsonReply::Object order = LastOrder();
+        EXPECT_EQ(Mills(order["price"]), limit);
+        EXPECT_EQ(Mills(order["avg_price"]), book);
+        const int64_t amount = OrderRules::Amount(book, 300);
+        const bool sell = std::string(s.side) == "sell";
+        const int64_t fee = TradeFees::For(amount, sell ? OrderSide::Sell : OrderSide::Buy, StockCode::Board::Main).Total();
+        EXPECT_EQ(Cents(order["amount"]), amount);
+        EXPECT_EQ(Cents(order["fee"]), fee);
+        EXPECT_EQ(Cents(Account()["cash"]), sell ? cash + amount - fee : cash - amount - fee);
+        EXPECT_EQ(Cents(Account()["frozen"]), 0);
+    }
+    EXPECT_TRUE(Account()["positions"].empty());
+    ExpectBooksAddUp();
 }
 
 TEST_F(CounterRules, FundsTradeToTheMill)
@@ -571,16 +634,28 @@ TEST_F(CounterRules, FundsTradeToTheMill)
     auto reply = Place("sh510300", "buy", "limit", "4.304", "100");
     EXPECT_EQ(reply["msg"], "委托价格超出涨跌停限制（3.521 - 4.303）");
 
-    // A price that needs its third decimal, crossing the ask: filled at it.
+    // A price that needs its third decimal, crossing the ask: filled at the ask.
     const int64_t bid = day.Ask1() + (day.Ask1() % 10 == 7 ? 6 : 7);
-    reply = Place("510300", "buy", "limit", Price(bid), "1000");
+    reply = Place("510300", "buy", "limit", Price(bid), "100000");
     ASSERT_EQ(reply["msg"], "委托已成交") << reply.dump();
     EXPECT_NE(bid % 10, 0);
     EXPECT_EQ(Mills(LastOrder()["price"]), bid);
-    const int64_t amount = bid * 1000 / 10;
+    EXPECT_EQ(Mills(LastOrder()["avg_price"]), day.Ask1());
+    const int64_t amount = day.Ask1() * 100000 / 10;
     EXPECT_EQ(Cents(LastOrder()["amount"]), amount);
-    EXPECT_EQ(Cents(Account()["cash"]), Counter::kStartingCash - amount - TradeFees::For(amount, false).Total());
+    // A fund pays the commission alone: no transfer fee, and no stamp duty on the sale.
+    const int64_t commission = std::max<int64_t>(500, (amount * 25 + 50000) / 100000);
+    EXPECT_EQ(Cents(LastOrder()["fee"]), commission);
+    EXPECT_EQ(Cents(Account()["cash"]), Counter::kStartingCash - amount - commission);
     EXPECT_EQ(Account()["positions"][0]["name"], "沪深300ETF");
+
+    clock.Set(kFriday10am + 3 * kDay);
+    const int64_t monday = Day("sh510300").Bid1();
+    ASSERT_EQ(Place("sh510300", "sell", "market", "0", "100000")["msg"], "委托已成交");
+    const int64_t proceeds = monday * 100000 / 10;
+    const int64_t sellCommission = std::max<int64_t>(500, (proceeds * 25 + 50000) / 100000);
+    EXPECT_EQ(Cents(LastOrder()["fee"]), sellCommission);
+    EXPECT_EQ(Cents(Account()["cash"]), Counter::kStartingCash - amount - commission + proceeds - sellCommission);
 }
 
 TEST_F(CounterRules, ARestingOrderFillsWhenTheMarketReachesIt)
@@ -589,7 +664,7 @@ TEST_F(CounterRules, ARestingOrderFillsWhenTheMarketReachesIt)
     auto reply = Place("sh600000", "buy", "limit", Price(limit), "1000");
     ASSERT_EQ(reply["msg"], "委托已报，等待成交");
     EXPECT_EQ(LastOrder()["status"], "已报");
-    const int64_t reserve = OrderRules::BuyCost(limit, 1000);
+    const int64_t reserve = OrderRules::BuyCost(limit, 1000, StockCode::Board::Main);
     EXPECT_EQ(Cents(Account()["frozen"]), reserve);
     EXPECT_EQ(Cents(Account()["cash"]), Counter::kStartingCash - reserve);
 
@@ -603,6 +678,7 @@ TEST_F(CounterRules, ARestingOrderFillsWhenTheMarketReachesIt)
     ASSERT_EQ(LastOrder()["status"], "已成") << "after " << ticks << " ticks";
     EXPECT_LE(Day("sh600000").Ask1(), limit);
     EXPECT_EQ(Mills(LastOrder()["price"]), limit);
+    EXPECT_EQ(Mills(LastOrder()["avg_price"]), limit) << "it stood in the book at its limit";
     EXPECT_EQ(Cents(Account()["frozen"]), 0);
     EXPECT_EQ(Cents(Account()["cash"]), Counter::kStartingCash - reserve);
     EXPECT_EQ(Account()["positions"][0]["qty"], 1000);
@@ -680,7 +756,7 @@ TEST_F(CounterRules, RestingOrdersExpireWithTheirTradingDay)
     EXPECT_EQ(Orders()[0]["status"], "已撤");
     EXPECT_EQ(Orders()[1]["status"], "已撤");
     EXPECT_EQ(Cents(Account()["frozen"]), 0);
-    EXPECT_EQ(Cents(Account()["cash"]), cash + OrderRules::BuyCost(day.LimitDown(), 100));
+    EXPECT_EQ(Cents(Account()["cash"]), cash + OrderRules::BuyCost(day.LimitDown(), 100, StockCode::Board::Main));
     EXPECT_EQ(Account()["positions"][0]["avail"], 200);
 }
 

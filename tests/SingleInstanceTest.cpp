@@ -62,11 +62,19 @@ private:
     QProcess m_process;
 };
 
-void ExpectQuietExit(Terminal& second)
+const QString kHandedOver = QString::fromUtf8("velmora：已有一个终端在运行，已将其窗口调到前台");
+const QString kAlreadyRunning = QString::fromUtf8("velmora：已有一个终端在运行");
+
+// The second start ends with status 0 and says, as one line of its
+// standard error, whether the running window came to the front.
+void ExpectHandOver(Terminal& second, const QString& line)
 {
     ASSERT_TRUE(WaitFor([&] { return second.Finished(); })) << "the second start kept running";
     EXPECT_EQ(second.Process().exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.Process().exitCode(), 0);
+    const QStringList lines = QString::fromUtf8(second.Process().readAllStandardError()).split(QLatin1Char('\n'));
+    EXPECT_TRUE(lines.contains(line)) << lines.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(lines.contains(line == kHandedOver ? kAlreadyRunning : kHandedOver));
 }
 
 } // namespace
@@ -91,7 +99,7 @@ TEST(SingleInstance, SecondStartRestoresTheRunningWindow)
         ASSERT_TRUE(!window.isVisible() || window.isMinimized()) << c.name;
 
         Terminal second(home, runtime.Path(), {});
-        ExpectQuietExit(second);
+        ExpectHandOver(second, kHandedOver);
         EXPECT_TRUE(WaitFor([&] { return window.isVisible() && !window.isMinimized(); }, 5000))
             << c.name;
     }
@@ -110,7 +118,7 @@ TEST(SingleInstance, SecondStartDuringLoginChangesNothing)
     const int windowsBefore = static_cast<int>(QApplication::topLevelWidgets().size());
 
     Terminal second(home, runtime.Path(), {});
-    ExpectQuietExit(second);
+    ExpectHandOver(second, kAlreadyRunning);
     QTest::qWait(200);
     EXPECT_TRUE(login.isMinimized());
     EXPECT_EQ(static_cast<int>(QApplication::topLevelWidgets().size()), windowsBefore);
@@ -127,7 +135,7 @@ TEST(SingleInstance, RealTerminalTwiceAndAfterACrash)
     EXPECT_FALSE(probe.Acquire());
 
     Terminal second(home, runtime.Path(), {"--auto"});
-    ExpectQuietExit(second);
+    ExpectHandOver(second, kHandedOver);
     EXPECT_FALSE(first.Finished());
 
     // Killed outright, the first leaves its lock file and socket behind;

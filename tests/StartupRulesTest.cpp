@@ -38,6 +38,37 @@ TEST(StartupRules, AutoSwitch)
     }
 }
 
+TEST(StartupRules, HelpAndVersionSwitches)
+{
+    using StartupRules::PrintRequest;
+    struct Case { std::vector<std::string> args; PrintRequest request; };
+    const Case cases[] = {
+        {{}, PrintRequest::None},
+        {{"--help"}, PrintRequest::Usage},
+        {{"-h"}, PrintRequest::Usage},
+        {{"--version"}, PrintRequest::Version},
+        {{"-V"}, PrintRequest::Version},
+        {{"--auto", "--version"}, PrintRequest::Version},
+        {{"-V", "--help"}, PrintRequest::Version},
+        {{"--help", "-V"}, PrintRequest::Usage},
+        // Anything else is ignored and starts the program.
+        {{"--auto=1"}, PrintRequest::None},
+        {{"--HELP"}, PrintRequest::None},
+        {{"-v"}, PrintRequest::None},
+        {{"--version=1"}, PrintRequest::None},
+        {{"help"}, PrintRequest::None},
+    };
+    for (const Case& c : cases) {
+        std::string joined;
+        for (const std::string& a : c.args)
+            joined += "[" + a + "]";
+        EXPECT_EQ(StartupRules::PrintRequestOf(c.args), c.request) << joined;
+    }
+    EXPECT_EQ(StartupRules::VersionLine(), "velmora 1.0.0\n");
+    for (const char* option : {"--auto", "--help", "--version"})
+        EXPECT_NE(StartupRules::UsageText().find(option), std::string::npos) << option;
+}
+
 TEST(StartupRules, IniPath)
 {
     TempDir dir;

@@ -1,11 +1,11 @@
 #include "TerminalFlow.h"
 
-#include "ResourceIds.h"
 #include "session/SessionRecord.h"
 #include "ui/kit/KsGridCtrl.h"
 #include "ui/kit/KsStatusBar.h"
 #include "ui/kit/KsTopNav.h"
-#include "ui/platform/VelInputBlock.h"
+#include "ui/requests/VelInputBlock.h"
+#include "ui/res/ResourceIds.h"
 #include "ui/windows/VelLoginDlg.h"
 
 #include <QLineEdit>

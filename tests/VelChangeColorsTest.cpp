@@ -13,7 +13,6 @@
 #include "KitPixels.h"
 #include "PageHostWindow.h"
 #include "PageTestService.h"
-#include "ResourceIds.h"
 #include "session/ConfigStore.h"
 #include "session/IniKeys.h"
 #include "session/SessionRecord.h"
@@ -24,6 +23,7 @@
 #include "ui/pages/VelChangeColors.h"
 #include "ui/pages/VelPositionPage.h"
 #include "ui/pages/VelQuotePage.h"
+#include "ui/res/ResourceIds.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "EndToEndWait.h"
 #include "VelWindowsTestEnv.h"
 
-#include "ResourceIds.h"
 #include "session/IniKeys.h"
 #include "support/HeldServer.h"
 #include "support/LoopbackHttpServer.h"
-#include "ui/platform/VelInputBlock.h"
+#include "ui/requests/VelInputBlock.h"
+#include "ui/res/ResourceIds.h"
 #include "ui/windows/VelLoginDlg.h"
 
 #include <QApplication>

@@ -4,8 +4,8 @@
 #include "PageTestService.h"
 #include "VelWindowsTestEnv.h"
 
-#include "ResourceIds.h"
 #include "support/x11/XScreenProbe.h"
+#include "ui/res/ResourceIds.h"
 #include "ui/windows/VelLoginDlg.h"
 
 #include <QLabel>

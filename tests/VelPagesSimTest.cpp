@@ -11,22 +11,21 @@
 
 #include <memory>
 
-#include "EndToEndWait.h"
 #include "api/CounterApi.h"
 #include "api/EngineApi.h"
+#include "EndToEndWait.h"
 #include "net/HttpClient.h"
+#include "net/JsonReader.h"
 #include "PageHostWindow.h"
+#include "platform/TokenVault.h"
 #include "PopupMenuChoice.h"
-#include "ResourceIds.h"
 #include "session/ConfigStore.h"
 #include "session/IniKeys.h"
-#include "platform/TokenVault.h"
 #include "session/SessionRecord.h"
+#include "support/SimBooks.h"
 #include "support/SimProcess.h"
 #include "support/TempDir.h"
 #include "ui/kit/KsGridCtrl.h"
-#include "net/JsonReader.h"
-#include "support/SimBooks.h"
 #include "ui/pages/VelCancelConfirm.h"
 #include "ui/pages/VelDepthPanel.h"
 #include "ui/pages/VelOrderConfirmDlg.h"
@@ -34,6 +33,7 @@
 #include "ui/pages/VelQuotePage.h"
 #include "ui/pages/VelReviewPage.h"
 #include "ui/pages/VelTradePage.h"
+#include "ui/res/ResourceIds.h"
 #include "ui/windows/VelDlg.h"
 
 namespace {
@@ -277,7 +277,8 @@ TEST(VelPagesSimTest, CancelARestingBidFromTheOrderHistory)
 // puts its price into the form, and 可买 is exact: one share or lot more is
 // refused for lack of cash, 可买 itself is accepted. Both kinds of lot:
 // whole lots of 100 (sh600000), and STAR's 200 and up in single shares
-// (sh688981), where a one-share error would show. The bids rest at the
+// (sh688981), where a one-share error would show; and a fund (sh510300),
+// priced to the mill and charged no transfer fee. The bids rest at the
 // lower limit and are cancelled, so each case starts from the whole cash.
 TEST(VelPagesSimTest, TheBookAndTheLargestPurchase)
 {
@@ -300,7 +301,10 @@ TEST(VelPagesSimTest, TheBookAndTheLargestPurchase)
     struct Case {
         const char* code;
         int step;
-    } cases[] = {{"sh600000", 100}, {"sh688981", 1}};
+        const char* price; // the form of a limit price
+    } cases[] = {{"sh600000", 100, "[1-9]\\d*\\.\\d\\d"},
+                 {"sh688981", 1, "[1-9]\\d*\\.\\d\\d"},
+                 {"sh510300", 100, "[1-9]\\d*\\.\\d\\d\\d"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         Type(&trade, IDC_TRADE_CODE, QString::fromLatin1(c.code));
@@ -311,8 +315,8 @@ TEST(VelPagesSimTest, TheBookAndTheLargestPurchase)
                 && view.cashLine == QStringLiteral("可用资金 1000000.00");
         })) << depth->View().cashLine.toStdString();
         const VelDepthView book = depth->View();
-        EXPECT_TRUE(Matches(book.limitUp, "[1-9]\\d*\\.\\d\\d"));
-        EXPECT_TRUE(Matches(book.limitDown, "[1-9]\\d*\\.\\d\\d"));
+        EXPECT_TRUE(Matches(book.limitUp, c.price)) << book.limitUp.toStdString();
+        EXPECT_TRUE(Matches(book.limitDown, c.price)) << book.limitDown.toStdString();
         EXPECT_GT(book.prices[4].toDouble(), book.prices[5].toDouble()) << "卖一 above 买一";
         EXPECT_FALSE(book.lots[4].isEmpty());
 

@@ -10,12 +10,12 @@
 #include "PageHostWindow.h"
 #include "PageTestService.h"
 #include "PaintedBeforeRequest.h"
-#include "ResourceIds.h"
 #include "session/SessionRecord.h"
 #include "support/ClosedPort.h"
 #include "ui/kit/KsGridCtrl.h"
 #include "ui/pages/VelPositionPage.h"
-#include "ui/platform/VelInputBlock.h"
+#include "ui/requests/VelInputBlock.h"
+#include "ui/res/ResourceIds.h"
 
 #include <atomic>
 #include <chrono>

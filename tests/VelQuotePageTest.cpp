@@ -20,7 +20,6 @@
 #include "PageHostWindow.h"
 #include "PageTestService.h"
 #include "PopupMenuChoice.h"
-#include "ResourceIds.h"
 #include "session/ConfigStore.h"
 #include "session/SessionRecord.h"
 #include "support/ClosedPort.h"
@@ -28,7 +27,8 @@
 #include "ui/kit/KsGridCtrl.h"
 #include "ui/kit/KsStatusBar.h"
 #include "ui/pages/VelQuotePage.h"
-#include "ui/platform/VelInputBlock.h"
+#include "ui/requests/VelInputBlock.h"
+#include "ui/res/ResourceIds.h"
 
 namespace {
 
@@ -124,7 +124,14 @@ protected:
     {
         auto* field = page.Item<QLineEdit>(IDC_QUOTE_CODE);
         field->clear();
-        QTest::keyClicks(field, text);
+        // Keys beyond ASCII (the full-width "，" of a Chinese keyboard)
+        // arrive as text without a key code.
+        for (const QChar c : text) {
+            if (c.unicode() < 0x80)
+                QTest::keyClick(field, c.toLatin1());
+            else
+                QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
     }
 
     static void Click(CVelQuotePage& page, int id)
@@ -188,6 +195,9 @@ TEST_F(VelQuotePageTest, WatchCodesLoadFromTheIniValue)
         // Two spellings of one security load as one row, the first spelling.
         {"WatchCodes=600000,sz300905,SH600000,300905,sh600000,Bj830799,830799\n",
          {"600000", "sz300905", "Bj830799"}},
+        // Any separator a user types between codes cuts the stored text too.
+        {"WatchCodes=sh601398;sz000858\xEF\xBC\x8C" "600000\xE3\x80\x81sz300905 sh688981\n",
+         {"sh601398", "sz000858", "600000", "sz300905", "sh688981"}},
         {"WatchCodes=\n", {}},
     };
     for (const Case& c : cases) {
@@ -261,6 +271,79 @@ TEST_F(VelQuotePageTest, AddToWatchlistAndQuery)
     Click(*page, IDC_QUOTE_ADD);
     EXPECT_EQ(m_host.Message(), QStringLiteral("请输入要加入自选的代码"));
     EXPECT_EQ(m_engine.Count(), 3);
+}
+
+// A written prefix binds: the index sh000001 and the bank sz000001 are two
+// rows, each with its own quote, and one can be added beside the other.
+// Several codes typed at once are added one by one, in order; the stored
+// value never holds a separator, and each code is quoted once.
+TEST_F(VelQuotePageTest, AddingSeveralTypedCodes)
+{
+    struct Case {
+        QString typed;
+        QString message;
+        std::string stored;
+    } cases[] = {
+        {QStringLiteral("sh601398,sz000858"), QStringLiteral("已加入自选：sh601398、sz000858（共 5 支）"),
+         "sh600000,sz300905,sh688981,sh601398,sz000858"},
+        {QStringLiteral(" sh601398，sz000858、600036 ;; 601318；\t000002　"),
+         QStringLiteral("已加入自选：600036、601318、000002；已在列表中：sh601398、sz000858（共 8 支）"),
+         "sh600000,sz300905,sh688981,sh601398,sz000858,600036,601318,000002"},
+        {QStringLiteral("SH600000, 300905,sh600000"), QStringLiteral("已在列表中：SH600000、300905（共 8 支）"),
+         "sh600000,sz300905,sh688981,sh601398,sz000858,600036,601318,000002"},
+        {QStringLiteral(",，、 ;"), QStringLiteral("请输入要加入自选的代码"),
+         "sh600000,sz300905,sh688981,sh601398,sz000858,600036,601318,000002"},
+    };
+    m_engine.Reply(R"({"items":[{"code":"sh600000","last":10},{"code":"SH600000","last":10},)"
+                   R"({"code":"600000","last":10},{"code":"sz300905","last":20}]})");
+    auto page = ShowPage();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        Type(*page, c.typed);
+        Click(*page, IDC_QUOTE_ADD);
+        EXPECT_EQ(m_host.Message(), c.message);
+        EXPECT_EQ(ConfigStore::Instance().GetString("VelmoraStockAgent", "WatchCodes", "sh600000,sz300905,sh688981"),
+                  c.stored);
+    }
+    ASSERT_TRUE(Settled(*page));
+    EXPECT_EQ(Grid(*page)->RowCount(), 8);
+    // Three items answer the one row sh600000.
+    EXPECT_EQ(StatusLine(*page), QStringLiteral("行情引擎在线 · 自选 8 支 · 已更新 2 支"));
+
+    Type(*page, QStringLiteral("sz000001;sz000002,sz000001"));
+    Click(*page, IDC_QUOTE_QUERY);
+    ASSERT_TRUE(Settled(*page));
+    EXPECT_EQ(ConfigStore::Instance().GetString("VelmoraStockAgent", "WatchCodes"),
+              "sh600000,sz300905,sh688981,sh601398,sz000858,600036,601318,000002,sz000001");
+}
+
+TEST_F(VelQuotePageTest, AnIndexAndTheShareOfItsDigitsAreTwoRows)
+{
+    WriteIni("WatchCodes=sz000001,SH000001\n");
+    m_engine.Reply(R"({"items":[{"code":"sh000001","name":"上证指数","last":3200.5},)"
+                   R"({"code":"sz000001","name":"平安银行","last":11.2},)"
+                   R"({"code":"sz000016","name":"深康佳Ａ","last":4.1}]})");
+    auto page = ShowPage();
+    page->OnPageActivated();
+    ASSERT_TRUE(Settled(*page));
+    KsGridCtrl* grid = Grid(*page);
+    ASSERT_EQ(grid->RowCount(), 2);
+    EXPECT_EQ(grid->CellText(0, 1), QStringLiteral("平安银行"));
+    EXPECT_EQ(grid->CellText(0, 2), QStringLiteral("11.20"));
+    EXPECT_EQ(grid->CellText(1, 1), QStringLiteral("上证指数"));
+    EXPECT_EQ(grid->CellText(1, 2), QStringLiteral("3200.50"));
+
+    Type(*page, QStringLiteral("sz000016"));
+    Click(*page, IDC_QUOTE_ADD);
+    EXPECT_EQ(m_host.Message(), QStringLiteral("已加入自选：sz000016（共 3 支）"));
+    Type(*page, QStringLiteral("sh000016"));
+    Click(*page, IDC_QUOTE_ADD);
+    EXPECT_EQ(m_host.Message(), QStringLiteral("已加入自选：sh000016（共 4 支）"));
+    Type(*page, QStringLiteral("000016"));
+    Click(*page, IDC_QUOTE_ADD);
+    EXPECT_EQ(m_host.Message(), QStringLiteral("该代码已在自选列表中"));
+    EXPECT_EQ(ConfigStore::Instance().GetString("VelmoraStockAgent", "WatchCodes"),
+              "sz000001,SH000001,sz000016,sh000016");
 }
 
 TEST_F(VelQuotePageTest, QuoteCellsAndStatusLine)
@@ -708,6 +791,70 @@ TEST_F(VelQuotePageTest, DeleteMoveAndOrderFromTheRows)
     const int sentBefore = m_engine.Count();
     page->OnTick();
     EXPECT_EQ(m_engine.Count(), sentBefore);
+}
+
+} // namespace
+
+namespace {
+
+// 上移, 下移 and 置顶 on a sorted list end the sort first, so the move shows
+// and the selection stays on the moved code: Delete right after removes it.
+TEST_F(VelQuotePageTest, MovesUnderASortSelectTheMovedCode)
+{
+    const std::string stored = "sh600000,sz300905,sh688981,sz000001";
+    m_engine.Reply(R"({"items":[{"code":"sh600000","last":7.5},{"code":"sz300905","last":30.25},)"
+                   R"({"code":"sh688981","last":88.8},{"code":"sz000001","last":11}]})");
+    struct Case {
+        int column; // -1: not sorted
+        KsGridSort direction;
+        const char* entry;
+        QString code;
+        std::string moved;
+        std::string afterDelete;
+    } cases[] = {
+        {2, KsGridSort::Descending, "置顶", "sz000001", "sz000001,sh600000,sz300905,sh688981",
+         "sh600000,sz300905,sh688981"},
+        {2, KsGridSort::Ascending, "上移", "sh688981", "sh600000,sh688981,sz300905,sz000001",
+         "sh600000,sz300905,sz000001"},
+        {2, KsGridSort::Descending, "下移", "sz300905", "sh600000,sh688981,sz300905,sz000001",
+         "sh600000,sh688981,sz000001"},
+        {0, KsGridSort::Ascending, "下移", "sh600000", "sz300905,sh600000,sh688981,sz000001",
+         "sz300905,sh688981,sz000001"},
+        {0, KsGridSort::Descending, "置顶", "sh688981", "sh688981,sh600000,sz300905,sz000001",
+         "sh600000,sz300905,sz000001"},
+        {-1, KsGridSort::None, "上移", "sz000001", "sh600000,sz300905,sz000001,sh688981",
+         "sh600000,sz300905,sh688981"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.column) + " " + c.entry + " " + c.code.toStdString());
+        WriteIni("WatchCodes=" + stored + "\n");
+        auto page = ShowPage();
+        page->OnPageActivated();
+        ASSERT_TRUE(Settled(*page));
+        KsGridCtrl* grid = Grid(*page);
+        grid->SortBy(c.column, c.direction);
+        QTreeWidget* view = grid->View();
+        int shownAt = -1;
+        for (int i = 0; i < view->topLevelItemCount(); ++i) {
+            if (view->topLevelItem(i)->text(0) == c.code)
+                shownAt = i;
+        }
+        ASSERT_GE(shownAt, 0);
+
+        ChooseForRow(*page, shownAt, QString::fromUtf8(c.entry));
+        EXPECT_EQ(WatchCodes(), c.moved);
+        EXPECT_EQ(grid->SortColumn(), -1);
+        ASSERT_GE(grid->SelectedRow(), 0);
+        EXPECT_EQ(grid->CellText(grid->SelectedRow(), 0), c.code);
+        EXPECT_EQ(view->currentItem()->text(0), c.code);
+        EXPECT_EQ(grid->ShownRows().size(), 5);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(grid->ShownRows()[i + 1][0], grid->CellText(i, 0)) << "shown in the list's order";
+
+        QTest::keyClick(view, Qt::Key_Delete);
+        EXPECT_EQ(WatchCodes(), c.afterDelete);
+        EXPECT_EQ(m_host.Message(), QStringLiteral("已删除自选：%1（共 3 支）").arg(c.code));
+    }
 }
 
 } // namespace

@@ -1,8 +1,8 @@
-#include "ui/platform/VelRequests.h"
+#include "ui/requests/VelRequests.h"
 
 #include "session/SessionRecord.h"
 #include "support/HeldServer.h"
-#include "ui/platform/VelInputBlock.h"
+#include "ui/requests/VelInputBlock.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>

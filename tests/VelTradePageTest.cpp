@@ -16,7 +16,6 @@
 #include "EndToEndWait.h"
 #include "PageHostWindow.h"
 #include "PageTestService.h"
-#include "ResourceIds.h"
 #include "platform/TokenVault.h"
 #include "session/ConfigStore.h"
 #include "session/IniKeys.h"
@@ -27,8 +26,9 @@
 #include "ui/pages/VelDepthPanel.h"
 #include "ui/pages/VelOrderConfirmDlg.h"
 #include "ui/pages/VelTradePage.h"
+#include "ui/requests/VelInputBlock.h"
+#include "ui/res/ResourceIds.h"
 #include "ui/windows/VelDlg.h"
-#include "ui/platform/VelInputBlock.h"
 
 namespace {
 
@@ -147,14 +147,15 @@ TEST_F(VelTradePageTest, InitialFormAndAccountLine)
     EXPECT_EQ(m_page->Item(IDC_TRADE_RESULT)->geometry(), QRect(240, 20, 644, 160));
     EXPECT_EQ(m_page->Item(IDC_TRADE_ACCOUNT)->geometry(), QRect(240, 200, 644, 60));
     EXPECT_EQ(Submit()->geometry(), QRect(16, 180, 88, 28));
-    EXPECT_EQ(m_page->Item(IDC_TRADE_SIDE)->geometry(), QRect(84, 48, 120, 26));
-    EXPECT_EQ(m_page->Item(IDC_TRADE_QTY_LABEL)->geometry(), QRect(16, 148, 60, 18));
+    EXPECT_EQ(m_page->Item(IDC_TRADE_SIDE)->geometry(), QRect(92, 48, 120, 26));
+    EXPECT_EQ(m_page->Item(IDC_TRADE_QTY_LABEL)->geometry(), QRect(16, 148, 76, 18));
 }
 
 TEST_F(VelTradePageTest, ChecksComeInOrderAndSendNothing)
 {
     const QString noCode = QStringLiteral("请输入股票代码");
     const QString guest = QStringLiteral("离线体验模式不可下单。\r\n请重新启动并登录柜台账号后再交易。");
+    const QString index = QStringLiteral("指数不可交易");
     const QString price = QStringLiteral("限价委托价格必须大于 0");
     const QString qty = QStringLiteral("委托数量必须为 100 的正整数倍");
     struct Case {
@@ -165,6 +166,14 @@ TEST_F(VelTradePageTest, ChecksComeInOrderAndSendNothing)
         {false, {"   ", 0, 0, "10", "100"}, noCode},
         {true, {"", 0, 0, "0", "0"}, noCode},
         {true, {"sh600000", 0, 0, "0", "0"}, guest},
+        // An index is refused before its price is read; the bank under the
+        // same digits is not.
+        {true, {"sh000001", 0, 0, "0", "0"}, guest},
+        {false, {"sh000001", 0, 0, "0", "0"}, index},
+        {false, {"SZ399001", 1, 1, "", "100"}, index},
+        {false, {"399006", 0, 0, "10", "100"}, index},
+        {false, {"bj899050", 0, 0, "abc", "0"}, index},
+        {false, {"sz000001", 0, 0, "0", "100"}, price},
         {false, {"sh600000", 0, 0, "0", "150"}, price},
         {false, {"sh600000", 1, 0, "abc", "100"}, price},
         {false, {"sh600000", 0, 0, "-1", "100"}, price},
@@ -450,9 +459,9 @@ TEST_F(VelTradePageTest, DepthPanelShowsTheBookAndAClickSetsThePrice)
 {
     PageTestService engine(false, "/api/quote");
     engine.Reply(R"({"items":[{"code":"sh510300","name":"沪深300ETF","last":3.456,)"
-                 R"("bid1":3.455,"bid1_vol":12000,"bid2":3.454,"bid2_vol":300,"bid3":3.453,"bid3_vol":100,)"
+                 R"("bid1":3.455,"bid1_vol":12000,"bid2":3.454,"bid2_vol":300,"bid3":3.453,"bid3_vol":0,)"
                  R"("bid4":3.452,"bid4_vol":4500,"bid5":3.451,"bid5_vol":99900,)"
-                 R"("ask1":3.456,"ask1_vol":800,"ask2":3.457,"ask2_vol":2000,"ask3":3.46,"ask3_vol":100,)"
+                 R"("ask1":3.456,"ask2":3.457,"ask2_vol":2000,"ask3":3.46,"ask3_vol":100,)"
                  R"("ask4":0,"ask4_vol":0,"ask5":0,"ask5_vol":0,"limit_up":3.801,"limit_down":3.11}]})");
     SessionRecord::Instance().SetEngineAddress("127.0.0.1", engine.Port());
     auto* depth = m_page->Item<VelDepthPanel>(IDC_TRADE_DEPTH);
@@ -466,7 +475,8 @@ TEST_F(VelTradePageTest, DepthPanelShowsTheBookAndAClickSetsThePrice)
     const VelDepthView& view = depth->View();
     const char* const prices[] = {"--",    "--",    "3.460", "3.457", "3.456",
                                   "3.455", "3.454", "3.453", "3.452", "3.451"};
-    const char* const lots[] = {"", "", "1", "20", "8", "120", "3", "1", "45", "999"};
+    // A volume that is 0 or not sent is unknown, not none.
+    const char* const lots[] = {"", "", "1", "20", "--", "120", "3", "--", "45", "999"};
     for (int row = 0; row < VelDepthView::kRows; ++row) {
         EXPECT_EQ(view.prices[row], QString::fromLatin1(prices[row])) << row;
         EXPECT_EQ(view.lots[row], QString::fromLatin1(lots[row])) << row;

@@ -53,12 +53,18 @@ TEST(VelWatchList, FindsEachEntryByAnySpellingOfItsCode)
         // A repeat in another case is dropped, so the first spelling is found.
         {"sz300905,SH600000,sh600000", "sh600000", 1},
         // Spellings of one security: with or without the prefix its digits
-        // call for, or with another prefix.
+        // call for.
         {"600000", "sh600000", 0},
         {"sh600000", "600000", 0},
         {"sz000001,600000", "SH600000", 1},
-        {"600000", "sz600000", 0},
-        {"000001", "sh000001", 0},
+        {"000001", "SZ000001", 0},
+        // A written prefix binds: the index sh000001 is not the bank sz000001.
+        {"000001", "sh000001", -1},
+        {"sz000001,sh000001", "SH000001", 1},
+        {"sh000016,sz000016", "sz000016", 1},
+        {"sz000905,sh000905", "Sh000905", 1},
+        {"600000", "sz600000", -1},
+        {"sz600000", "SZ600000", 0},
         {"sz300905", "300905", 0},
         {"bj830799", "830799", 0},
         {"510300", "sh510300", 0},
@@ -76,6 +82,27 @@ TEST(VelWatchList, FindsEachEntryByAnySpellingOfItsCode)
         EXPECT_EQ(list.IndexOf(c.code), c.index) << c.text << " / " << c.code;
         EXPECT_EQ(list.Contains(c.code), c.index >= 0) << c.text << " / " << c.code;
     }
+}
+
+TEST(VelWatchList, PiecesAreCutAtEverySeparatorAUserTypes)
+{
+    const std::pair<const char*, std::vector<std::string>> cases[] = {
+        {"sh601398,sz000858", {"sh601398", "sz000858"}},
+        {"  sh601398 \t", {"sh601398"}},
+        {"sh601398\r\nsz000858\v\f", {"sh601398", "sz000858"}},
+        {"a\xEF\xBC\x8C" "b\xE3\x80\x81" "c;d\xEF\xBC\x9B" "e f\tg\xE3\x80\x80h", {"a", "b", "c", "d", "e", "f", "g", "h"}},
+        {",,\xEF\xBC\x8C ;", {}},
+        {"", {}},
+        // Other characters, Chinese ones included, stay in the piece.
+        {"\xE4\xB8\xAD" "600000,x", {"\xE4\xB8\xAD" "600000", "x"}},
+    };
+    for (const auto& [text, pieces] : cases)
+        EXPECT_EQ(VelWatchList::Pieces(text), pieces) << text;
+
+    VelWatchList list;
+    for (const char* joined : {"sh601398,sz000858", "a b", "a\xE3\x80\x81" "b", ""})
+        EXPECT_FALSE(list.Add(joined)) << joined;
+    EXPECT_TRUE(list.Empty());
 }
 
 TEST(VelWatchList, LookupStaysInStepThroughLoadAndAdd)
@@ -114,9 +141,9 @@ TEST(VelWatchList, LookupStaysInStepThroughLoadAndAdd)
 TEST(VelWatchList, LoadKeepsTheFirstSpellingOfEachSecurity)
 {
     VelWatchList list;
-    list.Load("600000,sz000001,SH600000,sh600000,000001,Sz300905,300905");
-    EXPECT_EQ(list.Codes(), (std::vector<std::string>{"600000", "sz000001", "Sz300905"}));
-    EXPECT_EQ(list.Joined(), "600000,sz000001,Sz300905");
+    list.Load("600000,sz000001,SH600000,sh600000,000001,Sz300905,300905,sh000001,SH000001");
+    EXPECT_EQ(list.Codes(), (std::vector<std::string>{"600000", "sz000001", "Sz300905", "sh000001"}));
+    EXPECT_EQ(list.Joined(), "600000,sz000001,Sz300905,sh000001");
     EXPECT_FALSE(list.Add("sh600000"));
     EXPECT_TRUE(list.Add("sh600001"));
 }

@@ -3,7 +3,6 @@
 #include "EndToEndWait.h"
 #include "VelWindowsTestEnv.h"
 
-#include "ResourceIds.h"
 #include "support/SimProcess.h"
 #include "ui/kit/KsCardPanel.h"
 #include "ui/kit/KsGridCtrl.h"
@@ -12,7 +11,8 @@
 #include "ui/kit/KsTopNav.h"
 #include "ui/pages/VelCounterTablePage.h"
 #include "ui/platform/VelEvents.h"
-#include "ui/platform/VelInputBlock.h"
+#include "ui/requests/VelInputBlock.h"
+#include "ui/res/ResourceIds.h"
 #include "ui/windows/VelDlg.h"
 #include "ui/windows/VelLoginDlg.h"
 

@@ -13,3 +13,13 @@ velmora_add_test(VelChangeColorsTest SOURCES VelChangeColorsTest.cpp QT)
 velmora_add_test(VelPagesSimTest SOURCES VelPagesSimTest.cpp QT)
 target_compile_definitions(VelPagesSimTest PRIVATE VELMORA_SIM_PATH="$<TARGET_FILE:velmora-sim>")
 add_dependencies(VelPagesSimTest velmora-sim)
+
+# Every static text fits its place, at scale 1 and again at 1.5.
+velmora_add_test(StaticTextsFitTest SOURCES StaticTextsFitTest.cpp QT)
+gtest_discover_tests(StaticTextsFitTest
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    TEST_PREFIX Scale1.5.
+    PROPERTIES
+        TIMEOUT 300
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=1.5;XDG_CONFIG_HOME=${VELMORA_TEST_HOME}/config;XDG_DATA_HOME=${VELMORA_TEST_HOME}/data;XDG_RUNTIME_DIR=${VELMORA_TEST_HOME}/runtime")

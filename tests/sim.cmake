@@ -4,6 +4,10 @@ foreach(name SimRulesTest SimMarketTest SimOptionsTest)
     velmora_add_test(${name} SOURCES ${name}.cpp LIBS velmora_sim_lib)
 endforeach()
 
+velmora_add_test(DemoPasswordFileTest SOURCES DemoPasswordFileTest.cpp LIBS velmora_sim_lib)
+target_compile_definitions(DemoPasswordFileTest PRIVATE VELMORA_SIM_PATH="$<TARGET_FILE:velmora-sim>")
+add_dependencies(DemoPasswordFileTest velmora-sim)
+
 foreach(name SimContractTest SimDurabilityTest SimBadInputTest SimLimitsTest)
     velmora_add_test(${name} SOURCES ${name}.cpp)
     target_compile_definitions(${name} PRIVATE VELMORA_SIM_PATH="$<TARGET_FILE:velmora-sim>")

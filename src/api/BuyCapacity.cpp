@@ -1,7 +1,5 @@
 #include "api/BuyCapacity.h"
 
-#include "api/SecurityCode.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -36,11 +34,11 @@ int64_t AmountCents(int64_t priceMills, int64_t qty)
     return (priceMills * qty + 5) / 10;
 }
 
-int64_t CostCents(int64_t priceMills, int64_t qty)
+int64_t CostCents(SecurityCode::Board board, int64_t priceMills, int64_t qty)
 {
     const int64_t amount = AmountCents(priceMills, qty);
     const int64_t commission = std::max<int64_t>(500, Share(amount, 25, 100000));
-    const int64_t transferFee = Share(amount, 1, 100000);
+    const int64_t transferFee = board == SecurityCode::Board::Fund ? 0 : Share(amount, 1, 100000);
     return amount + commission + transferFee;
 }
 
@@ -48,17 +46,18 @@ int64_t MaxQuantity(std::string_view code, int64_t priceMills, int64_t cashCents
 {
     if (priceMills <= 0)
         return 0;
-    const SecurityCode::LotRule lot = SecurityCode::BuyLot(SecurityCode::BoardOf(code));
+    const SecurityCode::Board board = SecurityCode::BoardOf(code);
+    const SecurityCode::LotRule lot = SecurityCode::BuyLot(board);
     // The cost grows with the quantity, so the answer is the last of the
     // allowed quantities least + k x step that can still be paid.
     const auto quantity = [&lot](int64_t k) { return lot.least + k * lot.step; };
-    if (CostCents(priceMills, lot.least) > cashCents)
+    if (CostCents(board, priceMills, lot.least) > cashCents)
         return 0;
     int64_t low = 0;
     int64_t high = (kMaxOrderQty - lot.least) / lot.step;
     while (low < high) {
         const int64_t mid = low + (high - low + 1) / 2;
-        if (CostCents(priceMills, quantity(mid)) <= cashCents)
+        if (CostCents(board, priceMills, quantity(mid)) <= cashCents)
             low = mid;
         else
             high = mid - 1;

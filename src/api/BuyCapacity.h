@@ -1,12 +1,15 @@
 #pragma once
 
+#include "api/SecurityCode.h"
+
 #include <cstdint>
 #include <string_view>
 
 // How many shares the counter lets a purchase carry with the cash at hand.
 // The counter holds, for a purchase, the amount (shares x price, rounded to
 // the cent, half up) and its fees: commission 0.025 % (at least 5 yuan)
-// and transfer fee 0.001 %, each rounded to the cent, half up. It takes
+// and, for shares but not for funds, transfer fee 0.001 %, each rounded to
+// the cent, half up. It takes
 // the order when that is not more than the free cash, in the lots of the
 // code's board and up to 1000000 shares an order. Money is counted in
 // cents and prices in thousandths of a yuan, as the counter counts them,
@@ -23,8 +26,8 @@ int64_t Cents(double yuan);
 
 // Cents qty shares at priceMills come to, rounded to the cent, half up.
 int64_t AmountCents(int64_t priceMills, int64_t qty);
-// Cents a purchase of qty shares at priceMills needs, fees included.
-int64_t CostCents(int64_t priceMills, int64_t qty);
+// Cents a purchase of qty shares at priceMills on `board` needs, fees included.
+int64_t CostCents(SecurityCode::Board board, int64_t priceMills, int64_t qty);
 
 // The largest quantity of `code` a purchase at priceMills may carry with
 // cashCents free; 0 when not even the board's least quantity can be paid or

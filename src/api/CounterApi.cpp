@@ -3,6 +3,7 @@
 #include "net/CNumber.h"
 #include "net/HttpClient.h"
 #include "net/JsonReader.h"
+#include "net/UrlEncode.h"
 #include "platform/TextCodec.h"
 #include "session/SessionRecord.h"
 

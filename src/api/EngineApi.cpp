@@ -2,6 +2,7 @@
 
 #include "net/HttpClient.h"
 #include "net/JsonReader.h"
+#include "net/UrlEncode.h"
 #include "platform/TextCodec.h"
 #include "session/SessionRecord.h"
 

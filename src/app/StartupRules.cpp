@@ -1,5 +1,7 @@
 #include "app/StartupRules.h"
 
+#include "BuildConfig.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <unistd.h>
@@ -31,6 +33,36 @@ bool HasAutoSwitch(const std::vector<std::string>& argsAfterProgram)
 {
     return std::find(argsAfterProgram.begin(), argsAfterProgram.end(), "--auto")
            != argsAfterProgram.end();
+}
+
+PrintRequest PrintRequestOf(const std::vector<std::string>& argsAfterProgram)
+{
+    for (const std::string& arg : argsAfterProgram) {
+        if (arg == "--help" || arg == "-h")
+            return PrintRequest::Usage;
+        if (arg == "--version" || arg == "-V")
+            return PrintRequest::Version;
+    }
+    return PrintRequest::None;
+}
+
+std::string UsageText()
+{
+    return "Usage: velmora [--auto]\n"
+           "       velmora --help | --version\n"
+           "Velmora股票交易终端: a stock-trading terminal for the China A-share market.\n"
+           "\n"
+           "  --auto         skip the login dialog and reuse the session of the last start\n"
+           "  -h, --help     show this text and exit\n"
+           "  -V, --version  show the version and exit\n"
+           "\n"
+           "Other arguments are ignored. Settings are kept in VelmoraStockAgent.ini, beside the\n"
+           "program or in $XDG_CONFIG_HOME/VelmoraStockAgent/; see velmora(1).\n";
+}
+
+std::string VersionLine()
+{
+    return std::string("velmora ") + VELMORA_VERSION + "\n";
 }
 
 std::string IniPathFor(const std::string& exeDir, const std::string& configHome)

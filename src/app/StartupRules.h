@@ -14,6 +14,16 @@ bool IsLightTheme(const std::string& uiTheme);
 // True when one of the arguments after the program name is exactly "--auto".
 bool HasAutoSwitch(const std::vector<std::string>& argsAfterProgram);
 
+// What the command line asks to be printed instead of a start: the first
+// argument that is exactly --help, -h, --version or -V decides. Every other
+// argument stays ignored, so "--auto=1" or "-x" still starts the program.
+enum class PrintRequest { None, Usage, Version };
+PrintRequest PrintRequestOf(const std::vector<std::string>& argsAfterProgram);
+
+// The usage text of --help and the line of --version ("velmora 1.0.0").
+std::string UsageText();
+std::string VersionLine();
+
 // The INI file stays beside the executable when it is there already or
 // that directory is writable (a portable copy, a build tree) and not an
 // installed copy's <prefix>/bin (found by <prefix>/share/applications/

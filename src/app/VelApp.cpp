@@ -5,6 +5,7 @@
 #include "session/ConfigStore.h"
 #include "session/IniKeys.h"
 #include "session/SessionRecord.h"
+#include "ui/kit/KsControlStyle.h"
 #include "ui/kit/KsTheme.h"
 #include "ui/pages/VelChangeColors.h"
 #include "ui/platform/QtChineseTexts.h"
@@ -16,6 +17,7 @@
 #include <QDialog>
 #include <QFile>
 
+#include <cstdio>
 #include <filesystem>
 #include <thread>
 
@@ -26,7 +28,7 @@ const QString kMainTitle = QString::fromUtf8("Velmora股票交易终端");
 
 void InitPlatformUi(QApplication& app)
 {
-    KsTheme::ApplyApplicationStyle();
+    KsControlStyle::ApplyToApplication();
     // Without the translation Qt's few texts stay English; nothing else changes.
     QtChineseTexts::Install();
     if (qEnvironmentVariable("VELMORA_QUIT_AFTER_FIRST_WINDOW") == QLatin1String("1"))
@@ -77,7 +79,11 @@ bool CVelApp::InitInstance()
 {
     SingleInstance instance(kMutexName);
     if (!instance.Acquire()) {
-        instance.ActivateRunning();
+        // Said on standard error, so whoever started this copy (make run,
+        // a launcher's log) learns why no window came.
+        std::fputs(instance.ActivateRunning() ? "velmora：已有一个终端在运行，已将其窗口调到前台\n"
+                                              : "velmora：已有一个终端在运行\n",
+                   stderr);
         return false;
     }
     instance.Listen(kMainTitle);

@@ -3,7 +3,6 @@
 #include "net/NetRequest.h"
 
 #include <string>
-#include <string_view>
 #include <thread>
 
 // The terminal's blocking HTTP operation; NetWorker runs the same request
@@ -47,14 +46,6 @@ bool HttpGet(const std::string& url, int timeoutMs, std::string& body, std::stri
 // ("Content-Type: application/x-www-form-urlencoded; charset=utf-8").
 bool HttpPost(const std::string& url, const std::string& formBody, int timeoutMs,
               std::string& body, std::string& error, bool* requestSent = nullptr);
-
-// Percent-encodes every byte except A-Z a-z 0-9 - . _ ~ as %XX (upper-case
-// hex). Callers pass UTF-8, which is what the POST header declares.
-std::string UrlEncode(std::string_view bytes);
-
-// Whether a redirect from `fromUrl` to the absolute `toUrl` is followed:
-// only to http or https, and never from https down to plain http.
-bool HttpRedirectAllowed(const std::string& fromUrl, const std::string& toUrl);
 
 // Names the thread that must never wait on the network (the user-interface
 // thread); from then on a blocking HttpRequest on it aborts the program

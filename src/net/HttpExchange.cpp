@@ -1,6 +1,6 @@
 #include "net/HttpExchange.h"
 
-#include "net/HttpClient.h"
+#include "net/UrlEncode.h"
 
 #include <cstdlib>
 #include <string_view>

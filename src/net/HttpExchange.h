@@ -11,6 +11,10 @@
 // libcurl's process-wide set-up, done once, whoever asks first.
 void InitCurlOnce();
 
+// Whether a redirect from `fromUrl` to the absolute `toUrl` is followed:
+// only to http or https, and never from https down to plain http.
+bool HttpRedirectAllowed(const std::string& fromUrl, const std::string& toUrl);
+
 // One request from its start to its result, across every redirect hop.
 // It takes the deadline when it is made and hands out one libcurl easy
 // handle per hop, each on a connection of its own, with every option the

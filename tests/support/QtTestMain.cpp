@@ -4,7 +4,7 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
-#include "ui/kit/KsTheme.h"
+#include "ui/kit/KsControlStyle.h"
 
 int main(int argc, char** argv)
 {
@@ -12,6 +12,6 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
-    KsTheme::ApplyApplicationStyle();
+    KsControlStyle::ApplyToApplication();
     return RUN_ALL_TESTS();
 }

@@ -1,8 +1,8 @@
 #include "support/SimBooks.h"
 
+#include "api/BuyCapacity.h"
 #include "net/JsonReader.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -42,10 +42,10 @@ std::string SimBooks::Mismatch(const std::string& accountReply, const std::strin
             net += sell ? amount - fee : -(amount + fee);
             shares[JsonGetString(o, "code")] += sell ? -qty : qty;
         } else if (status == "已报" && !sell) {
-            // A resting buy holds its price, commission (at least 5 yuan) and transfer fee.
-            const int64_t price = Cents(o, "price");
-            reserved += price * qty + std::max<int64_t>(500, (price * qty * 25 + 50000) / 100000) +
-                        (price * qty + 50000) / 100000;
+            // A resting buy holds what it would cost at its limit, fees included.
+            const std::string code = JsonGetString(o, "code");
+            reserved += BuyCapacity::CostCents(SecurityCode::BoardOf(code),
+                                               BuyCapacity::PriceMills(JsonGetNumber(o, "price")), qty);
         }
     }
     std::string out;

@@ -4,7 +4,7 @@
 // machine without a display).
 #include "GalleryWindow.h"
 
-#include "ui/kit/KsTheme.h"
+#include "ui/kit/KsControlStyle.h"
 
 #include <QApplication>
 #include <QDir>
@@ -14,7 +14,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    KsTheme::ApplyApplicationStyle();
+    KsControlStyle::ApplyToApplication();
 
     const QStringList args = QCoreApplication::arguments();
     const qsizetype option = args.indexOf(QStringLiteral("--screenshots"));

@@ -1,5 +1,6 @@
 #include "ui/kit/KsControlStyle.h"
 
+#include <QApplication>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QStyleFactory>
@@ -46,6 +47,11 @@ void StrokeOutline(QPainter* painter, const QRect& rect, qreal radius)
 KsControlStyle::KsControlStyle()
     : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion")))
 {
+}
+
+void KsControlStyle::ApplyToApplication()
+{
+    QApplication::setStyle(new KsControlStyle);
 }
 
 void KsControlStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,

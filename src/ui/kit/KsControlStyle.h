@@ -17,6 +17,10 @@ class KsControlStyle : public QProxyStyle {
 public:
     KsControlStyle();
 
+    // This style for the whole application, so the palettes set on widgets
+    // are honoured the same on every desktop. Call once at start-up.
+    static void ApplyToApplication();
+
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget) const override;
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,

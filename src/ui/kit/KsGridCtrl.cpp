@@ -401,6 +401,12 @@ int KsGridCtrl::SelectedRow() const
     return selected.isEmpty() ? -1 : static_cast<KsGridRow*>(selected.first())->logical;
 }
 
+void KsGridCtrl::SelectRow(int row)
+{
+    if (row >= 0 && row < RowCount())
+        m_view->setCurrentItem(m_rows[row]);
+}
+
 int KsGridCtrl::RowOf(const QModelIndex& index) const
 {
     const KsGridRow* row = Row(index.isValid() && !index.parent().isValid() ? index.row() : -1);

@@ -124,6 +124,9 @@ public:
     QString CellText(int row, int column) const;
     // The selected row, or -1 when none is selected.
     int SelectedRow() const;
+    // Selects the row (and makes it current), wherever a sort shows it;
+    // ignored outside the table.
+    void SelectRow(int row);
     // The row a view index (of a signal of View()) stands for, or -1.
     int RowOf(const QModelIndex& index) const;
     // The header row and every row as the view shows them: the visible

@@ -1,12 +1,10 @@
 #include "ui/kit/KsTheme.h"
 
-#include <QApplication>
 #include <QWidget>
 
 #include <optional>
 #include <unordered_map>
 
-#include "ui/kit/KsControlStyle.h"
 #include "ui/platform/CtlColorHandler.h"
 #include "ui/platform/PlatformFont.h"
 
@@ -93,9 +91,4 @@ void KsTheme::RedrawTree(QWidget* window)
     for (QWidget* widget : descendants)
         widget->update();
     window->repaint();
-}
-
-void KsTheme::ApplyApplicationStyle()
-{
-    QApplication::setStyle(new KsControlStyle);
 }

@@ -44,9 +44,4 @@ public:
     // Re-applies the parents' colour answers to every descendant of window
     // and repaints the whole tree before returning. A null window does nothing.
     static void RedrawTree(QWidget* window);
-
-    // KsControlStyle (Fusion with outlines that stay visible in both themes)
-    // for the whole application, so the palettes set on widgets are honoured
-    // the same on every desktop. Call once at start-up.
-    static void ApplyApplicationStyle();
 };

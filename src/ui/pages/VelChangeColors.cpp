@@ -1,11 +1,11 @@
 #include "ui/pages/VelChangeColors.h"
 
+#include "api/ProfitRatio.h"
 #include "api/SecurityCode.h"
 #include "net/CNumber.h"
 #include "session/ConfigStore.h"
 #include "session/IniKeys.h"
 #include "ui/kit/KsGridCtrl.h"
-#include "ui/pages/VelPositionPage.h"
 
 #include <cmath>
 
@@ -106,7 +106,7 @@ QList<Trend> VelChangeColors::PositionTrends(const CounterApi::Position& positio
 {
     QList<Trend> trends(7, Trend::Flat);
     trends.append(OfSign(position.pnl, 2));                                 // 浮动盈亏
-    trends.append(OfSign(CVelPositionPage::ProfitRatio(position), 2));      // 盈亏比例
+    trends.append(OfSign(ProfitRatio::Percent(position), 2));      // 盈亏比例
     return trends;
 }
 

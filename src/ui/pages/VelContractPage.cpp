@@ -8,8 +8,6 @@
 #include <QResizeEvent>
 
 #include "api/EngineApi.h"
-#include "DialogTemplates.h"
-#include "ResourceIds.h"
 #include "session/ConfigStore.h"
 #include "session/IniKeys.h"
 #include "session/SessionRecord.h"
@@ -22,7 +20,9 @@
 #include "ui/pages/VelPageLayout.h"
 #include "ui/pages/VelProgressText.h"
 #include "ui/platform/VelFieldText.h"
-#include "ui/platform/VelRequests.h"
+#include "ui/requests/VelRequests.h"
+#include "ui/res/DialogTemplates.h"
+#include "ui/res/ResourceIds.h"
 
 namespace {
 

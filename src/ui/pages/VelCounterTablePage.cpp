@@ -3,14 +3,14 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "DialogTemplates.h"
 #include "session/SessionRecord.h"
 #include "ui/kit/KsApplyPageStyle.h"
 #include "ui/kit/KsGridCtrl.h"
 #include "ui/pages/VelPageLayout.h"
 #include "ui/pages/VelProgressText.h"
-#include "ui/platform/VelInputBlock.h"
-#include "ui/platform/VelRequests.h"
+#include "ui/requests/VelInputBlock.h"
+#include "ui/requests/VelRequests.h"
+#include "ui/res/DialogTemplates.h"
 
 VelCounterTablePage::VelCounterTablePage(QWidget* parent, const Description& description)
     : KsPageBase(parent, FindDialogTemplate(description.templateId)), m_description(description)

@@ -14,9 +14,13 @@ QString Price(double price, int decimals)
     return price > 0 ? QString::number(price, 'f', decimals) : QString::fromLatin1(kNone);
 }
 
+// An empty level shows no volume; a priced level whose volume is 0 or was
+// not sent shows "--", since "0" would claim a book with nothing in it.
 QString Lots(double price, double shares)
 {
-    return price > 0 ? QString::number(static_cast<long long>(shares / 100)) : QString();
+    if (!(price > 0))
+        return {};
+    return shares > 0 ? QString::number(static_cast<long long>(shares / 100)) : QString::fromLatin1(kNone);
 }
 
 } // namespace

@@ -5,11 +5,11 @@
 
 #include <algorithm>
 
-#include "platform/TextCodec.h"
+#include "api/SecurityCode.h"
 #include "session/SessionRecord.h"
 #include "ui/kit/KsChart.h"
 #include "ui/pages/VelHistoryReport.h"
-#include "ui/platform/VelRequests.h"
+#include "ui/requests/VelRequests.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ double ReadPreClose(const EngineApi::EngineReply& reply, const std::string& code
     if (reply.kind != EngineApi::EngineReply::Answered || !EngineApi::ReadQuoteItems(reply.body, items))
         return 0;
     for (const EngineApi::QuoteItem& item : items)
-        if (TextCodec::EqualsIgnoringAsciiCase(item.code, code))
+        if (SecurityCode::SameCode(item.code, code))
             return item.pre_close;
     return 0;
 }

@@ -3,10 +3,10 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "DialogTemplates.h"
-#include "ResourceIds.h"
 #include "ui/kit/KsApplyPageStyle.h"
 #include "ui/kit/KsPageBase.h"
+#include "ui/res/DialogTemplates.h"
+#include "ui/res/ResourceIds.h"
 
 VelOrderConfirmDlg::VelOrderConfirmDlg(QWidget* parent, const QString& summary)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)

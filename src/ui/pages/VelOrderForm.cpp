@@ -30,6 +30,8 @@ QString VelOrderForm::CheckMessage(bool hasCounterLogin) const
         return QStringLiteral("请输入股票代码");
     if (!hasCounterLogin)
         return QStringLiteral("离线体验模式不可下单。\r\n请重新启动并登录柜台账号后再交易。");
+    if (SecurityCode::BoardOf(code.toStdString()) == SecurityCode::Board::Index)
+        return QStringLiteral("指数不可交易");
     // A price that is no number at all (nan) fails like zero.
     if (!IsMarket() && !(Price() > 0))
         return QStringLiteral("限价委托价格必须大于 0");

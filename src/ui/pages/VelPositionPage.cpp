@@ -1,10 +1,11 @@
 #include "ui/pages/VelPositionPage.h"
 
-#include "ResourceIds.h"
+#include "api/ProfitRatio.h"
 #include "ui/kit/KsGridCtrl.h"
 #include "ui/kit/KsStatusBar.h"
 #include "ui/pages/VelCellFormat.h"
 #include "ui/pages/VelChangeColors.h"
+#include "ui/res/ResourceIds.h"
 
 namespace {
 
@@ -59,12 +60,6 @@ void CVelPositionPage::ShowAnswer(const std::string& body, const SessionRecord&)
     KsStatusBar::SetCurrentMessage(QStringLiteral("账户数据已刷新"));
 }
 
-double CVelPositionPage::ProfitRatio(const CounterApi::Position& position)
-{
-    const double cost = position.cost * position.qty;
-    return cost > 0 ? position.pnl / cost * 100 : 0;
-}
-
 QStringList CVelPositionPage::PositionCells(const CounterApi::Position& position)
 {
     return {
@@ -76,7 +71,7 @@ QStringList CVelPositionPage::PositionCells(const CounterApi::Position& position
         VelCellFormat::Fixed(position.price, 2),
         VelCellFormat::Fixed(position.market_value, 2),
         VelCellFormat::Signed(position.pnl, 2),
-        VelCellFormat::SignedPercent(ProfitRatio(position)),
+        VelCellFormat::SignedPercent(ProfitRatio::Percent(position)),
     };
 }
 

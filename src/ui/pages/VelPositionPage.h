@@ -13,8 +13,6 @@ class CVelPositionPage final : public VelCounterTablePage {
 public:
     explicit CVelPositionPage(QWidget* parent);
 
-    // pnl against the cost of the holding, in percent; 0 without a cost.
-    static double ProfitRatio(const CounterApi::Position& position);
     // The nine cells of one holding's row.
     static QStringList PositionCells(const CounterApi::Position& position);
     static QString SummaryText(const CounterApi::AccountSummary& account);

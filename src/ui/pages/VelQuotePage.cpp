@@ -8,8 +8,9 @@
 #include <QTime>
 #include <QTreeWidget>
 
-#include "DialogTemplates.h"
-#include "ResourceIds.h"
+#include <algorithm>
+#include <vector>
+
 #include "api/SecurityCode.h"
 #include "session/ConfigStore.h"
 #include "session/IniKeys.h"
@@ -22,7 +23,9 @@
 #include "ui/pages/VelGridColumn.h"
 #include "ui/pages/VelPageLayout.h"
 #include "ui/platform/VelFieldText.h"
-#include "ui/platform/VelRequests.h"
+#include "ui/requests/VelRequests.h"
+#include "ui/res/DialogTemplates.h"
+#include "ui/res/ResourceIds.h"
 
 namespace {
 
@@ -152,7 +155,10 @@ void CVelQuotePage::RemoveWatchCode(int row)
 
 void CVelQuotePage::MoveWatchCode(int row, int to)
 {
-    if (!m_grid || m_grid->RowCount() != m_watchCodes.Size() || !m_watchCodes.Move(row, to))
+    if (!m_grid || m_grid->RowCount() != m_watchCodes.Size())
+        return;
+    m_grid->SortBy(-1, KsGridSort::None);
+    if (!m_watchCodes.Move(row, to))
         return;
     // The rows between shift by one towards `row`'s place, cell by cell, so
     // the grid's rows stay the list's entries.
@@ -166,7 +172,7 @@ void CVelQuotePage::MoveWatchCode(int row, int to)
     }
     for (int column = 0; column < kColumnCount; ++column)
         m_grid->SetCellText(to, column, moved[column]);
-    SelectRow(to);
+    m_grid->SelectRow(to);
     m_lastQuoteBody.clear();
     SaveWatchCodes();
 }
@@ -252,7 +258,9 @@ void CVelQuotePage::ApplyQuotes(const std::string& body, bool force)
         return;
 
     const QString now = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
-    int updated = 0;
+    // An engine may answer one code twice, under two spellings: a row
+    // counts once.
+    std::vector<bool> rowUpdated(m_watchCodes.Size());
     const KsGridCtrl::CellUpdates cellUpdates(*m_grid);
     for (const EngineApi::QuoteItem& item : items) {
         const int row = m_watchCodes.IndexOf(item.code);
@@ -264,8 +272,9 @@ void CVelQuotePage::ApplyQuotes(const std::string& body, bool force)
         for (int i = 0; i < cells.size(); ++i)
             m_grid->SetCellText(row, kFirstQuoteColumn + i, cells[i]);
         VelChangeColors::MarkRow(*m_grid, row, kFirstQuoteColumn, VelChangeColors::QuoteTrends(item));
-        ++updated;
+        rowUpdated[row] = true;
     }
+    const auto updated = std::count(rowUpdated.begin(), rowUpdated.end(), true);
     SetStatusLine(QStringLiteral("行情引擎在线 · 自选 %1 支 · 已更新 %2 支")
                       .arg(QString::number(m_watchCodes.Size()), QString::number(updated)));
 }
@@ -297,30 +306,49 @@ QStringList CVelQuotePage::QuoteCells(const EngineApi::QuoteItem& item, const QS
 
 void CVelQuotePage::OnQuery()
 {
-    const QString code = FieldCode();
-    if (code.isEmpty()) {
+    const QString text = FieldCode();
+    if (text.isEmpty()) {
         KsStatusBar::SetCurrentMessage(QStringLiteral("请输入股票代码（如 600000 / 300905 / sh688981）"));
         return;
     }
-    AddWatchCode(code);
+    for (const std::string& code : VelWatchList::Pieces(text.toStdString()))
+        AddWatchCode(QString::fromStdString(code));
     RefreshQuotes(true);
 }
 
 void CVelQuotePage::OnAddToWatchlist()
 {
-    const QString code = FieldCode();
-    if (code.isEmpty()) {
+    const std::vector<std::string> codes = VelWatchList::Pieces(FieldCode().toStdString());
+    if (codes.empty()) {
         KsStatusBar::SetCurrentMessage(QStringLiteral("请输入要加入自选的代码"));
         return;
     }
-    if (m_watchCodes.Contains(code.toStdString())) {
+    QStringList added, listed;
+    VelWatchList typed;
+    for (const std::string& code : codes) {
+        if (!typed.Add(code))
+            continue;
+        if (m_watchCodes.Contains(code)) {
+            listed << QString::fromStdString(code);
+        } else {
+            AddWatchCode(QString::fromStdString(code));
+            added << QString::fromStdString(code);
+        }
+    }
+    if (added.isEmpty() && codes.size() == 1) {
         KsStatusBar::SetCurrentMessage(QStringLiteral("该代码已在自选列表中"));
         return;
     }
-    AddWatchCode(code);
-    RefreshQuotes(true);
-    KsStatusBar::SetCurrentMessage(
-        QStringLiteral("已加入自选：%1（共 %2 支）").arg(code, QString::number(m_watchCodes.Size())));
+    if (!added.isEmpty())
+        RefreshQuotes(true);
+    const QString separator = QStringLiteral("、");
+    QStringList parts;
+    if (!added.isEmpty())
+        parts << QStringLiteral("已加入自选：") + added.join(separator);
+    if (!listed.isEmpty())
+        parts << QStringLiteral("已在列表中：") + listed.join(separator);
+    KsStatusBar::SetCurrentMessage(QStringLiteral("%1（共 %2 支）")
+                                       .arg(parts.join(QStringLiteral("；")), QString::number(m_watchCodes.Size())));
 }
 
 void CVelQuotePage::RequestHistory(int row)
@@ -362,12 +390,6 @@ void CVelQuotePage::FillRowMenu(QMenu& menu, int row)
             [this, row] { RequestOrder(row, false); });
     connect(menu.addAction(QStringLiteral("卖出")), &QAction::triggered, this,
             [this, row] { RequestOrder(row, true); });
-}
-
-void CVelQuotePage::SelectRow(int row)
-{
-    QTreeWidget* view = m_grid->View();
-    view->setCurrentItem(view->topLevelItem(row));
 }
 
 bool CVelQuotePage::eventFilter(QObject* watched, QEvent* event)

@@ -57,7 +57,8 @@ public:
 
     // Deletes the row and its code, saved at once.
     void RemoveWatchCode(int row);
-    // Moves the row and its code to `to`, saved at once.
+    // Moves the row and its code to `to`, saved at once, and selects it. A
+    // sorted list shows its own order first, or the move could not be seen.
     void MoveWatchCode(int row, int to);
 
     // The texts of columns 2 (现价) to 13 (更新) for one item. The spread
@@ -85,7 +86,6 @@ private:
     void RequestHistory(int row);
     void RequestOrder(int row, bool sell);
     void FillRowMenu(QMenu& menu, int row);
-    void SelectRow(int row);
     void AppendRow(const QString& code);
     void SetStatusLine(const QString& text);
     QString FieldCode() const;

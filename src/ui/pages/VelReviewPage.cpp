@@ -4,7 +4,6 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
-#include "ResourceIds.h"
 #include "api/SecurityCode.h"
 #include "session/SessionRecord.h"
 #include "ui/kit/KsGridCtrl.h"
@@ -13,7 +12,8 @@
 #include "ui/pages/VelCellFormat.h"
 #include "ui/pages/VelOrderCancel.h"
 #include "ui/pages/VelProgressText.h"
-#include "ui/platform/VelRequests.h"
+#include "ui/requests/VelRequests.h"
+#include "ui/res/ResourceIds.h"
 
 namespace {
 

@@ -9,20 +9,20 @@
 #include <QResizeEvent>
 
 #include "BuildConfig.h"
-#include "DialogTemplates.h"
 #include "net/CNumber.h"
-#include "ResourceIds.h"
 #include "session/ConfigStore.h"
 #include "session/IniKeys.h"
 #include "session/SessionRecord.h"
 #include "ui/kit/KsApplyPageStyle.h"
-#include "ui/kit/KsStatusBar.h"
 #include "ui/kit/KsRiseFall.h"
+#include "ui/kit/KsStatusBar.h"
 #include "ui/kit/KsTheme.h"
 #include "ui/pages/VelChangeColors.h"
 #include "ui/pages/VelPageLayout.h"
 #include "ui/platform/VelEvents.h"
 #include "ui/platform/VelFieldText.h"
+#include "ui/res/DialogTemplates.h"
+#include "ui/res/ResourceIds.h"
 
 CVelSettingsPage::CVelSettingsPage(QWidget* parent)
     : KsPageBase(parent, FindDialogTemplate(IDD_SETTINGS_PAGE))
@@ -60,13 +60,6 @@ bool CVelSettingsPage::OnInitDialog()
         connect(m_save, &QPushButton::clicked, this, &CVelSettingsPage::SaveSettings);
     if (m_about)
         connect(m_about, &QPushButton::clicked, this, &CVelSettingsPage::ShowAbout);
-    // The two address labels are a little wider than their 76 pixels in the
-    // CJK faces of Linux; cut at the edge they still read, wrapped onto a
-    // second line of an 18-pixel label they do not.
-    for (QLabel* label : {m_apiBaseLabel, m_engineHostLabel}) {
-        if (label)
-            label->setWordWrap(false);
-    }
     LoadSettingsFields();
     Layout();
     return true;
@@ -184,9 +177,11 @@ void CVelSettingsPage::Layout()
 {
     const int w = width();
     VelPageLayout::Place(m_account, 16, 14, w - 32, 18);
-    VelPageLayout::Place(m_apiBaseLabel, 16, 44, 76, 18);
+    // The address labels take the 80 pixels up to their fields: their texts
+    // need 79 in the CJK faces of Linux.
+    VelPageLayout::Place(m_apiBaseLabel, 16, 44, 80, 18);
     VelPageLayout::Place(m_apiBase, 96, 40, w - 120, 24);
-    VelPageLayout::Place(m_engineHostLabel, 16, 76, 76, 18);
+    VelPageLayout::Place(m_engineHostLabel, 16, 76, 80, 18);
     VelPageLayout::Place(m_engineHost, 96, 72, 150, 24);
     VelPageLayout::Place(m_portLabel, 264, 76, 60, 18);
     VelPageLayout::Place(m_port, 330, 72, 64, 24);

@@ -8,8 +8,6 @@
 #include <algorithm>
 
 #include "api/SecurityCode.h"
-#include "DialogTemplates.h"
-#include "ResourceIds.h"
 #include "session/ConfigStore.h"
 #include "session/IniKeys.h"
 #include "session/SessionRecord.h"
@@ -19,7 +17,9 @@
 #include "ui/pages/VelOrderConfirmDlg.h"
 #include "ui/pages/VelPageLayout.h"
 #include "ui/platform/VelFieldText.h"
-#include "ui/platform/VelRequests.h"
+#include "ui/requests/VelRequests.h"
+#include "ui/res/DialogTemplates.h"
+#include "ui/res/ResourceIds.h"
 
 namespace {
 
@@ -329,16 +329,18 @@ void CVelTradePage::resizeEvent(QResizeEvent* event)
 void CVelTradePage::Layout()
 {
     const int w = width();
-    VelPageLayout::Place(m_codeLabel, 16, 20, 60, 18);
-    VelPageLayout::Place(m_code, 84, 16, 120, 24);
-    VelPageLayout::Place(m_sideLabel, 16, 52, 60, 18);
-    VelPageLayout::Place(m_side, 84, 48, 120, 26);
-    VelPageLayout::Place(m_priceTypeLabel, 16, 84, 60, 18);
-    VelPageLayout::Place(m_priceType, 84, 80, 120, 26);
-    VelPageLayout::Place(m_priceLabel, 16, 116, 60, 18);
-    VelPageLayout::Place(m_price, 84, 112, 120, 24);
-    VelPageLayout::Place(m_qtyLabel, 16, 148, 60, 18);
-    VelPageLayout::Place(m_qty, 84, 144, 120, 24);
+    // The label column holds its widest text, "委托数量(股)", on one line in
+    // the CJK faces of Linux (73 pixels in WenQuanYi Micro Hei).
+    VelPageLayout::Place(m_codeLabel, 16, 20, 76, 18);
+    VelPageLayout::Place(m_code, 92, 16, 120, 24);
+    VelPageLayout::Place(m_sideLabel, 16, 52, 76, 18);
+    VelPageLayout::Place(m_side, 92, 48, 120, 26);
+    VelPageLayout::Place(m_priceTypeLabel, 16, 84, 76, 18);
+    VelPageLayout::Place(m_priceType, 92, 80, 120, 26);
+    VelPageLayout::Place(m_priceLabel, 16, 116, 76, 18);
+    VelPageLayout::Place(m_price, 92, 112, 120, 24);
+    VelPageLayout::Place(m_qtyLabel, 16, 148, 76, 18);
+    VelPageLayout::Place(m_qty, 92, 144, 120, 24);
     VelPageLayout::Place(m_submit, 16, 180, 88, 28);
     VelPageLayout::Place(m_clear, 112, 180, 64, 28);
     VelPageLayout::Place(m_result, 240, 20, w - 256, 160);

@@ -7,30 +7,61 @@
 
 namespace {
 
-std::string_view StripSpacesAndTabs(std::string_view piece)
+// What users put between codes: commas (ASCII and full-width), the
+// enumeration comma, semicolons (ASCII and full-width) and blanks (ASCII
+// white space and the full-width space), in UTF-8.
+constexpr std::string_view kSeparators[] = {
+    ",", "\xEF\xBC\x8C", "\xE3\x80\x81", ";", "\xEF\xBC\x9B", " ", "\t", "\r", "\n", "\v", "\f", "\xE3\x80\x80",
+};
+
+// The length of the separator that starts text, 0 when none does.
+size_t SeparatorAt(std::string_view text)
 {
-    const auto first = piece.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return {};
-    const auto last = piece.find_last_not_of(" \t");
-    return piece.substr(first, last - first + 1);
+    for (const std::string_view separator : kSeparators) {
+        if (text.starts_with(separator))
+            return separator.size();
+    }
+    return 0;
+}
+
+bool HoldsSeparator(std::string_view text)
+{
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (SeparatorAt(text.substr(i)) > 0)
+            return true;
+    }
+    return false;
 }
 
 } // namespace
+
+std::vector<std::string> VelWatchList::Pieces(std::string_view text)
+{
+    std::vector<std::string> pieces;
+    std::string piece;
+    size_t i = 0;
+    while (i < text.size()) {
+        const size_t separator = SeparatorAt(text.substr(i));
+        if (separator == 0) {
+            piece += text[i++];
+            continue;
+        }
+        if (!piece.empty())
+            pieces.push_back(std::move(piece));
+        piece.clear();
+        i += separator;
+    }
+    if (!piece.empty())
+        pieces.push_back(std::move(piece));
+    return pieces;
+}
 
 void VelWatchList::Load(std::string_view text)
 {
     m_codes.clear();
     m_indexByKey.clear();
-    size_t start = 0;
-    while (true) {
-        const size_t comma = text.find(',', start);
-        const size_t end = comma == std::string_view::npos ? text.size() : comma;
-        Add(StripSpacesAndTabs(text.substr(start, end - start)));
-        if (comma == std::string_view::npos)
-            break;
-        start = comma + 1;
-    }
+    for (const std::string& piece : Pieces(text))
+        Add(piece);
 }
 
 int VelWatchList::IndexOf(std::string_view code) const
@@ -41,7 +72,7 @@ int VelWatchList::IndexOf(std::string_view code) const
 
 bool VelWatchList::Add(std::string_view code)
 {
-    if (code.empty())
+    if (code.empty() || HoldsSeparator(code))
         return false;
     if (!m_indexByKey.try_emplace(Key(code), Size()).second)
         return false;

@@ -18,16 +18,21 @@
 // in step with the entries.
 class VelWatchList {
 public:
-    // Replaces the entries by the pieces of text cut at every comma, each
-    // stripped of spaces and tabs at both ends; empty pieces and repeats
-    // of an earlier piece are dropped.
+    // The codes in text as a user types or a file stores them: the pieces
+    // between separators (commas, "，", "、", semicolons, "；" and blanks),
+    // empty pieces skipped, in order.
+    static std::vector<std::string> Pieces(std::string_view text);
+
+    // Replaces the entries by the Pieces of text; repeats of an earlier
+    // piece are dropped.
     void Load(std::string_view text);
 
     // Index of the entry that is the same code, or -1.
     int IndexOf(std::string_view code) const;
     bool Contains(std::string_view code) const { return IndexOf(code) >= 0; }
 
-    // Appends code unless it is empty or already listed; true when appended.
+    // Appends code unless it is empty, holds a separator or is already
+    // listed; true when appended.
     bool Add(std::string_view code);
     // Deletes the entry at index; later entries move up one. False (and
     // nothing changed) outside the list.

@@ -14,6 +14,10 @@
 namespace {
 
 const QByteArray kRaiseRequest = "raise\n";
+// The first instance's answer once its window is in front; a first
+// instance without its main window (still at the login) answers nothing
+// but closes the connection.
+const QByteArray kRaisedAnswer = "raised\n";
 
 // A directory only this user can enter, so no other user can take the
 // lock or answer on the socket in its place.
@@ -115,8 +119,8 @@ void SingleInstance::OnNewConnection()
     while (QLocalSocket* socket = m_server->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-            if (socket->readAll().contains(kRaiseRequest))
-                RaiseWindow(m_windowTitle);
+            if (socket->readAll().contains(kRaiseRequest) && RaiseWindow(m_windowTitle))
+                socket->write(kRaisedAnswer);
             socket->disconnectFromServer();
         });
     }
@@ -129,11 +133,14 @@ bool SingleInstance::ActivateRunning(int timeoutMs) const
     if (!socket.waitForConnected(timeoutMs))
         return false;
     socket.write(kRaiseRequest);
-    bool sent = socket.waitForBytesWritten(timeoutMs);
+    if (!socket.waitForBytesWritten(timeoutMs))
+        return false;
+    QByteArray answer;
+    while (!answer.contains('\n') && socket.waitForReadyRead(timeoutMs))
+        answer += socket.readAll();
+    answer += socket.readAll();
     socket.disconnectFromServer();
-    if (socket.state() != QLocalSocket::UnconnectedState)
-        socket.waitForDisconnected(timeoutMs);
-    return sent;
+    return answer == kRaisedAnswer;
 }
 
 bool SingleInstance::RaiseWindow(const QString& title)

@@ -33,8 +33,9 @@ public:
     // nothing. Requests are served by the event loop.
     bool Listen(const QString& windowTitle);
 
-    // Second instance: asks the running one to raise its window. Returns
-    // once the request was handed over, or at once when nobody answers.
+    // Second instance: asks the running one to raise its window. True when
+    // it answered that its window is in front; false when it has no such
+    // window yet, or nobody answered within timeoutMs at each step.
     bool ActivateRunning(int timeoutMs = 1000) const;
 
     // Restores and raises the top-level window of this process titled

@@ -1,7 +1,5 @@
 #include "ui/windows/VelDlg.h"
 
-#include "DialogTemplates.h"
-#include "ResourceIds.h"
 #include "session/ConfigStore.h"
 #include "session/IniKeys.h"
 #include "session/SessionRecord.h"
@@ -19,7 +17,9 @@
 #include "ui/pages/VelTradePage.h"
 #include "ui/platform/DialogBuilder.h"
 #include "ui/platform/VelEvents.h"
-#include "ui/platform/VelRequests.h"
+#include "ui/requests/VelRequests.h"
+#include "ui/res/DialogTemplates.h"
+#include "ui/res/ResourceIds.h"
 #include "ui/windows/VelProgramIcon.h"
 #include "ui/windows/VelSectionTable.h"
 #include "ui/windows/VelTitleStrip.h"

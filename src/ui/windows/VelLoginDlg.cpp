@@ -1,15 +1,15 @@
 #include "ui/windows/VelLoginDlg.h"
 
 #include "api/CounterApi.h"
-#include "DialogTemplates.h"
-#include "ResourceIds.h"
 #include "session/ConfigStore.h"
 #include "session/IniKeys.h"
 #include "session/SessionRecord.h"
 #include "ui/kit/KsTheme.h"
 #include "ui/platform/DialogBuilder.h"
 #include "ui/platform/VelFieldText.h"
-#include "ui/platform/VelRequests.h"
+#include "ui/requests/VelRequests.h"
+#include "ui/res/DialogTemplates.h"
+#include "ui/res/ResourceIds.h"
 #include "ui/windows/VelProgramIcon.h"
 
 #include <QCheckBox>

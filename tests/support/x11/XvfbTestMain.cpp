@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "support/x11/XvfbServer.h"
-#include "ui/kit/KsTheme.h"
+#include "ui/kit/KsControlStyle.h"
 
 int main(int argc, char** argv)
 {
@@ -24,6 +24,6 @@ int main(int argc, char** argv)
     // the tests provide, never into a desktop's.
     setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/velmora-test-bus", 1);
     QApplication app(argc, argv);
-    KsTheme::ApplyApplicationStyle();
+    KsControlStyle::ApplyToApplication();
     return RUN_ALL_TESTS();
 }

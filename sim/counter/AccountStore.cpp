@@ -1,10 +1,11 @@
 #include "AccountStore.h"
 
-#include "SqliteStatement.h"
-#include "SqliteTransaction.h"
+#include "store/SqliteStatement.h"
+#include "store/SqliteTransaction.h"
 
 namespace {
 
+// The tables as first laid out; the constructor's updates add what came later.
 constexpr const char* kSchema = R"sql(
 CREATE TABLE IF NOT EXISTS accounts(
     id INTEGER PRIMARY KEY,
@@ -44,8 +45,8 @@ CREATE INDEX IF NOT EXISTS orders_by_state ON orders(state, id);
 
 constexpr const char* kAccountColumns = "SELECT id, name, password_hash, token_digest, cash, frozen, fees FROM accounts ";
 constexpr const char* kOrderColumns =
-    "SELECT id, account_id, time, day, code, stock, side, price_type, price, qty, reserved, fee, state, reason "
-    "FROM orders ";
+    "SELECT id, account_id, time, day, code, stock, side, price_type, price, fill_price, qty, reserved, fee, state, "
+    "reason FROM orders ";
 
 AccountRow ReadAccount(const SqliteStatement& s)
 {
@@ -68,8 +69,9 @@ OrderRow ReadOrder(const SqliteStatement& s)
                     s.Int(9),
                     s.Int(10),
                     s.Int(11),
-                    OrderWords::State(s.Text(12)).value_or(OrderState::Rejected),
-                    s.Text(13)};
+                    s.Int(12),
+                    OrderWords::State(s.Text(13)).value_or(OrderState::Rejected),
+                    s.Text(14)};
 }
 
 std::vector<OrderRow> ReadOrders(SqliteStatement& s)
@@ -89,6 +91,12 @@ AccountStore::AccountStore(const std::string& path) : m_db(path)
     if (Version() < 1) {
         // Order prices were kept in cents until fund prices needed a third decimal.
         m_db.Exec("UPDATE orders SET price = price * 10; PRAGMA user_version = 1");
+    }
+    if (Version() < 2) {
+        // Until a limit order could fill below its limit, a filled order's
+        // price was the price it traded at.
+        m_db.Exec("ALTER TABLE orders ADD COLUMN fill_price INTEGER NOT NULL DEFAULT 0;"
+                  "UPDATE orders SET fill_price = price WHERE state = 'filled'; PRAGMA user_version = 2");
     }
     tx.Commit();
 }
@@ -185,11 +193,12 @@ void AccountStore::SavePosition(int64_t accountId, const PositionRow& p)
 int64_t AccountStore::InsertOrder(const OrderRow& o)
 {
     SqliteStatement s(m_db, "INSERT INTO orders(account_id, time, day, code, stock, side, price_type, price, qty, "
-                            "reserved, fee, state, reason) "
-                            "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13) RETURNING id");
+                            "reserved, fee, state, reason, fill_price) "
+                            "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14) RETURNING id");
     s.Bind(1, o.accountId).Bind(2, o.time).Bind(3, o.day).Bind(4, o.code).Bind(5, o.stock);
     s.Bind(6, OrderWords::Word(o.side)).Bind(7, OrderWords::Word(o.priceType)).Bind(8, o.price).Bind(9, o.qty);
     s.Bind(10, o.reserved).Bind(11, o.fee).Bind(12, OrderWords::Word(o.state)).Bind(13, o.reason);
+    s.Bind(14, o.fillPrice);
     s.Step();
     const int64_t id = s.Int(0);
     s.Run();
@@ -198,10 +207,10 @@ int64_t AccountStore::InsertOrder(const OrderRow& o)
 
 void AccountStore::SaveOrder(const OrderRow& o)
 {
-    SqliteStatement s(m_db, "UPDATE orders SET price = ?2, reserved = ?3, fee = ?4, state = ?5, reason = ?6 "
-                            "WHERE id = ?1");
+    SqliteStatement s(m_db, "UPDATE orders SET price = ?2, reserved = ?3, fee = ?4, state = ?5, reason = ?6, "
+                            "fill_price = ?7 WHERE id = ?1");
     s.Bind(1, o.id).Bind(2, o.price).Bind(3, o.reserved).Bind(4, o.fee).Bind(5, OrderWords::Word(o.state));
-    s.Bind(6, o.reason).Run();
+    s.Bind(6, o.reason).Bind(7, o.fillPrice).Run();
 }
 
 std::optional<OrderRow> AccountStore::FindOrder(int64_t orderId)

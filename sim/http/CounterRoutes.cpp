@@ -1,8 +1,8 @@
 #include "CounterRoutes.h"
 
-#include "Counter.h"
 #include "FormFields.h"
-#include "JsonReply.h"
+#include "counter/Counter.h"
+#include "market/JsonReply.h"
 
 namespace {
 

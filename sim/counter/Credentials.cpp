@@ -45,6 +45,15 @@ std::string Credentials::NewToken()
     return Hex(bytes, sizeof bytes);
 }
 
+std::string Credentials::NewPassword()
+{
+    if (!Ready())
+        return {};
+    unsigned char bytes[9];
+    randombytes_buf(bytes, sizeof bytes);
+    return Hex(bytes, sizeof bytes);
+}
+
 std::string Credentials::TokenDigest(const std::string& token)
 {
     unsigned char digest[crypto_generichash_BYTES];

@@ -1,4 +1,4 @@
-#include "ui/platform/VelInputBlock.h"
+#include "ui/requests/VelInputBlock.h"
 
 #include <QCoreApplication>
 #include <QEvent>

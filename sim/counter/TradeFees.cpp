@@ -12,11 +12,13 @@ int64_t Share(int64_t amount, int64_t numerator, int64_t denominator)
 
 } // namespace
 
-TradeFees TradeFees::For(int64_t amountCents, bool sell)
+TradeFees TradeFees::For(int64_t amountCents, OrderSide side, StockCode::Board board)
 {
     TradeFees fees;
     fees.commission = std::max<int64_t>(500, Share(amountCents, 25, 100000));
-    fees.stampDuty = sell ? Share(amountCents, 5, 10000) : 0;
+    if (board == StockCode::Board::Fund)
+        return fees;
+    fees.stampDuty = side == OrderSide::Sell ? Share(amountCents, 5, 10000) : 0;
     fees.transferFee = Share(amountCents, 1, 100000);
     return fees;
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "AccountStore.h"
-#include "JsonReply.h"
-#include "Market.h"
+#include "market/JsonReply.h"
+#include "market/Market.h"
 
 #include <mutex>
 #include <optional>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "OrderWords.h"
-#include "SqliteDb.h"
+#include "store/SqliteDb.h"
 
 #include <cstdint>
 #include <optional>
@@ -38,6 +38,7 @@ struct OrderRow {
     OrderSide side = OrderSide::Buy;
     PriceType priceType = PriceType::Limit;
     int64_t price = 0;     // mills: the limit, or the fill price of a market order
+    int64_t fillPrice = 0; // mills: the price it traded at; 0 until it fills
     int64_t qty = 0;
     int64_t reserved = 0;  // cents held while a buy rests
     int64_t fee = 0;       // cents charged on the fill

@@ -68,6 +68,19 @@ std::optional<std::string> LotReason(const OrderTicket& order, const OrderContex
                         : board + "买入数量不得少于 " + least + " 股";
 }
 
+// The best price on the side of the book an order trades against; 0 when
+// that side is empty.
+int64_t BestOpposite(const OrderTicket& order, const OrderContext& context)
+{
+    return order.Sell() ? context.bid1 : context.ask1;
+}
+
+// Whether a limit meets the best price on the other side.
+bool Crosses(const OrderTicket& order, int64_t best)
+{
+    return order.Sell() ? order.price <= best : order.price >= best;
+}
+
 } // namespace
 
 int64_t OrderRules::Amount(int64_t price, int64_t qty)
@@ -75,22 +88,26 @@ int64_t OrderRules::Amount(int64_t price, int64_t qty)
     return (price * qty + 5) / 10;
 }
 
-int64_t OrderRules::BuyCost(int64_t price, int64_t qty)
+int64_t OrderRules::BuyCost(int64_t price, int64_t qty, StockCode::Board board)
 {
     const int64_t amount = Amount(price, qty);
-    return amount + TradeFees::For(amount, false).Total();
+    return amount + TradeFees::For(amount, OrderSide::Buy, board).Total();
 }
 
-std::optional<int64_t> OrderRules::FillPrice(const OrderTicket& order, const OrderContext& context)
+std::optional<int64_t> OrderRules::ArrivalPrice(const OrderTicket& order, const OrderContext& context)
 {
-    const int64_t best = order.Sell() ? context.bid1 : context.ask1;
-    if (best == 0)
+    const int64_t best = BestOpposite(order, context);
+    if (best == 0 || !(order.Market() || Crosses(order, best)))
         return std::nullopt;
-    if (order.Market())
-        return best;
-    if (order.Sell() ? order.price <= best : order.price >= best)
-        return order.price;
-    return std::nullopt;
+    return best;
+}
+
+std::optional<int64_t> OrderRules::RestingPrice(const OrderTicket& order, const OrderContext& context)
+{
+    const int64_t best = BestOpposite(order, context);
+    if (best == 0 || !Crosses(order, best))
+        return std::nullopt;
+    return order.price;
 }
 
 std::optional<std::string> OrderRules::Check(const OrderTicket& order, const OrderContext& context)
@@ -115,7 +132,8 @@ std::optional<std::string> OrderRules::Check(const OrderTicket& order, const Ord
                    PriceText(context.limitUp, context.tick) + "）";
     }
     if (!order.Sell()) {
-        const int64_t need = BuyCost(order.Market() ? context.ask1 : order.price, order.qty);
+        // A limit buy is held at its limit, though it may fill below it.
+        const int64_t need = BuyCost(order.Market() ? context.ask1 : order.price, order.qty, context.board);
         if (need > context.cash)
             return "可用资金不足（需要 " + Yuan(need) + " 元，可用 " + Yuan(context.cash) + " 元）";
     } else if (order.qty > context.availQty) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "OrderWords.h"
-#include "StockCode.h"
+#include "market/StockCode.h"
 
 #include <cstdint>
 #include <optional>
@@ -37,12 +37,17 @@ public:
 
     static std::optional<std::string> Check(const OrderTicket& order, const OrderContext& context);
 
-    // The price the order fills at now, or nullopt when it rests: a market
-    // order takes ask1 or bid1; a limit order that crosses fills at its
-    // price. Nothing fills against an empty side of the book.
-    static std::optional<int64_t> FillPrice(const OrderTicket& order, const OrderContext& context);
-    // Cents a buy at `price` (mills) needs: the amount and its fees.
-    static int64_t BuyCost(int64_t price, int64_t qty);
+    // The price a new order fills at when it arrives, or nullopt when it
+    // rests. An order that meets the book trades at the book's price, as a
+    // marketable order does on the exchanges: a market order, a buy limited
+    // at or above ask1 and a sell at or below bid1 all take ask1 or bid1,
+    // whatever their limit. Nothing fills against an empty side of the book.
+    static std::optional<int64_t> ArrivalPrice(const OrderTicket& order, const OrderContext& context);
+    // The price a resting limit order fills at once the market has reached
+    // it: its own limit, since it stood in the book at that price.
+    static std::optional<int64_t> RestingPrice(const OrderTicket& order, const OrderContext& context);
+    // Cents a buy at `price` (mills) on `board` needs: the amount and its fees.
+    static int64_t BuyCost(int64_t price, int64_t qty, StockCode::Board board);
     // Cents `qty` shares at `price` (mills) come to, rounded to the cent, half up.
     static int64_t Amount(int64_t price, int64_t qty);
 };

@@ -6,10 +6,12 @@
 #include <string_view>
 
 // A security code as users type it: six digits, optionally after an sh, sz
-// or bj prefix in any letter case. The exchange and the board follow from
-// the digits, as on the real market: 60 Shanghai main board, 68 STAR, 5
-// Shanghai funds; 00 Shenzhen main board, 30 ChiNext, 15, 16 and 18
-// Shenzhen funds; 4 and 8 Beijing.
+// or bj prefix in any letter case. A written prefix names the exchange
+// (sh000001 and sz000001 are two securities); bare digits take the
+// exchange they call for. The board follows from the digits, as on the
+// real market: 60 Shanghai main board, 68 STAR, 5 Shanghai funds; 00
+// Shenzhen main board, 30 ChiNext, 15, 16 and 18 Shenzhen funds; 4 and 8
+// Beijing.
 class StockCode {
 public:
     enum class Exchange { Shanghai, Shenzhen, Beijing };
@@ -30,6 +32,9 @@ public:
     int64_t TickMills() const;
 
 private:
+    // The code bare digits make, with the exchange they call for.
+    static std::optional<StockCode> FromDigits(std::string digits);
+
     StockCode(std::string digits, Exchange exchange, Board board)
         : m_digits(std::move(digits)), m_exchange(exchange), m_board(board)
     {

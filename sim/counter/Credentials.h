@@ -13,6 +13,9 @@ public:
     static bool VerifyPassword(const std::string& hash, const std::string& password);
 
     static std::string NewToken();
+    // 18 hexadecimal digits from 9 random bytes: short enough to type at a
+    // login, too many to guess. Empty when libsodium cannot be initialised.
+    static std::string NewPassword();
     static std::string TokenDigest(const std::string& token);
     // Constant-time comparison of two digests.
     static bool DigestsEqual(const std::string& a, const std::string& b);

@@ -5,20 +5,35 @@
 
 std::optional<StockCode> StockCode::Parse(std::string_view text)
 {
+    std::optional<Exchange> written;
     if (text.size() == 8) {
         std::string prefix{text.substr(0, 2)};
         std::transform(prefix.begin(), prefix.end(), prefix.begin(),
                        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        if (prefix != "sh" && prefix != "sz" && prefix != "bj")
+        if (prefix == "sh")
+            written = Exchange::Shanghai;
+        else if (prefix == "sz")
+            written = Exchange::Shenzhen;
+        else if (prefix == "bj")
+            written = Exchange::Beijing;
+        else
             return std::nullopt;
         text.remove_prefix(2);
     }
     if (text.size() != 6 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return std::nullopt;
-    const std::string digits(text);
-    switch (text[0]) {
+    std::optional<StockCode> code = FromDigits(std::string(text));
+    // A written prefix binds: sh000001 and sz000001 are two securities.
+    if (code && written)
+        code->m_exchange = *written;
+    return code;
+}
+
+std::optional<StockCode> StockCode::FromDigits(std::string digits)
+{
+    switch (digits[0]) {
     case '6':
-        return StockCode(digits, Exchange::Shanghai, text[1] == '8' ? Board::Star : Board::Main);
+        return StockCode(digits, Exchange::Shanghai, digits[1] == '8' ? Board::Star : Board::Main);
     case '5':
         return StockCode(digits, Exchange::Shanghai, Board::Fund);
     case '0':
@@ -26,7 +41,7 @@ std::optional<StockCode> StockCode::Parse(std::string_view text)
     case '3':
         return StockCode(digits, Exchange::Shenzhen, Board::ChiNext);
     case '1':
-        if (text[1] != '5' && text[1] != '6' && text[1] != '8')
+        if (digits[1] != '5' && digits[1] != '6' && digits[1] != '8')
             return std::nullopt;
         return StockCode(digits, Exchange::Shenzhen, Board::Fund);
     case '4':

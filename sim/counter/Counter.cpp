@@ -2,10 +2,10 @@
 
 #include "Credentials.h"
 #include "OrderRules.h"
-#include "ShanghaiTime.h"
-#include "SqliteTransaction.h"
-#include "StockCode.h"
 #include "TradeFees.h"
+#include "market/ShanghaiTime.h"
+#include "market/StockCode.h"
+#include "store/SqliteTransaction.h"
 
 #include <algorithm>
 #include <charconv>
@@ -175,7 +175,7 @@ JsonReply::Object Counter::PlaceOrder(const OrderForm& form)
         return Reject(*account, order, *reason);
 
     SqliteTransaction tx(m_store.Db());
-    const auto fillPrice = OrderRules::FillPrice(ticket, context);
+    const auto fillPrice = OrderRules::ArrivalPrice(ticket, context);
     if (fillPrice) {
         // It never rests, so Fill() has nothing held to release.
         order.state = OrderState::Filled;
@@ -188,7 +188,7 @@ JsonReply::Object Counter::PlaceOrder(const OrderForm& form)
             held.frozen += ticket.qty;
             m_store.SavePosition(account->id, held);
         } else {
-            order.reserved = OrderRules::BuyCost(ticket.price, ticket.qty);
+            order.reserved = OrderRules::BuyCost(ticket.price, ticket.qty, context.board);
             account->cash -= order.reserved;
             account->frozen += order.reserved;
             m_store.SaveFunds(*account);
@@ -251,7 +251,7 @@ void Counter::Fill(AccountRow& account, OrderRow& order, int64_t price)
 {
     const bool sell = order.side == OrderSide::Sell;
     const int64_t amount = OrderRules::Amount(price, order.qty);
-    const TradeFees fees = TradeFees::For(amount, sell);
+    const TradeFees fees = TradeFees::For(amount, order.side, StockCode::Parse(order.stock)->GetBoard());
     PositionRow position = m_store.Position(account.id, order.stock);
     if (sell) {
         account.cash += amount - fees.Total();
@@ -260,6 +260,7 @@ void Counter::Fill(AccountRow& account, OrderRow& order, int64_t price)
         if (order.state == OrderState::Open)
             position.frozen -= order.qty;
     } else {
+        // What was held at the limit comes back whole; the fill costs what it cost.
         if (order.state == OrderState::Open) {
             account.frozen -= order.reserved;
             account.cash += order.reserved;
@@ -275,7 +276,10 @@ void Counter::Fill(AccountRow& account, OrderRow& order, int64_t price)
         position.cost += amount + fees.Total();
     }
     account.fees += fees.Total();
-    order.price = price;
+    // A market order has no price of its own: it shows the one it got.
+    if (order.priceType == PriceType::Market)
+        order.price = price;
+    order.fillPrice = price;
     order.reserved = 0;
     order.fee = fees.Total();
     order.state = OrderState::Filled;
@@ -316,7 +320,7 @@ void Counter::MatchResting()
             OrderContext context;
             context.bid1 = stock->day.Bid1();
             context.ask1 = stock->day.Ask1();
-            price = OrderRules::FillPrice(ticket, context);
+            price = OrderRules::RestingPrice(ticket, context);
             if (!price)
                 continue;
         }
@@ -384,11 +388,11 @@ JsonReply::Object Counter::Orders(const std::string& user, const std::string& to
         row["price_type"] = OrderWords::Word(o.priceType);
         row["price"] = JsonReply::Price(o.price);
         row["qty"] = o.qty;
-        // Orders fill whole, at one price.
+        // Orders fill whole, at one price; a filled order's amount is what it traded for.
         const bool filled = o.state == OrderState::Filled;
         row["filled_qty"] = filled ? o.qty : 0;
-        row["avg_price"] = JsonReply::Price(filled ? o.price : 0);
-        row["amount"] = JsonReply::Yuan(OrderRules::Amount(o.price, o.qty));
+        row["avg_price"] = JsonReply::Price(filled ? o.fillPrice : 0);
+        row["amount"] = JsonReply::Yuan(OrderRules::Amount(filled ? o.fillPrice : o.price, o.qty));
         row["fee"] = JsonReply::Yuan(o.fee);
         row["status"] = OrderWords::Status(o.state, o.reason);
         rows.push_back(row);

@@ -1,10 +1,10 @@
 #include "EngineRoutes.h"
 
 #include "FormFields.h"
-#include "JsonReply.h"
-#include "KlineBuilder.h"
-#include "Market.h"
-#include "QuoteItem.h"
+#include "market/JsonReply.h"
+#include "market/KlineBuilder.h"
+#include "market/Market.h"
+#include "market/QuoteItem.h"
 
 #include <algorithm>
 #include <charconv>
