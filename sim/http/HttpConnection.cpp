@@ -1,5 +1,6 @@
 #include "HttpConnection.h"
 
+#include "HttpLimits.h"
 #include "RequestChecks.h"
 #include "RouteWorkers.h"
 #include "SimRequest.h"
@@ -83,7 +84,7 @@ asio::awaitable<void> OnWorker(RouteWorkers& workers, const std::function<void()
 } // namespace
 
 template <class Stream>
-HttpConnection<Stream>::HttpConnection(Stream stream, HttpListener& listener, asio::ip::address client, bool refuse)
+HttpConnection<Stream>::HttpConnection(Stream stream, ConnectionOwner& listener, asio::ip::address client, bool refuse)
     : m_stream(std::move(stream)), m_listener(listener), m_client(std::move(client)), m_refuse(refuse)
 {
 }
@@ -131,7 +132,7 @@ asio::awaitable<void> HttpConnection<Stream>::Serve(std::shared_ptr<HttpConnecti
     auto& tcp = beast::get_lowest_layer(self->m_stream);
     beast::error_code ec;
     if constexpr (std::is_same_v<Stream, TlsStream>) {
-        tcp.expires_after(HttpListener::kHeaderDeadline);
+        tcp.expires_after(HttpLimits::kHeaderDeadline);
         co_await self->m_stream.async_handshake(asio::ssl::stream_base::server, Redirect(ec));
         if (ec)
             co_return;
@@ -158,15 +159,15 @@ asio::awaitable<void> HttpConnection<Stream>::Serve(std::shared_ptr<HttpConnecti
 template <class Stream>
 asio::awaitable<size_t> HttpConnection<Stream>::ReadHead(int& status, beast::error_code& ec)
 {
-    constexpr size_t kMaxHead = HttpListener::kMaxRequestLine + HttpListener::kMaxHeaders;
+    constexpr size_t kMaxHead = HttpLimits::kMaxRequestLine + HttpLimits::kMaxHeaders;
     size_t searched = 0;
     size_t lineEnd = std::string_view::npos;
     for (;;) {
         const std::string_view data = View(m_buffer);
         if (lineEnd == std::string_view::npos)
-            lineEnd = data.substr(0, HttpListener::kMaxRequestLine + 2).find("\r\n");
-        if (lineEnd == std::string_view::npos ? data.size() >= HttpListener::kMaxRequestLine + 2
-                                              : lineEnd > HttpListener::kMaxRequestLine) {
+            lineEnd = data.substr(0, HttpLimits::kMaxRequestLine + 2).find("\r\n");
+        if (lineEnd == std::string_view::npos ? data.size() >= HttpLimits::kMaxRequestLine + 2
+                                              : lineEnd > HttpLimits::kMaxRequestLine) {
             status = 414;
             co_return 0;
         }
@@ -207,7 +208,7 @@ asio::awaitable<beast::error_code> HttpConnection<Stream>::ReadBody(Parser& pars
             co_return ec;
         }
         kept += kBodyStep - parser.get().body().size;
-        if (tooLarge || kept > HttpListener::kMaxBody) {
+        if (tooLarge || kept > HttpLimits::kMaxBody) {
             tooLarge = true;
             kept = 0;
         }
@@ -227,7 +228,7 @@ asio::awaitable<typename HttpConnection<Stream>::Next> HttpConnection<Stream>::A
         if (m_listener.Stopping())
             co_return Next::Close;
         m_idle = true;
-        tcp.expires_after(HttpListener::kIdle);
+        tcp.expires_after(HttpLimits::kIdle);
         const size_t got = co_await m_stream.async_read_some(m_buffer.prepare(kReadSize), Redirect(ec));
         m_idle = false;
         if (ec)
@@ -238,15 +239,15 @@ asio::awaitable<typename HttpConnection<Stream>::Next> HttpConnection<Stream>::A
     request.client = m_client.to_string();
     request.received = SimRequest::Clock::now();
     SimResponse response;
-    tcp.expires_at(request.received + HttpListener::kHeaderDeadline);
+    tcp.expires_at(request.received + HttpLimits::kHeaderDeadline);
 
     int refused = 0;
     const size_t headSize = co_await ReadHead(refused, ec);
     if (ec)
         co_return Next::Close;
     Parser parser;
-    parser.header_limit(static_cast<std::uint32_t>(HttpListener::kMaxRequestLine + HttpListener::kMaxHeaders + 4));
-    parser.body_limit(HttpListener::kMaxDrain);
+    parser.header_limit(static_cast<std::uint32_t>(HttpLimits::kMaxRequestLine + HttpLimits::kMaxHeaders + 4));
+    parser.body_limit(HttpLimits::kMaxDrain);
     if (!refused) {
         const std::string_view head = View(m_buffer).substr(0, headSize);
         const RequestChecks::Version version = RequestChecks::CheckVersion(head.substr(0, head.find("\r\n")));
@@ -283,12 +284,12 @@ asio::awaitable<typename HttpConnection<Stream>::Next> HttpConnection<Stream>::A
     } else if (message.count(http::field::transfer_encoding) > 0 &&
                RequestChecks::CheckTransferCodings(Joined(message, http::field::transfer_encoding)) != 0) {
         response.status = RequestChecks::CheckTransferCodings(Joined(message, http::field::transfer_encoding));
-    } else if (request.method.size() + request.target.size() + 10 > HttpListener::kMaxRequestLine) {
+    } else if (request.method.size() + request.target.size() + 10 > HttpLimits::kMaxRequestLine) {
         response.status = 414;
-    } else if (awaitsContinue && parser.content_length().value_or(0) > HttpListener::kMaxBody) {
+    } else if (awaitsContinue && parser.content_length().value_or(0) > HttpLimits::kMaxBody) {
         response.status = 413; // told before it sends the body
     } else {
-        tcp.expires_at(request.received + HttpListener::kBodyDeadline);
+        tcp.expires_at(request.received + HttpLimits::kBodyDeadline);
         if (awaitsContinue) {
             http::response<http::empty_body> proceed{http::status::continue_, message.version()};
             co_await http::async_write(m_stream, proceed, Redirect(ec));
@@ -317,7 +318,7 @@ asio::awaitable<typename HttpConnection<Stream>::Next> HttpConnection<Stream>::A
 template <class Stream>
 asio::awaitable<void> HttpConnection<Stream>::Answer(const SimRequest& request, SimResponse& response)
 {
-    const HttpListener::Handler& handler = m_listener.RequestHandler();
+    const ConnectionOwner::Handler& handler = m_listener.RequestHandler();
     if (response.status != 200) {
         handler(request, response);
         co_return;
@@ -335,7 +336,7 @@ asio::awaitable<bool> HttpConnection<Stream>::Write(SimResponse response, unsign
     reply.keep_alive(keepAlive);
     reply.body() = std::move(response.body);
     reply.prepare_payload();
-    beast::get_lowest_layer(m_stream).expires_after(HttpListener::kIdle);
+    beast::get_lowest_layer(m_stream).expires_after(HttpLimits::kIdle);
     beast::error_code ec;
     if (head) {
         http::response_serializer<http::string_body> serializer{reply};
@@ -356,7 +357,7 @@ asio::awaitable<void> HttpConnection<Stream>::Linger()
         co_await m_stream.async_shutdown(Redirect(ec));
     tcp.socket().shutdown(asio::ip::tcp::socket::shutdown_send, ec);
     char scratch[4096];
-    for (uint64_t dropped = 0; dropped <= HttpListener::kMaxDrain;) {
+    for (uint64_t dropped = 0; dropped <= HttpLimits::kMaxDrain;) {
         ec = {};
         const size_t got = co_await tcp.async_read_some(asio::buffer(scratch), Redirect(ec));
         if (ec)

@@ -1,6 +1,10 @@
 #pragma once
 
-#include "HttpListener.h"
+#include "ConnectionOwner.h"
+#include "OpenConnection.h"
+
+// Before Boost: 1.74's awaitable.hpp uses std::exchange without including it.
+#include <utility>
 
 #include <boost/asio/awaitable.hpp>
 #include <boost/asio/ip/address.hpp>
@@ -19,15 +23,15 @@ struct SimResponse;
 using PlainStream = boost::beast::tcp_stream;
 using TlsStream = boost::beast::ssl_stream<boost::beast::tcp_stream>;
 
-// One client connection of an HttpListener, plain or over TLS: reads its
+// One client connection of a listener (its ConnectionOwner), plain or over TLS: reads its
 // requests one after another under their deadlines, has each answered and
 // writes the answers. All of it runs on the connection's strand.
 template <class Stream>
-class HttpConnection : public HttpListener::Connection, public std::enable_shared_from_this<HttpConnection<Stream>> {
+class HttpConnection : public OpenConnection, public std::enable_shared_from_this<HttpConnection<Stream>> {
 public:
     // `refuse`: the client is past a connection cap, and is answered 503
     // without its request being read.
-    HttpConnection(Stream stream, HttpListener& listener, boost::asio::ip::address client, bool refuse);
+    HttpConnection(Stream stream, ConnectionOwner& listener, boost::asio::ip::address client, bool refuse);
     ~HttpConnection() override;
     HttpConnection(const HttpConnection&) = delete;
     HttpConnection& operator=(const HttpConnection&) = delete;
@@ -61,7 +65,7 @@ private:
     boost::asio::awaitable<void> Linger();
 
     Stream m_stream;
-    HttpListener& m_listener;
+    ConnectionOwner& m_listener;
     boost::asio::ip::address m_client;
     bool m_refuse;
     boost::beast::flat_buffer m_buffer;

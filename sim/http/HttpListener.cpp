@@ -1,6 +1,8 @@
 #include "HttpListener.h"
 
 #include "HttpConnection.h"
+#include "HttpLimits.h"
+#include "OpenConnection.h"
 
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
@@ -60,7 +62,7 @@ bool HttpListener::Bind(const std::string& host, int port, std::string& error)
         // SO_REUSEADDR alone: a restart may take the port back at once, but a
         // second simulator cannot share it, as SO_REUSEPORT would let it.
         if (!a.open(entry.endpoint().protocol(), ec) && !a.set_option(tcp::acceptor::reuse_address(true), ec) &&
-            !a.bind(entry.endpoint(), ec) && !a.listen(kBacklog, ec))
+            !a.bind(entry.endpoint(), ec) && !a.listen(HttpLimits::kBacklog, ec))
             break;
         error = ec.message();
         a.close(ec);
@@ -151,7 +153,7 @@ bool HttpListener::Stopping() const
     return m_stopping;
 }
 
-void HttpListener::Forget(Connection* connection, const asio::ip::address& client, bool counted)
+void HttpListener::Forget(OpenConnection* connection, const asio::ip::address& client, bool counted)
 {
     std::lock_guard lock(m_mutex);
     m_connections.erase(connection);
@@ -166,9 +168,9 @@ void HttpListener::Forget(Connection* connection, const asio::ip::address& clien
     m_changed.notify_all();
 }
 
-std::vector<std::shared_ptr<HttpListener::Connection>> HttpListener::Live() const
+std::vector<std::shared_ptr<OpenConnection>> HttpListener::Live() const
 {
-    std::vector<std::shared_ptr<Connection>> live;
+    std::vector<std::shared_ptr<OpenConnection>> live;
     for (const auto& [raw, weak] : m_connections) {
         if (auto connection = weak.lock())
             live.push_back(std::move(connection));
@@ -188,17 +190,17 @@ void HttpListener::Stop()
 
     // Idle connections end at once; a request under way is still answered,
     // given the idle time to finish.
-    auto each = [&](void (Connection::*end)()) {
-        std::vector<std::shared_ptr<Connection>> live = Live();
+    auto each = [&](void (OpenConnection::*end)()) {
+        std::vector<std::shared_ptr<OpenConnection>> live = Live();
         lock.unlock();
         for (const auto& c : live)
             ((*c).*end)();
         live.clear();
         lock.lock();
     };
-    each(&Connection::CloseIfIdle);
-    if (!m_changed.wait_for(lock, kIdle, [this] { return m_connections.empty(); })) {
-        each(&Connection::Close);
+    each(&OpenConnection::CloseIfIdle);
+    if (!m_changed.wait_for(lock, HttpLimits::kIdle, [this] { return m_connections.empty(); })) {
+        each(&OpenConnection::Close);
         m_changed.wait(lock, [this] { return m_connections.empty(); });
     }
 }

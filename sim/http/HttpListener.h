@@ -1,7 +1,6 @@
 #pragma once
 
-#include "SimRequest.h"
-#include "SimResponse.h"
+#include "ConnectionOwner.h"
 
 // Before Boost: 1.74's awaitable.hpp uses std::exchange without including it.
 #include <utility>
@@ -11,13 +10,11 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl/context.hpp>
 
-#include <chrono>
 #include <condition_variable>
 #include <cstddef>
-#include <functional>
 #include <map>
-#include <mutex>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -28,56 +25,21 @@ class RouteWorkers;
 // client that sends slowly holds a socket and a little memory, never a
 // thread. Each request has one deadline for its headers and one for its
 // body, both from its first byte, so sending a byte now and then buys
-// nothing; between requests a connection may stay idle for a while. One
-// client address may hold only so many connections, and the port only so
-// many in all; past either the client is answered 503 at once.
-//
-// The limits are set here rather than left to a library: a long request
-// line (one quote request carries a whole watchlist), a small body and a
-// deep listen backlog (many terminals connect at once, each request on a
-// connection of its own).
-class HttpListener {
+// nothing; between requests a connection may stay idle for a while (see
+// HttpLimits). One client address may hold only so many connections, and
+// the port only so many in all; past either the client is answered 503 at
+// once.
+class HttpListener : public ConnectionOwner {
 public:
-    // 20001 prefixed codes, comma-separated and percent-encoded, still fit.
-    static constexpr size_t kMaxRequestLine = 256 * 1024;
-    static constexpr size_t kMaxHeaders = 64 * 1024;
-    static constexpr size_t kMaxBody = 64 * 1024;
-    // A body over kMaxBody is still read to its end and dropped, so that the
-    // client, still sending, gets its answer; one longer than this is not.
-    static constexpr uint64_t kMaxDrain = 16 * 1024 * 1024;
-    static constexpr int kBacklog = 1024;
-    static constexpr std::chrono::seconds kIdle{10};
-    static constexpr std::chrono::seconds kHeaderDeadline{10};
-    static constexpr std::chrono::seconds kBodyDeadline{30};
-
     struct Caps {
         size_t connections = 10000;
         size_t perAddress = 256;
     };
 
-    // Called once per request. `response` comes with status 200, or with the
-    // status of the listener's refusal: 400 (not HTTP, or framed so that
-    // its end cannot be known), 413, 414, 431, 501 (a method or transfer
-    // coding unknown here), 503 (past a connection cap) or 505. A refused
-    // request is not to be routed; it holds what could be read of it, and no
-    // body. A request to route is called on a route worker, a refusal on the
-    // connection's own thread.
-    using Handler = std::function<void(const SimRequest&, SimResponse&)>;
-
-    // What the listener needs of a connection it tracks.
-    class Connection {
-    public:
-        virtual ~Connection() = default;
-        // Ends the connection if it waits for a request.
-        virtual void CloseIfIdle() = 0;
-        // Ends it whatever it is doing.
-        virtual void Close() = 0;
-    };
-
     // `tls`, when given, serves every connection over TLS with it.
     HttpListener(boost::asio::io_context& io, RouteWorkers& workers, Handler handler, Caps caps,
                  boost::asio::ssl::context* tls);
-    ~HttpListener();
+    ~HttpListener() override;
     HttpListener(const HttpListener&) = delete;
     HttpListener& operator=(const HttpListener&) = delete;
 
@@ -89,21 +51,20 @@ public:
     // Accepts on the io_context's threads until Stop().
     void Start();
     // Stops accepting and lets the requests under way finish and be
-    // answered (for at most the body deadline); idle connections are closed.
+    // answered (for at most the idle time); idle connections are closed.
     void Stop();
 
-    // For the connections.
-    const Handler& RequestHandler() const { return m_handler; }
-    RouteWorkers& Workers() { return m_workers; }
-    bool Stopping() const;
-    void Forget(Connection* connection, const boost::asio::ip::address& client, bool counted);
+    const Handler& RequestHandler() const override { return m_handler; }
+    RouteWorkers& Workers() override { return m_workers; }
+    bool Stopping() const override;
+    void Forget(OpenConnection* connection, const boost::asio::ip::address& client, bool counted) override;
 
 private:
     boost::asio::awaitable<void> Accept();
     // Counts the connection against its caps and serves it, or refuses it.
     void Admit(boost::asio::ip::tcp::socket socket);
     // The connections still alive, held; called under the lock.
-    std::vector<std::shared_ptr<Connection>> Live() const;
+    std::vector<std::shared_ptr<OpenConnection>> Live() const;
 
     boost::asio::io_context& m_io;
     RouteWorkers& m_workers;
@@ -117,7 +78,7 @@ private:
     std::condition_variable m_changed;
     // All, counted or being refused; weak, so that a connection is never
     // ended (and forgotten) under the lock.
-    std::map<Connection*, std::weak_ptr<Connection>> m_connections;
+    std::map<OpenConnection*, std::weak_ptr<OpenConnection>> m_connections;
     std::map<boost::asio::ip::address, size_t> m_perAddress;
     size_t m_counted = 0;  // the connections within the caps
     size_t m_refusing = 0; // those past a cap, being answered 503

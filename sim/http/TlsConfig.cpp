@@ -23,11 +23,8 @@ std::unique_ptr<ssl::context> TlsConfig::Load(const std::string& certFile, const
     }
     context->use_private_key_file(keyFile, ssl::context::pem, ec);
     if (ec) {
-        error = "cannot read the private key " + keyFile + " (" + ec.message() + ")";
-        return nullptr;
-    }
-    if (SSL_CTX_check_private_key(context->native_handle()) != 1) {
-        error = "the private key " + keyFile + " does not belong to the certificate " + certFile;
+        // Also where a key that belongs to another certificate is found out.
+        error = "cannot use the private key " + keyFile + " (" + ec.message() + ")";
         return nullptr;
     }
     return context;
