@@ -7,6 +7,8 @@ namespace {
 
 // Every six-digit code of the three exchanges, and then some.
 constexpr size_t kMostCodes = 1000000;
+// Each password hash takes 64 MiB while it runs.
+constexpr size_t kMostHashThreads = 64;
 // No process holds more descriptors than this by default (fs.nr_open).
 constexpr size_t kMostConnections = 1048576;
 
@@ -115,8 +117,8 @@ bool SimOptions::Parse(const std::vector<std::string>& args, SimOptions& out, st
                                                  "--bind",            "--db",
                                                  "--seed",            "--session",
                                                  "--demo-account",    "--demo-password-file",
-                                                 "--max-codes",       "--max-connections",
-                                                 "--max-connections-per-address",
+                                                 "--max-codes",       "--hash-threads",
+                                                 "--max-connections", "--max-connections-per-address",
                                                  "--tls-cert",        "--tls-key"};
         bool known = false;
         for (const char* k : kWithValue)
@@ -166,6 +168,11 @@ bool SimOptions::Parse(const std::vector<std::string>& args, SimOptions& out, st
         } else if (name == "--max-codes") {
             if (!ParseCount(value, kMostCodes, out.maxCodes)) {
                 error = "--max-codes: a number from 1 to " + std::to_string(kMostCodes) + ", not " + value;
+                return false;
+            }
+        } else if (name == "--hash-threads") {
+            if (!ParseCount(value, kMostHashThreads, out.hashThreads)) {
+                error = "--hash-threads: a number from 1 to " + std::to_string(kMostHashThreads) + ", not " + value;
                 return false;
             }
         } else if (name == "--max-connections" || name == "--max-connections-per-address") {
@@ -222,6 +229,8 @@ std::string SimOptions::HelpText()
            "                         exchange: 09:30-11:30 and 13:00-15:00 Shanghai time, Monday to Friday\n"
            "  --max-codes N          most securities the quote engine keeps prices for (default 20000);\n"
            "                         a request that would take it past them is refused with HTTP 413\n"
+           "  --hash-threads N       logins checked at once (default 4, each takes 64 MiB); 64 more\n"
+           "                         may wait, and past them a login is refused with HTTP 503\n"
            "  --max-connections N    most connections open at once on each port (default 10000, within\n"
            "                         the file limit); past it a client is answered 503\n"
            "  --max-connections-per-address N\n"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "counter/HashPool.h"
 #include "market/Market.h"
 #include "market/TradingSession.h"
 
@@ -25,6 +26,7 @@ struct SimOptions {
     std::optional<uint64_t> seed;
     TradingSession::Mode session = TradingSession::Mode::Always;
     size_t maxCodes = Market::kDefaultMaxCodes;
+    size_t hashThreads = HashPool::kDefaultThreads;
     std::vector<DemoAccount> demoAccounts;
     std::string demoPasswordFile;
     static constexpr size_t kDefaultMaxConnections = 10000;

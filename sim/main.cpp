@@ -5,6 +5,7 @@
 #include "SimServer.h"
 #include "counter/AccountStore.h"
 #include "counter/Counter.h"
+#include "counter/HashPool.h"
 #include "http/TlsConfig.h"
 #include "market/Market.h"
 #include "market/SimClock.h"
@@ -30,7 +31,8 @@ int Run(const SimOptions& options)
     const SimClock clock;
     const uint64_t seed = options.seed ? *options.seed : std::random_device{}();
     Market market(clock, TradingSession(options.session), seed, options.maxCodes);
-    Counter counter(store, market);
+    HashPool hashes(options.hashThreads);
+    Counter counter(store, market, hashes);
     for (const DemoAccount& demo : options.demoAccounts) {
         if (!counter.EnsureAccount(demo.name, demo.password)) {
             std::fprintf(stderr, "velmora-sim: cannot set up the account %s\n", demo.name.c_str());

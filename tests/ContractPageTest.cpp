@@ -361,6 +361,31 @@ TEST_F(ContractPageTest, ShowsTheReportOfTheEngineReply)
                               + "09:32" + std::string(9, ' ') + "  0.000     0.000     0\r\n"));
 }
 
+// A fund's chart keeps three decimals in its axes and readout though all
+// its prices end in 0; a share's keeps two.
+TEST_F(ContractPageTest, ChartPricesHaveTheDecimalsOfTheCode)
+{
+    m_engine.SetKLine(Bars(30, 3.95));
+    m_engine.SetMinute(R"({"points":[{"time":"09:31","price":3.95,"avg":3.94,"volume":100}]})");
+    m_engine.SetQuote(R"({"items":[]})");
+    struct Case {
+        const char* code;
+        int period;
+        int decimals;
+    } cases[] = {
+        {"sh510300", 0, 3}, {"sz159915", 6, 3}, {"161725", 0, 3},
+        {"sh600000", 0, 2}, {"sz300905", 6, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.code) + " " + std::to_string(c.period));
+        Type(Code(), QString::fromLatin1(c.code));
+        ChoosePeriod(c.period);
+        Query();
+        ASSERT_FALSE(Chart()->Series().IsEmpty());
+        EXPECT_EQ(Chart()->Series().Decimals(), c.decimals);
+    }
+}
+
 TEST_F(ContractPageTest, HoldsAThousandBarReportWhole)
 {
     std::string bars = R"({"bars":[)";

@@ -26,7 +26,6 @@
 
 namespace {
 
-constexpr std::uint32_t kTab = 0xff09;
 constexpr std::uint32_t kReturn = 0xff0d;
 constexpr std::uint32_t kEscape = 0xff1b;
 
@@ -34,10 +33,10 @@ constexpr std::uint32_t kEscape = 0xff1b;
 // program of process `pid`.
 using Action = void (*)(XScreenProbe& screen, std::uint32_t window, int pid);
 
-// The account comes remembered in the INI file and has the focus.
+// The account comes remembered in the INI file, so the focus starts in
+// the password field.
 void LogIn(XScreenProbe& screen, std::uint32_t, int)
 {
-    screen.Key(kTab);
     screen.Type("secret");
     screen.Key(kReturn);
 }

@@ -893,3 +893,39 @@ TEST(KsGridCtrl, ExportAsksWhereAndWritesTheRowsAsShown)
 }
 
 }
+
+namespace {
+
+// The save dialog opens in the documents folder, or in the home folder
+// when there is none; never where the program was started from.
+TEST(KsGridCtrl, ExportOpensInTheDocumentsFolderOrTheHome)
+{
+    for (const bool documentsExist : {true, false}) {
+        SCOPED_TRACE(documentsExist);
+        TempDir home;
+        qputenv("HOME", QByteArray::fromStdString(home.Path()));
+        qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(home.File("config")));
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        ASSERT_TRUE(documents.startsWith(QString::fromStdString(home.Path())));
+        if (documentsExist)
+            ASSERT_TRUE(QDir().mkpath(documents));
+        ASSERT_NE(QDir::currentPath(), QString::fromStdString(home.Path()));
+
+        GridFixture f(QStringLiteral("无记录"));
+        f.AddThreeColumns();
+        f.grid->SetName(QStringLiteral("quote"), QStringLiteral("自选行情"));
+        f.grid->AddRow({QStringLiteral("sh600000"), QStringLiteral("浦发银行"), QStringLiteral("10.50")});
+        QString offered;
+        QTimer canceller;
+        ActOnceOpen<QFileDialog>(canceller, &QApplication::activeModalWidget, [&](QFileDialog* dialog) {
+            offered = dialog->selectedFiles().value(0);
+            dialog->reject();
+        });
+        RightClickAndPick(f.HeaderViewport(), f.HeadingPoint(0), QStringLiteral("导出 CSV…"));
+        ASSERT_FALSE(canceller.isActive()) << "no file dialog";
+        EXPECT_EQ(QFileInfo(offered).absolutePath().toStdString(),
+                  documentsExist ? documents.toStdString() : home.Path());
+    }
+}
+
+} // namespace

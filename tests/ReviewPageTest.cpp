@@ -117,7 +117,8 @@ TEST_F(ReviewPageTest, OrderCellsAsTheCounterSentThem)
                       R"({"time":"t3","side":"Sell","price_type":"Market","qty":12.5},)"
                       R"({"time":"t4","side":"buy","price_type":"limit"},)"
                       R"({"time":"t5","side":"sell ","price_type":"marketable"},)"
-                      R"({"time":"t6","side":"ｓｅｌｌ"})"
+                      R"({"time":"t6","side":"ｓｅｌｌ"},)"
+                      R"({"time":"t7","code":"sz159915","price":3.95,"qty":1000,"amount":3950,"status":"已报"})"
                       R"(]})");
     ClickRefresh();
 
@@ -128,11 +129,12 @@ TEST_F(ReviewPageTest, OrderCellsAsTheCounterSentThem)
         {"t4", "", "买入", "限价", "0.00", "0", "0.00", ""},
         {"t5", "", "买入", "限价", "0.00", "0", "0.00", ""},
         {"t6", "", "买入", "限价", "0.00", "0", "0.00", ""},
+        {"t7", "sz159915", "买入", "限价", "3.950", "1000", "3950.00", "已报"},
     };
     ASSERT_EQ(m_grid->RowCount(), int(expected.size()));
     for (int row = 0; row < m_grid->RowCount(); ++row)
         EXPECT_EQ(Row(row).join(u'|'), expected[row].join(u'|')) << row;
-    EXPECT_EQ(Summary(), QString::fromUtf8("共 6 条委托记录（账号 alice&co）"));
+    EXPECT_EQ(Summary(), QString::fromUtf8("共 7 条委托记录（账号 alice&co）"));
     EXPECT_EQ(m_counter.Targets(), std::vector<std::string>{"/api/orders.php?user=alice%26co&token=tok%201"});
 }
 
@@ -152,6 +154,31 @@ TEST_F(ReviewPageTest, AcceptedWithoutOrdersShowsZeroRecords)
         ClickRefresh();
         EXPECT_EQ(m_grid->RowCount(), 0) << body;
         EXPECT_EQ(Summary(), QString::fromUtf8("共 0 条委托记录（账号 alice&co）")) << body;
+    }
+}
+
+// Once the counter has answered for the account, an empty table says it
+// holds no orders; until then, and after a refusal, it asks for a login.
+TEST_F(ReviewPageTest, EmptyTableTellsALoggedInAccountItHasNoOrders)
+{
+    const QString logInFirst = QString::fromUtf8("暂无委托记录：登录柜台后点“刷新记录”");
+    struct Case {
+        std::string reply;
+        int status;
+        QString emptyText; // after the refresh
+    } cases[] = {
+        {R"({"ok":true})", 502, logInFirst},
+        {R"({"ok":false,"msg":"令牌已失效"})", 200, logInFirst},
+        {R"({"ok":true,"orders":[]})", 200, QStringLiteral("暂无委托记录")},
+        {R"({"ok":true})", 200, QStringLiteral("暂无委托记录")},
+    };
+    EXPECT_EQ(m_grid->EmptyText(), logInFirst);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reply);
+        m_counter.Reply(c.reply, c.status);
+        ClickRefresh();
+        EXPECT_EQ(m_grid->EmptyText(), c.emptyText);
+        EXPECT_EQ(m_grid->RowCount(), 0);
     }
 }
 
@@ -220,7 +247,7 @@ TEST_F(ReviewPageTest, FillsShowWhenTheCounterSendsThem)
     ClickRefresh();
     const std::vector<QStringList> expected = {
         {"t1", "sh600000", "买入", "限价", "0.00", "300", "0.00", "已成", "300", "10.10"},
-        {"t2", "sh510300", "买入", "限价", "0.00", "1000", "0.00", "已成", "1000", "3.988"},
+        {"t2", "sh510300", "买入", "限价", "0.000", "1000", "0.00", "已成", "1000", "3.988"},
         {"t3", "sz000001", "买入", "限价", "0.00", "100", "0.00", "已报", "0", ""},
         {"t4", "sz000002", "买入", "限价", "0.00", "100", "0.00", "已报", "", ""},
     };

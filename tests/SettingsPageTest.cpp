@@ -207,6 +207,7 @@ TEST_F(SettingsPageTest, SaveWritesTheNewKeysAfterAutoRefreshAndBeforeUiTheme)
                                                              "ChangeColors=green-up\n"
                                                              "ConfirmOrders=1\n"
                                                              "\n[VelmoraStockAgentApp]\n"
+                                                             "SideCards=1\n"
                                                              "UiTheme=dark\n");
 
     const struct {

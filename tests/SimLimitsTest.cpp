@@ -22,6 +22,8 @@
 #include <fstream>
 #include <memory>
 #include <netinet/in.h>
+#include <regex>
+#include <thread>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -43,7 +45,8 @@ std::vector<std::string> Codes(int count, int first = 0)
     return out;
 }
 
-// A socket connected from the loopback address `from` to `port`, or -1.
+// A socket connected from the loopback address `from` to `port`, or -1
+// (any address of 127.0.0.0/8 reaches the simulator on 127.0.0.1).
 int ConnectFrom(int port, const char* from)
 {
     const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -282,12 +285,82 @@ TEST_F(SimLimits, TheListenerTakesLongLinesAndRefusesWhatPassesItsLimits)
     EXPECT_EQ(SubCount(), 0) << "still serving";
 }
 
-// A connection that sends nothing until closed.
+// The login throttle as clients meet it: a guesser of one account, and
+// one of many accounts, is held off at its address, while the owner logs
+// in from another address all the while.
+TEST_F(SimLimits, FailedLoginsHoldOffTheirAddressButNotTheOwnerElsewhere)
+{
+    Start();
+    const auto login = [&](const std::string& user, const std::string& pass, const char* from) {
+        const std::string form = "action=login&user=" + user + "&pass=" + pass;
+        const std::string reply = Exchange(sim.CounterPort(),
+                                           "POST /api/login.php HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
+                                           "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+                                               std::to_string(form.size()) + "\r\n\r\n" + form,
+                                           from);
+        EXPECT_EQ(StatusLine(reply), "HTTP/1.1 200 OK");
+        return JsonGetString(Body(reply), "msg");
+    };
+    // Refused for a time that began at the last failure, a moment ago.
+    const auto heldOff = [](const std::string& msg) {
+        std::smatch seconds;
+        return std::regex_match(msg, seconds, std::regex("登录失败次数过多，请 ([0-9]+) 秒后再试")) &&
+               std::stoi(seconds[1]) >= 1 && std::stoi(seconds[1]) <= 30;
+    };
+    const std::string& user = sim.DemoUser();
+    const std::string& pass = sim.DemoPassword();
+
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(login(user, "guess" + std::to_string(i), "127.0.0.2"), "账号或密码错误");
+    EXPECT_TRUE(heldOff(login(user, pass, "127.0.0.2")));
+    EXPECT_EQ(login(user, pass, "127.0.0.3"), "登录成功");
+
+    std::vector<std::thread> guessers;
+    for (int t = 0; t < 10; ++t) {
+        guessers.emplace_back([&, t] {
+            for (int i = 0; i < 5; ++i)
+                EXPECT_EQ(login("user" + std::to_string(t * 5 + i), "guess", "127.0.0.4"), "账号或密码错误");
+        });
+    }
+    for (std::thread& g : guessers)
+        g.join();
+    EXPECT_TRUE(heldOff(login(user, pass, "127.0.0.4")));
+    EXPECT_TRUE(heldOff(login("user0", "guess", "127.0.0.4")));
+    EXPECT_EQ(login(user, pass, "127.0.0.5"), "登录成功");
+}
+
+// A connection that sends nothing until closed, or one request first.
 class IdleConnection {
 public:
     explicit IdleConnection(int port, const char* from = "127.0.0.1") : m_fd(ConnectFrom(port, from))
     {
         connected = m_fd >= 0;
+        if (connected) {
+            timeval limit{30, 0};
+            setsockopt(m_fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+        }
+    }
+    // Sends `request` and reads its answer (headers and a Content-Length
+    // body): its status line, the connection left open.
+    std::string Ask(const std::string& request)
+    {
+        send(m_fd, request.data(), request.size(), MSG_NOSIGNAL);
+        std::string reply;
+        char buffer[4096];
+        for (;;) {
+            const size_t head = reply.find("\r\n\r\n");
+            if (head != std::string::npos) {
+                const size_t length = reply.find("Content-Length: ");
+                if (length != std::string::npos &&
+                    reply.size() >= head + 4 + std::stoul(reply.substr(length + 16)))
+                    break;
+            }
+            const ssize_t n = recv(m_fd, buffer, sizeof buffer, 0);
+            if (n <= 0)
+                break;
+            reply.append(buffer, static_cast<size_t>(n));
+        }
+        return StatusLine(reply);
     }
     ~IdleConnection()
     {
@@ -399,12 +472,25 @@ TEST_F(SimLimits, PastAConnectionCapAClientIsAnswered503)
     const std::string status = "GET /api/status HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
     const std::string account = "GET /api/account.php?user=demo&token=x HTTP/1.1\r\nHost: 127.0.0.1\r\n"
                                 "Connection: close\r\n\r\n";
-    std::vector<std::unique_ptr<IdleConnection>> idle;
+    // Connections held open once served, so each is known to count. A
+    // connection just closed may still count for a moment, so one more
+    // is asked for until one is served.
+    std::vector<std::unique_ptr<IdleConnection>> held;
+    auto hold = [&](int port, const char* from) {
+        const std::string path = port == sim.EnginePort() ? "/api/status" : "/api/account.php?user=demo&token=x";
+        return WaitUntil(
+            [&] {
+                auto c = std::make_unique<IdleConnection>(port, from);
+                if (c->Ask("GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n") != "HTTP/1.1 200 OK")
+                    return false;
+                held.push_back(std::move(c));
+                return true;
+            },
+            std::chrono::seconds(10));
+    };
     for (int port : {sim.EnginePort(), sim.CounterPort()}) {
-        for (int i = 0; i < 3; ++i) {
-            idle.push_back(std::make_unique<IdleConnection>(port));
-            ASSERT_TRUE(idle.back()->connected);
-        }
+        for (int i = 0; i < 3; ++i)
+            ASSERT_TRUE(hold(port, "127.0.0.1"));
     }
     std::string reply = Exchange(sim.EnginePort(), status);
     EXPECT_EQ(StatusLine(reply), "HTTP/1.1 503 Service Unavailable");
@@ -418,14 +504,12 @@ TEST_F(SimLimits, PastAConnectionCapAClientIsAnswered503)
 
     EXPECT_EQ(StatusLine(Exchange(sim.EnginePort(), status, "127.0.0.2")), "HTTP/1.1 200 OK")
         << "another address has its own cap";
-    for (int i = 0; i < 2; ++i) {
-        idle.push_back(std::make_unique<IdleConnection>(sim.EnginePort(), "127.0.0.3"));
-        ASSERT_TRUE(idle.back()->connected);
-    }
+    for (int i = 0; i < 2; ++i)
+        ASSERT_TRUE(hold(sim.EnginePort(), "127.0.0.3"));
     EXPECT_EQ(StatusLine(Exchange(sim.EnginePort(), status, "127.0.0.4")), "HTTP/1.1 503 Service Unavailable")
         << "five open on the port in all";
 
-    idle.front().reset();
+    held.front().reset();
     EXPECT_TRUE(WaitUntil([&] { return StatusLine(Exchange(sim.EnginePort(), status)) == "HTTP/1.1 200 OK"; },
                           std::chrono::seconds(10)))
         << "a closed connection makes room";

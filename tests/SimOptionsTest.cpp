@@ -21,6 +21,7 @@ TEST(SimOptions, DefaultsAndEveryOption)
     EXPECT_EQ(o.session, TradingSession::Mode::Always);
     EXPECT_TRUE(o.demoAccounts.empty());
     EXPECT_EQ(o.maxCodes, 20000u);
+    EXPECT_EQ(o.hashThreads, 4u);
     EXPECT_FALSE(o.maxConnections) << "the default, within the file limit";
     EXPECT_EQ(o.maxConnectionsPerAddress, 256u);
     EXPECT_TRUE(o.tlsCert.empty());
@@ -28,7 +29,7 @@ TEST(SimOptions, DefaultsAndEveryOption)
 
     ASSERT_TRUE(SimOptions::Parse({"--engine-port", "0", "--counter-port=19731", "--bind", "0.0.0.0", "--db=x.db",
                                    "--seed", "18446744073709551615", "--session", "exchange", "--demo-account",
-                                   "demo:pa:ss", "--demo-account=two:2", "--max-codes", "1"},
+                                   "demo:pa:ss", "--demo-account=two:2", "--max-codes", "1", "--hash-threads", "1"},
                                   o, error))
         << error;
     EXPECT_EQ(o.enginePort, 0);
@@ -42,8 +43,10 @@ TEST(SimOptions, DefaultsAndEveryOption)
     EXPECT_EQ(o.demoAccounts[0].password, "pa:ss");
     EXPECT_EQ(o.demoAccounts[1].name, "two");
     EXPECT_EQ(o.maxCodes, 1u);
-    ASSERT_TRUE(SimOptions::Parse({"--max-codes=1000000"}, o, error)) << error;
+    EXPECT_EQ(o.hashThreads, 1u);
+    ASSERT_TRUE(SimOptions::Parse({"--max-codes=1000000", "--hash-threads=64"}, o, error)) << error;
     EXPECT_EQ(o.maxCodes, 1000000u);
+    EXPECT_EQ(o.hashThreads, 64u);
     ASSERT_TRUE(SimOptions::Parse({"--max-connections", "50", "--max-connections-per-address=2", "--tls-cert",
                                    "c.pem", "--tls-key=k.pem", "--log-status"},
                                   o, error))
@@ -104,7 +107,8 @@ TEST(SimOptions, BadArgumentsAreReported)
         {"--session", "sometimes"}, {"--seed", "x"},          {"--seed", ""},            {"--demo-account", ":pw"},
         {"--demo-account", "u:"},   {"--db", ""},             {"--bind="},               {"--verbose"},
         {"9730"},                   {"--max-codes", "0"},     {"--max-codes", "1000001"}, {"--max-codes", "-5"},
-        {"--max-codes", "2e4"},     {"--demo-password-file="}, {"--demo-password-file"},
+        {"--max-codes", "2e4"},       {"--hash-threads", "0"},   {"--hash-threads", "65"},  {"--hash-threads", "x"},
+        {"--demo-password-file="}, {"--demo-password-file"},
         {"--max-connections", "0"}, {"--max-connections-per-address", "x"},
         {"--tls-cert", "c.pem"},    {"--tls-key", "k.pem"},     {"--tls-cert", ""},        {"--log-status=yes"},
     };

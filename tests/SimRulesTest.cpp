@@ -23,14 +23,14 @@ class CounterRules : public ::testing::Test {
 protected:
     explicit CounterRules(TradingSession::Mode mode = TradingSession::Mode::Exchange)
         : clock(kFriday10am), store(dir.File("sim.db")), market(clock, TradingSession(mode), 42),
-          counter(store, market)
+          counter(store, market, hashes)
     {
     }
 
     void SetUp() override
     {
         ASSERT_TRUE(counter.EnsureAccount("trader", "secret-1"));
-        token = counter.Login("trader", "secret-1")["token"];
+        token = counter.Login("trader", "secret-1", "127.0.0.1").reply["token"];
     }
 
     JsonReply::Object Place(const std::string& code, const std::string& side, const std::string& type,
@@ -112,6 +112,7 @@ protected:
     SimClock clock;
     AccountStore store;
     Market market;
+    HashPool hashes{HashPool::kDefaultThreads};
     Counter counter;
     std::string token;
 };
@@ -697,7 +698,7 @@ TEST_F(CounterRules, OnlyARestingOrderOfTheSameAccountIsCancelled)
     ASSERT_FALSE(Place("sh600000", "sell", "market", "0", "5000")["ok"].get<bool>());
     const std::string rejected = LastOrder()["order_id"];
     ASSERT_TRUE(counter.EnsureAccount("other", "secret-2"));
-    const std::string otherToken = counter.Login("other", "secret-2")["token"];
+    const std::string otherToken = counter.Login("other", "secret-2", "127.0.0.1").reply["token"];
     const std::string floor = Price(Day("sz000001").LimitDown());
     ASSERT_EQ(counter.PlaceOrder({"other", otherToken, "sz000001", "buy", "limit", floor, "100"})["msg"],
               "委托已报，等待成交");

@@ -530,9 +530,14 @@ TEST_F(DlgTest, CaptionButtonsHighlightUnderThePointer)
     const int w = dlg->width();
     auto pixel = [&](QPoint p) { return dlg->grab().toImage().pixelColor(p); };
 
-    QTest::mouseMove(dlg.get(), QPoint(w - 56, 16));
+    QTest::mouseMove(dlg.get(), QPoint(w - 92, 16));
     EXPECT_EQ(dlg->CaptionHover(), VelTitleStrip::HoverMinimise);
+    EXPECT_EQ(pixel(QPoint(w - 106, 4)), KsTheme::Palette().ButtonHoverBackground);
+
+    QTest::mouseMove(dlg.get(), QPoint(w - 56, 16));
+    EXPECT_EQ(dlg->CaptionHover(), VelTitleStrip::HoverMaximise);
     EXPECT_EQ(pixel(QPoint(w - 70, 4)), KsTheme::Palette().ButtonHoverBackground);
+    EXPECT_EQ(pixel(QPoint(w - 106, 4)), KsTheme::Palette().HeaderBackground);
 
     QTest::mouseMove(dlg.get(), QPoint(w - 19, 16));
     EXPECT_EQ(dlg->CaptionHover(), VelTitleStrip::HoverClose);
@@ -570,7 +575,7 @@ TEST_F(DlgTest, MinimiseButtonAndTrayClicksRestore)
     };
     auto dlg = Open();
     for (const auto& c : cases) {
-        QTest::mouseClick(dlg.get(), Qt::LeftButton, {}, QPoint(dlg->width() - 56, 16));
+        QTest::mouseClick(dlg.get(), Qt::LeftButton, {}, QPoint(dlg->width() - 92, 16));
         ASSERT_TRUE(dlg->isMinimized() || !dlg->isVisible());
         VelEvent::Send(dlg.get(), WM_TRAY_NOTIFY, 0, c.mouseEvent);
         EXPECT_EQ(dlg->isVisible() && !dlg->isMinimized(), c.restores) << c.mouseEvent;

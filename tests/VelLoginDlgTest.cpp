@@ -140,12 +140,15 @@ TEST_F(LoginDlgTest, OpensWithTheRememberedFieldsOrTheDefaults)
         QString account;
         QString address;
         bool remember;
+        int focus; // a remembered account: the password is what is left to type
     };
     const Case cases[] = {
-        {"", "", QString::fromStdString(DefaultApiBase()), true},
+        {"", "", QString::fromStdString(DefaultApiBase()), true, IDC_LOGIN_ACCOUNT},
         {"[VelmoraStockAgent]\nRememberUser=bob\nApiBase=http://counter.lan:8080\nRememberMe=0\n", "bob",
-         "http://counter.lan:8080", false},
-        {"[VelmoraStockAgent]\nApiBase=\n", "", "", true},
+         "http://counter.lan:8080", false, IDC_LOGIN_PASSWORD},
+        {"[VelmoraStockAgent]\nApiBase=\n", "", "", true, IDC_LOGIN_ACCOUNT},
+        {"[VelmoraStockAgent]\nRememberUser=alice\n", "alice", QString::fromStdString(DefaultApiBase()), true,
+         IDC_LOGIN_PASSWORD},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ini);
@@ -158,7 +161,12 @@ TEST_F(LoginDlgTest, OpensWithTheRememberedFieldsOrTheDefaults)
         EXPECT_EQ(Field(*dlg, IDC_LOGIN_API_BASE)->text(), c.address);
         EXPECT_EQ(dlg->Item<QCheckBox>(IDC_LOGIN_REMEMBER)->isChecked(), c.remember);
         EXPECT_EQ(Status(*dlg), QString::fromUtf8("请输入柜台账号，或点“离线体验”仅浏览本机行情"));
-        EXPECT_TRUE(Field(*dlg, IDC_LOGIN_ACCOUNT)->hasFocus());
+        EXPECT_TRUE(Field(*dlg, c.focus)->hasFocus());
+        // What is typed first lands there, never in clear beside the name.
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("s3cret"));
+        EXPECT_EQ(Field(*dlg, c.focus)->text(), c.focus == IDC_LOGIN_ACCOUNT ? c.account + "s3cret" : "s3cret");
+        if (c.focus == IDC_LOGIN_PASSWORD)
+            EXPECT_EQ(Field(*dlg, IDC_LOGIN_ACCOUNT)->text(), c.account);
     }
 }
 

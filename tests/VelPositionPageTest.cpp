@@ -119,6 +119,29 @@ TEST_F(VelPositionPageTest, AcceptedReplyFillsSummaryRowsAndRatio)
     EXPECT_EQ(Grid()->RowCount(), 0);
 }
 
+// 现价 has the decimals of its code, as 成本价 keeps its three: a fund's
+// 3.912 beside a market value of 3000 × 3.912 is not cut to 3.91.
+TEST_F(VelPositionPageTest, PriceHasTheDecimalsOfItsCode)
+{
+    struct Case {
+        const char* code;
+        double price;
+        QString shown;
+    } cases[] = {
+        {"sh510300", 3.912, "3.912"}, {"sz159915", 2.1, "2.100"}, {"161725", 0.8, "0.800"},
+        {"sh600000", 10.5, "10.50"},  {"sz300905", 7.126, "7.13"}, {"", 1.234, "1.23"},
+    };
+    for (const Case& c : cases) {
+        CounterApi::Position position;
+        position.code = c.code;
+        position.price = c.price;
+        position.cost = c.price;
+        const QStringList cells = CVelPositionPage::PositionCells(position);
+        EXPECT_EQ(cells[5], c.shown) << c.code;
+        EXPECT_EQ(cells[4], QString::asprintf("%.3f", c.price)) << c.code;
+    }
+}
+
 TEST_F(VelPositionPageTest, RatioAgainstTheCostOfTheHolding)
 {
     struct Case {

@@ -243,12 +243,22 @@ TEST_F(VelTradePageTest, AcceptedOrdersSendTheirBodies)
         {{" sh600000 ", 0, 0, " 9.5 ", "100"},
          R"({"ok":true,"order_id":"A17","msg":"已报"})",
          "action=place&user=alice&token=t%26k&code=sh600000&side=buy&price_type=limit&price=9.500&qty=100",
-         QStringLiteral("委托已受理\r\n委托编号：A17\r\n买入 sh600000  限价  100 股  @ 9.5\r\n柜台消息：已报")},
+         QStringLiteral("委托已受理\r\n委托编号：A17\r\n买入 sh600000  限价  100 股  @ 9.50\r\n柜台消息：已报")},
         // A counter that puts a byte-order mark before its reply.
         {{"sz000001", 0, 0, "12", "200"},
          "\xEF\xBB\xBF" R"({"ok":true,"order_id":"B2","msg":"已报"})",
          "action=place&user=alice&token=t%26k&code=sz000001&side=buy&price_type=limit&price=12.000&qty=200",
-         QStringLiteral("委托已受理\r\n委托编号：B2\r\n买入 sz000001  限价  200 股  @ 12\r\n柜台消息：已报")},
+         QStringLiteral("委托已受理\r\n委托编号：B2\r\n买入 sz000001  限价  200 股  @ 12.00\r\n柜台消息：已报")},
+        // A fund's price keeps its third decimal; a share's price off its
+        // grid shows as it is sent.
+        {{"sh510300", 0, 0, "3.95", "1000"},
+         R"({"ok":true,"order_id":"F3","msg":"已报"})",
+         "action=place&user=alice&token=t%26k&code=sh510300&side=buy&price_type=limit&price=3.950&qty=1000",
+         QStringLiteral("委托已受理\r\n委托编号：F3\r\n买入 sh510300  限价  1000 股  @ 3.950\r\n柜台消息：已报")},
+        {{"sh600000", 1, 0, "10.005", "100"},
+         R"({"ok":true,"order_id":"S4","msg":"已报"})",
+         "action=place&user=alice&token=t%26k&code=sh600000&side=sell&price_type=limit&price=10.005&qty=100",
+         QStringLiteral("委托已受理\r\n委托编号：S4\r\n卖出 sh600000  限价  100 股  @ 10.005\r\n柜台消息：已报")},
         {{"60 0", 1, 1, "", "1000000"},
          R"({"ok":1})",
          "action=place&user=alice&token=t%26k&code=60%200&side=sell&price_type=market&price=0.000&qty=1000000",
@@ -560,6 +570,16 @@ TEST_F(VelTradePageTest, ConfirmationBeforeTheOrder)
     QTest::mouseClick(dialog()->CancelButton(), Qt::LeftButton);
     EXPECT_TRUE(WaitUntil([&] { return dialog() == nullptr; }));
     EXPECT_EQ(Result(), before);
+    EXPECT_EQ(m_counter.Count(), 1);
+
+    // A fund's price keeps its third decimal, typed or not.
+    Fill({"sz159915", 0, 0, "2.1", "1000"});
+    QTest::mouseClick(Submit(), Qt::LeftButton);
+    ASSERT_NE(dialog(), nullptr);
+    EXPECT_EQ(dialog()->Summary(), QStringLiteral("股票代码：sz159915\n股票名称：-\n买卖方向：买入\n价格类型：限价委托\n"
+                                                  "委托价格：2.100\n委托数量：1000 股\n委托金额：2100.00 元"));
+    QTest::mouseClick(dialog()->CancelButton(), Qt::LeftButton);
+    EXPECT_TRUE(WaitUntil([&] { return dialog() == nullptr; }));
     EXPECT_EQ(m_counter.Count(), 1);
 
     Fill({"sz000001", 1, 1, "", "200"});

@@ -14,3 +14,12 @@ target_compile_definitions(EndToEndProcessTest PRIVATE
     VELMORA_SIM_PATH="$<TARGET_FILE:velmora-sim>"
     VELMORA_BIN="$<TARGET_FILE:velmora>")
 add_dependencies(EndToEndProcessTest velmora-sim velmora)
+
+# `make run` (scripts/run-velmora) from a build directory of copies.
+velmora_add_test(MakeRunTest SOURCES MakeRunTest.cpp QT)
+target_compile_definitions(MakeRunTest PRIVATE
+    VELMORA_SIM_PATH="$<TARGET_FILE:velmora-sim>"
+    VELMORA_BIN="$<TARGET_FILE:velmora>"
+    VELMORA_INI_SET="$<TARGET_FILE:velmora-ini-set>"
+    VELMORA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+add_dependencies(MakeRunTest velmora-sim velmora velmora-ini-set)

@@ -6,7 +6,11 @@ endif()
 velmora_add_test(VelEngineStatusTest SOURCES VelEngineStatusTest.cpp QT)
 velmora_add_test(VelLoginDlgTest SOURCES VelLoginDlgTest.cpp QT)
 velmora_add_test(VelTitleStripTest SOURCES VelTitleStripTest.cpp QT)
+velmora_add_test(VelWindowPlacementTest SOURCES VelWindowPlacementTest.cpp QT)
 velmora_add_test(VelDlgTest SOURCES VelDlgTest.cpp QT)
+velmora_add_test(VelDlgPlacementTest SOURCES VelDlgPlacementTest.cpp QT)
+velmora_add_test(VelLayoutFitTest SOURCES VelLayoutFitTest.cpp QT)
+velmora_add_test(VelSideCardsTest SOURCES VelSideCardsTest.cpp QT)
 velmora_add_test(QtChineseTextsTest SOURCES QtChineseTextsTest.cpp QT)
 
 # The windows against the real simulator; also writes the screenshots.

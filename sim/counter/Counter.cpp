@@ -44,7 +44,14 @@ bool OnGrid(double mills, int64_t tick)
 
 } // namespace
 
-Counter::Counter(AccountStore& store, Market& market) : m_store(store), m_market(market) {}
+Counter::Counter(AccountStore& store, Market& market, HashPool& hashes)
+    : m_store(store),
+      m_market(market),
+      m_hashes(hashes),
+      m_throttle(market.Clock()),
+      m_unknownHash(Credentials::HashPassword(Credentials::NewToken()))
+{
+}
 
 bool Counter::EnsureAccount(const std::string& name, const std::string& password)
 {
@@ -66,27 +73,50 @@ bool Counter::EnsureAccount(const std::string& name, const std::string& password
     return true;
 }
 
-JsonReply::Object Counter::Login(const std::string& user, const std::string& password)
+LoginAnswer Counter::Login(const std::string& user, const std::string& password, const std::string& client)
 {
+    const auto tooMany = [](int64_t wait) {
+        return LoginAnswer{JsonReply::Refused("登录失败次数过多，请 " + std::to_string(wait) + " 秒后再试")};
+    };
+    if (const int64_t wait = m_throttle.WaitSeconds(user, client))
+        return tooMany(wait);
     std::optional<AccountRow> account;
     {
         std::lock_guard lock(m_mutex);
         account = m_store.FindAccount(user);
     }
-    if (!account || !Credentials::VerifyPassword(account->passwordHash, password))
-        return JsonReply::Refused("账号或密码错误");
+    const std::string& hash = account ? account->passwordHash : m_unknownHash;
+    int64_t wait = 0;
+    bool right = false;
+    auto checked = m_hashes.Submit(client, [&] {
+        // Attempts queued together may find the account locked by the time
+        // their turn comes; they are refused without a hash.
+        wait = m_throttle.WaitSeconds(user, client);
+        if (!wait)
+            right = Credentials::VerifyPassword(hash, password);
+    });
+    if (!checked)
+        return LoginAnswer{JsonReply::Refused("柜台繁忙，请稍后再试"), true};
+    checked->get();
+    if (wait)
+        return tooMany(wait);
+    if (!account || !right) {
+        m_throttle.Failed(user, client);
+        return LoginAnswer{JsonReply::Refused("账号或密码错误")};
+    }
+    m_throttle.Succeeded(user, client);
     const std::string token = Credentials::NewToken();
     if (token.empty())
-        return JsonReply::Refused("柜台暂时无法登录，请稍后再试");
+        return LoginAnswer{JsonReply::Refused("柜台暂时无法登录，请稍后再试")};
     {
         std::lock_guard lock(m_mutex);
         m_store.SetTokenDigest(account->id, Credentials::TokenDigest(token));
     }
-    JsonReply::Object reply;
-    reply["ok"] = true;
-    reply["msg"] = "登录成功";
-    reply["token"] = token;
-    return reply;
+    LoginAnswer answer;
+    answer.reply["ok"] = true;
+    answer.reply["msg"] = "登录成功";
+    answer.reply["token"] = token;
+    return answer;
 }
 
 std::optional<AccountRow> Counter::Authenticate(const std::string& user, const std::string& token)

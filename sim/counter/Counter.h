@@ -1,6 +1,8 @@
 #pragma once
 
 #include "AccountStore.h"
+#include "HashPool.h"
+#include "LoginThrottle.h"
 #include "market/JsonReply.h"
 #include "market/Market.h"
 
@@ -13,22 +15,30 @@ struct OrderForm {
     std::optional<std::string> user, token, code, side, priceType, price, qty;
 };
 
+// The answer to a login, and whether the counter was too busy to check the
+// password at all (the one refusal that is not HTTP 200).
+struct LoginAnswer {
+    JsonReply::Object reply;
+    bool busy = false;
+};
+
 // The paper-trading counter: logins, orders, matching and the books, over
 // the account store and the market. Each order and each fill is one
 // transaction. One lock keeps the books whole under the server's many
-// threads; password hashing runs outside it.
+// threads; passwords are checked outside it, on the hash pool.
 class Counter {
 public:
     static constexpr int64_t kStartingCash = 100000000; // 1,000,000 yuan in cents
 
-    Counter(AccountStore& store, Market& market);
+    Counter(AccountStore& store, Market& market, HashPool& hashes);
 
     // Creates the account with the starting cash, or gives an existing one
     // this password (ending its session only when the password changed).
     // False when the password cannot be hashed.
     bool EnsureAccount(const std::string& name, const std::string& password);
 
-    JsonReply::Object Login(const std::string& user, const std::string& password);
+    // A login from the client address `client`, throttled by LoginThrottle.
+    LoginAnswer Login(const std::string& user, const std::string& password, const std::string& client);
     JsonReply::Object PlaceOrder(const OrderForm& form);
     // Withdraws a resting order of the account and releases what it held.
     JsonReply::Object CancelOrder(const std::string& user, const std::string& token, const std::string& orderId);
@@ -48,5 +58,11 @@ private:
 
     AccountStore& m_store;
     Market& m_market;
+    HashPool& m_hashes;
+    LoginThrottle m_throttle;
+    // What an unknown account's password is checked against, so that its
+    // answer takes as long as a known one's and the time does not tell
+    // which accounts exist.
+    const std::string m_unknownHash;
     std::mutex m_mutex;
 };

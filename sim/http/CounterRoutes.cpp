@@ -21,17 +21,21 @@ std::optional<JsonReply::Object> WrongAction(const FormFields& form, const char*
     return std::nullopt;
 }
 
-JsonReply::Object Login(const FormFields& form, Counter& counter)
+void Login(const SimRequest& req, SimResponse& res, Counter& counter)
 {
+    const FormFields form = FormFields::Parse(req.body);
     if (auto wrong = WrongAction(form, "login"))
-        return *wrong;
+        return Send(res, *wrong);
     const auto user = form.Get("user");
     const auto pass = form.Get("pass");
     if (!user)
-        return JsonReply::Refused("缺少参数：user");
+        return Send(res, JsonReply::Refused("缺少参数：user"));
     if (!pass)
-        return JsonReply::Refused("缺少参数：pass");
-    return counter.Login(*user, *pass);
+        return Send(res, JsonReply::Refused("缺少参数：pass"));
+    const LoginAnswer answer = counter.Login(*user, *pass, req.client);
+    if (answer.busy)
+        res.status = 503;
+    Send(res, answer.reply);
 }
 
 JsonReply::Object Cancel(const FormFields& form, Counter& counter)
@@ -79,9 +83,8 @@ void Query(const SimRequest& req, SimResponse& res, Read read)
 
 void CounterRoutes::Install(SimRouter& router, Counter& counter)
 {
-    router.Post("/api/login.php", [&counter](const SimRequest& req, SimResponse& res) {
-        Send(res, Login(FormFields::Parse(req.body), counter));
-    });
+    router.Post("/api/login.php",
+                [&counter](const SimRequest& req, SimResponse& res) { Login(req, res, counter); });
     router.Post("/api/order.php", [&counter](const SimRequest& req, SimResponse& res) {
         Send(res, Order(FormFields::Parse(req.body), counter));
     });

@@ -13,7 +13,7 @@ struct SimRequest {
     // The request target exactly as sent: path and query, undecoded.
     std::string target;
     std::string body;
-    // The client's address, as text.
+    // The client's IP address as text ("127.0.0.1", "::1").
     std::string client;
     // When its first byte came.
     Clock::time_point received;

@@ -16,6 +16,11 @@ inline constexpr const char* kContractView = "ContractView";       // text: the 
 inline constexpr const char* kContractViewChart = "chart";
 inline constexpr const char* kContractViewText = "text";
 inline constexpr const char* kContractViewDefault = kContractViewChart;
+// The main window's client area and state, "x,y,width,height,maximised".
+inline constexpr const char* kWindowGeometry = "WindowGeometry"; // text
+inline constexpr const char* kWindowGeometryDefault = "";
+inline constexpr const char* kSideCards = "SideCards";           // integer: 1 side cards shown, 0 folded away
+inline constexpr int kSideCardsDefault = 1;
 // Prefix of one key per grid ("GridColumns.quote" ...): its hidden columns
 // and widths.
 inline constexpr const char* kGridColumnsPrefix = "GridColumns.";

@@ -1,7 +1,7 @@
 // velmora-gallery: every kit control in every state, for looking at the
 // kit by eye. With --screenshots DIR it writes DIR/dark.png and
-// DIR/light.png and exits (run it with QT_QPA_PLATFORM=offscreen on a
-// machine without a display).
+// DIR/light.png and exits; it then draws on the offscreen platform unless
+// QT_QPA_PLATFORM names another, so it needs no display and shows nothing.
 #include "GalleryWindow.h"
 
 #include "ui/kit/KsControlStyle.h"
@@ -10,9 +10,14 @@
 #include <QDir>
 
 #include <cstdio>
+#include <cstring>
 
 int main(int argc, char** argv)
 {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--screenshots") == 0 && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     QApplication app(argc, argv);
     KsControlStyle::ApplyToApplication();
 

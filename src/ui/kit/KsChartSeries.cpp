@@ -30,9 +30,10 @@ bool HasThirdDecimal(double price)
 
 } // namespace
 
-KsChartSeries KsChartSeries::KLine(std::vector<KsChartBar> bars, bool minuteLabels)
+KsChartSeries KsChartSeries::KLine(std::vector<KsChartBar> bars, bool minuteLabels, int decimals)
 {
     KsChartSeries series;
+    series.m_decimals = decimals;
     series.m_kind = Kind::KLine;
     series.m_minuteLabels = minuteLabels;
     series.m_bars.reserve(bars.size());
@@ -68,9 +69,10 @@ KsChartSeries KsChartSeries::KLine(std::vector<KsChartBar> bars, bool minuteLabe
     return series;
 }
 
-KsChartSeries KsChartSeries::Intraday(std::vector<KsChartBar> points, double preClose)
+KsChartSeries KsChartSeries::Intraday(std::vector<KsChartBar> points, double preClose, int decimals)
 {
     KsChartSeries series;
+    series.m_decimals = decimals;
     series.m_kind = Kind::Intraday;
     series.m_minuteLabels = true;
     series.m_bars.reserve(points.size());

@@ -36,14 +36,16 @@ public:
     // A bar is left out when a price is not a finite positive number or its
     // high is below its low. A volume that is negative or not finite counts
     // as 0. minuteLabels: the labels carry a time the axis should show
-    // (minute periods) rather than a date.
-    static KsChartSeries KLine(std::vector<KsChartBar> bars, bool minuteLabels);
+    // (minute periods) rather than a date. decimals: those of the
+    // security's prices (3 for a fund, whose prices may all happen to end
+    // in 0); a price with a third decimal gives 3 in any case.
+    static KsChartSeries KLine(std::vector<KsChartBar> bars, bool minuteLabels, int decimals = 2);
     // Points are bars with close = the price. A point is left out when its
     // price is not a finite positive number. A point without a usable avg
     // gets the volume-weighted mean of the prices so far (the plain mean
     // while no volume has traded). A previous close that is not a finite
     // positive number is replaced by the first point's price.
-    static KsChartSeries Intraday(std::vector<KsChartBar> points, double preClose);
+    static KsChartSeries Intraday(std::vector<KsChartBar> points, double preClose, int decimals = 2);
 
     Kind GetKind() const { return m_kind; }
     int Size() const { return static_cast<int>(m_bars.size()); }
@@ -53,8 +55,8 @@ public:
     int Gaps() const { return m_gaps; }
     bool MinuteLabels() const { return m_minuteLabels; }
     double PreClose() const { return m_preClose; }
-    // 2, or 3 when some price of the series has a third decimal (funds
-    // trade in steps of 0.001).
+    // The decimals made with, or 3 when some price of the series has a
+    // third decimal (funds trade in steps of 0.001).
     int Decimals() const { return m_decimals; }
 
     // Moving average `which` (0..2, of kAveragePeriods) at bar index: the

@@ -28,7 +28,11 @@ QString Save(const QString& path, const QList<QStringList>& rows)
 
 void Run(QWidget* parent, const QString& title, const QList<QStringList>& rows)
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    // A home without a documents folder offers itself: the dialog would
+    // otherwise open wherever the program was started from.
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QDir(folder).exists())
+        folder = QDir::homePath();
     QFileDialog dialog(parent, QStringLiteral("导出 CSV"),
                        QDir(folder).filePath(DefaultFileName(title, QDateTime::currentDateTime())),
                        QStringLiteral("CSV 文件 (*.csv)"));

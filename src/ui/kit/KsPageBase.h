@@ -1,13 +1,19 @@
 #pragma once
 
+#include <QPointer>
+#include <QSize>
 #include <QWidget>
+
+#include <vector>
 
 #include "ui/platform/CtlColorHandler.h"
 #include "ui/platform/DialogItem.h"
+#include "ui/platform/LayoutRule.h"
 
 struct DialogTemplate;
 class QPaintEvent;
 class QPainter;
+class QResizeEvent;
 
 // The base of the six pages: a child window built from a page template,
 // hidden until the main window shows it. It paints the theme background,
@@ -59,9 +65,26 @@ public:
     // The whole page area in Background.
     static void PaintBackground(QPainter& painter, const QRect& rect);
 
+    // The size the layout rules are written for; empty for a template
+    // without rules.
+    QSize ReferenceSize() const { return m_reference; }
+
 protected:
+    // Places a control the page made itself by rule, from now on.
+    void SetLayoutRule(QWidget* control, const LayoutRule& rule);
+    // Moves every control with a rule to its place for the page's size.
+    void LayOutControls();
+
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    struct Placed {
+        QPointer<QWidget> control;
+        LayoutRule rule;
+    };
+
     bool m_built;
+    QSize m_reference;
+    std::vector<Placed> m_placed;
 };

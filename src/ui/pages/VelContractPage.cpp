@@ -5,7 +5,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QResizeEvent>
 
 #include "api/EngineApi.h"
 #include "session/ConfigStore.h"
@@ -17,7 +16,6 @@
 #include "ui/kit/KsStatusBar.h"
 #include "ui/pages/VelHistoryChart.h"
 #include "ui/pages/VelHistoryReport.h"
-#include "ui/pages/VelPageLayout.h"
 #include "ui/pages/VelProgressText.h"
 #include "ui/platform/VelFieldText.h"
 #include "ui/requests/VelRequests.h"
@@ -51,14 +49,10 @@ bool CVelContractPage::OnInitDialog()
     KsApplyPageStyle(this, m_buttons, IDC_CONTRACT_QUERY);
 
     // The three labels share the id -1, so they are found by their order.
-    m_periodLabel = DialogItem::Label(this, 0);
-    m_codeLabel = DialogItem::Label(this, 1);
-    m_countLabel = DialogItem::Label(this, 2);
     m_period = Item<QComboBox>(IDC_CONTRACT_PERIOD);
     m_code = Item<QLineEdit>(IDC_CONTRACT_CODE);
     m_count = Item<QLineEdit>(IDC_CONTRACT_COUNT);
     m_query = Item<QPushButton>(IDC_CONTRACT_QUERY);
-    m_note = Item<QLabel>(IDC_CONTRACT_NOTE);
     m_output = Item<QPlainTextEdit>(IDC_CONTRACT_OUTPUT);
 
     if (m_period) {
@@ -78,6 +72,9 @@ bool CVelContractPage::OnInitDialog()
     m_history = std::make_unique<VelHistoryChart>(m_chart, this);
     m_viewSwitch = new KsSegmentSwitch({QStringLiteral("图表"), QStringLiteral("列表")}, this);
     DialogItem::SetId(m_viewSwitch, IDC_CONTRACT_VIEW);
+    // The chart shares the report's output area; one of them shows.
+    SetLayoutRule(m_chart, {8, 42, 644, 588, LayoutRule::TopLeft, LayoutRule::Fill});
+    SetLayoutRule(m_viewSwitch, {390, 8, 96, 26});
     // Anything but "text" shows the chart.
     const bool chart = ConfigStore::Instance().GetString(IniKeys::kAppSection, IniKeys::kContractView,
                                                          IniKeys::kContractViewDefault)
@@ -92,7 +89,7 @@ bool CVelContractPage::OnInitDialog()
     ShowView(chart);
     m_autoRefresh = ReadAutoRefresh();
 
-    Layout();
+    LayOutControls();
     return true;
 }
 
@@ -215,29 +212,3 @@ void CVelContractPage::ShowReport(const std::string& text)
         m_output->setPlainText(QString::fromStdString(text));
 }
 
-void CVelContractPage::resizeEvent(QResizeEvent* event)
-{
-    KsPageBase::resizeEvent(event);
-    Layout();
-}
-
-void CVelContractPage::Layout()
-{
-    const int w = width();
-    const int h = height();
-    VelPageLayout::Place(m_periodLabel, 8, 12, 30, 18);
-    // The drop-down list opens as a pop-up of its own, so the box keeps
-    // the closed height of its font.
-    if (m_period)
-        VelPageLayout::Place(m_period, 34, 9, 86, m_period->sizeHint().height());
-    VelPageLayout::Place(m_codeLabel, 126, 12, 30, 18);
-    VelPageLayout::Place(m_code, 152, 9, 84, 24);
-    VelPageLayout::Place(m_countLabel, 242, 12, 30, 18);
-    VelPageLayout::Place(m_count, 268, 9, 44, 24);
-    VelPageLayout::Place(m_query, 318, 8, 64, 26);
-    VelPageLayout::Place(m_viewSwitch, 390, 8, 96, 26);
-    VelPageLayout::Place(m_note, 494, 12, w - 502, 18);
-    // The chart and the report share the output area; one of them shows.
-    VelPageLayout::Place(m_output, 8, 42, w - 16, h - 50);
-    VelPageLayout::Place(m_chart, 8, 42, w - 16, h - 50);
-}

@@ -18,7 +18,6 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class QResizeEvent;
 class VelHistoryChart;
 
 // The fourth section (合约): K-line bars or intraday points of one code,
@@ -48,9 +47,6 @@ public:
     void OpenDailyHistory(const QString& code);
     bool ChartShown() const;
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
     using Done = std::function<void()>;
 
@@ -74,18 +70,13 @@ private:
     void Fail(const std::string& text);
     void ShowReport(const std::string& text);
     void ShowView(bool chart);
-    void Layout();
 
     // The template's controls, looked up once after it is built; each is
     // null when the template lacks it.
-    QWidget* m_periodLabel = nullptr;
-    QWidget* m_codeLabel = nullptr;
-    QWidget* m_countLabel = nullptr;
     QComboBox* m_period = nullptr;
     QLineEdit* m_code = nullptr;
     QLineEdit* m_count = nullptr;
     QPushButton* m_query = nullptr;
-    QLabel* m_note = nullptr;
     QPlainTextEdit* m_output = nullptr;
 
     QList<KsButton*> m_buttons;

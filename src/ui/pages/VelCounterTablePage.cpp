@@ -6,7 +6,6 @@
 #include "session/SessionRecord.h"
 #include "ui/kit/KsApplyPageStyle.h"
 #include "ui/kit/KsGridCtrl.h"
-#include "ui/pages/VelPageLayout.h"
 #include "ui/pages/VelProgressText.h"
 #include "ui/requests/VelInputBlock.h"
 #include "ui/requests/VelRequests.h"
@@ -23,8 +22,6 @@ bool VelCounterTablePage::OnInitDialog()
     KsApplyPageStyle(this, m_buttons, m_description.refreshId);
 
     m_refresh = Item<QPushButton>(m_description.refreshId);
-    if (m_description.actionId)
-        m_action = Item<QPushButton>(m_description.actionId);
     m_summary = Item<QLabel>(m_description.summaryId);
     m_gridWindow = Item(m_description.gridId);
 
@@ -36,7 +33,7 @@ bool VelCounterTablePage::OnInitDialog()
     if (m_refresh)
         connect(m_refresh, &QPushButton::clicked, this, &VelCounterTablePage::Refresh);
 
-    Layout();
+    LayOutControls();
     return true;
 }
 
@@ -102,19 +99,3 @@ bool VelCounterTablePage::ShowRows(const QList<QStringList>& rows)
     return true;
 }
 
-void VelCounterTablePage::resizeEvent(QResizeEvent* event)
-{
-    KsPageBase::resizeEvent(event);
-    Layout();
-}
-
-void VelCounterTablePage::Layout()
-{
-    const int w = width();
-    const int h = height();
-    VelPageLayout::Place(m_refresh, 8, 8, 72, 26);
-    const int summaryX = m_action ? 168 : 88;
-    VelPageLayout::Place(m_action, 88, 8, 72, 26);
-    VelPageLayout::Place(m_summary, summaryX, 12, w - summaryX - 8, 18);
-    VelPageLayout::Place(m_gridWindow, 8, 42, w - 16, h - 50);
-}

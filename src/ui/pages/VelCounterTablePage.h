@@ -15,7 +15,6 @@ class KsButton;
 class KsGridCtrl;
 class QLabel;
 class QPushButton;
-class QResizeEvent;
 class SessionRecord;
 
 // A page that shows one table the counter keeps for the account: a refresh
@@ -38,7 +37,6 @@ public:
     struct Description {
         int templateId;
         int refreshId; // the primary button
-        int actionId;  // a button beside it, placed before the summary line; 0 for none
         int summaryId;
         int gridId;
         std::span<const VelGridColumn> columns;
@@ -75,17 +73,14 @@ protected:
     // Null when the template has no list view.
     KsGridCtrl* Grid() const { return m_grid; }
 
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void Layout();
     void ShowReply(const CounterApi::CounterReply& reply);
 
     const Description m_description;
     // The controls, looked up once after the template is built; each is null
     // when the template lacks it.
     QPushButton* m_refresh = nullptr;
-    QPushButton* m_action = nullptr;
     QLabel* m_summary = nullptr;
     QWidget* m_gridWindow = nullptr;
     KsGridCtrl* m_grid = nullptr;

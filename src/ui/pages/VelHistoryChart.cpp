@@ -132,23 +132,24 @@ void VelHistoryChart::Tick()
     });
 }
 
-KsChartSeries VelHistoryChart::KLineSeries(const std::vector<EngineApi::KLineBar>& bars, int periodIndex)
+KsChartSeries VelHistoryChart::KLineSeries(const std::vector<EngineApi::KLineBar>& bars, int periodIndex) const
 {
     std::vector<KsChartBar> chartBars;
     chartBars.reserve(bars.size());
     for (const EngineApi::KLineBar& bar : bars)
         chartBars.push_back({QString::fromStdString(bar.date), bar.open, bar.high, bar.low, bar.close, bar.volume, 0});
-    return KsChartSeries::KLine(std::move(chartBars), periodIndex >= kFirstMinutePeriod);
+    return KsChartSeries::KLine(std::move(chartBars), periodIndex >= kFirstMinutePeriod,
+                                SecurityCode::PriceDecimals(m_code));
 }
 
-KsChartSeries VelHistoryChart::MinuteSeries(const std::vector<EngineApi::MinutePoint>& points, double preClose)
+KsChartSeries VelHistoryChart::MinuteSeries(const std::vector<EngineApi::MinutePoint>& points, double preClose) const
 {
     std::vector<KsChartBar> chartPoints;
     chartPoints.reserve(points.size());
     for (const EngineApi::MinutePoint& point : points)
         chartPoints.push_back({QString::fromStdString(point.time), point.price, point.price, point.price, point.price,
                                static_cast<double>(point.volume), point.avg});
-    return KsChartSeries::Intraday(std::move(chartPoints), preClose);
+    return KsChartSeries::Intraday(std::move(chartPoints), preClose, SecurityCode::PriceDecimals(m_code));
 }
 
 void VelHistoryChart::NextShowing()

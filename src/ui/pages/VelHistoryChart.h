@@ -57,8 +57,9 @@ public:
     // a tick whose refresh is still on its way skips its turn.
     void Tick();
 
-    static KsChartSeries KLineSeries(const std::vector<EngineApi::KLineBar>& bars, int periodIndex);
-    static KsChartSeries MinuteSeries(const std::vector<EngineApi::MinutePoint>& points, double preClose);
+    // The series of m_code, whose prices keep the decimals of its code.
+    KsChartSeries KLineSeries(const std::vector<EngineApi::KLineBar>& bars, int periodIndex) const;
+    KsChartSeries MinuteSeries(const std::vector<EngineApi::MinutePoint>& points, double preClose) const;
 
 private:
     enum class Live { None, Minute, KLine };

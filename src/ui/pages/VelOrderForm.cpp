@@ -2,6 +2,7 @@
 
 #include "api/BuyCapacity.h"
 #include "api/SecurityCode.h"
+#include "ui/pages/VelCellFormat.h"
 
 #include <cmath>
 
@@ -53,6 +54,17 @@ QString VelOrderForm::CheckMessage(bool hasCounterLogin) const
     return {};
 }
 
+QString VelOrderForm::PriceShown() const
+{
+    if (IsMarket())
+        return QStringLiteral("市价");
+    const QString shown = VelCellFormat::Fixed(Price(), SecurityCode::PriceDecimals(code.toStdString()));
+    // The counter gets the price to the 0.001; one off the grid of its code
+    // shows all of that, so what is confirmed is what goes out.
+    const QString sent = VelCellFormat::Fixed(Price(), 3);
+    return VelCellFormat::Fixed(shown.toDouble(), 3) == sent ? shown : sent;
+}
+
 CounterApi::OrderTicket VelOrderForm::Ticket() const
 {
     CounterApi::OrderTicket ticket;
@@ -72,7 +84,7 @@ QString VelOrderForm::AcceptedText(const std::string& orderId, const std::string
              code,
              IsMarket() ? QStringLiteral("市价") : QStringLiteral("限价"),
              QString::number(Quantity()),
-             IsMarket() ? QStringLiteral("市价") : priceText,
+             PriceShown(),
              QString::fromStdString(message));
 }
 
@@ -93,7 +105,7 @@ QString VelOrderForm::ConfirmText(const EngineApi::QuoteItem* quote) const
                           "委托金额：%7")
         .arg(code, name, IsSell() ? QStringLiteral("卖出") : QStringLiteral("买入"),
              IsMarket() ? QStringLiteral("市价委托") : QStringLiteral("限价委托"),
-             IsMarket() ? QStringLiteral("市价") : priceText, QString::number(Quantity()), amount);
+             PriceShown(), QString::number(Quantity()), amount);
 }
 
 std::optional<int64_t> VelOrderForm::AffordableQuantity(double cash, const EngineApi::QuoteItem* quote) const

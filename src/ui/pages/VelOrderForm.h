@@ -30,6 +30,11 @@ struct VelOrderForm {
 
     CounterApi::OrderTicket Ticket() const;
 
+    // The price as the confirmation and the result show it: "市价", or the
+    // limit with the decimals of its code (three for a fund), or with three
+    // when it is off that grid, as it is sent.
+    QString PriceShown() const;
+
     // The result text of an accepted order.
     QString AcceptedText(const std::string& orderId, const std::string& message) const;
 

@@ -1,6 +1,7 @@
 #include "ui/pages/VelPositionPage.h"
 
 #include "api/ProfitRatio.h"
+#include "api/SecurityCode.h"
 #include "ui/kit/KsGridCtrl.h"
 #include "ui/kit/KsStatusBar.h"
 #include "ui/pages/VelCellFormat.h"
@@ -18,7 +19,6 @@ constexpr VelGridColumn kColumns[] = {
 constexpr VelCounterTablePage::Description kDescription = {
     IDD_POSITION_PAGE,
     IDC_POSITION_REFRESH,
-    0,
     IDC_POSITION_SUMMARY,
     IDC_POSITION_GRID,
     kColumns,
@@ -68,7 +68,7 @@ QStringList CVelPositionPage::PositionCells(const CounterApi::Position& position
         VelCellFormat::Fixed(position.qty, 0),
         VelCellFormat::Fixed(position.avail, 0),
         VelCellFormat::Fixed(position.cost, 3),
-        VelCellFormat::Fixed(position.price, 2),
+        VelCellFormat::Fixed(position.price, SecurityCode::PriceDecimals(position.code)),
         VelCellFormat::Fixed(position.market_value, 2),
         VelCellFormat::Signed(position.pnl, 2),
         VelCellFormat::SignedPercent(ProfitRatio::Percent(position)),

@@ -21,7 +21,6 @@
 #include "ui/pages/VelCellFormat.h"
 #include "ui/pages/VelChangeColors.h"
 #include "ui/pages/VelGridColumn.h"
-#include "ui/pages/VelPageLayout.h"
 #include "ui/platform/VelFieldText.h"
 #include "ui/requests/VelRequests.h"
 #include "ui/res/DialogTemplates.h"
@@ -60,7 +59,6 @@ bool CVelQuotePage::OnInitDialog()
     KsPageBase::OnInitDialog();
     KsApplyPageStyle(this, m_buttons, IDC_QUOTE_QUERY);
 
-    m_codeLabel = DialogItem::Label(this, 0);
     m_code = Item<QLineEdit>(IDC_QUOTE_CODE);
     m_query = Item<QPushButton>(IDC_QUOTE_QUERY);
     m_add = Item<QPushButton>(IDC_QUOTE_ADD);
@@ -91,7 +89,7 @@ bool CVelQuotePage::OnInitDialog()
     if (m_code)
         connect(m_code, &QLineEdit::returnPressed, this, &CVelQuotePage::OnQuery);
 
-    Layout();
+    LayOutControls();
     return true;
 }
 
@@ -426,20 +424,3 @@ QString CVelQuotePage::FieldCode() const
     return m_code ? VelFieldText::Trimmed(m_code->text()) : QString();
 }
 
-void CVelQuotePage::resizeEvent(QResizeEvent* event)
-{
-    KsPageBase::resizeEvent(event);
-    Layout();
-}
-
-void CVelQuotePage::Layout()
-{
-    const int w = width();
-    const int h = height();
-    VelPageLayout::Place(m_codeLabel, 8, 12, 30, 18);
-    VelPageLayout::Place(m_code, 34, 9, 96, 24);
-    VelPageLayout::Place(m_query, 136, 8, 64, 26);
-    VelPageLayout::Place(m_add, 204, 8, 64, 26);
-    VelPageLayout::Place(m_status, 276, 12, w - 284, 18);
-    VelPageLayout::Place(m_gridWindow, 8, 42, w - 16, h - 50);
-}

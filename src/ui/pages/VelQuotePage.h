@@ -16,7 +16,6 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
-class QResizeEvent;
 
 // The watchlist (section 行情): one grid row per watched code with the
 // engine's latest snapshot, refreshed once a second while the page is
@@ -75,7 +74,6 @@ signals:
     void OrderRequested(const QString& code, bool sell, const QString& price);
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -89,11 +87,9 @@ private:
     void AppendRow(const QString& code);
     void SetStatusLine(const QString& text);
     QString FieldCode() const;
-    void Layout();
 
     // The controls, looked up once after the template is built; each is null
     // when the template lacks it.
-    QWidget* m_codeLabel = nullptr;
     QLineEdit* m_code = nullptr;
     QPushButton* m_query = nullptr;
     QPushButton* m_add = nullptr;

@@ -32,7 +32,6 @@ constexpr int kAvgPriceColumn = 9;
 constexpr VelCounterTablePage::Description kDescription = {
     IDD_REVIEW_PAGE,
     IDC_REVIEW_REFRESH,
-    IDC_REVIEW_CANCEL,
     IDC_REVIEW_SUMMARY,
     IDC_REVIEW_GRID,
     kColumns,
@@ -94,6 +93,9 @@ void CVelReviewPage::ShowAnswer(const std::string& body, const SessionRecord& se
         return;
     Grid()->View()->setColumnHidden(kFilledQtyColumn, !fills);
     Grid()->View()->setColumnHidden(kAvgPriceColumn, !fills);
+    // The counter has answered for a logged-in account: an empty table now
+    // means no orders, not a missing login.
+    Grid()->SetEmptyText(QStringLiteral("暂无委托记录"));
     FollowSelection();
     SetSummary(QStringLiteral("共 %1 条委托记录（账号 %2）")
                    .arg(QString::number(rows.size()), QString::fromStdString(session.Account)));
@@ -101,12 +103,14 @@ void CVelReviewPage::ShowAnswer(const std::string& body, const SessionRecord& se
 
 QStringList CVelReviewPage::OrderCells(const CounterApi::OrderRecord& order)
 {
+    // A fund trades on the 0.001 grid; its prices keep that digit.
+    const int decimals = SecurityCode::PriceDecimals(order.code);
     QStringList cells = {
         QString::fromStdString(order.time),
         QString::fromStdString(order.code),
         order.IsSell() ? QStringLiteral("卖出") : QStringLiteral("买入"),
         order.IsMarket() ? QStringLiteral("市价") : QStringLiteral("限价"),
-        VelCellFormat::Fixed(order.price, 2),
+        VelCellFormat::Fixed(order.price, decimals),
         QString::fromStdString(order.qty),
         VelCellFormat::Fixed(order.amount, 2),
         QString::fromStdString(order.status),
@@ -115,9 +119,8 @@ QStringList CVelReviewPage::OrderCells(const CounterApi::OrderRecord& order)
     };
     if (order.has_fills) {
         cells[kFilledQtyColumn] = VelCellFormat::Fixed(order.filled_qty, 0);
-        // A fund fills on the 0.001 grid; its average keeps that digit.
         if (order.filled_qty > 0)
-            cells[kAvgPriceColumn] = VelCellFormat::Fixed(order.avg_price, SecurityCode::PriceDecimals(order.code));
+            cells[kAvgPriceColumn] = VelCellFormat::Fixed(order.avg_price, decimals);
     }
     return cells;
 }

@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QResizeEvent>
 
 #include "BuildConfig.h"
 #include "net/CNumber.h"
@@ -18,7 +17,6 @@
 #include "ui/kit/KsStatusBar.h"
 #include "ui/kit/KsTheme.h"
 #include "ui/pages/VelChangeColors.h"
-#include "ui/pages/VelPageLayout.h"
 #include "ui/platform/VelEvents.h"
 #include "ui/platform/VelFieldText.h"
 #include "ui/res/DialogTemplates.h"
@@ -35,20 +33,16 @@ bool CVelSettingsPage::OnInitDialog()
     KsPageBase::OnInitDialog();
     KsApplyPageStyle(this, m_buttons, IDC_SETTINGS_SAVE);
     m_account = Item<QLabel>(IDC_SETTINGS_ACCOUNT);
-    m_apiBaseLabel = Item<QLabel>(IDC_SETTINGS_API_BASE_LABEL);
     m_apiBase = Item<QLineEdit>(IDC_SETTINGS_API_BASE);
-    m_engineHostLabel = Item<QLabel>(IDC_SETTINGS_ENGINE_HOST_LABEL);
     m_engineHost = Item<QLineEdit>(IDC_SETTINGS_ENGINE_HOST);
-    m_portLabel = Item<QLabel>(IDC_SETTINGS_PORT_LABEL);
     m_port = Item<QLineEdit>(IDC_SETTINGS_PORT);
     m_autoRefresh = Item<QAbstractButton>(IDC_SETTINGS_AUTO_REFRESH);
-    m_themeLabel = Item<QLabel>(IDC_SETTINGS_THEME_LABEL);
     m_dark = Item<QAbstractButton>(IDC_SETTINGS_DARK);
     m_light = Item<QAbstractButton>(IDC_SETTINGS_LIGHT);
     m_save = Item<QPushButton>(IDC_SETTINGS_SAVE);
     m_about = Item<QPushButton>(IDC_SETTINGS_ABOUT);
     m_confirmOrders = Item<QAbstractButton>(IDC_SETTINGS_CONFIRM_ORDERS);
-    m_changeColorsLabel = Item<QLabel>(IDC_SETTINGS_CHANGE_COLORS_LABEL);
+    m_sideCards = Item<QAbstractButton>(IDC_SETTINGS_SIDE_CARDS);
     m_changeColors = Item<QComboBox>(IDC_SETTINGS_CHANGE_COLORS);
     if (m_changeColors) {
         m_changeColors->addItem(QString::fromUtf8("不着色"));
@@ -61,7 +55,7 @@ bool CVelSettingsPage::OnInitDialog()
     if (m_about)
         connect(m_about, &QPushButton::clicked, this, &CVelSettingsPage::ShowAbout);
     LoadSettingsFields();
-    Layout();
+    LayOutControls();
     return true;
 }
 
@@ -93,6 +87,7 @@ void CVelSettingsPage::LoadSettingsFields()
         m_autoRefresh->setChecked(config.GetBool(kSessionSection, kAutoRefresh, kAutoRefreshDefault));
     if (m_confirmOrders)
         m_confirmOrders->setChecked(config.GetBool(kSessionSection, kConfirmOrders, kConfirmOrdersDefault));
+    ShowSideCardsChoice(config.GetInt(kAppSection, kSideCards, kSideCardsDefault) != 0);
     if (m_changeColors) {
         const KsRiseFall::Scheme scheme = VelChangeColors::FromIni(
             config.GetString(kSessionSection, kChangeColors, kChangeColorsDefault));
@@ -119,6 +114,7 @@ void CVelSettingsPage::SaveSettings()
     const int port = SessionRecord::PortOrDefault(CNumber::ToInt(fieldText(m_port)));
     const bool autoRefresh = ticked(m_autoRefresh);
     const bool confirmOrders = ticked(m_confirmOrders);
+    const bool sideCards = ticked(m_sideCards);
     const int schemeIndex = m_changeColors ? m_changeColors->currentIndex() : 0;
     const auto scheme = schemeIndex > 0 && schemeIndex <= static_cast<int>(KsRiseFall::Scheme::GreenRising)
                           ? static_cast<KsRiseFall::Scheme>(schemeIndex)
@@ -131,12 +127,14 @@ void CVelSettingsPage::SaveSettings()
     written &= config.SetBool(kSessionSection, kAutoRefresh, autoRefresh);
     written &= config.SetString(kSessionSection, kChangeColors, VelChangeColors::IniText(scheme));
     written &= config.SetBool(kSessionSection, kConfirmOrders, confirmOrders);
+    written &= config.SetInt(kAppSection, kSideCards, sideCards ? 1 : 0);
 
     SessionRecord& session = SessionRecord::Instance();
     session.SetApiBase(api);
     session.SetEngineAddress(host, port);
 
     emit AutoRefreshSaved(autoRefresh);
+    emit SideCardsSaved(sideCards);
     // Grids and charts read the colours while painting, and none of them is
     // on screen beside this page: the next section shown paints in them.
     KsRiseFall::SetScheme(scheme);
@@ -155,6 +153,12 @@ void CVelSettingsPage::SaveSettings()
                                            : QString::fromUtf8("设置保存失败：无法写入配置文件"));
 }
 
+void CVelSettingsPage::ShowSideCardsChoice(bool shown)
+{
+    if (m_sideCards)
+        m_sideCards->setChecked(shown);
+}
+
 QString CVelSettingsPage::AboutText()
 {
     return QString::fromUtf8("Velmora股票交易终端\r\n"
@@ -167,33 +171,3 @@ void CVelSettingsPage::ShowAbout()
     QMessageBox::information(this, QString::fromUtf8("关于终端"), AboutText());
 }
 
-void CVelSettingsPage::resizeEvent(QResizeEvent* event)
-{
-    KsPageBase::resizeEvent(event);
-    Layout();
-}
-
-void CVelSettingsPage::Layout()
-{
-    const int w = width();
-    VelPageLayout::Place(m_account, 16, 14, w - 32, 18);
-    // The address labels take the 80 pixels up to their fields: their texts
-    // need 79 in the CJK faces of Linux.
-    VelPageLayout::Place(m_apiBaseLabel, 16, 44, 80, 18);
-    VelPageLayout::Place(m_apiBase, 96, 40, w - 120, 24);
-    VelPageLayout::Place(m_engineHostLabel, 16, 76, 80, 18);
-    VelPageLayout::Place(m_engineHost, 96, 72, 150, 24);
-    VelPageLayout::Place(m_portLabel, 264, 76, 60, 18);
-    VelPageLayout::Place(m_port, 330, 72, 64, 24);
-    VelPageLayout::Place(m_autoRefresh, 96, 106, 160, 24);
-    VelPageLayout::Place(m_themeLabel, 16, 140, 76, 18);
-    VelPageLayout::Place(m_dark, 96, 139, 84, 22);
-    VelPageLayout::Place(m_light, 188, 139, 84, 22);
-    VelPageLayout::Place(m_save, 16, 178, 86, 28);
-    VelPageLayout::Place(m_about, 110, 178, 86, 28);
-    // The two later settings stand in a second column, right of the rows
-    // they belong with, so the first column keeps its places.
-    VelPageLayout::Place(m_confirmOrders, 296, 106, 160, 24);
-    VelPageLayout::Place(m_changeColorsLabel, 296, 140, 76, 18);
-    VelPageLayout::Place(m_changeColors, 376, 138, 120, 24);
-}

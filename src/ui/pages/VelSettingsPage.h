@@ -11,7 +11,6 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QResizeEvent;
 
 // The sixth section (设置): the counter's base URL, the quote engine's host
 // and port, the watchlist's automatic refresh, the confirmation before an
@@ -33,33 +32,31 @@ public:
 
     static QString AboutText();
 
+    // Ticks the side-card choice as the main window now has it (folded or
+    // shown by its edge button or F9 while this page is up).
+    void ShowSideCardsChoice(bool shown);
+
 signals:
     // After every save, with the refresh setting as saved. The watchlist
     // reads the setting only when it is created; the main window passes
     // this on so a change holds from the watchlist's next tick.
     void AutoRefreshSaved(bool on);
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
+    // After every save, with the side-card choice as saved; the main window
+    // shows or folds them.
+    void SideCardsSaved(bool shown);
 
 private:
-    void Layout();
-
     // The template's controls, looked up once after it is built; each is
     // null when the template lacks it.
     QLabel* m_account = nullptr;
-    QLabel* m_apiBaseLabel = nullptr;
     QLineEdit* m_apiBase = nullptr;
-    QLabel* m_engineHostLabel = nullptr;
     QLineEdit* m_engineHost = nullptr;
-    QLabel* m_portLabel = nullptr;
     QLineEdit* m_port = nullptr;
     QAbstractButton* m_autoRefresh = nullptr;
-    QLabel* m_themeLabel = nullptr;
     QAbstractButton* m_dark = nullptr;
     QAbstractButton* m_light = nullptr;
     QAbstractButton* m_confirmOrders = nullptr;
-    QLabel* m_changeColorsLabel = nullptr;
+    QAbstractButton* m_sideCards = nullptr;
     // Its items are in the order of KsRiseFall::Scheme.
     QComboBox* m_changeColors = nullptr;
     QPushButton* m_save = nullptr;

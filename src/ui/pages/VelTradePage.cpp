@@ -15,7 +15,6 @@
 #include "ui/kit/KsStatusBar.h"
 #include "ui/pages/VelDepthPanel.h"
 #include "ui/pages/VelOrderConfirmDlg.h"
-#include "ui/pages/VelPageLayout.h"
 #include "ui/platform/VelFieldText.h"
 #include "ui/requests/VelRequests.h"
 #include "ui/res/DialogTemplates.h"
@@ -64,15 +63,10 @@ bool CVelTradePage::OnInitDialog()
     KsPageBase::OnInitDialog();
     KsApplyPageStyle(this, m_buttons, IDC_TRADE_SUBMIT);
 
-    m_codeLabel = Item<QLabel>(IDC_TRADE_CODE_LABEL);
     m_code = Item<QLineEdit>(IDC_TRADE_CODE);
-    m_sideLabel = Item<QLabel>(IDC_TRADE_SIDE_LABEL);
     m_side = Item<QComboBox>(IDC_TRADE_SIDE);
-    m_priceTypeLabel = Item<QLabel>(IDC_TRADE_PRICE_TYPE_LABEL);
     m_priceType = Item<QComboBox>(IDC_TRADE_PRICE_TYPE);
-    m_priceLabel = Item<QLabel>(IDC_TRADE_PRICE_LABEL);
     m_price = Item<QLineEdit>(IDC_TRADE_PRICE);
-    m_qtyLabel = Item<QLabel>(IDC_TRADE_QTY_LABEL);
     m_qty = Item<QLineEdit>(IDC_TRADE_QTY);
     m_submit = Item<QPushButton>(IDC_TRADE_SUBMIT);
     m_clear = Item<QPushButton>(IDC_TRADE_CLEAR);
@@ -80,6 +74,8 @@ bool CVelTradePage::OnInitDialog()
     m_account = Item<QLabel>(IDC_TRADE_ACCOUNT);
     m_depth = new VelDepthPanel(this);
     DialogItem::SetId(m_depth, IDC_TRADE_DEPTH);
+    // Under the result, level with the form's right-hand side.
+    SetLayoutRule(m_depth, {240, 276, 220, VelDepthPainter::Height(), LayoutRule::TopLeft, LayoutRule::Right});
 
     FillChoices(m_side, QStringLiteral("买入"), QStringLiteral("卖出"));
     FillChoices(m_priceType, QStringLiteral("限价委托"), QStringLiteral("市价委托"));
@@ -103,7 +99,7 @@ bool CVelTradePage::OnInitDialog()
     }
     connect(m_depth, &VelDepthPanel::PriceChosen, this, [this](const QString& price) { SetFieldText(m_price, price); });
 
-    Layout();
+    LayOutControls();
     return true;
 }
 
@@ -320,31 +316,3 @@ void CVelTradePage::SetResult(const QString& text)
         m_result->setText(text);
 }
 
-void CVelTradePage::resizeEvent(QResizeEvent* event)
-{
-    KsPageBase::resizeEvent(event);
-    Layout();
-}
-
-void CVelTradePage::Layout()
-{
-    const int w = width();
-    // The label column holds its widest text, "委托数量(股)", on one line in
-    // the CJK faces of Linux (73 pixels in WenQuanYi Micro Hei).
-    VelPageLayout::Place(m_codeLabel, 16, 20, 76, 18);
-    VelPageLayout::Place(m_code, 92, 16, 120, 24);
-    VelPageLayout::Place(m_sideLabel, 16, 52, 76, 18);
-    VelPageLayout::Place(m_side, 92, 48, 120, 26);
-    VelPageLayout::Place(m_priceTypeLabel, 16, 84, 76, 18);
-    VelPageLayout::Place(m_priceType, 92, 80, 120, 26);
-    VelPageLayout::Place(m_priceLabel, 16, 116, 76, 18);
-    VelPageLayout::Place(m_price, 92, 112, 120, 24);
-    VelPageLayout::Place(m_qtyLabel, 16, 148, 76, 18);
-    VelPageLayout::Place(m_qty, 92, 144, 120, 24);
-    VelPageLayout::Place(m_submit, 16, 180, 88, 28);
-    VelPageLayout::Place(m_clear, 112, 180, 64, 28);
-    VelPageLayout::Place(m_result, 240, 20, w - 256, 160);
-    VelPageLayout::Place(m_account, 240, 200, w - 256, 60);
-    // Under the result, level with the form's right-hand side.
-    VelPageLayout::Place(m_depth, 240, 276, qMin(220, w - 256), VelDepthPainter::Height());
-}

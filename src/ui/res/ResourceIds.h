@@ -33,6 +33,7 @@ inline constexpr int IDC_MAIN_NAV = 1000;
 inline constexpr int IDC_MAIN_LEFT_CARD = 1001;
 inline constexpr int IDC_MAIN_RIGHT_CARD = 1002;
 inline constexpr int IDC_MAIN_STATUS_BAR = 1003;
+inline constexpr int IDC_MAIN_FOLD_CARDS = 1004;
 
 // Watchlist quote page (template 110).
 inline constexpr int IDC_QUOTE_CODE = 2602;
@@ -105,3 +106,4 @@ inline constexpr int IDC_SETTINGS_THEME_LABEL = 3113;
 inline constexpr int IDC_SETTINGS_CHANGE_COLORS_LABEL = 3114;
 inline constexpr int IDC_SETTINGS_CHANGE_COLORS = 3115;
 inline constexpr int IDC_SETTINGS_CONFIRM_ORDERS = 3116;
+inline constexpr int IDC_SETTINGS_SIDE_CARDS = 3130;

@@ -3,6 +3,7 @@
 #include "session/ConfigStore.h"
 #include "session/IniKeys.h"
 #include "session/SessionRecord.h"
+#include "ui/kit/KsButton.h"
 #include "ui/kit/KsCardPanel.h"
 #include "ui/kit/KsChart.h"
 #include "ui/kit/KsPageBase.h"
@@ -24,6 +25,8 @@
 #include "ui/windows/VelSectionTable.h"
 #include "ui/windows/VelTitleStrip.h"
 #include "ui/windows/VelTrayIcon.h"
+#include "ui/windows/VelMainLayout.h"
+#include "ui/windows/VelWindowPlacement.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -32,17 +35,22 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QPainter>
+#include <QPushButton>
+#include <QShortcut>
 #include <QScreen>
+#include <QShowEvent>
 #include <QTimer>
 #include <QTimerEvent>
 #include <QWindow>
 
 namespace {
 
-constexpr int kClientWidth = 1240;
-constexpr int kClientHeight = 760;
 constexpr int kTickMs = 1000;
+// A live move or resize sends events in quick succession; the placement is
+// written once they have paused this long.
+constexpr int kPlacementSettleMs = 400;
 
 const char* const kAccountOnline = "账号：%1（已登录柜台）\n";
 const char* const kAccountGuest = "账号：离线体验（未登录柜台）\n";
@@ -74,12 +82,6 @@ KsPageBase* CreatePage(int index, QWidget* parent)
     }
 }
 
-// Where every page lies in a client area of w x h.
-QRect PageRect(int w, int h)
-{
-    return QRect(280, 96, w - 580, h - 122);
-}
-
 QString Text(const char* utf8)
 {
     return QString::fromUtf8(utf8);
@@ -89,7 +91,8 @@ QString Text(const char* utf8)
 
 CVelDlg::CVelDlg(QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+                          | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
+                          | Qt::WindowCloseButtonHint)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
@@ -104,12 +107,11 @@ void CVelDlg::OnInitDialog()
     m_icon = VelProgramIcon();
     setWindowIcon(m_icon);
 
-    setFixedSize(kClientWidth, kClientHeight);
-    if (const QScreen* where = screen())
-        move(where->availableGeometry().center() - rect().center());
+    setMinimumSize(VelWindowPlacement::kMinimumClient);
+    PlaceAtStart();
 
     CreateChildren();
-    LayoutChildren(kClientWidth, kClientHeight);
+    LayoutChildren(width(), height());
 
     int index = ConfigStore::Instance().GetInt(IniKeys::kAppSection, IniKeys::kLastSection,
                                                IniKeys::kLastSectionDefault);
@@ -117,10 +119,78 @@ void CVelDlg::OnInitDialog()
         index = 0;
     SelectSection(index);
 
+    m_placementTimer.setSingleShot(true);
+    m_placementTimer.setInterval(kPlacementSettleMs);
+    connect(&m_placementTimer, &QTimer::timeout, this, &CVelDlg::SavePlacement);
+
     m_timerId = startTimer(kTickMs);
     m_tray = new CVelTrayIcon(this);
     m_tray->Add(m_icon);
     PollEngineStatus();
+}
+
+void CVelDlg::PlaceAtStart()
+{
+    const std::optional<VelWindowPlacement::Saved> saved = VelWindowPlacement::Parse(
+        ConfigStore::Instance().GetString(IniKeys::kAppSection, IniKeys::kWindowGeometry,
+                                          IniKeys::kWindowGeometryDefault));
+    QList<QRect> areas;
+    for (const QScreen* each : QGuiApplication::screens())
+        areas.append(each->availableGeometry());
+    if (saved && VelWindowPlacement::Fits(saved->client, QMargins(), areas)) {
+        setGeometry(saved->client);
+        m_maximised = saved->maximised;
+        if (m_maximised)
+            setWindowState(windowState() | Qt::WindowMaximized);
+        return;
+    }
+    const QScreen* where = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (where)
+        setGeometry(VelWindowPlacement::StartRect(where->availableGeometry(), QMargins()));
+    else
+        resize(VelWindowPlacement::kStartClient);
+}
+
+void CVelDlg::KeepFrameOnScreen()
+{
+    if (m_frameChecked || !isVisible() || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return;
+    const QRect frame = frameGeometry();
+    const QMargins margins(geometry().left() - frame.left(), geometry().top() - frame.top(),
+                           frame.right() - geometry().right(), frame.bottom() - geometry().bottom());
+    if (margins.isNull())
+        return;
+    m_frameChecked = true;
+    const QScreen* where = screen();
+    if (!where || where->availableGeometry().contains(frame))
+        return;
+    setGeometry(VelWindowPlacement::StartRect(where->availableGeometry(), margins));
+}
+
+void CVelDlg::PlacementChanged()
+{
+    if (isVisible() && !isMinimized())
+        m_placementTimer.start();
+}
+
+void CVelDlg::SavePlacement()
+{
+    if (!isVisible() || isMinimized())
+        return;
+    const bool maximised = isMaximized();
+    const QRect client = maximised ? normalGeometry() : geometry();
+    if (client.isEmpty())
+        return;
+    ConfigStore::Instance().SetString(IniKeys::kAppSection, IniKeys::kWindowGeometry,
+                                      VelWindowPlacement::Format({client, maximised}));
+}
+
+void CVelDlg::ToggleMaximised()
+{
+    if (isMaximized())
+        showNormal();
+    else
+        showMaximized();
 }
 
 void CVelDlg::CreateChildren()
@@ -142,17 +212,52 @@ void CVelDlg::CreateChildren()
     m_statusBar->Create(this, QRect(0, 720, 1240, 26), IDC_MAIN_STATUS_BAR);
     m_statusBar->SetMessage(Text("就绪"));
 
+    m_fold = new QPushButton(this);
+    DialogItem::SetId(m_fold, IDC_MAIN_FOLD_CARDS);
+    m_fold->setFocusPolicy(Qt::NoFocus);
+    KsButton::Attach(m_fold, false);
+    connect(m_fold, &QPushButton::clicked, this, [this] { SetSideCardsShown(!m_sideCards); });
+    auto* foldKey = new QShortcut(QKeySequence(Qt::Key_F9), this);
+    connect(foldKey, &QShortcut::activated, this, [this] { SetSideCardsShown(!m_sideCards); });
+    m_sideCards = ConfigStore::Instance().GetInt(IniKeys::kAppSection, IniKeys::kSideCards,
+                                                 IniKeys::kSideCardsDefault)
+        != 0;
+    ShowSideCardsState();
+
     // A page is built when it is first shown or asked for: the start-up
     // then builds only the section it opens on, not the controls, grids and
     // fonts of five pages nobody has looked at yet.
     m_pages.assign(kVelSectionCount, nullptr);
 }
 
+void CVelDlg::SetSideCardsShown(bool shown)
+{
+    m_sideCards = shown;
+    ConfigStore::Instance().SetInt(IniKeys::kAppSection, IniKeys::kSideCards, shown ? 1 : 0);
+    ShowSideCardsState();
+    LayoutChildren(width(), height());
+    if (auto* settings = static_cast<CVelSettingsPage*>(m_pages[kSettingsSection]))
+        settings->ShowSideCardsChoice(shown);
+}
+
+void CVelDlg::ShowSideCardsState()
+{
+    if (m_leftCard)
+        m_leftCard->setVisible(m_sideCards);
+    if (m_rightCard)
+        m_rightCard->setVisible(m_sideCards);
+    // The arrow points the way the edge moves.
+    m_fold->setText(m_sideCards ? Text("‹") : Text("›"));
+    m_fold->setToolTip(m_sideCards ? Text("收起侧边信息卡片（F9）") : Text("显示侧边信息卡片（F9）"));
+}
+
 void CVelDlg::LinkPage(int index)
 {
     if (index == kSettingsSection) {
-        connect(static_cast<CVelSettingsPage*>(m_pages[index]), &CVelSettingsPage::AutoRefreshSaved,
-                static_cast<CVelQuotePage*>(Page(kQuoteSection)), &CVelQuotePage::SetAutoRefresh);
+        auto* settings = static_cast<CVelSettingsPage*>(m_pages[index]);
+        connect(settings, &CVelSettingsPage::AutoRefreshSaved, static_cast<CVelQuotePage*>(Page(kQuoteSection)),
+                &CVelQuotePage::SetAutoRefresh);
+        connect(settings, &CVelSettingsPage::SideCardsSaved, this, &CVelDlg::SetSideCardsShown);
     }
     if (index == kQuoteSection) {
         auto* quotes = static_cast<CVelQuotePage*>(m_pages[index]);
@@ -170,18 +275,22 @@ void CVelDlg::LinkPage(int index)
 
 void CVelDlg::LayoutChildren(int w, int h)
 {
+    const VelMainLayout layout = VelMainLayout::For(QSize(w, h), m_sideCards);
     if (m_nav)
-        m_nav->setGeometry(0, 32, w, 64);
-    if (m_leftCard)
-        m_leftCard->setGeometry(0, 96, 280, h - 122);
-    if (m_rightCard)
-        m_rightCard->setGeometry(w - 300, 96, 300, h - 122);
+        m_nav->setGeometry(layout.nav);
+    if (m_leftCard && m_sideCards)
+        m_leftCard->setGeometry(layout.leftCard);
+    if (m_rightCard && m_sideCards)
+        m_rightCard->setGeometry(layout.rightCard);
     if (m_statusBar)
-        m_statusBar->setGeometry(0, h - 26, w, 26);
+        m_statusBar->setGeometry(layout.status);
     for (KsPageBase* page : m_pages) {
         if (page)
-            page->setGeometry(PageRect(w, h));
+            page->setGeometry(layout.page);
     }
+    // Made after the left card, the button lies over the card's bare edge.
+    if (m_fold)
+        m_fold->setGeometry(layout.fold);
 }
 
 KsPageBase* CVelDlg::Page(int index)
@@ -190,7 +299,7 @@ KsPageBase* CVelDlg::Page(int index)
         return nullptr;
     if (!m_pages[index]) {
         m_pages[index] = CreatePage(index, this);
-        m_pages[index]->setGeometry(PageRect(width(), height()));
+        m_pages[index]->setGeometry(VelMainLayout::For(size(), m_sideCards).page);
         LinkPage(index);
     }
     return m_pages[index];
@@ -270,7 +379,10 @@ void CVelDlg::OnTick()
 
 void CVelDlg::Restore()
 {
-    showNormal();
+    if (m_maximised)
+        showMaximized();
+    else
+        showNormal();
     raise();
     activateWindow();
 }
@@ -392,8 +504,16 @@ void CVelDlg::changeEvent(QEvent* event)
     QDialog::changeEvent(event);
     // Without a notification area the window stays minimised in the task
     // bar, where the user can still find it.
-    if (event->type() == QEvent::WindowStateChange && isMinimized() && m_tray && m_tray->IsAdded())
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    if (!isMinimized()) {
+        m_maximised = isMaximized();
+        SetCaptionHover(VelTitleStrip::HoverNone);
+        update(0, 0, width(), VelTitleStrip::kHeight);
+        PlacementChanged();
+    } else if (m_tray && m_tray->IsAdded()) {
         hide();
+    }
 }
 
 void CVelDlg::resizeEvent(QResizeEvent* event)
@@ -401,6 +521,21 @@ void CVelDlg::resizeEvent(QResizeEvent* event)
     QDialog::resizeEvent(event);
     if (width() > 0 && height() > 0)
         LayoutChildren(width(), height());
+    PlacementChanged();
+}
+
+void CVelDlg::moveEvent(QMoveEvent* event)
+{
+    QDialog::moveEvent(event);
+    // Framing the window moves it, by the frame's top and left.
+    KeepFrameOnScreen();
+    PlacementChanged();
+}
+
+void CVelDlg::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    KeepFrameOnScreen();
 }
 
 void CVelDlg::closeEvent(QCloseEvent* event)
@@ -417,21 +552,41 @@ void CVelDlg::paintEvent(QPaintEvent*)
         return;
     QPainter painter(this);
     painter.fillRect(rect(), KsTheme::Palette().Background);
-    VelTitleStrip::Paint(painter, width(), m_captionHover);
+    VelTitleStrip::State caption = m_caption;
+    caption.maximised = isMaximized();
+    VelTitleStrip::Paint(painter, width(), caption);
     VelTitleStrip::PaintOutline(painter, size());
 }
 
 void CVelDlg::SetCaptionHover(int hover)
 {
-    if (hover == m_captionHover)
+    if (hover == m_caption.hover)
         return;
-    m_captionHover = hover;
+    m_caption.hover = hover;
+    update(0, 0, 4000, VelTitleStrip::kHeight);
+}
+
+void CVelDlg::SetCaptionPressed(int pressed)
+{
+    if (pressed == m_caption.pressed)
+        return;
+    m_caption.pressed = pressed;
     update(0, 0, 4000, VelTitleStrip::kHeight);
 }
 
 void CVelDlg::mouseMoveEvent(QMouseEvent* event)
 {
-    SetCaptionHover(VelTitleStrip::HitTest(event->position().toPoint(), width()));
+    const QPoint point = event->position().toPoint();
+    SetCaptionHover(VelTitleStrip::HitTest(point, width()));
+    // The move starts only once the pointer has left the press, so a
+    // double click on the strip reaches the window instead of the window
+    // manager's move.
+    if (m_dragFrom && (event->buttons() & Qt::LeftButton)
+        && (point - *m_dragFrom).manhattanLength() >= QApplication::startDragDistance()) {
+        m_dragFrom.reset();
+        if (QWindow* handle = windowHandle())
+            handle->startSystemMove();
+    }
     QDialog::mouseMoveEvent(event);
 }
 
@@ -457,9 +612,37 @@ void CVelDlg::mousePressEvent(QMouseEvent* event)
         // again after changeEvent() has hidden it to the tray.
         setWindowState((windowState() & ~Qt::WindowActive) | Qt::WindowMinimized);
         break;
+    case VelTitleStrip::HoverMaximise:
+        // Like a push button it acts when let go over it.
+        SetCaptionPressed(VelTitleStrip::HoverMaximise);
+        break;
     default:
-        if (QWindow* handle = windowHandle())
-            handle->startSystemMove();
+        m_dragFrom = point;
         break;
     }
+}
+
+void CVelDlg::mouseReleaseEvent(QMouseEvent* event)
+{
+    m_dragFrom.reset();
+    const bool over = VelTitleStrip::HitTest(event->position().toPoint(), width()) == VelTitleStrip::HoverMaximise;
+    if (event->button() == Qt::LeftButton && m_caption.pressed == VelTitleStrip::HoverMaximise) {
+        SetCaptionPressed(VelTitleStrip::HoverNone);
+        if (over)
+            ToggleMaximised();
+        return;
+    }
+    QDialog::mouseReleaseEvent(event);
+}
+
+void CVelDlg::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    const QPoint point = event->position().toPoint();
+    if (event->button() == Qt::LeftButton && point.y() < VelTitleStrip::kHeight
+        && VelTitleStrip::HitTest(point, width()) == VelTitleStrip::HoverNone) {
+        m_dragFrom.reset();
+        ToggleMaximised();
+        return;
+    }
+    QDialog::mouseDoubleClickEvent(event);
 }

@@ -2,11 +2,15 @@
 
 #include <QDialog>
 #include <QIcon>
+#include <QPoint>
+#include <QTimer>
 
+#include <optional>
 #include <vector>
 
 #include "ui/platform/CtlColorHandler.h"
 #include "ui/windows/VelEngineStatus.h"
+#include "ui/windows/VelTitleStrip.h"
 
 class CVelTrayIcon;
 class KsCardPanel;
@@ -16,8 +20,11 @@ class KsTopNav;
 class QCloseEvent;
 class QEventLoop;
 class QMouseEvent;
+class QPushButton;
+class QMoveEvent;
 class QPaintEvent;
 class QResizeEvent;
+class QShowEvent;
 class QTimerEvent;
 
 // The main window: a title strip drawn in the client area, the navigation
@@ -52,8 +59,10 @@ public:
     KsCardPanel* LeftCard() const { return m_leftCard; }
     KsCardPanel* RightCard() const { return m_rightCard; }
     KsStatusBar* StatusBar() const { return m_statusBar; }
+    QPushButton* FoldButton() const { return m_fold; }
     const CVelEngineStatus& EngineStatus() const { return m_engine; }
-    int CaptionHover() const { return m_captionHover; }
+    int CaptionHover() const { return m_caption.hover; }
+    int CaptionPressed() const { return m_caption.pressed; }
 
     CtlColorAnswer OnCtlColor(QWidget* child, CtlColorKind kind) override;
 
@@ -65,8 +74,17 @@ public:
     void accept() override;
     void reject() override;
 
-    // Shows the window again from hidden or minimised and brings it forward.
+    // Shows the window again from hidden or minimised, maximised when it
+    // was, and brings it forward.
     void Restore();
+    // Maximises a normal window and restores a maximised one, as the
+    // strip's maximise button and a double click on the strip do.
+    void ToggleMaximised();
+
+    // Shows or folds away both side cards, keeps the choice (SideCards) and
+    // gives their room to the page area at once.
+    void SetSideCardsShown(bool shown);
+    bool SideCardsShown() const { return m_sideCards; }
 
 protected:
     bool event(QEvent* event) override;
@@ -74,33 +92,58 @@ protected:
     void timerEvent(QTimerEvent* event) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     void OnInitDialog();
+    // Opens where WindowGeometry left the window when that fits a screen
+    // present now, else at the start size.
+    void PlaceAtStart();
+    // Once the window manager has framed the window: a frame that sticks out
+    // of the screen's free area puts the window back to the start size.
+    void KeepFrameOnScreen();
+    // A move or resize happened; the placement is written once they stop.
+    void PlacementChanged();
+    void SavePlacement();
     void CreateChildren();
     // Links the page of section index, just built, to the pages it works
     // with: a watchlist row asks for its history and the 合约 section opens on
     // it; a saved refresh setting reaches the watchlist.
     void LinkPage(int index);
     void LayoutChildren(int w, int h);
+    // The cards shown or hidden and the fold button's arrow, as m_sideCards says.
+    void ShowSideCardsState();
     void OnTick();
     void ShowEngineStatus(const CVelEngineStatus::Change& change);
     void OnTrayNotify(qintptr mouseEvent);
     void SetCaptionHover(int hover);
+    void SetCaptionPressed(int pressed);
 
     KsTopNav* m_nav = nullptr;
     KsCardPanel* m_leftCard = nullptr;
     KsCardPanel* m_rightCard = nullptr;
     KsStatusBar* m_statusBar = nullptr;
+    QPushButton* m_fold = nullptr;
+    bool m_sideCards = true;
     std::vector<KsPageBase*> m_pages;
     int m_currentSection = 0;
     CVelTrayIcon* m_tray = nullptr;
-    int m_captionHover = 0;
+    VelTitleStrip::State m_caption;
+    // Where a press on the strip, outside its buttons, went down: dragging
+    // from there moves the window; null when no such press is held.
+    std::optional<QPoint> m_dragFrom;
+    bool m_frameChecked = false;
+    // Whether the window was maximised before it was minimised to the tray.
+    bool m_maximised = false;
+    QTimer m_placementTimer;
     CVelEngineStatus m_engine;
     QIcon m_icon;
     int m_timerId = 0;

@@ -81,8 +81,12 @@ void CVelLoginDlg::OnInitDialog()
         move(area.center() - rect().center());
 
     SetStatus(QString::fromUtf8("请输入柜台账号，或点“离线体验”仅浏览本机行情"));
-    if (m_account)
-        m_account->setFocus();
+    // With the account remembered the password is what is left to type; a
+    // user who starts typing it at once must not write it, in clear, into
+    // the account field.
+    QLineEdit* first = m_account && m_account->text().isEmpty() ? m_account : m_password;
+    if (first)
+        first->setFocus();
 }
 
 void CVelLoginDlg::OnLogin()

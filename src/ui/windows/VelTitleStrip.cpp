@@ -39,9 +39,40 @@ void LineWithoutEnd(QPainter& painter, QPoint from, QPoint to, const QColor& col
     }
 }
 
+// The fill of the minimise or maximise button: the kit's pressed colour
+// while it is held down, its hover colour while the pointer is over it.
+void PaintButtonFill(QPainter& painter, const QRect& button, int which, const State& state)
+{
+    const KsPalette& pal = KsTheme::Palette();
+    if (state.pressed == which && state.hover == which)
+        painter.fillRect(button, pal.ButtonPressedBackground);
+    else if (state.hover == which)
+        painter.fillRect(button, pal.ButtonHoverBackground);
+}
+
+QColor GlyphColour(int which, const State& state)
+{
+    const KsPalette& pal = KsTheme::Palette();
+    return state.hover == which ? pal.HeaderText : pal.HeaderTextSecondary;
+}
+
+// A 1-pixel outline just inside rect.
+void Frame(QPainter& painter, const QRect& rect, const QColor& colour)
+{
+    painter.fillRect(rect.left(), rect.top(), rect.width(), 1, colour);
+    painter.fillRect(rect.left(), rect.bottom(), rect.width(), 1, colour);
+    painter.fillRect(rect.left(), rect.top(), 1, rect.height(), colour);
+    painter.fillRect(rect.right(), rect.top(), 1, rect.height(), colour);
+}
+
 } // namespace
 
 QRect MinimiseButton(int width)
+{
+    return QRect(width - 110, 0, 36, kHeight);
+}
+
+QRect MaximiseButton(int width)
 {
     return QRect(width - 74, 0, 36, kHeight);
 }
@@ -57,12 +88,14 @@ int HitTest(const QPoint& point, int width)
         return HoverNone;
     if (CloseButton(width).contains(point))
         return HoverClose;
+    if (MaximiseButton(width).contains(point))
+        return HoverMaximise;
     if (MinimiseButton(width).contains(point))
         return HoverMinimise;
     return HoverNone;
 }
 
-void Paint(QPainter& painter, int width, int hover)
+void Paint(QPainter& painter, int width, const State& state)
 {
     const KsPalette& pal = KsTheme::Palette();
     painter.fillRect(0, 0, width, kHeight, pal.HeaderBackground);
@@ -81,18 +114,31 @@ void Paint(QPainter& painter, int width, int hover)
     painter.drawText(QRect(tw + 28, 0, width - 120 - (tw + 28), kHeight), textFlags, subtitle);
 
     const QRect minimise = MinimiseButton(width);
+    const QRect maximise = MaximiseButton(width);
     const QRect close = CloseButton(width);
-    if (hover == HoverMinimise)
-        painter.fillRect(minimise, pal.ButtonHoverBackground);
-    else if (hover == HoverClose)
+    PaintButtonFill(painter, minimise, HoverMinimise, state);
+    PaintButtonFill(painter, maximise, HoverMaximise, state);
+    if (state.hover == HoverClose)
         painter.fillRect(close, KsTheme::Blend(pal.HeaderBackground, kCloseHover, 100));
 
     // Right edges of the buttons are exclusive, as the layout gives them.
     const int minRight = minimise.right() + 1;
     const int closeRight = close.right() + 1;
     LineWithoutEnd(painter, QPoint(minimise.left() + 11, 16), QPoint(minRight - 11, 16),
-                   hover == HoverMinimise ? pal.HeaderText : pal.HeaderTextSecondary);
-    const QColor closeGlyph = hover == HoverClose ? kCloseGlyphHover : pal.HeaderTextSecondary;
+                   GlyphColour(HoverMinimise, state));
+    const QColor maxGlyph = GlyphColour(HoverMaximise, state);
+    if (state.maximised) {
+        // Restore: a frame with a second one showing behind its top right.
+        Frame(painter, QRect(maximise.left() + 13, 13, 9, 9), maxGlyph);
+        const int x = maximise.left();
+        LineWithoutEnd(painter, QPoint(x + 15, 13), QPoint(x + 15, 11), maxGlyph);
+        LineWithoutEnd(painter, QPoint(x + 15, 11), QPoint(x + 24, 11), maxGlyph);
+        LineWithoutEnd(painter, QPoint(x + 24, 11), QPoint(x + 24, 19), maxGlyph);
+        LineWithoutEnd(painter, QPoint(x + 24, 19), QPoint(x + 21, 19), maxGlyph);
+    } else {
+        Frame(painter, QRect(maximise.left() + 13, 11, 10, 10), maxGlyph);
+    }
+    const QColor closeGlyph = state.hover == HoverClose ? kCloseGlyphHover : pal.HeaderTextSecondary;
     LineWithoutEnd(painter, QPoint(close.left() + 11, 11), QPoint(closeRight - 11, 21), closeGlyph);
     LineWithoutEnd(painter, QPoint(closeRight - 11, 11), QPoint(close.left() + 11, 21), closeGlyph);
 }
