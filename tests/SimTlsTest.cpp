@@ -1,7 +1,11 @@
 // velmora-sim beyond loopback: both listeners over TLS (1.2 and 1.3 only)
 // with a certificate of the user's own, and a warning when it listens
 // beyond this machine in clear.
+#include "api/CounterApi.h"
 #include "net/JsonReader.h"
+#include "session/SessionRecord.h"
+#include "support/CertAuthority.h"
+#include "support/ScopedEnv.h"
 #include "support/SelfSignedCert.h"
 #include "support/SimProcess.h"
 #include "support/TempDir.h"
@@ -127,6 +131,32 @@ TEST_F(SimTls, BothListenersServeTls12And13Only)
     }
     EXPECT_EQ(sim.Stop(), 0);
     EXPECT_EQ(sim.Log().find(kWarning), std::string::npos);
+}
+
+// The terminal's own login over https://, trusting a classroom's private
+// authority as the README tells its users to.
+TEST_F(SimTls, TheTerminalLogsInOverHttpsWhenItTrustsTheAuthority)
+{
+    const CertAuthority authority(dir.Path());
+    const CertAuthority::Issued issued = authority.Issue("sim", "IP:127.0.0.1");
+    sim.AddArgument("--tls-cert=" + issued.cert);
+    sim.AddArgument("--tls-key=" + issued.key);
+    ASSERT_TRUE(sim.Start()) << sim.LastError();
+    SessionRecord& session = SessionRecord::Instance();
+    session.SetApiBase("https://127.0.0.1:" + std::to_string(sim.CounterPort()));
+    {
+        const ScopedEnv untrusted("CURL_CA_BUNDLE", std::nullopt);
+        const CounterApi::CounterReply login = CounterApi::Login(session, sim.DemoUser(), sim.DemoPassword());
+        EXPECT_EQ(login.kind, CounterApi::CounterReply::Unreachable);
+        EXPECT_EQ(login.message.rfind("certificate check failed: ", 0), 0u) << login.message;
+    }
+    const ScopedEnv trusted("CURL_CA_BUNDLE", authority.CertPath());
+    const CounterApi::CounterReply login = CounterApi::Login(session, sim.DemoUser(), sim.DemoPassword());
+    ASSERT_EQ(login.kind, CounterApi::CounterReply::Accepted) << login.message;
+    session.Account = sim.DemoUser();
+    session.Token = CounterApi::ReadToken(login.body);
+    const CounterApi::CounterReply account = CounterApi::QueryAccount(session);
+    EXPECT_EQ(account.kind, CounterApi::CounterReply::Accepted) << account.message;
 }
 
 TEST_F(SimTls, ClearTextBeyondLoopbackIsWarnedOf)
