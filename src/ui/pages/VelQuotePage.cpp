@@ -21,6 +21,7 @@
 #include "ui/pages/VelCellFormat.h"
 #include "ui/pages/VelChangeColors.h"
 #include "ui/pages/VelGridColumn.h"
+#include "ui/pages/VelGridColumnsKept.h"
 #include "ui/platform/VelConfigChanges.h"
 #include "ui/platform/VelFieldText.h"
 #include "ui/requests/VelRequests.h"
@@ -69,7 +70,8 @@ bool CVelQuotePage::OnInitDialog()
     if (m_grid) {
         VelGridColumn::InsertAll(*m_grid, kColumns);
         m_grid->Setup(kEmptyGridText);
-        m_grid->SetName(QStringLiteral("quote"), QStringLiteral("自选行情"));
+        m_grid->SetTitle(QStringLiteral("自选行情"));
+        VelGridColumnsKept::Keep(*m_grid, QStringLiteral("quote"));
         m_grid->SetSortable(true);
         connect(m_grid->View(), &QTreeWidget::doubleClicked, this,
                 [this](const QModelIndex& index) { RequestHistory(m_grid->RowOf(index)); });
