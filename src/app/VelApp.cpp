@@ -6,6 +6,7 @@
 #include "session/IniKeys.h"
 #include "session/SessionRecord.h"
 #include "ui/kit/KsControlStyle.h"
+#include "ui/kit/KsStatusBar.h"
 #include "ui/kit/KsTheme.h"
 #include "ui/pages/VelChangeColors.h"
 #include "ui/platform/QtChineseTexts.h"
@@ -53,15 +54,21 @@ std::vector<std::string> ArgsAfterProgram()
     return args;
 }
 
-bool RunLogin()
+// True when the dialog was accepted; `notice` is what the main window's
+// status bar says first.
+bool RunLogin(QString& notice)
 {
     CVelLoginDlg login;
-    return login.exec() == QDialog::Accepted;
+    const bool accepted = login.exec() == QDialog::Accepted;
+    notice = login.StartNotice();
+    return accepted;
 }
 
-void RunMainWindow()
+void RunMainWindow(const QString& notice)
 {
     CVelDlg window;
+    if (!notice.isEmpty())
+        KsStatusBar::SetCurrentMessage(notice);
     window.exec();
 }
 
@@ -105,12 +112,13 @@ bool CVelApp::InitInstance()
     VelChangeColors::LoadFromIni();
 
     const bool autoStart = StartupRules::HasAutoSwitch(ArgsAfterProgram());
-    if (!autoStart && !RunLogin()) {
+    QString notice;
+    if (!autoStart && !RunLogin(notice)) {
         instance.Release();
         return false;
     }
 
-    RunMainWindow();
+    RunMainWindow(notice);
     instance.Release();
     return false;
 }
