@@ -85,6 +85,15 @@ CVelApp::CVelApp(int& argc, char** argv)
 bool CVelApp::InitInstance()
 {
     SingleInstance instance(kMutexName);
+    // Another user's directory, or one others may enter, could hold a lock
+    // of someone else's or none: two copies would then share one INI file.
+    if (!instance.DirectoryIsPrivate()) {
+        std::fprintf(stderr,
+                     "velmora：锁目录 %s 不属于当前用户或对其他用户开放（应为本用户所有，权限 0700），终端不予启动\n",
+                     QFile::encodeName(instance.Directory()).constData());
+        m_exitCode = 1;
+        return false;
+    }
     if (!instance.Acquire()) {
         // Said on standard error, so whoever started this copy (make run,
         // a launcher's log) learns why no window came.
@@ -125,5 +134,5 @@ bool CVelApp::InitInstance()
 
 int CVelApp::ExitInstance()
 {
-    return 0;
+    return m_exitCode;
 }
