@@ -225,7 +225,7 @@ protected:
     static void ExpectNoInjectedKey()
     {
         EXPECT_EQ(Ini(IniKeys::kSessionSection, "X-Injected"), "<missing>");
-        EXPECT_NE(Ini(IniKeys::kAppSection, IniKeys::kUiTheme), "light");
+        EXPECT_NE(Ini(IniKeys::kAppSection, IniKeys::kUiTheme.name), "light");
     }
 
     PageHostWindow m_host;
@@ -511,7 +511,7 @@ TEST_F(BadInputTest, SettingsPageAddresses)
         SCOPED_TRACE(std::string("port ") + text);
         save({"base", FromUtf8(counterBase)}, {"host", QStringLiteral("127.0.0.1")}, {text, QString::fromUtf8(text)});
         EXPECT_EQ(m_host.Message(), QStringLiteral("设置已保存"));
-        EXPECT_EQ(Ini(IniKeys::kSessionSection, IniKeys::kQuotePort), "9730");
+        EXPECT_EQ(Ini(IniKeys::kSessionSection, IniKeys::kQuotePort.name), "9730");
         EXPECT_EQ(session.QuotePort, 9730);
     }
 }

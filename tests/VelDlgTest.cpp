@@ -454,6 +454,13 @@ TEST_F(DlgTest, EscapeAndEnterNeverEndTheWindow)
     // Escape never reaches the control; other keys do.
     EXPECT_EQ(seen.escapes, 0);
     EXPECT_EQ(seen.returns, 1);
+
+    // A dialog opened over the window still ends on Escape.
+    QDialog over(dlg.get());
+    QTimer::singleShot(0, &over, [&] { QTest::keyClick(&over, Qt::Key_Escape); });
+    QTimer::singleShot(5000, &over, [&] { over.done(-1); });
+    EXPECT_EQ(over.exec(), QDialog::Rejected);
+    EXPECT_TRUE(dlg->isVisible());
 }
 
 TEST_F(DlgTest, WatchlistRowOpensItsDailyHistory)

@@ -566,7 +566,7 @@ TEST_F(VelTradePageTest, ConfirmationBeforeTheOrder)
     EXPECT_EQ(dialog(), nullptr);
     ASSERT_EQ(m_counter.Count(), 1);
 
-    ConfigStore::Instance().SetBool(IniKeys::kSessionSection, IniKeys::kConfirmOrders, true);
+    ConfigStore::Instance().SetBool(IniKeys::kConfirmOrders, true);
     m_page->OnPageActivated();
     Fill({"sh600000", 0, 0, "10.00", "300"});
     const QString before = Result();

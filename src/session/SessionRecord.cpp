@@ -1,7 +1,5 @@
 #include "session/SessionRecord.h"
 
-#include "BuildConfig.h"
-
 #include "platform/TokenVault.h"
 #include "session/ConfigStore.h"
 #include "session/IniKeys.h"
@@ -39,7 +37,7 @@ bool SplitBoundToken(const std::string& secret, std::string& base, std::string& 
 
 const std::string& DefaultApiBase()
 {
-    static const std::string base = VELMORA_DEFAULT_API_BASE;
+    static const std::string base = IniKeys::kApiBase.fallback;
     return base;
 }
 
@@ -56,19 +54,19 @@ void SessionRecord::LoadFromConfig()
 {
     using namespace IniKeys;
     const ConfigStore& config = ConfigStore::Instance();
-    EngineHost = config.GetString(kSessionSection, kEngineHost, kEngineHostDefault);
+    EngineHost = config.GetString(kEngineHost);
     if (EngineHost.empty())
-        EngineHost = kEngineHostDefault;
-    QuotePort = config.GetInt(kSessionSection, kQuotePort, kQuotePortDefault);
-    ApiBase = config.GetString(kSessionSection, kApiBase, DefaultApiBase());
+        EngineHost = kEngineHost.fallback;
+    QuotePort = config.GetInt(kQuotePort);
+    ApiBase = config.GetString(kApiBase);
     StripTrailingSlashes(ApiBase);
     if (ApiBase.empty())
         ApiBase = DefaultApiBase();
-    Account = config.GetString(kSessionSection, kAccount, kAccountDefault);
+    Account = config.GetString(kAccount);
     QuotePort = PortOrDefault(QuotePort);
     m_counterBaseChanged = false;
     const std::string secret =
-        TokenVault::Instance().Unprotect(config.GetString(kSessionSection, kToken, kTokenDefault));
+        TokenVault::Instance().Unprotect(config.GetString(kToken));
     if (!SplitBoundToken(secret, TokenBase, Token)) {
         // An older version stored the token alone: it is taken to belong to
         // the counter in force now, and bound to it from here on.
@@ -106,7 +104,7 @@ void SessionRecord::SetLogin(const std::string& account, const std::string& toke
 
 void SessionRecord::SetEngineAddress(const std::string& host, int port)
 {
-    EngineHost = host.empty() ? IniKeys::kEngineHostDefault : host;
+    EngineHost = host.empty() ? IniKeys::kEngineHost.fallback : host;
     QuotePort = PortOrDefault(port);
 }
 
@@ -130,11 +128,11 @@ bool SessionRecord::StoreToken() const
     const std::string secret = Token.empty() ? Token : BoundToken(TokenBase.empty() ? ApiBase : TokenBase, Token);
     const bool protectedOk = TokenVault::Instance().Protect(secret, sealed);
     const bool written =
-        ConfigStore::Instance().SetString(IniKeys::kSessionSection, IniKeys::kToken, sealed);
+        ConfigStore::Instance().SetString(IniKeys::kToken, sealed);
     return protectedOk && written;
 }
 
 int SessionRecord::PortOrDefault(int port)
 {
-    return (port >= 1 && port <= 65535) ? port : IniKeys::kQuotePortDefault;
+    return (port >= 1 && port <= 65535) ? port : IniKeys::kQuotePort.FallbackNumber();
 }

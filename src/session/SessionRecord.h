@@ -25,8 +25,8 @@ public:
     // is dropped (SetApiBase), and one stored for another base is not
     // loaded. Empty binds Token to nothing (a token assigned by hand).
     std::string TokenBase;
-    std::string EngineHost = IniKeys::kEngineHostDefault;
-    int QuotePort = IniKeys::kQuotePortDefault;
+    std::string EngineHost = IniKeys::kEngineHost.fallback;
+    int QuotePort = IniKeys::kQuotePort.FallbackNumber();
     std::string ApiBase = DefaultApiBase();
 
     // Fills every field from the INI file; called once by start-up. A

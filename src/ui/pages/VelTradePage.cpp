@@ -115,8 +115,7 @@ void CVelTradePage::OnPageActivated()
             m_account->setText(QStringLiteral("离线体验模式：仅可浏览行情，下单需先登录柜台账号"));
     }
     // The settings page writes the key; it counts from the next visit here.
-    m_confirmOrders = ConfigStore::Instance().GetBool(IniKeys::kSessionSection, IniKeys::kConfirmOrders,
-                                                      IniKeys::kConfirmOrdersDefault);
+    m_confirmOrders = ConfigStore::Instance().GetBool(IniKeys::kConfirmOrders);
     RequestBook();
     RequestFunds();
 }

@@ -82,13 +82,13 @@ public:
     void ToggleMaximised();
 
     // Shows or folds away both side cards, keeps the choice (SideCards) and
-    // gives their room to the page area at once.
+    // gives their room to the page area at once: the window follows the
+    // write, as it does one the settings page makes.
     void SetSideCardsShown(bool shown);
     bool SideCardsShown() const { return m_sideCards; }
 
 protected:
     bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -96,8 +96,8 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -120,6 +120,7 @@ private:
     void LinkPage(int index);
     void LayoutChildren(int w, int h);
     // The cards shown or hidden and the fold button's arrow, as m_sideCards says.
+    void FollowSideCards(bool shown);
     void ShowSideCardsState();
     void OnTick();
     void ShowEngineStatus(const CVelEngineStatus::Change& change);

@@ -60,13 +60,13 @@ void CVelLoginDlg::OnInitDialog()
     const ConfigStore& config = ConfigStore::Instance();
     if (m_account)
         m_account->setText(QString::fromStdString(
-            config.GetString(IniKeys::kSessionSection, IniKeys::kRememberUser, IniKeys::kRememberUserDefault)));
+            config.GetString(IniKeys::kRememberUser)));
     if (m_apiBase)
         m_apiBase->setText(QString::fromStdString(
-            config.GetString(IniKeys::kSessionSection, IniKeys::kApiBase, DefaultApiBase())));
+            config.GetString(IniKeys::kApiBase)));
     if (m_remember)
         m_remember->setChecked(
-            config.GetBool(IniKeys::kSessionSection, IniKeys::kRememberMe, IniKeys::kRememberMeDefault));
+            config.GetBool(IniKeys::kRememberMe));
 
     // The highlighted 登录 is drawn as the default button, which also lets
     // Enter in any field log in instead of closing the dialog unasked. A
@@ -137,13 +137,13 @@ void CVelLoginDlg::OnLoginReply(const std::string& account, const CounterApi::Co
 
     ConfigStore& config = ConfigStore::Instance();
     const bool keepName = m_remember && m_remember->isChecked();
-    config.SetBool(IniKeys::kSessionSection, IniKeys::kRememberMe, keepName);
-    config.SetString(IniKeys::kSessionSection, IniKeys::kRememberUser, keepName ? account : std::string());
+    config.SetBool(IniKeys::kRememberMe, keepName);
+    config.SetString(IniKeys::kRememberUser, keepName ? account : std::string());
     // The session is the account, the token and the counter's address.
-    bool saved = config.SetString(IniKeys::kSessionSection, IniKeys::kAccount, account);
+    bool saved = config.SetString(IniKeys::kAccount, account);
     saved &= session.StoreToken();
-    saved &= config.SetString(IniKeys::kSessionSection, IniKeys::kApiBase, session.ApiBase);
-    saved &= config.SetBool(IniKeys::kSessionSection, IniKeys::kGuest, false);
+    saved &= config.SetString(IniKeys::kApiBase, session.ApiBase);
+    saved &= config.SetBool(IniKeys::kGuest, false);
     // The login works for this run; the next start with --auto would find
     // no session, or another one.
     if (!saved)
@@ -157,8 +157,8 @@ void CVelLoginDlg::OnGuest()
     session.SetLogin(IniKeys::kGuestAccount, std::string());
 
     ConfigStore& config = ConfigStore::Instance();
-    config.SetBool(IniKeys::kSessionSection, IniKeys::kGuest, true);
-    config.SetString(IniKeys::kSessionSection, IniKeys::kAccount, IniKeys::kGuestAccount);
+    config.SetBool(IniKeys::kGuest, true);
+    config.SetString(IniKeys::kAccount, IniKeys::kGuestAccount);
     accept();
 }
 
