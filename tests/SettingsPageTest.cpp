@@ -316,7 +316,7 @@ TEST_F(SettingsPageTest, ANewCounterAddressEndsTheLogin)
     EXPECT_EQ(m_host.Message(), QString::fromUtf8("柜台地址已更改，请重新登录"));
     EXPECT_FALSE(session.HasCounterLogin());
     EXPECT_EQ(session.Token, "");
-    EXPECT_EQ(Ini(kSessionSection, kApiBase), "http://other.test");
+    EXPECT_EQ(Ini(kApiBase), "http://other.test");
 }
 
 TEST_F(SettingsPageTest, ThemeSwitchNotifiesTheMainWindowOnlyOnChange)
