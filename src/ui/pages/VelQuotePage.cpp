@@ -131,14 +131,14 @@ void CVelQuotePage::LoadWatchCodes()
         AppendRow(QString::fromStdString(code));
 }
 
-void CVelQuotePage::AddWatchCode(const QString& code)
+bool CVelQuotePage::AddWatchCode(const QString& code)
 {
     if (!m_watchCodes.Add(code.toStdString()))
-        return;
+        return true;
     if (m_grid)
         AppendRow(code);
     m_lastQuoteBody.clear();
-    SaveWatchCodes();
+    return SaveWatchCodes();
 }
 
 void CVelQuotePage::RemoveWatchCode(int row)
@@ -154,11 +154,12 @@ void CVelQuotePage::RemoveWatchCode(int row)
     m_quotes.erase(VelWatchList::Key(removed));
     m_grid->RemoveRow(row);
     m_lastQuoteBody.clear();
-    SaveWatchCodes();
+    const bool saved = SaveWatchCodes();
     if (m_watchCodes.Empty())
         SetStatusLine(kEmptyListText);
     KsStatusBar::SetCurrentMessage(
-        QStringLiteral("已删除自选：%1（共 %2 支）").arg(code, QString::number(m_watchCodes.Size())));
+        saved ? QStringLiteral("已删除自选：%1（共 %2 支）").arg(code, QString::number(m_watchCodes.Size()))
+              : SaveFailedText());
 }
 
 void CVelQuotePage::MoveWatchCode(int row, int to)
@@ -182,12 +183,18 @@ void CVelQuotePage::MoveWatchCode(int row, int to)
         m_grid->SetCellText(to, column, moved[column]);
     m_grid->SelectRow(to);
     m_lastQuoteBody.clear();
-    SaveWatchCodes();
+    if (!SaveWatchCodes())
+        KsStatusBar::SetCurrentMessage(SaveFailedText());
 }
 
-void CVelQuotePage::SaveWatchCodes()
+bool CVelQuotePage::SaveWatchCodes()
 {
-    ConfigStore::Instance().SetString(IniKeys::kWatchCodes, m_watchCodes.Joined());
+    return ConfigStore::Instance().SetString(IniKeys::kWatchCodes, m_watchCodes.Joined());
+}
+
+QString CVelQuotePage::SaveFailedText()
+{
+    return QStringLiteral("自选保存失败：无法写入配置文件");
 }
 
 // An engine that answers 413 or 414 runs (the navigation bar says so): it
@@ -333,6 +340,7 @@ void CVelQuotePage::OnAddToWatchlist()
         return;
     }
     QStringList added, listed;
+    bool saved = true;
     VelWatchList typed;
     for (const std::string& code : codes) {
         if (!typed.Add(code))
@@ -340,7 +348,7 @@ void CVelQuotePage::OnAddToWatchlist()
         if (m_watchCodes.Contains(code)) {
             listed << QString::fromStdString(code);
         } else {
-            AddWatchCode(QString::fromStdString(code));
+            saved &= AddWatchCode(QString::fromStdString(code));
             added << QString::fromStdString(code);
         }
     }
@@ -350,6 +358,10 @@ void CVelQuotePage::OnAddToWatchlist()
     }
     if (!added.isEmpty())
         RefreshQuotes(true);
+    if (!saved) {
+        KsStatusBar::SetCurrentMessage(SaveFailedText());
+        return;
+    }
     const QString separator = QStringLiteral("、");
     QStringList parts;
     if (!added.isEmpty())
