@@ -10,6 +10,8 @@ struct SimResponse {
 
     int status = 200;
     std::string body;
+    // For a 405: the methods the path takes, sent as Allow.
+    std::string allow;
     // The Content-Encoding of the body ("gzip"); empty for a plain body.
-    std::string contentEncoding;
+    std::string contentEncoding = {};
 };

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <string>
+#include <unordered_map>
 
 #include "api/EngineApi.h"
 #include "ui/kit/KsPageBase.h"
@@ -43,9 +44,12 @@ public:
     bool AutoRefresh() const;
 
     void LoadWatchCodes();
-    // code is trimmed and not empty; a listed code changes nothing.
-    void AddWatchCode(const QString& code);
-    void SaveWatchCodes();
+    // code is trimmed and not empty; a listed code changes nothing. False
+    // when the list changed but could not be saved.
+    bool AddWatchCode(const QString& code);
+    // False when the INI file could not be written (a full disk, a
+    // read-only file): the list holds for this run only.
+    bool SaveWatchCodes();
     // 加自选 for the codes: each new one added, then quoted, and the status
     // bar says which were added and which were listed already.
     void WatchCodes(const std::vector<std::string>& codes);
@@ -67,6 +71,7 @@ public:
     void RemoveWatchCode(int row);
     // Moves the row and its code to `to`, saved at once, and selects it. A
     // sorted list shows its own order first, or the move could not be seen.
+    // A save that fails says so in the status bar, here and above.
     void MoveWatchCode(int row, int to);
 
     // The texts of columns 2 (现价) to 13 (更新) for one item. The spread
@@ -96,6 +101,8 @@ private:
     void AppendRow(const QString& code);
     void SetStatusLine(const QString& text);
     QString FieldCode() const;
+    // "自选保存失败：无法写入配置文件", said instead of the change's own message.
+    static QString SaveFailedText();
 
     // The controls, looked up once after the template is built; each is null
     // when the template lacks it.
@@ -107,6 +114,9 @@ private:
     KsGridCtrl* m_grid = nullptr;
     QList<KsButton*> m_buttons;
     VelWatchList m_watchCodes;
+    // The last quote of each listed code, by its VelWatchList::Key: what a
+    // row's actions offer comes from here, not from the row's cells.
+    std::unordered_map<std::string, EngineApi::QuoteItem> m_quotes;
     // The body last applied, of the list as it was then; cleared when the
     // list changes, so that the next reply is applied whatever it holds.
     std::string m_lastQuoteBody;
