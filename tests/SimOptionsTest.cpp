@@ -48,6 +48,7 @@ TEST(SimOptions, DefaultsAndEveryOption)
     ASSERT_TRUE(SimOptions::Parse({"--max-codes=1000000", "--hash-threads=64", "--listings", "0"}, o, error)) << error;
     EXPECT_EQ(o.maxCodes, 1000000u);
     EXPECT_EQ(o.hashThreads, 64u);
+    EXPECT_EQ(o.listings, 0u);
     ASSERT_TRUE(SimOptions::Parse({"--max-connections", "50", "--max-connections-per-address=2", "--tls-cert",
                                    "c.pem", "--tls-key=k.pem", "--log-status"},
                                   o, error))
@@ -57,7 +58,6 @@ TEST(SimOptions, DefaultsAndEveryOption)
     EXPECT_EQ(o.tlsCert, "c.pem");
     EXPECT_EQ(o.tlsKey, "k.pem");
     EXPECT_TRUE(o.logStatus);
-    EXPECT_EQ(o.listings, 0u);
     ASSERT_TRUE(SimOptions::Parse({"--listings=8000"}, o, error)) << error;
     EXPECT_EQ(o.listings, 8000u);
 
