@@ -40,7 +40,6 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QScreen>
-#include <QShowEvent>
 #include <QTimer>
 #include <QTimerEvent>
 #include <QWindow>
@@ -156,10 +155,15 @@ void CVelDlg::KeepFrameOnScreen()
     if (m_frameChecked || !isVisible() || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
         return;
     const QRect frame = frameGeometry();
-    const QMargins margins(geometry().left() - frame.left(), geometry().top() - frame.top(),
-                           frame.right() - geometry().right(), frame.bottom() - geometry().bottom());
+    QMargins margins(geometry().left() - frame.left(), geometry().top() - frame.top(),
+                     frame.right() - geometry().right(), frame.bottom() - geometry().bottom());
     if (margins.isNull())
         return;
+    // At a fractional scale the margins come rounded to whole
+    // device-independent pixels; one more each side keeps the rest of the
+    // frame on the screen too.
+    if (devicePixelRatioF() != qRound(devicePixelRatioF()))
+        margins += QMargins(1, 1, 1, 1);
     m_frameChecked = true;
     const QScreen* where = screen();
     if (!where || where->availableGeometry().contains(frame))
@@ -475,6 +479,10 @@ bool CVelDlg::event(QEvent* event)
 bool CVelDlg::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
+    // A window manager frames the window before the window is first
+    // exposed, and only then are the frame's margins known.
+    if (type == QEvent::Expose && watched == windowHandle())
+        KeepFrameOnScreen();
     const bool escape = type == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
     if ((!escape && type != QEvent::Enter) || !watched->isWidgetType())
         return false;
@@ -527,15 +535,7 @@ void CVelDlg::resizeEvent(QResizeEvent* event)
 void CVelDlg::moveEvent(QMoveEvent* event)
 {
     QDialog::moveEvent(event);
-    // Framing the window moves it, by the frame's top and left.
-    KeepFrameOnScreen();
     PlacementChanged();
-}
-
-void CVelDlg::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    KeepFrameOnScreen();
 }
 
 void CVelDlg::closeEvent(QCloseEvent* event)

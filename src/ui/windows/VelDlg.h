@@ -24,7 +24,6 @@ class QPushButton;
 class QMoveEvent;
 class QPaintEvent;
 class QResizeEvent;
-class QShowEvent;
 class QTimerEvent;
 
 // The main window: a title strip drawn in the client area, the navigation
@@ -93,7 +92,6 @@ protected:
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
-    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

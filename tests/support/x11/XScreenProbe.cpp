@@ -71,6 +71,46 @@ XScreenProbe::Point XScreenProbe::Centre(std::uint32_t window)
     return centre;
 }
 
+XScreenProbe::Rect XScreenProbe::ScreenRect(std::uint32_t window)
+{
+    xcb_get_geometry_reply_t* geometry =
+        xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, window), nullptr);
+    Rect rect{0, 0, geometry ? geometry->width : 0, geometry ? geometry->height : 0};
+    std::free(geometry);
+    xcb_translate_coordinates_reply_t* moved =
+        xcb_translate_coordinates_reply(m_connection, xcb_translate_coordinates(m_connection, window, m_root, 0, 0), nullptr);
+    if (moved) {
+        rect.x = moved->dst_x;
+        rect.y = moved->dst_y;
+    }
+    std::free(moved);
+    return rect;
+}
+
+XScreenProbe::Rect XScreenProbe::OuterRect(std::uint32_t window)
+{
+    std::uint32_t top = window;
+    for (;;) {
+        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, top), nullptr);
+        const std::uint32_t parent = tree ? tree->parent : m_root;
+        std::free(tree);
+        if (parent == m_root || parent == XCB_NONE)
+            break;
+        top = parent;
+    }
+    return ScreenRect(top);
+}
+
+bool XScreenProbe::HasWindowManager()
+{
+    const xcb_atom_t check = Atom("_NET_SUPPORTING_WM_CHECK");
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        m_connection, xcb_get_property(m_connection, 0, m_root, check, XCB_ATOM_WINDOW, 0, 1), nullptr);
+    const bool found = reply && xcb_get_property_value_length(reply) == 4;
+    std::free(reply);
+    return found;
+}
+
 void XScreenProbe::Click(Point at, int button)
 {
     const auto detail = static_cast<std::uint8_t>(button);
