@@ -27,7 +27,7 @@ protected:
     {
         auto dlg = std::make_unique<CVelDlg>();
         dlg->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(dlg.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(dlg.get(), kWaitMs));
         return dlg;
     }
 

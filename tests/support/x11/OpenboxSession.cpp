@@ -31,16 +31,15 @@ OpenboxSession::OpenboxSession()
     for (std::string& a : args)
         argv.push_back(a.data());
     argv.push_back(nullptr);
-    // Empty configuration and cache directories of its own: it reads the
-    // system's configuration and nothing of the user's desktop.
+    // An empty configuration directory of its own: it reads the system's
+    // configuration and nothing of the user's desktop.
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         const std::string entry = *e;
-        if (entry.rfind("XDG_CONFIG_HOME=", 0) != 0 && entry.rfind("XDG_CACHE_HOME=", 0) != 0)
+        if (entry.rfind("XDG_CONFIG_HOME=", 0) != 0)
             env.push_back(entry);
     }
     env.push_back("XDG_CONFIG_HOME=" + config);
-    env.push_back("XDG_CACHE_HOME=" + config);
     std::vector<char*> envp;
     for (std::string& e : env)
         envp.push_back(e.data());
@@ -67,6 +66,16 @@ OpenboxSession::OpenboxSession()
             return;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    // It claims the display before it is ready to frame windows, and a
+    // window mapped meanwhile stays unframed for good: it is ready once a
+    // window of the test's own, mapped afresh, gets a frame.
+    while (!screen.WindowGetsFramed(200)) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            m_error = "openbox frames no window: " + ReadFileBytes(log);
+            Stop();
+            return;
+        }
     }
 }
 

@@ -2,7 +2,9 @@
 
 #include <QGuiApplication>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <cstring>
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
@@ -109,6 +111,27 @@ bool XScreenProbe::HasWindowManager()
     const bool found = reply && xcb_get_property_value_length(reply) == 4;
     std::free(reply);
     return found;
+}
+
+bool XScreenProbe::WindowGetsFramed(int timeoutMs)
+{
+    const xcb_window_t window = xcb_generate_id(m_connection);
+    xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, window, m_root, 0, 0, 40, 40, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+    xcb_map_window(m_connection, window);
+    xcb_flush(m_connection);
+    bool framed = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!framed && std::chrono::steady_clock::now() < deadline) {
+        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, window), nullptr);
+        framed = tree && tree->parent != m_root;
+        std::free(tree);
+        if (!framed)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    xcb_destroy_window(m_connection, window);
+    Sync();
+    return framed;
 }
 
 void XScreenProbe::Click(Point at, int button)
