@@ -46,7 +46,7 @@ struct Fixture {
     Fixture()
     {
         ConfigStore::Instance().SetPath(dir.File("VelmoraStockAgent.ini"));
-        ConfigStore::Instance().SetBool(IniKeys::kSessionSection, IniKeys::kAutoRefresh, false);
+        ConfigStore::Instance().SetBool(IniKeys::kAutoRefresh, false);
         SessionRecord::Instance().SetEngineAddress("127.0.0.1", engine.server.Port());
         window = new CVelDlg;
         window->show();

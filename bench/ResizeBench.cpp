@@ -114,9 +114,9 @@ void BM_LiveResizeWith2000Codes(benchmark::State& state)
     std::string joined;
     for (const std::string& code : recording.codes)
         joined += (joined.empty() ? "" : ",") + code;
-    config.SetString(IniKeys::kSessionSection, IniKeys::kWatchCodes, joined);
-    config.SetBool(IniKeys::kSessionSection, IniKeys::kAutoRefresh, false);
-    config.SetInt(IniKeys::kAppSection, IniKeys::kLastSection, 0);
+    config.SetString(IniKeys::kWatchCodes, joined);
+    config.SetBool(IniKeys::kAutoRefresh, false);
+    config.SetInt(IniKeys::kLastSection, 0);
     SessionRecord::Instance().SetEngineAddress("127.0.0.1", engine.Port());
 
     auto window = std::make_unique<CVelDlg>();

@@ -58,9 +58,9 @@ double RunOnce(const std::string& program, const std::vector<std::string>& args,
 // the engine's and the counter's alike.
 std::vector<std::string> ServicesAt(int enginePort, int counterPort)
 {
-    return {std::string(IniKeys::kEngineHost) + "=127.0.0.1",
-            std::string(IniKeys::kQuotePort) + "=" + std::to_string(enginePort),
-            std::string(IniKeys::kApiBase) + "=http://127.0.0.1:" + std::to_string(counterPort)};
+    return {std::string(IniKeys::kEngineHost.name) + "=127.0.0.1",
+            std::string(IniKeys::kQuotePort.name) + "=" + std::to_string(enginePort),
+            std::string(IniKeys::kApiBase.name) + "=http://127.0.0.1:" + std::to_string(counterPort)};
 }
 
 // One program start to time: what runs, with which arguments and environment.

@@ -76,9 +76,9 @@ void BM_SteadyMarketCpu(benchmark::State& state)
     }
     SteadyEngine engine(recording);
     TerminalScratch scratch(VELMORA_BIN);
-    scratch.WriteSession({std::string(IniKeys::kEngineHost) + "=127.0.0.1",
-                          std::string(IniKeys::kQuotePort) + "=" + std::to_string(engine.Port()),
-                          std::string(IniKeys::kWatchCodes) + "=" + watchlist[0] + "," + watchlist[1] + ","
+    scratch.WriteSession({std::string(IniKeys::kEngineHost.name) + "=127.0.0.1",
+                          std::string(IniKeys::kQuotePort.name) + "=" + std::to_string(engine.Port()),
+                          std::string(IniKeys::kWatchCodes.name) + "=" + watchlist[0] + "," + watchlist[1] + ","
                               + watchlist[2]});
     const int seconds = WindowSeconds();
 

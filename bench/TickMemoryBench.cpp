@@ -96,7 +96,7 @@ void BM_HourOfTicksMemory(benchmark::State& state)
     std::string joined;
     for (const std::string& code : recording.codes)
         joined += (joined.empty() ? "" : ",") + code;
-    ConfigStore::Instance().SetString(IniKeys::kSessionSection, IniKeys::kWatchCodes, joined);
+    ConfigStore::Instance().SetString(IniKeys::kWatchCodes, joined);
     SessionRecord::Instance().SetEngineAddress("127.0.0.1", engine.Port());
     const int ticks = Ticks();
 

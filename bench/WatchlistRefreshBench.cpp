@@ -203,7 +203,7 @@ void BM_WatchlistRefresh(benchmark::State& state)
     std::string joined;
     for (const std::string& code : recording.codes)
         joined += (joined.empty() ? "" : ",") + code;
-    ConfigStore::Instance().SetString(IniKeys::kSessionSection, IniKeys::kWatchCodes, joined);
+    ConfigStore::Instance().SetString(IniKeys::kWatchCodes, joined);
     SessionRecord::Instance().SetEngineAddress("127.0.0.1", engine.Port());
 
     TerminalWatchlist terminal;

@@ -225,7 +225,7 @@ protected:
     static void ExpectNoInjectedKey()
     {
         EXPECT_EQ(Ini(IniKeys::kSessionSection, "X-Injected"), "<missing>");
-        EXPECT_NE(Ini(IniKeys::kAppSection, IniKeys::kUiTheme), "light");
+        EXPECT_NE(Ini(IniKeys::kAppSection, IniKeys::kUiTheme.name), "light");
     }
 
     PageHostWindow m_host;
@@ -321,10 +321,17 @@ TEST_F(BadInputTest, TradePageFields)
         submit(input, goodPrice, goodQty);
         EXPECT_EQ(result(), QStringLiteral("请输入股票代码"));
     }
-    // Nothing that reads as a number above 0 (the C library's reading:
-    // leading blanks and a sign, digits, nothing after them counts).
-    std::vector<Input> prices = kBlankTexts;
-    for (const char* text : {"\x01\x02", "abc", "-5", "0", "nan", "0.0000000000000000000001e-999"})
+    // No price, or 0, is a price of 0; anything but a plain decimal is no
+    // price at all.
+    std::vector<Input> zeroPrices = kBlankTexts;
+    zeroPrices.push_back({"0", QStringLiteral("0")});
+    for (const Input& input : zeroPrices) {
+        SCOPED_TRACE(std::string("price ") + input.name);
+        submit(goodCode, input, goodQty);
+        EXPECT_EQ(result(), QStringLiteral("限价委托价格必须大于 0"));
+    }
+    std::vector<Input> prices;
+    for (const char* text : {"\x01\x02", "abc", "-5", "nan", "inf", "1e300", "0x10", "0.0000000000000000000001e-999"})
         prices.push_back({text, QString::fromUtf8(text)});
     for (const Input& input : HostileTexts())
         prices.push_back(input);
@@ -333,7 +340,7 @@ TEST_F(BadInputTest, TradePageFields)
     for (const Input& input : prices) {
         SCOPED_TRACE(std::string("price ") + input.name);
         submit(goodCode, input, goodQty);
-        EXPECT_EQ(result(), QStringLiteral("限价委托价格必须大于 0"));
+        EXPECT_EQ(result(), QStringLiteral("委托价格格式无效"));
     }
     // The quantity field takes digits only: whatever else is pasted or
     // typed leaves it empty, and the digits that get in are checked.
@@ -504,7 +511,7 @@ TEST_F(BadInputTest, SettingsPageAddresses)
         SCOPED_TRACE(std::string("port ") + text);
         save({"base", FromUtf8(counterBase)}, {"host", QStringLiteral("127.0.0.1")}, {text, QString::fromUtf8(text)});
         EXPECT_EQ(m_host.Message(), QStringLiteral("设置已保存"));
-        EXPECT_EQ(Ini(IniKeys::kSessionSection, IniKeys::kQuotePort), "9730");
+        EXPECT_EQ(Ini(IniKeys::kSessionSection, IniKeys::kQuotePort.name), "9730");
         EXPECT_EQ(session.QuotePort, 9730);
     }
 }

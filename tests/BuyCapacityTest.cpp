@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace BuyCapacity;
 
 // Figures worked out by hand from the counter's fee rule: each case sits at
@@ -42,6 +44,27 @@ TEST(BuyCapacity, LargestQuantityTheCashPaysFor)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(MaxQuantity(c.code, c.priceMills, c.cashCents), c.qty);
     }
+}
+
+// Prices and money no market has (a price of 9e15 once overflowed the cost
+// in int64) give no capacity and stay inside the 64-bit range; the largest
+// sane ones still work.
+TEST(BuyCapacity, AbsurdNumbersStayInRange)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (double price : {9e15, 1e7, -1e7, inf, -inf, nan}) {
+        SCOPED_TRACE(price);
+        EXPECT_EQ(PriceMills(price), 0);
+        EXPECT_EQ(MaxQuantity("sh600000", PriceMills(price), Cents(1e300)), 0);
+    }
+    EXPECT_EQ(PriceMills(9999999.999), 9999999999);
+    EXPECT_EQ(MaxQuantity("sh600000", 9999999999, Cents(1e300)), kMaxOrderQty);
+    EXPECT_EQ(MaxQuantity("sh600000", std::numeric_limits<int64_t>::max() / 2, Cents(1e300)), 0);
+    EXPECT_EQ(Cents(1e300), 100000000000000000);
+    EXPECT_EQ(Cents(-1e300), -100000000000000000);
+    EXPECT_EQ(Cents(inf), 0);
+    EXPECT_EQ(Cents(nan), 0);
 }
 
 TEST(BuyCapacity, CostAndUnits)

@@ -7,7 +7,9 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <string>
 #include <sys/stat.h>
+#include <vector>
 
 TEST(ConfigStore, TypedReads)
 {
@@ -45,10 +47,10 @@ TEST(ConfigStore, WritesGoToTheFileAtOnce)
     ConfigStore& config = ConfigStore::Instance();
     config.SetPath(dir.File("VelmoraStockAgent.ini"));
     using namespace IniKeys;
-    EXPECT_TRUE(config.SetString(kSessionSection, kWatchCodes, "sh600000"));
-    EXPECT_TRUE(config.SetInt(kAppSection, kLastSection, -3));
-    EXPECT_TRUE(config.SetBool(kSessionSection, kAutoRefresh, false));
-    EXPECT_TRUE(config.SetBool(kSessionSection, kGuest, true));
+    EXPECT_TRUE(config.SetString(kWatchCodes, "sh600000"));
+    EXPECT_TRUE(config.SetInt(kLastSection, -3));
+    EXPECT_TRUE(config.SetBool(kAutoRefresh, false));
+    EXPECT_TRUE(config.SetBool(kGuest, true));
     EXPECT_EQ(ReadFileBytes(config.Path()), "[VelmoraStockAgent]\n"
                                             "WatchCodes=sh600000\n"
                                             "AutoRefresh=0\n"
@@ -58,7 +60,54 @@ TEST(ConfigStore, WritesGoToTheFileAtOnce)
 
     // A change made by hand is seen by the next read.
     WriteFileBytes(config.Path(), "[VelmoraStockAgent]\nWatchCodes=sz000001\n");
-    EXPECT_EQ(config.GetString(kSessionSection, kWatchCodes, kWatchCodesDefault), "sz000001");
+    EXPECT_EQ(config.GetString(kWatchCodes), "sz000001");
+}
+
+TEST(ConfigStore, DeclaredKeysReadTheirFallbackWhenMissing)
+{
+    TempDir dir;
+    ConfigStore& config = ConfigStore::Instance();
+    config.SetPath(dir.File("VelmoraStockAgent.ini"));
+    WriteFileBytes(config.Path(), "[VelmoraStockAgent]\nQuotePort=9731x\nAutoRefresh=0\nEngineHost=\n");
+    using namespace IniKeys;
+    EXPECT_EQ(config.GetInt(kQuotePort), 9731);
+    EXPECT_FALSE(config.GetBool(kAutoRefresh));
+    EXPECT_EQ(config.GetString(kEngineHost), "");
+    EXPECT_TRUE(config.GetBool(kRememberMe));
+    EXPECT_FALSE(config.GetBool(kConfirmOrders));
+    EXPECT_EQ(config.GetInt(kLastSection), 0);
+    EXPECT_EQ(config.GetString(kUiTheme), "dark");
+    EXPECT_EQ(config.GetString(kWatchCodes), "sh600000,sz300905,sh688981");
+    EXPECT_EQ(kQuotePort.FallbackNumber(), 9730);
+}
+
+TEST(ConfigStore, AnnouncesEachWriteOnceEvenWhenTheFileRefusesIt)
+{
+    TempDir dir;
+    ConfigStore& config = ConfigStore::Instance();
+    config.SetPath(dir.File("VelmoraStockAgent.ini"));
+    std::vector<std::string> heard;
+    const int id = config.Listen([&](const std::string& section, const std::string& key, const std::string& value) {
+        heard.push_back(section + "/" + key + "=" + value);
+    });
+    using namespace IniKeys;
+    config.SetBool(kAutoRefresh, false);
+    config.SetInt(kLastSection, 4);
+    config.SetString(kUiTheme, "light");
+    config.SetString(kAppSection, "GridColumns.quote", "1,2");
+    config.SetPath(dir.File("missing-dir/VelmoraStockAgent.ini"));
+    EXPECT_FALSE(config.SetInt(kQuotePort, 9123));
+    EXPECT_EQ(heard, (std::vector<std::string>{
+                         "VelmoraStockAgent/AutoRefresh=0",
+                         "VelmoraStockAgentApp/LastSection=4",
+                         "VelmoraStockAgentApp/UiTheme=light",
+                         "VelmoraStockAgentApp/GridColumns.quote=1,2",
+                         "VelmoraStockAgent/QuotePort=9123",
+                     }));
+
+    config.StopListening(id);
+    config.SetBool(kAutoRefresh, true);
+    EXPECT_EQ(heard.size(), 5u);
 }
 
 TEST(ConfigStore, WithoutPathOrWritableFile)
@@ -135,7 +184,7 @@ TEST(ConfigStore, RemovesStaleTemporaryFilesOnly)
     for (const Case& c : cases)
         EXPECT_EQ(fs::exists(fs::symlink_status(dir.File(c.name))), !c.removed) << c.name;
     EXPECT_EQ(ReadFileBytes(linked), "mine");
-    EXPECT_EQ(config.GetInt(IniKeys::kSessionSection, IniKeys::kQuotePort, 0), 9731);
+    EXPECT_EQ(config.GetInt(IniKeys::kQuotePort), 9731);
 
     // Behind a link the writer's temporary files lie beside the target.
     fs::create_directory(dir.File("real"));

@@ -1,5 +1,7 @@
 #include "api/CounterApi.h"
+#include "api/PeerNumber.h"
 
+#include "net/UrlEncode.h"
 #include "platform/TextCodec.h"
 #include "session/SessionRecord.h"
 #include "support/ClosedPort.h"
@@ -46,21 +48,80 @@ TEST(CounterApi, LongOrderBodyIsBuiltWhole)
                         + "&code=600000&side=buy&price_type=limit&price=1.500&qty=100");
 }
 
+// The typed password is held by the request alone once it is built: the
+// caller's buffer is zeroed, not merely emptied.
+TEST(CounterApi, LoginRequestWipesThePassword)
+{
+    std::string pass = "s3cret pw, long enough to live on the heap";
+    const size_t length = pass.size();
+    NetRequest request = LoginRequest(SessionRecord::Instance(), "alice", pass);
+    EXPECT_EQ(request.body, "action=login&user=alice&pass=" + UrlEncode("s3cret pw, long enough to live on the heap"));
+    EXPECT_TRUE(request.isPost);
+    EXPECT_TRUE(pass.empty());
+    ASSERT_GE(pass.capacity(), length);
+    EXPECT_EQ(std::string_view(pass.data(), length), std::string(length, '\0'));
+}
+
 TEST(CounterApi, TypedNumbers)
 {
+    // A price is a plain decimal of at most three decimals below 1e7;
+    // anything else reads as no price. A quantity is what strtol reads.
     struct Case {
         const char* text;
+        bool plainPrice;
         double price;
         int qty;
     } cases[] = {
-        {"10.00", 10.0, 10}, {"", 0, 0}, {"abc", 0, 0}, {" 9.5x", 9.5, 9},
-        {"100", 100, 100}, {"-200", -200, -200}, {"1e3", 1000, 1}, {"99999999999", 99999999999.0, INT_MAX},
+        {"10.00", true, 10.0, 10}, {"", false, 0, 0}, {"abc", false, 0, 0}, {" 9.5x", false, 0, 9},
+        {"100", true, 100, 100}, {"-200", false, 0, -200}, {"1e3", false, 0, 1},
+        {"99999999999", false, 0, INT_MAX}, {"0", true, 0, 0}, {"12.", true, 12, 12}, {".5", true, 0.5, 0},
+        {".", false, 0, 0}, {"12.345", true, 12.345, 12}, {"12.3456", false, 0, 12},
+        {"9999999.999", true, 9999999.999, 9999999}, {"10000000", false, 0, 10000000},
+        {"inf", false, 0, 0}, {"nan", false, 0, 0}, {"1e300", false, 0, 1}, {"0x10", false, 0, 0},
+        {"1.2.3", false, 0, 1}, {"+5", false, 0, 5}, {"5 ", false, 0, 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
+        EXPECT_EQ(IsPlainPriceText(c.text), c.plainPrice);
         EXPECT_DOUBLE_EQ(PriceFromText(c.text), c.price);
         EXPECT_EQ(QuantityFromText(c.text), c.qty);
     }
+}
+
+// Numbers no account has read as absent: not finite, a price above 1e7, a
+// quantity of shares above 1e9. The largest sane ones are kept.
+TEST(CounterApi, AbsurdNumbersReadAsAbsent)
+{
+    const AccountSummary account = ReadAccount(
+        R"({"ok":true,"total_asset":1e999,"cash":-1e999,"market_value":1e300,"pnl":"nan","positions":[)"
+        R"({"code":"sh600000","qty":2e9,"avail":1e9,"cost":1e300,"price":1e7,"market_value":"inf","pnl":5}]})");
+    EXPECT_TRUE(PeerNumber::IsAbsent(account.total_asset));
+    EXPECT_TRUE(PeerNumber::IsAbsent(account.cash));
+    EXPECT_DOUBLE_EQ(account.market_value, 1e300);
+    EXPECT_TRUE(PeerNumber::IsAbsent(account.pnl));
+    ASSERT_EQ(account.positions.size(), 1u);
+    const Position& p = account.positions[0];
+    EXPECT_TRUE(PeerNumber::IsAbsent(p.qty));
+    EXPECT_DOUBLE_EQ(p.avail, 1e9);
+    EXPECT_TRUE(PeerNumber::IsAbsent(p.cost));
+    EXPECT_DOUBLE_EQ(p.price, 1e7);
+    EXPECT_TRUE(PeerNumber::IsAbsent(p.market_value));
+    EXPECT_DOUBLE_EQ(p.pnl, 5);
+
+    const std::vector<OrderRecord> orders = ReadOrders(
+        R"({"ok":true,"orders":[{"order_id":"A1","price":2e7,"qty":"5e9","amount":1e999,"filled_qty":1e10,)"
+        R"("avg_price":1e301},{"order_id":"A2","price":9.5,"qty":"300 股","amount":2850,"filled_qty":100,)"
+        R"("avg_price":9.5}]})");
+    ASSERT_EQ(orders.size(), 2u);
+    EXPECT_TRUE(PeerNumber::IsAbsent(orders[0].price));
+    EXPECT_EQ(orders[0].qty, "--");
+    EXPECT_TRUE(PeerNumber::IsAbsent(orders[0].amount));
+    EXPECT_TRUE(PeerNumber::IsAbsent(orders[0].filled_qty));
+    EXPECT_TRUE(PeerNumber::IsAbsent(orders[0].avg_price));
+    EXPECT_DOUBLE_EQ(orders[1].price, 9.5);
+    EXPECT_EQ(orders[1].qty, "300 股");
+    EXPECT_DOUBLE_EQ(orders[1].amount, 2850);
+    EXPECT_DOUBLE_EQ(orders[1].filled_qty, 100);
 }
 
 TEST(CounterApi, Classification)
@@ -97,6 +158,11 @@ TEST(CounterApi, Classification)
         {Request::Account, false, true, "", "http 502", CounterReply::Unreachable, "http 502"},
         {Request::Orders, false, true, "", "send/recv failed", CounterReply::Unreachable, "send/recv failed"},
         {Request::Login, true, true, R"({"ok":false,"msg":"密码错误"})", "", CounterReply::Refused, "密码错误"},
+        // A peer's message is shown without its controls and cut short.
+        {Request::Login, true, true, R"({"ok":false,"msg":"密码\u202E错误\u0007\r\n"})", "", CounterReply::Refused,
+         "密码错误"},
+        {Request::PlaceOrder, true, true, R"({"ok":false,"msg":")" + std::string(100000, 'w') + "\"}", "",
+         CounterReply::Refused, std::string(511, 'w') + "\u2026"},
         {Request::Login, true, true, R"({"ok":false})", "", CounterReply::Refused, "账号或密码错误"},
         {Request::PlaceOrder, true, true, R"({"ok":false})", "", CounterReply::Refused, "柜台返回失败"},
         {Request::Account, true, true, R"({"ok":false})", "", CounterReply::Refused, "未知错误"},
@@ -356,6 +422,8 @@ TEST_F(CounterOnLoopback, RequestsWithoutADefiniteAnswer)
 {
     RawPeer reset({RawPeer::Read(), RawPeer::Reset()});
     RawPeer gateway(RawPeer::Answer("HTTP/1.1 504 Gateway Timeout\r\nContent-Length: 2\r\n\r\n{}"));
+    RawPeer endless({RawPeer::Read(), RawPeer::Send("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n"),
+                     RawPeer::Repeat(std::string(0x10000, ' '))});
     ClosedPort closed;
     const std::string refused = "http://127.0.0.1:" + std::to_string(closed.Port());
     const OrderTicket ticket{"600000", false, false, 10, 100};
@@ -372,6 +440,8 @@ TEST_F(CounterOnLoopback, RequestsWithoutADefiniteAnswer)
          CounterReply::OutcomeUnknown, "http 504"},
         {"order, refused", refused, [&] { return PlaceOrder(session, ticket); }, CounterReply::Unreachable,
          "send/recv failed"},
+        {"order, a reply that never ends", endless.Url(""), [&] { return PlaceOrder(session, ticket); },
+         CounterReply::OutcomeUnknown, "reply too large"},
         {"cancel, reset after it was read", reset.Url(""), [&] { return CancelOrder(session, "A1"); },
          CounterReply::OutcomeUnknown, "send/recv failed"},
         {"cancel, gateway time-out", gateway.Url(""), [&] { return CancelOrder(session, "A1"); },
@@ -384,6 +454,8 @@ TEST_F(CounterOnLoopback, RequestsWithoutADefiniteAnswer)
          CounterReply::Unreachable, "send/recv failed"},
         {"orders, gateway time-out", gateway.Url(""), [&] { return QueryOrders(session); },
          CounterReply::Unreachable, "http 504"},
+        {"orders, a reply that never ends", endless.Url(""), [&] { return QueryOrders(session); },
+         CounterReply::Unreachable, "reply too large"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -395,4 +467,21 @@ TEST_F(CounterOnLoopback, RequestsWithoutADefiniteAnswer)
     // Every request but the refused one reached its peer whole.
     EXPECT_EQ(reset.Requests().size(), 4u);
     EXPECT_EQ(gateway.Requests().size(), 3u);
+    EXPECT_EQ(endless.Requests().size(), 2u);
+}
+
+// An order history of a few MiB is a real account's; an order reply of
+// that size is not one.
+TEST_F(CounterOnLoopback, ListRepliesTakeTheLargeSizeLimit)
+{
+    const std::string body = R"({"ok":true,"msg":"ok","orders":[],"pad":")" + std::string(2 << 20, 'p') + "\"}";
+    RawPeer big(RawPeer::Answer("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n"
+                                + body));
+    session.SetApiBase(big.Url(""));
+    CounterReply orders = QueryOrders(session);
+    EXPECT_EQ(orders.kind, CounterReply::Accepted);
+    EXPECT_EQ(orders.body.size(), body.size());
+    CounterReply order = PlaceOrder(session, OrderTicket{"600000", false, false, 10, 100});
+    EXPECT_EQ(order.kind, CounterReply::OutcomeUnknown);
+    EXPECT_EQ(order.message, "reply too large");
 }

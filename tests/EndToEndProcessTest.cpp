@@ -11,6 +11,8 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sstream>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -57,6 +59,30 @@ TEST_F(EndToEndProcess, AutoStartPollsTheEngineAndQuotesTheWatchlist)
     EXPECT_EQ(SimLogLines(m_sim, "velmora-sim: counter "), 0);
     EXPECT_NE(ReadFileBytes(m_home.File("VelmoraStockAgent.ini")).find("LastSection=0"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(m_home.File("config/VelmoraStockAgent")));
+    Stop(terminal);
+}
+
+// A core file would hold the session token and, during a login, the
+// password: the terminal allows none, whatever limit it was started with.
+TEST_F(EndToEndProcess, RunsWithoutCoreFiles)
+{
+    rlimit inherited{};
+    ASSERT_EQ(getrlimit(RLIMIT_CORE, &inherited), 0);
+    ASSERT_NE(inherited.rlim_max, rlim_t(0)) << "the test needs a core limit it can raise";
+    const rlimit allowed{inherited.rlim_max, inherited.rlim_max};
+    ASSERT_EQ(setrlimit(RLIMIT_CORE, &allowed), 0);
+    QProcess terminal;
+    Start(terminal);
+    ASSERT_EQ(setrlimit(RLIMIT_CORE, &inherited), 0);
+    ASSERT_TRUE(WaitUntil([&] { return SimLogLines(m_sim, "engine GET /api/status 200") >= 1; })) << m_sim.Log();
+    const std::string limits = ReadFileBytes("/proc/" + std::to_string(terminal.processId()) + "/limits");
+    const size_t line = limits.find("Max core file size");
+    ASSERT_NE(line, std::string::npos) << limits;
+    std::istringstream fields(limits.substr(line + std::strlen("Max core file size")));
+    std::string soft, hard;
+    fields >> soft >> hard;
+    EXPECT_EQ(soft, "0");
+    EXPECT_EQ(hard, "0");
     Stop(terminal);
 }
 

@@ -281,3 +281,22 @@ TEST(EngineApi, EmptyHostFails)
     EXPECT_EQ(reply.kind, EngineReply::Unreachable);
     EXPECT_EQ(reply.error, "bad url");
 }
+
+// Names, times and error texts from the engine reach the pages without
+// control characters and at most 512 characters long.
+TEST(EngineApi, PeerTextsAreMadeFitToShow)
+{
+    std::vector<QuoteItem> items;
+    ASSERT_TRUE(ReadQuoteItems(R"({"items":[{"code":"sh600000\u202E","name":"浦发\u202E银行\u0000\u2066","last":1}]})",
+                               items));
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].code, "sh600000");
+    EXPECT_EQ(items[0].name, "浦发银行");
+    const std::vector<KLineBar> bars = ReadBars(R"({"bars":[{"date":"2026-01-02\r\n\u202E","close":1}]})");
+    ASSERT_EQ(bars.size(), 1u);
+    EXPECT_EQ(bars[0].date, "2026-01-02");
+    const std::vector<MinutePoint> points = ReadPoints(R"({"points":[{"time":"09:31\u0007","price":1}]})");
+    ASSERT_EQ(points.size(), 1u);
+    EXPECT_EQ(points[0].time, "09:31");
+    EXPECT_EQ(ReadError(R"({"error":")" + std::string(4000, 'e') + "\"}"), std::string(511, 'e') + "\u2026");
+}

@@ -365,7 +365,7 @@ TEST(HttpClient, SelfSignedCertificateIsRefused)
 
     Result r = Get(server.Url("/api/status"));
     EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.error, "send/recv failed");
+    EXPECT_EQ(r.error, "certificate check failed: SSL certificate problem: self-signed certificate");
     EXPECT_EQ(r.body, "");
 }
 

@@ -6,10 +6,13 @@
 #include "net/HttpClient.h"
 #include "net/NetWorker.h"
 
+#include "support/CertAuthority.h"
 #include "support/ClosedPort.h"
 #include "support/ExpiredCert.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/OpensslTool.h"
 #include "support/RawPeer.h"
+#include "support/ScopedEnv.h"
 #include "support/SelfSignedCert.h"
 #include "support/TempDir.h"
 #include "support/WorkerResults.h"
@@ -17,9 +20,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -36,6 +43,8 @@ struct Peer {
     std::shared_ptr<void> alive;
     std::string url;
     std::shared_ptr<RawPeer> raw;
+    // The PEM file the client trusts for this peer; the built-in store when empty.
+    std::string caBundle = {};
 };
 
 Peer Raw(std::vector<RawPeer::Step> script, const std::string& path = "/api/quote?codes=sh600000")
@@ -64,18 +73,46 @@ Peer RedirectToRefusing()
     return {both, both->peer->Url("/api/order.php"), std::shared_ptr<RawPeer>(both, both->peer.get())};
 }
 
-// An https server that would answer "{}" if its certificate were accepted.
-template <typename Cert>
-Peer Https(const TempDir& dir)
+// An https server with the certificate and key given that would answer
+// "{}" to a client that accepts it; the client trusts `trust` (a PEM
+// file named in CURL_CA_BUNDLE) when it is given.
+Peer Https(const std::string& cert, const std::string& key, std::string trust = {})
 {
-    Cert cert(dir.Path());
-    auto server = std::make_shared<LoopbackHttpServer>(cert.CertPath(), cert.KeyPath());
+    auto server = std::make_shared<LoopbackHttpServer>(cert, key);
     server->Routes().Get("/api/status", [](const httplib::Request&, httplib::Response& res) {
         res.set_content("{}", "application/json");
     });
     server->Start();
-    return {server, server->Url("/api/status"), nullptr};
+    return {server, server->Url("/api/status"), nullptr, std::move(trust)};
 }
+
+template <typename Cert>
+Peer Https(const TempDir& dir, bool trusted)
+{
+    Cert cert(dir.Path());
+    return Https(cert.CertPath(), cert.KeyPath(), trusted ? cert.CertPath() : std::string());
+}
+
+// A server whose certificate a private authority issued for `subjectAltName`,
+// to a client that trusts the authority.
+Peer HttpsUnderPrivateCa(const TempDir& dir, const std::string& subjectAltName)
+{
+    CertAuthority authority(dir.Path());
+    CertAuthority::Issued issued = authority.Issue("server", subjectAltName);
+    return Https(issued.cert, issued.key, authority.CertPath());
+}
+
+// The trust store a row names, and no other: the machine's environment may
+// name one of its own.
+struct TrustOnly {
+    explicit TrustOnly(const std::string& bundle)
+        : bundle("CURL_CA_BUNDLE", bundle.empty() ? std::nullopt : std::optional<std::string>(bundle))
+    {
+    }
+    ScopedEnv bundle;
+    ScopedEnv file{"SSL_CERT_FILE", std::nullopt};
+    ScopedEnv dir{"SSL_CERT_DIR", std::nullopt};
+};
 
 std::string Head(const std::string& statusLine, const std::string& headers)
 {
@@ -106,6 +143,10 @@ struct Case {
     int timeoutMs = kTimeoutMs;
     // A POST of this body; a GET when empty.
     std::string post = {};
+    std::size_t maxBody = kReplyLimit;
+    // The process's peak memory over the row stays below this; 0 where
+    // it is not measured.
+    long peakMiB = 0;
 };
 
 std::vector<Case> Cases()
@@ -118,6 +159,9 @@ std::vector<Case> Cases()
                               R"("high":10.6,"low":10.38,"change":0.12,"change_pct":1.15,"volume":8,)"
                               R"("bid1":10.51,"ask1":10.53}]})";
     const std::string badGateway = "<html>502 Bad Gateway</html>";
+    const std::string atLimit(kReplyLimit, 'y');
+    // 16 KiB chunks, one after another for ever.
+    const std::string endlessChunk = "4000\r\n" + std::string(0x4000, 'z') + "\r\n";
     return {
         {"refused", [](const TempDir&) { return Refusing(); }, false, "send/recv failed", "", false},
         {"reset before the headers", [](const TempDir&) { return Raw({RawPeer::Read(), RawPeer::Reset()}); },
@@ -224,11 +268,51 @@ std::vector<Case> Cases()
          [big](const TempDir&) {
              return Raw(RawPeer::Answer(Head("200 OK", "Content-Length: " + std::to_string(big.size()) + "\r\n") + big));
          },
-         true, "", big, true},
-        {"https with an expired certificate", [](const TempDir& dir) { return Https<ExpiredCert>(dir); }, false,
-         "send/recv failed", "", false},
-        {"https with a self-signed certificate", [](const TempDir& dir) { return Https<SelfSignedCert>(dir); }, false,
-         "send/recv failed", "", false},
+         true, "", big, true, 0, 1, kTimeoutMs, {}, kListReplyLimit},
+        {"body at the size limit",
+         [atLimit](const TempDir&) {
+             return Raw(RawPeer::Answer(Head("200 OK", "Content-Length: " + std::to_string(atLimit.size()) + "\r\n")
+                                        + atLimit));
+         },
+         true, "", atLimit, true},
+        {"body a byte past the size limit",
+         [atLimit](const TempDir&) {
+             return Raw(RawPeer::Answer(
+                 Head("200 OK", "Content-Length: " + std::to_string(atLimit.size() + 1) + "\r\n") + atLimit + "y"));
+         },
+         false, "reply too large", "", true},
+        // A peer that never stops sending: the list limit ends the request
+        // long before the deadline, and memory stays bounded.
+        {"endless chunked body",
+         [endlessChunk](const TempDir&) {
+             return Raw({RawPeer::Read(), RawPeer::Send(Head("200 OK", "Transfer-Encoding: chunked\r\n")),
+                         RawPeer::Repeat(endlessChunk)});
+         },
+         false, "reply too large", "", true, 0, 1, 30000, {}, kListReplyLimit, 200},
+        {"endless body until the connection closes",
+         [](const TempDir&) {
+             return Raw({RawPeer::Read(), RawPeer::Send(Head("200 OK", "Connection: close\r\n")),
+                         RawPeer::Repeat(std::string(0x10000, 'z'))});
+         },
+         false, "reply too large", "", true, 0, 1, 30000, {}, kListReplyLimit, 200},
+        // A certificate failure names curl's reason, so that it reads
+        // differently from a server that is down.
+        {"https with an expired certificate",
+         [](const TempDir& dir) { return Https<ExpiredCert>(dir, false); }, false,
+         "certificate check failed: SSL certificate problem: self-signed certificate", "", false},
+        {"https with an expired certificate, trusted",
+         [](const TempDir& dir) { return Https<ExpiredCert>(dir, true); }, false,
+         "certificate check failed: SSL certificate problem: certificate has expired", "", false},
+        {"https with a self-signed certificate",
+         [](const TempDir& dir) { return Https<SelfSignedCert>(dir, false); }, false,
+         "certificate check failed: SSL certificate problem: self-signed certificate", "", false},
+        {"https with a certificate for another host, from a trusted authority",
+         [](const TempDir& dir) { return HttpsUnderPrivateCa(dir, "DNS:other.invalid"); }, false,
+         "certificate check failed: SSL: no alternative certificate subject name matches target host name "
+         "'127.0.0.1'",
+         "", false},
+        {"https with a certificate from a private authority the environment trusts",
+         [](const TempDir& dir) { return HttpsUnderPrivateCa(dir, "IP:127.0.0.1"); }, true, "", "{}", true},
     };
 }
 
@@ -246,6 +330,47 @@ void ExpectOutcome(const Case& c, const Peer& peer, const NetResult& r, long ela
     }
 }
 
+// The sanitizers keep freed memory aside and shadow every byte, so the
+// process's peak says nothing about the client there.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kPeakMeasured = false;
+#else
+constexpr bool kPeakMeasured = true;
+#endif
+
+// Starts the process's peak resident size afresh from what it holds now.
+void ResetPeakMemory()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+long PeakMemoryMiB()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmHWM:"))
+            return std::stol(line.substr(6)) / 1024;
+    }
+    return -1;
+}
+
+// Runs one row's request with `send`, and checks the row's peak memory:
+// the most the process held during the row beyond what it held before
+// (the rows' own fixtures are large).
+template <typename Send>
+void RunRow(const Case& c, Send send)
+{
+    if (!c.peakMiB || !kPeakMeasured) {
+        send();
+        return;
+    }
+    ResetPeakMemory();
+    const long before = PeakMemoryMiB();
+    ASSERT_GT(before, 0);
+    send();
+    EXPECT_LT(PeakMemoryMiB() - before, c.peakMiB);
+}
+
 long MsBetween(Clock::time_point start, Clock::time_point end)
 {
     return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(end - start).count());
@@ -259,10 +384,12 @@ TEST(HttpFault, EachBrokenPeerEndsWithItsErrorWithinTheTimeLimit)
         SCOPED_TRACE(c.name);
         TempDir dir;
         Peer peer = c.start(dir);
-        NetResult r{!c.ok, "stale body", "stale error", !c.sent};
-        const auto started = Clock::now();
-        r.ok = HttpRequest(peer.url, !c.post.empty(), c.post, c.timeoutMs, r.body, r.error, &r.requestSent);
-        ExpectOutcome(c, peer, r, MsBetween(started, Clock::now()));
+        TrustOnly trust(peer.caBundle);
+        RunRow(c, [&] {
+            const auto started = Clock::now();
+            NetResult r = HttpFetch({peer.url, !c.post.empty(), c.post, c.timeoutMs, c.maxBody});
+            ExpectOutcome(c, peer, r, MsBetween(started, Clock::now()));
+        });
     }
 }
 
@@ -278,12 +405,15 @@ TEST(HttpFault, EachBrokenPeerEndsAlikeOnTheNetworkWorker)
         SCOPED_TRACE(c.name);
         TempDir dir;
         Peer peer = c.start(dir);
-        WorkerResults results;
-        const auto started = Clock::now();
-        ASSERT_TRUE(worker.Submit({peer.url, !c.post.empty(), c.post, c.timeoutMs}, results.For(id)));
-        ASSERT_TRUE(results.WaitFor(1));
-        const auto arrival = results.Get(id++);
-        ExpectOutcome(c, peer, arrival->result, MsBetween(started, arrival->at));
+        TrustOnly trust(peer.caBundle);
+        RunRow(c, [&] {
+            WorkerResults results;
+            const auto started = Clock::now();
+            ASSERT_TRUE(worker.Submit({peer.url, !c.post.empty(), c.post, c.timeoutMs, c.maxBody}, results.For(id)));
+            ASSERT_TRUE(results.WaitFor(1));
+            const auto arrival = results.Get(id++);
+            ExpectOutcome(c, peer, arrival->result, MsBetween(started, arrival->at));
+        });
     }
 }
 
@@ -308,4 +438,54 @@ TEST(HttpFault, CertificateFixturesFailForTheirOwnReason)
     trusting.set_ca_cert_path(expired.CertPath().c_str());
     EXPECT_FALSE(trusting.Get("/"));
     EXPECT_EQ(trusting.get_openssl_verify_result(), X509_V_ERR_CERT_HAS_EXPIRED);
+}
+
+// The environment's trust store, read as curl's command-line tool reads
+// it: CURL_CA_BUNDLE alone when set, else SSL_CERT_FILE and SSL_CERT_DIR.
+TEST(HttpFault, TrustStoreNamedByTheEnvironment)
+{
+    TempDir dir;
+    std::filesystem::create_directories(dir.File("company"));
+    std::filesystem::create_directories(dir.File("stranger"));
+    std::filesystem::create_directories(dir.File("hashed"));
+    CertAuthority company(dir.File("company"));
+    CertAuthority stranger(dir.File("stranger"));
+    std::filesystem::copy_file(company.CertPath(), dir.File("hashed/company.pem"));
+    RunOpenssl({"rehash", dir.File("hashed")});
+    CertAuthority::Issued issued = company.Issue("server", "IP:127.0.0.1");
+    LoopbackHttpServer server(issued.cert, issued.key);
+    server.Routes().Get("/api/status", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("{}", "application/json");
+    });
+    server.Start();
+
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, std::string>> env;
+        bool ok;
+        std::string error;
+    } cases[] = {
+        {"the built-in store alone", {}, false, "certificate check failed: SSL certificate problem: unable to get local issuer certificate"},
+        {"SSL_CERT_FILE", {{"SSL_CERT_FILE", company.CertPath()}}, true, ""},
+        {"SSL_CERT_DIR", {{"SSL_CERT_DIR", dir.File("hashed")}}, true, ""},
+        {"CURL_CA_BUNDLE before SSL_CERT_FILE",
+         {{"CURL_CA_BUNDLE", stranger.CertPath()}, {"SSL_CERT_FILE", company.CertPath()}}, false,
+         "certificate check failed: SSL certificate problem: unable to get local issuer certificate"},
+        {"CURL_CA_BUNDLE before SSL_CERT_DIR",
+         {{"CURL_CA_BUNDLE", stranger.CertPath()}, {"SSL_CERT_DIR", dir.File("hashed")}}, false,
+         "certificate check failed: SSL certificate problem: unable to get local issuer certificate"},
+        {"a bundle that is not there", {{"CURL_CA_BUNDLE", dir.File("missing.pem")}}, false,
+         "certificate check failed: error setting certificate file: " + dir.File("missing.pem")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TrustOnly builtIn({});
+        std::vector<std::unique_ptr<ScopedEnv>> env;
+        for (const auto& [name, value] : c.env)
+            env.push_back(std::make_unique<ScopedEnv>(name, value));
+        NetResult r = HttpFetch({server.Url("/api/status"), false, {}, kTimeoutMs});
+        EXPECT_EQ(r.ok, c.ok);
+        EXPECT_EQ(r.error, c.error);
+        EXPECT_EQ(r.body, c.ok ? "{}" : "");
+    }
 }

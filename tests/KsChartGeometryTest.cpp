@@ -255,6 +255,9 @@ TEST(KsChartSeries, BadBarsAreLeftOutAndCounted)
         {"low negative", Bar(10, 11, -9, 10), false},
         {"close zero", Bar(10, 11, 9, 0), false},
         {"close infinite below", Bar(10, 11, 9, -kInf), false},
+        {"high past any market's price", Bar(10, 1e300, 9, 10), false},
+        {"every price past it", Bar(2e7, 2e7, 2e7, 2e7), false},
+        {"at the largest sane price", Bar(1e7, 1e7, 1e7, 1e7), true},
     };
     for (const Case& c : cases) {
         const KsChartSeries series = KsChartSeries::KLine({c.bar}, false);

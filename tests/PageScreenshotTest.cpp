@@ -54,10 +54,10 @@ protected:
         ASSERT_TRUE(m_sim.Start()) << m_sim.LastError();
 
         ConfigStore& config = ConfigStore::Instance();
-        config.SetString(kSessionSection, kApiBase, m_sim.CounterBase());
-        config.SetString(kSessionSection, kEngineHost, "127.0.0.1");
-        config.SetInt(kSessionSection, kQuotePort, m_sim.EnginePort());
-        config.SetString(kAppSection, kUiTheme, GetParam() ? "dark" : "light");
+        config.SetString(kApiBase, m_sim.CounterBase());
+        config.SetString(kEngineHost, "127.0.0.1");
+        config.SetInt(kQuotePort, m_sim.EnginePort());
+        config.SetString(kUiTheme, GetParam() ? "dark" : "light");
 
         SessionRecord& session = SessionRecord::Instance();
         session.SetApiBase(m_sim.CounterBase());

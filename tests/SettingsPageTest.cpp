@@ -9,6 +9,7 @@
 #include "support/TempDir.h"
 #include "ui/kit/KsCheckBox.h"
 #include "ui/kit/KsRiseFall.h"
+#include "ui/pages/VelChangeColors.h"
 #include "ui/pages/VelQuotePage.h"
 #include "ui/platform/DialogBuilder.h"
 #include "ui/res/DialogTemplates.h"
@@ -43,6 +44,8 @@ protected:
         session.SetApiBase("");
         session.SetEngineAddress("", 0);
         KsTheme::SetDark(true);
+        // As the start-up does.
+        VelChangeColors::FollowIni();
         KsRiseFall::SetScheme(KsRiseFall::Scheme::Plain);
     }
 
@@ -69,9 +72,9 @@ protected:
         QTest::keyClicks(field, text);
     }
 
-    static std::string Ini(const char* section, const char* key)
+    static std::string Ini(const IniKey& key)
     {
-        return ConfigStore::Instance().GetString(section, key, "<missing>");
+        return ConfigStore::Instance().GetString(key.section, key.name, "<missing>");
     }
 
     TempDir m_dir;
@@ -82,10 +85,10 @@ protected:
 TEST_F(SettingsPageTest, FieldsShowTheStoredValues)
 {
     ConfigStore& config = ConfigStore::Instance();
-    config.SetString(kSessionSection, kApiBase, "http://counter.test//");
-    config.SetString(kSessionSection, kEngineHost, "10.0.0.7");
-    config.SetString(kSessionSection, kQuotePort, "abc");
-    config.SetBool(kSessionSection, kAutoRefresh, false);
+    config.SetString(kApiBase, "http://counter.test//");
+    config.SetString(kEngineHost, "10.0.0.7");
+    config.SetString(kQuotePort, "abc");
+    config.SetBool(kAutoRefresh, false);
     KsTheme::SetDark(false);
     MakePage();
 
@@ -193,7 +196,7 @@ TEST_F(SettingsPageTest, ChangeColorsAndConfirmOrdersShowTheStoredValues)
 TEST_F(SettingsPageTest, SaveWritesTheNewKeysAfterAutoRefreshAndBeforeUiTheme)
 {
     SessionRecord::Instance().SetApiBase("http://counter.test");
-    ConfigStore::Instance().SetString(kSessionSection, kApiBase, "http://counter.test");
+    ConfigStore::Instance().SetString(kApiBase, "http://counter.test");
     MakePage();
     ChangeColors()->setCurrentIndex(2);
     Click(IDC_SETTINGS_CONFIRM_ORDERS);
@@ -220,8 +223,8 @@ TEST_F(SettingsPageTest, SaveWritesTheNewKeysAfterAutoRefreshAndBeforeUiTheme)
         if (Button(IDC_SETTINGS_CONFIRM_ORDERS)->isChecked() != c.confirm)
             Click(IDC_SETTINGS_CONFIRM_ORDERS);
         Save();
-        EXPECT_EQ(Ini(kSessionSection, kChangeColors), c.stored);
-        EXPECT_EQ(Ini(kSessionSection, kConfirmOrders), c.confirm ? "1" : "0");
+        EXPECT_EQ(Ini(kChangeColors), c.stored);
+        EXPECT_EQ(Ini(kConfirmOrders), c.confirm ? "1" : "0");
         EXPECT_EQ(m_host.Message(), QString::fromUtf8("设置已保存"));
     }
 }
@@ -259,7 +262,7 @@ TEST_F(SettingsPageTest, PortRule)
     for (const Case& c : cases) {
         Type(Field(IDC_SETTINGS_PORT), QString::fromUtf8(c.typed));
         Save();
-        EXPECT_EQ(Ini(kSessionSection, kQuotePort), std::to_string(c.saved)) << c.typed;
+        EXPECT_EQ(Ini(kQuotePort), std::to_string(c.saved)) << c.typed;
         EXPECT_EQ(SessionRecord::Instance().QuotePort, c.saved) << c.typed;
         EXPECT_EQ(Field(IDC_SETTINGS_PORT)->text(), QString::fromUtf8(c.typed));
         EXPECT_EQ(m_host.Message(), QString::fromUtf8("设置已保存"));
@@ -277,18 +280,18 @@ TEST_F(SettingsPageTest, SaveWritesTrimmedTextsAndPutsTheAddressesIntoEffect)
     Type(Field(IDC_SETTINGS_ENGINE_HOST), QStringLiteral(" 10.0.0.8 "));
     Click(IDC_SETTINGS_AUTO_REFRESH);
     Save();
-    EXPECT_EQ(Ini(kSessionSection, kApiBase), "http://counter.test//");
-    EXPECT_EQ(Ini(kSessionSection, kEngineHost), "10.0.0.8");
-    EXPECT_EQ(Ini(kSessionSection, kAutoRefresh), "0");
-    EXPECT_EQ(Ini(kAppSection, kUiTheme), "dark");
+    EXPECT_EQ(Ini(kApiBase), "http://counter.test//");
+    EXPECT_EQ(Ini(kEngineHost), "10.0.0.8");
+    EXPECT_EQ(Ini(kAutoRefresh), "0");
+    EXPECT_EQ(Ini(kUiTheme), "dark");
     EXPECT_EQ(SessionRecord::Instance().ApiBase, "http://counter.test");
     EXPECT_EQ(SessionRecord::Instance().EngineBaseUrl(), "http://10.0.0.8:9730");
 
     Type(Field(IDC_SETTINGS_API_BASE), QStringLiteral(" "));
     Type(Field(IDC_SETTINGS_ENGINE_HOST), QString());
     Save();
-    EXPECT_EQ(Ini(kSessionSection, kApiBase), DefaultApiBase());
-    EXPECT_EQ(Ini(kSessionSection, kEngineHost), "127.0.0.1");
+    EXPECT_EQ(Ini(kApiBase), DefaultApiBase());
+    EXPECT_EQ(Ini(kEngineHost), "127.0.0.1");
     EXPECT_EQ(SessionRecord::Instance().ApiBase, DefaultApiBase());
     EXPECT_EQ(SessionRecord::Instance().EngineHost, "127.0.0.1");
     EXPECT_EQ(SessionRecord::Instance().Account, "guest");
@@ -307,7 +310,7 @@ TEST_F(SettingsPageTest, ThemeSwitchNotifiesTheMainWindowOnlyOnChange)
     EXPECT_EQ(m_host.ThemeMessages(), 1);
     EXPECT_FALSE(m_host.DarkWhenNotified());
     EXPECT_FALSE(KsTheme::IsDark());
-    EXPECT_EQ(Ini(kAppSection, kUiTheme), "light");
+    EXPECT_EQ(Ini(kUiTheme), "light");
     EXPECT_EQ(m_host.Message(), QString::fromUtf8("设置已保存"));
 
     Save();
@@ -317,7 +320,7 @@ TEST_F(SettingsPageTest, ThemeSwitchNotifiesTheMainWindowOnlyOnChange)
     Save();
     EXPECT_EQ(m_host.ThemeMessages(), 2);
     EXPECT_TRUE(m_host.DarkWhenNotified());
-    EXPECT_EQ(Ini(kAppSection, kUiTheme), "dark");
+    EXPECT_EQ(Ini(kUiTheme), "dark");
 }
 
 TEST_F(SettingsPageTest, ThemeMessageGoesToThePageParent)
@@ -371,12 +374,10 @@ TEST_F(SettingsPageTest, ClearingAutoRefreshStopsTheWatchlistAtOnce)
 {
     PageTestService engine(false, "/api/quote");
     engine.Reply(R"({"items":[]})");
-    ConfigStore::Instance().SetInt(kSessionSection, kQuotePort, engine.Port());
+    ConfigStore::Instance().SetInt(kQuotePort, engine.Port());
     SessionRecord::Instance().SetEngineAddress("127.0.0.1", engine.Port());
     auto* quotes = new CVelQuotePage(&m_host);
     MakePage();
-    // The main window makes this link; here the page's own signal is checked.
-    QObject::connect(m_page, &CVelSettingsPage::AutoRefreshSaved, quotes, &CVelQuotePage::SetAutoRefresh);
     const int atStart = engine.Count();
     quotes->OnTick();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !quotes->Refreshing(); }));

@@ -129,7 +129,7 @@ TEST_F(SimBadInput, QuotesAndSqlInNamesAndCodesAreStoredAndShownLiterally)
     for (const std::string& code : codes) {
         const auto reply = CounterApi::PlaceOrder(session, {code, false, true, 0, 100});
         EXPECT_EQ(reply.kind, CounterApi::CounterReply::Refused);
-        EXPECT_EQ(reply.message, "证券代码无效");
+        EXPECT_EQ(reply.message, "证券代码不存在");
     }
     ASSERT_EQ(CounterApi::PlaceOrder(session, {"sh600000", false, true, 0, 100}).kind,
               CounterApi::CounterReply::Accepted);
@@ -141,7 +141,7 @@ TEST_F(SimBadInput, QuotesAndSqlInNamesAndCodesAreStoredAndShownLiterally)
     ASSERT_EQ(orders.size(), 4u) << history.body;
     EXPECT_EQ(orders[3].code, codes[0]);
     EXPECT_EQ(orders[2].code, codes[1]);
-    EXPECT_EQ(orders[2].status, "废单：证券代码无效");
+    EXPECT_EQ(orders[2].status, "废单：证券代码不存在");
     EXPECT_EQ(parsed["orders"][1]["code"], "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd");
     EXPECT_EQ(orders[0].status, "已成");
 

@@ -117,7 +117,9 @@ TEST_F(SimContract, QuotesEchoEveryRequestedCodeAndFillEveryField)
     ASSERT_EQ(fetched.kind, EngineApi::EngineReply::Answered) << fetched.error;
     EXPECT_EQ(EngineApi::ReadStatus(fetched.body).sub_count, 0);
 
-    const std::vector<std::string> codes = {"sh600000", "SZ300905", "688981", "bj830799", "60000x", "sh600000", "123456"};
+    // Codes outside the exchanges' ranges are left out, as is what is no code at all.
+    const std::vector<std::string> codes = {"sh600000", "SZ300905", "688981", "sz600000", "bj830799", "60000x",
+                                            "sh600000", "123456",   "604000", "bj600000"};
     const std::vector<EngineApi::QuoteItem> items = TradedQuotes(codes);
     const std::vector<std::string> expected = {"sh600000", "SZ300905", "688981", "bj830799", "sh600000"};
     ASSERT_EQ(items.size(), expected.size()) << fetched.body;
@@ -301,6 +303,9 @@ TEST_F(SimContract, UnknownCodesAndBadKlineRequestsAnswerEmptyWithAChineseError)
     } cases[] = {
         {false, "abc", 4, 20, "未知证券代码：abc"},
         {false, "sh900001", 4, 20, "未知证券代码：sh900001"},
+        {false, "sz600000", 4, 20, "未知证券代码：sz600000"},
+        {true, "sh300750", 0, 0, "未知证券代码：sh300750"},
+        {true, "sh000002", 0, 0, "未知证券代码：sh000002"},
         {false, "sh600000", 2, 20, "不支持的K线周期（可用 0、3、4、5、6、7）"},
         {false, "sh600000", 4, 0, "K线数量须在 1 到 1000 之间"},
         {false, "sh600000", 4, 1001, "K线数量须在 1 到 1000 之间"},
@@ -316,6 +321,88 @@ TEST_F(SimContract, UnknownCodesAndBadKlineRequestsAnswerEmptyWithAChineseError)
         EXPECT_TRUE(c.minute ? EngineApi::ReadPoints(body).empty() : EngineApi::ReadBars(body).empty());
         EXPECT_EQ(EngineApi::ReadError(body), c.error);
     }
+}
+
+// The indices are quoted like any security, with their members' volume and
+// turnover, near their real levels, with no book and no limits, and have
+// K-line and intraday history; every item says what it is. Nobody trades an
+// index, nor a code that does not exist.
+TEST_F(SimContract, IndicesAreQuotedWithTheirHistoryAndTradeNowhere)
+{
+    struct Case {
+        const char* code;
+        const char* name;
+        const char* type;
+        double level; // an index's real level
+    } cases[] = {{"sh000001", "上证指数", "index", 3300}, {"sh000016", "上证50", "index", 2700},
+                 {"sh000300", "沪深300", "index", 3900},  {"sh000905", "中证500", "index", 5800},
+                 {"399001", "深证成指", "index", 10500},   {"SZ399006", "创业板指", "index", 2100},
+                 {"bj899050", "北证50", "index", 1100},    {"sz000001", "平安银行", "stock", 0},
+                 {"sh600000", "浦发银行", "stock", 0},     {"sh510300", "沪深300ETF", "fund", 0}};
+    std::vector<std::string> codes;
+    for (const Case& c : cases)
+        codes.push_back(c.code);
+    TradedQuotes(codes);
+    const EngineApi::EngineReply fetched = EngineApi::RequestQuotes(session, codes);
+    ASSERT_EQ(fetched.kind, EngineApi::EngineReply::Answered) << fetched.error;
+    std::vector<std::string> items;
+    ASSERT_TRUE(JsonGetObjectArray(fetched.body, "items", items));
+    ASSERT_EQ(items.size(), std::size(cases)) << fetched.body;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const Case& c = cases[i];
+        const std::string& item = items[i];
+        SCOPED_TRACE(item.substr(0, 200));
+        EXPECT_EQ(JsonGetString(item, "code"), c.code);
+        EXPECT_EQ(JsonGetString(item, "name"), c.name);
+        EXPECT_EQ(JsonGetString(item, "type"), c.type);
+        const double last = JsonGetNumber(item, "last"), volume = JsonGetNumber(item, "volume");
+        const double amount = JsonGetNumber(item, "amount");
+        EXPECT_GT(volume, 0);
+        if (c.level == 0) {
+            // Lots of 100 shares traded between the day's low and high.
+            EXPECT_GE(amount, volume * 100 * JsonGetNumber(item, "low") - 0.01);
+            EXPECT_LE(amount, volume * 100 * JsonGetNumber(item, "high") + 0.01);
+            EXPECT_GT(JsonGetNumber(item, "ask1"), JsonGetNumber(item, "bid1"));
+            continue;
+        }
+        EXPECT_GT(amount, volume * 100) << "its members' turnover, at more than a yuan a share";
+        EXPECT_NEAR(last, c.level, c.level * 0.2);
+        for (const char* key : {"limit_up", "limit_down", "bid1", "ask1", "bid5_vol", "ask5_vol"})
+            EXPECT_EQ(JsonGetNumber(item, key), 0) << key;
+    }
+
+    for (const char* code : {"sh000001", "sz399006"}) {
+        SCOPED_TRACE(code);
+        check = [&](const std::string& body, double last) {
+            const auto bars = EngineApi::ReadBars(body);
+            ASSERT_EQ(bars.size(), 60u) << body.substr(0, 300);
+            EXPECT_DOUBLE_EQ(bars.back().close, last);
+        };
+        WithSteadyPrice(code, [&] { return EngineApi::RequestKLine(session, code, 4, 60).body; });
+        check = [&](const std::string& body, double last) {
+            const auto points = EngineApi::ReadPoints(body);
+            ASSERT_FALSE(points.empty()) << body.substr(0, 300);
+            EXPECT_DOUBLE_EQ(points.back().price, last);
+        };
+        WithSteadyPrice(code, [&] { return EngineApi::RequestMinute(session, code).body; });
+    }
+
+    LogIn();
+    const std::pair<const char*, const char*> refused[] = {
+        {"sh000001", "指数不可交易"}, {"399006", "指数不可交易"},      {"bj899050", "指数不可交易"},
+        {"sz600000", "证券代码不存在"}, {"bj600000", "证券代码不存在"}, {"604000", "证券代码不存在"}};
+    for (const auto& [code, msg] : refused) {
+        SCOPED_TRACE(code);
+        const auto reply = CounterApi::PlaceOrder(session, {code, false, true, 0, 100});
+        EXPECT_EQ(reply.kind, CounterApi::CounterReply::Refused);
+        EXPECT_EQ(reply.message, msg);
+    }
+    const auto bought = CounterApi::PlaceOrder(session, {"sz000001", false, true, 0, 100});
+    ASSERT_EQ(bought.kind, CounterApi::CounterReply::Accepted) << bought.message;
+    const auto summary = CounterApi::ReadAccount(CounterApi::QueryAccount(session).body);
+    ASSERT_EQ(summary.positions.size(), 1u);
+    EXPECT_EQ(summary.positions[0].code, "sz000001");
+    EXPECT_EQ(summary.positions[0].name, "平安银行");
 }
 
 TEST_F(SimContract, LoginGivesAFreshTokenAndRefusesWrongPasswords)

@@ -30,13 +30,17 @@ constexpr int kPatientMs = 60000;
 constexpr size_t kMaxRequestLine = 256 * 1024;
 constexpr size_t kMaxBody = 64 * 1024;
 
-// `count` distinct valid codes from 600000 up, in the forms users type.
+// `count` distinct codes of Shanghai in the forms users type: the main
+// board and STAR first (6000 of them), then funds.
 std::vector<std::string> Codes(int count, int first = 0)
 {
     static const char* const kForms[] = {"sh", "", "SH", "Sh"};
+    static const int kLeads[] = {600, 601, 603, 605, 688, 689};
     std::vector<std::string> out;
-    for (int i = first; i < first + count; ++i)
-        out.push_back(kForms[i % 4] + std::to_string(600000 + i));
+    for (int i = first; i < first + count; ++i) {
+        const int digits = i < 6000 ? kLeads[i / 1000] * 1000 + i % 1000 : 500000 + i - 6000;
+        out.push_back(kForms[i % 4] + std::to_string(digits));
+    }
     return out;
 }
 
@@ -99,7 +103,13 @@ protected:
     // A quote request for `codes` as the terminal builds it.
     bool Quote(const std::vector<std::string>& codes, std::string& body, std::string& error)
     {
-        return HttpGet(sim.EngineBase() + EngineApi::QuotePath(codes), kPatientMs, body, error);
+        // The watchlist's own request, with a patient time limit.
+        NetRequest request = EngineApi::QuotesRequest(session, codes);
+        request.timeoutMs = kPatientMs;
+        NetResult result = HttpFetch(request);
+        body = std::move(result.body);
+        error = std::move(result.error);
+        return result.ok;
     }
 
     int SubCount()

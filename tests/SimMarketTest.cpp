@@ -21,7 +21,7 @@ namespace {
 constexpr int64_t kFriday10am = 1797559200; // 2026-12-18 10:00 in Shanghai
 constexpr int64_t kDay = 86400;
 
-TEST(StockCode, AcceptsSixDigitsWithOrWithoutAPrefix)
+TEST(StockCode, AcceptsTheCodesOfTheExchangesRangesWithOrWithoutAPrefix)
 {
     using Board = StockCode::Board;
     struct Case {
@@ -38,9 +38,20 @@ TEST(StockCode, AcceptsSixDigitsWithOrWithoutAPrefix)
         {"430047", "bj430047", Board::Beijing, 30, 10}, {"sh510300", "sh510300", Board::Fund, 10, 1},
         {"588000", "sh588000", Board::Fund, 10, 1},     {"sz159915", "sz159915", Board::Fund, 10, 1},
         {"161005", "sz161005", Board::Fund, 10, 1},     {"180101", "sz180101", Board::Fund, 10, 1},
-        // A written prefix names the exchange, even one the digits do not call for.
-        {"sh000001", "sh000001", Board::Main, 10, 10},  {"SZ000001", "sz000001", Board::Main, 10, 10},
-        {"sz510300", "sz510300", Board::Fund, 10, 1},   {"Sh830799", "sh830799", Board::Beijing, 30, 10},
+        {"603288", "sh603288", Board::Main, 10, 10},    {"605499", "sh605499", Board::Main, 10, 10},
+        {"689009", "sh689009", Board::Star, 20, 10},    {"002594", "sz002594", Board::Main, 10, 10},
+        {"003816", "sz003816", Board::Main, 10, 10},    {"873223", "bj873223", Board::Beijing, 30, 10},
+        {"889999", "bj889999", Board::Beijing, 30, 10}, {"920002", "bj920002", Board::Beijing, 30, 10},
+        // The indices: no price limit, moving in points of 0.01.
+        {"sh000001", "sh000001", Board::Index, 0, 10},  {"399001", "sz399001", Board::Index, 0, 10},
+        {"Bj899050", "bj899050", Board::Index, 0, 10},
+        // A written prefix names the exchange; the code must be in its ranges.
+        {"SZ000001", "sz000001", Board::Main, 10, 10},  {"sz510300", nullptr, {}, 0, 0},
+        {"Sh830799", nullptr, {}, 0, 0},                {"sz600000", nullptr, {}, 0, 0},
+        {"bj600000", nullptr, {}, 0, 0},                {"sh399001", nullptr, {}, 0, 0},
+        {"602000", nullptr, {}, 0, 0},   {"604000", nullptr, {}, 0, 0},   {"690000", nullptr, {}, 0, 0},
+        {"004001", nullptr, {}, 0, 0},   {"302001", nullptr, {}, 0, 0},   {"440001", nullptr, {}, 0, 0},
+        {"921001", nullptr, {}, 0, 0},   {"sh001001", nullptr, {}, 0, 0},
         {"900901", nullptr, {}, 0, 0},   {"200002", nullptr, {}, 0, 0},   {"110011", nullptr, {}, 0, 0},   {"127001", nullptr, {}, 0, 0},
         {"60000", nullptr, {}, 0, 0},    {"6000000", nullptr, {}, 0, 0},  {"hk600000", nullptr, {}, 0, 0}, {"sh60000a", nullptr, {}, 0, 0},
         {" 600000", nullptr, {}, 0, 0},  {"", nullptr, {}, 0, 0},         {"sh'; DROP", nullptr, {}, 0, 0},
@@ -409,11 +420,80 @@ TEST(Market, AWatchlistCaughtUpAtOnceMatchesOneCodeAtATime)
     }
 }
 
-TEST(KlineBuilder, HistoryEndsAtTodaysPriceAndPreviousClose)
+// Every index is the mean of its members' prices, each over its base
+// price, times the index's base level: at the start of a day and as the
+// members move, with their volume and turnover, and with no book.
+TEST(Market, AnIndexIsTheMeanOfItsMembersAgainstTheirBasePrices)
+{
+    SimClock clock(kFriday10am);
+    Market market(clock, TradingSession(TradingSession::Mode::Exchange), 13);
+    const auto& indices = StockUniverse::Indices();
+    ASSERT_EQ(indices.size(), 7u);
+    const std::map<std::string, std::pair<std::string, int64_t>> named = {
+        {"sh000001", {"上证指数", 3300}}, {"sh000016", {"上证50", 2700}},  {"sh000300", {"沪深300", 3900}},
+        {"sh000905", {"中证500", 5800}},  {"sz399001", {"深证成指", 10500}}, {"sz399006", {"创业板指", 2100}},
+        {"bj899050", {"北证50", 1100}}};
+    for (const IndexInfo& index : indices) {
+        SCOPED_TRACE(index.info.canonical);
+        ASSERT_TRUE(named.count(index.info.canonical));
+        EXPECT_EQ(index.info.name, named.at(index.info.canonical).first);
+        EXPECT_EQ(index.info.basePriceMills, named.at(index.info.canonical).second * 1000);
+        ASSERT_GE(index.members.size(), 4u);
+        for (const std::string& member : index.members) {
+            const auto code = StockCode::Parse(member);
+            ASSERT_TRUE(code && !code->IsIndex()) << member;
+            EXPECT_TRUE(std::any_of(StockUniverse::Known().begin(), StockUniverse::Known().end(),
+                                    [&](const StockInfo& s) { return s.canonical == member; }))
+                << member << " is named";
+        }
+    }
+    bool moved = false;
+    std::map<std::string, int64_t> opening;
+    for (int tick = 0; tick <= 120; tick += 30) {
+        for (; clock.Now() < kFriday10am + tick; clock.Advance(1))
+            market.Tick();
+        for (const IndexInfo& index : indices) {
+            SCOPED_TRACE(index.info.canonical + " after " + std::to_string(tick) + " s");
+            const StockSnapshot level = *market.Snapshot(index.info.canonical);
+            double sum = 0, preSum = 0;
+            int64_t volume = 0, amount = 0;
+            for (const std::string& member : index.members) {
+                const StockSnapshot m = *market.Snapshot(member);
+                sum += static_cast<double>(m.day.Last()) / m.info.basePriceMills;
+                preSum += static_cast<double>(m.day.PreClose()) / m.info.basePriceMills;
+                volume += m.day.Volume();
+                amount += m.day.Amount();
+            }
+            const double base = static_cast<double>(index.info.basePriceMills);
+            const auto n = static_cast<double>(index.members.size());
+            EXPECT_NEAR(level.day.Last(), base * sum / n, 5.0);
+            EXPECT_EQ(level.day.PreClose(), std::llround(base * preSum / n / 10) * 10);
+            EXPECT_EQ(level.day.PreClose(), index.info.basePriceMills) << "the first day starts at the base level";
+            EXPECT_EQ(level.day.Volume(), volume);
+            EXPECT_EQ(level.day.Amount(), amount);
+            EXPECT_LE(level.day.Low(), level.day.Last());
+            EXPECT_GE(level.day.High(), level.day.Last());
+            EXPECT_EQ(level.day.Minutes().back().close, level.day.Last());
+            EXPECT_EQ(level.day.LimitUp(), 0);
+            EXPECT_EQ(level.day.LimitDown(), 0);
+            const OrderBook book = level.day.Book();
+            for (int i = 0; i < OrderBook::kLevels; ++i) {
+                EXPECT_EQ(book.bids[i].price + book.bids[i].volume + book.asks[i].price + book.asks[i].volume, 0);
+            }
+            if (tick == 0)
+                opening[index.info.canonical] = level.day.Last();
+            moved = moved || level.day.Last() != opening[index.info.canonical];
+        }
+    }
+    EXPECT_TRUE(moved) << "the members' walk moves the indices";
+    EXPECT_FALSE(market.Snapshot("sh000002")) << "an index code that names no index";
+}
+
+void ExpectHistoryEndsAtToday(const char* code)
 {
     SimClock clock(kFriday10am);
     Market market(clock, TradingSession(TradingSession::Mode::Exchange), 11);
-    const StockSnapshot s = *market.Snapshot("sh601398");
+    const StockSnapshot s = *market.Snapshot(code);
     struct Case {
         int period;
         int count;
@@ -455,6 +535,14 @@ TEST(KlineBuilder, HistoryEndsAtTodaysPriceAndPreviousClose)
     EXPECT_TRUE(KlineBuilder::Build(s, 11, 4, 0).empty());
 }
 
+TEST(KlineBuilder, HistoryEndsAtTodaysPriceAndPreviousClose)
+{
+    for (const char* code : {"sh601398", "sh000001"}) {
+        SCOPED_TRACE(code);
+        ExpectHistoryEndsAtToday(code);
+    }
+}
+
 TEST(KlineBuilder, BarsStayOnTheirSecuritysGrid)
 {
     SimClock clock(kFriday10am);
@@ -463,7 +551,7 @@ TEST(KlineBuilder, BarsStayOnTheirSecuritysGrid)
         const char* code;
         int64_t tick;
         bool thirdDecimal; // some price needs it
-    } cases[] = {{"sh600000", 10, false}, {"sh510300", 1, true}, {"sz159915", 1, true}};
+    } cases[] = {{"sh600000", 10, false}, {"sh510300", 1, true}, {"sz159915", 1, true}, {"sz399006", 10, false}};
     for (const Case& c : cases) {
         const StockSnapshot s = *market.Snapshot(c.code);
         for (int period : {0, 3, 4, 5, 6, 7}) {

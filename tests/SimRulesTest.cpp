@@ -291,12 +291,12 @@ TEST(OrderWords, EachSideTypeAndStateHasOneWordAndOneStatus)
     } states[] = {{OrderState::Open, "open", "已报"},
                   {OrderState::Filled, "filled", "已成"},
                   {OrderState::Cancelled, "cancelled", "已撤"},
-                  {OrderState::Rejected, "rejected", "废单：证券代码无效"}};
+                  {OrderState::Rejected, "rejected", "废单：证券代码不存在"}};
     for (const auto& s : states) {
         SCOPED_TRACE(s.word);
         EXPECT_STREQ(OrderWords::Word(s.state), s.word);
         EXPECT_EQ(OrderWords::State(s.word), s.state);
-        EXPECT_EQ(OrderWords::Status(s.state, "证券代码无效"), s.status);
+        EXPECT_EQ(OrderWords::Status(s.state, "证券代码不存在"), s.status);
     }
     for (const char* other : {"", "Buy", "SELL", "limit ", "opened", "已报"}) {
         SCOPED_TRACE(other);
@@ -504,7 +504,7 @@ TEST_F(CounterRules, CashAndSharesAreChecked)
     reply = Place("sz000001", "sell", "market", "0", "100");
     EXPECT_EQ(reply["msg"], "可用股份不足（可用 0 股）");
     reply = Place("sz00000", "buy", "market", "0", "100");
-    EXPECT_EQ(reply["msg"], "证券代码无效");
+    EXPECT_EQ(reply["msg"], "证券代码不存在");
     EXPECT_EQ(LastOrder()["code"], "sz00000");
 }
 

@@ -118,7 +118,7 @@ TEST_F(ChangeColorsTest, WatchlistCellsByChangeAndAgainstThePreviousClose)
         watch += std::string(i ? "," : "") + codes[i];
         body += std::string(i ? "," : "") + R"({"code":")" + codes[i] + R"(",)" + cases[i].fields + "}";
     }
-    ConfigStore::Instance().SetString(IniKeys::kSessionSection, IniKeys::kWatchCodes, watch);
+    ConfigStore::Instance().SetString(IniKeys::kWatchCodes, watch);
     engine.Reply(R"({"items":[)" + body + "]}");
     SessionRecord::Instance().SetEngineAddress("127.0.0.1", engine.Port());
 
@@ -238,11 +238,11 @@ TEST(ChangeColorsSetting, IniTextsAndTheSchemeLoadedFromTheIni)
     for (const auto& c : cases) {
         KsRiseFall::SetScheme(c.scheme == Scheme::Plain ? Scheme::GreenRising : Scheme::Plain);
         WriteFileBytes(config.Path(), std::string("[VelmoraStockAgent]\nChangeColors=") + c.text + "\n");
-        VelChangeColors::LoadFromIni();
+        VelChangeColors::FollowIni();
         EXPECT_EQ(KsRiseFall::CurrentScheme(), c.scheme) << '"' << c.text << '"';
     }
     WriteFileBytes(config.Path(), "[VelmoraStockAgent]\n");
-    VelChangeColors::LoadFromIni();
+    VelChangeColors::FollowIni();
     EXPECT_EQ(KsRiseFall::CurrentScheme(), Scheme::Plain);
     for (const Scheme scheme : {Scheme::Plain, Scheme::RedRising, Scheme::GreenRising})
         EXPECT_EQ(VelChangeColors::FromIni(VelChangeColors::IniText(scheme)), scheme);

@@ -31,7 +31,7 @@ protected:
 
     static QRect Available() { return QGuiApplication::primaryScreen()->availableGeometry(); }
 
-    static std::string Stored() { return Ini(IniKeys::kAppSection, IniKeys::kWindowGeometry); }
+    static std::string Stored() { return Ini(IniKeys::kAppSection, IniKeys::kWindowGeometry.name); }
 
     // The window at that client size, every child at its place for it, the
     // page filling the room between the side cards.

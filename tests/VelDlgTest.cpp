@@ -245,6 +245,9 @@ TEST_F(DlgTest, OpeningOnAStoredSectionActivatesItsPageOnce)
         session.Token = "tok";
         WriteIni(std::string("[VelmoraStockAgentApp]\nLastSection=") + c.stored + "\n");
         auto dlg = Open();
+        // The request goes out from the network worker; the counter counts
+        // it on a thread of its own.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !counter.Hits().empty(); }));
         QCoreApplication::processEvents();
         EXPECT_EQ(counter.Hits(), (std::map<std::string, int>{{c.path, 1}}));
     }
@@ -454,6 +457,13 @@ TEST_F(DlgTest, EscapeAndEnterNeverEndTheWindow)
     // Escape never reaches the control; other keys do.
     EXPECT_EQ(seen.escapes, 0);
     EXPECT_EQ(seen.returns, 1);
+
+    // A dialog opened over the window still ends on Escape.
+    QDialog over(dlg.get());
+    QTimer::singleShot(0, &over, [&] { QTest::keyClick(&over, Qt::Key_Escape); });
+    QTimer::singleShot(5000, &over, [&] { over.done(-1); });
+    EXPECT_EQ(over.exec(), QDialog::Rejected);
+    EXPECT_TRUE(dlg->isVisible());
 }
 
 TEST_F(DlgTest, WatchlistRowOpensItsDailyHistory)

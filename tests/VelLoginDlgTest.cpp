@@ -333,12 +333,13 @@ TEST_F(LoginDlgTest, ALongCounterMessageStaysOnOneLineWithTheWholeTextInTheToolt
     };
     const Case cases[] = {
         {longMessage, QString()},
-        {QString::fromUtf8("第一行\r\n第二行"), QString::fromUtf8("登录失败：第一行 第二行")},
+        // A peer's control characters, line breaks among them, are dropped.
+        {QString::fromUtf8("第一行\r\n第二行"), QString::fromUtf8("登录失败：第一行第二行")},
         {QString::fromUtf8("密码错误"), QString::fromUtf8("登录失败：密码错误")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message.toStdString());
-        const QString whole = QString::fromUtf8("登录失败：") + c.message;
+        const QString whole = QString::fromUtf8("登录失败：") + QString(c.message).remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
         counter.Answer(200, R"({"ok":false,"msg":")" + c.message.toStdString() + R"("})");
         Fill(*dlg, "alice", "secret", QString::fromStdString(counter.Url()));
         Click(*dlg, IDC_LOGIN_SUBMIT);

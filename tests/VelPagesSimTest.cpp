@@ -53,8 +53,7 @@ void Type(QWidget* page, int id, const QString& text)
 // A quote page watching codes, shown and refreshed once.
 std::unique_ptr<CVelQuotePage> WatchAndRefresh(PageHostWindow& host, const QStringList& codes)
 {
-    ConfigStore::Instance().SetString(IniKeys::kSessionSection, IniKeys::kWatchCodes,
-                                      codes.join(',').toStdString());
+    ConfigStore::Instance().SetString(IniKeys::kWatchCodes, codes.join(',').toStdString());
     auto page = std::make_unique<CVelQuotePage>(&host);
     host.Show(page.get());
     page->OnPageActivated();
@@ -175,8 +174,8 @@ TEST(VelPagesSimTest, TwoThousandCodesRefreshOnTheirOwnRows)
     std::vector<std::string> wire;
     for (const QString& code : codes)
         wire.push_back(code.toStdString());
-    std::string body, error;
-    ASSERT_TRUE(HttpGet(sim.EngineBase() + EngineApi::QuotePath(wire), 60000, body, error)) << error;
+    const NetResult warm = HttpFetch(WithListLimit({sim.EngineBase() + EngineApi::QuotePath(wire), false, "", 60000}));
+    ASSERT_TRUE(warm.ok) << warm.error;
 
     const std::unique_ptr<CVelQuotePage> witness = WatchAndRefresh(host, sample);
     ASSERT_EQ(witness->Item<QLabel>(IDC_QUOTE_STATUS)->text(),
@@ -355,9 +354,9 @@ TEST(VelPagesSimTest, ManageTheWatchlistInTheMainWindow)
     ASSERT_TRUE(sim.Start()) << sim.LastError();
     SessionRecord::Instance().SetEngineAddress("127.0.0.1", sim.EnginePort());
     const std::string stored = "600000,sz300905,SH600000,sh688981";
-    ConfigStore::Instance().SetString(IniKeys::kSessionSection, IniKeys::kWatchCodes, stored);
+    ConfigStore::Instance().SetString(IniKeys::kWatchCodes, stored);
     const auto watchCodes = [] {
-        return ConfigStore::Instance().GetString(IniKeys::kSessionSection, IniKeys::kWatchCodes);
+        return ConfigStore::Instance().GetString(IniKeys::kWatchCodes.section, IniKeys::kWatchCodes.name);
     };
     const auto quoted = [](const KsGridCtrl& grid, int row) {
         return Matches(grid.CellText(row, 2), "[1-9]\\d*\\.\\d\\d");
@@ -415,7 +414,7 @@ TEST(VelPagesSimTest, ConfirmationSendsOnlyWhatIsConfirmed)
 {
     TempDir dir;
     ConfigStore::Instance().SetPath(dir.File("VelmoraStockAgent.ini"));
-    ConfigStore::Instance().SetBool(IniKeys::kSessionSection, IniKeys::kConfirmOrders, true);
+    ConfigStore::Instance().SetBool(IniKeys::kConfirmOrders, true);
     SimProcess sim(VELMORA_SIM_PATH);
     ASSERT_NO_FATAL_FAILURE(StartAndLogIn(sim));
     PageHostWindow host;

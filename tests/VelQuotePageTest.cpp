@@ -273,6 +273,24 @@ TEST_F(VelQuotePageTest, AddToWatchlistAndQuery)
     EXPECT_EQ(m_engine.Count(), 3);
 }
 
+// A number no market has (not finite, or a price of ten million yuan and
+// more) is shown as absent, never as hundreds of digits or "inf".
+TEST_F(VelQuotePageTest, AbsurdNumbersShowAsAbsent)
+{
+    WriteIni("WatchCodes=sh600000\n");
+    m_engine.Reply(R"({"items":[{"code":"sh600000","name":"浦发银行","last":1e999,"pre_close":2e7,"open":"inf",)"
+                   R"("high":9999999.99,"low":"nan","change":-1e999,"change_pct":1e400,"volume":1e999,)"
+                   R"("bid1":10.01,"ask1":1e300}]})");
+    auto page = ShowPage();
+    page->OnPageActivated();
+    ASSERT_TRUE(Settled(*page));
+    const QStringList cells = {"sh600000", "浦发银行", "--", "--", "--", "--", "9999999.99",
+                               "--", "--", "--", "10.01", "--", "--"};
+    KsGridCtrl* grid = Grid(*page);
+    for (int column = 0; column < cells.size(); ++column)
+        EXPECT_EQ(grid->CellText(0, column), cells[column]) << column;
+}
+
 // A written prefix binds: the index sh000001 and the bank sz000001 are two
 // rows, each with its own quote, and one can be added beside the other.
 // Several codes typed at once are added one by one, in order; the stored

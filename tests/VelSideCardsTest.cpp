@@ -30,7 +30,7 @@ protected:
         return dlg;
     }
 
-    static std::string Stored() { return Ini(IniKeys::kAppSection, IniKeys::kSideCards); }
+    static std::string Stored() { return Ini(IniKeys::kAppSection, IniKeys::kSideCards.name); }
 
     static void ExpectShown(CVelDlg& dlg, bool shown)
     {

@@ -157,6 +157,7 @@ TEST_F(VelTradePageTest, ChecksComeInOrderAndSendNothing)
     const QString guest = QStringLiteral("离线体验模式不可下单。\r\n请重新启动并登录柜台账号后再交易。");
     const QString index = QStringLiteral("指数不可交易");
     const QString price = QStringLiteral("限价委托价格必须大于 0");
+    const QString format = QStringLiteral("委托价格格式无效");
     const QString qty = QStringLiteral("委托数量必须为 100 的正整数倍");
     struct Case {
         bool guestMode;
@@ -175,8 +176,15 @@ TEST_F(VelTradePageTest, ChecksComeInOrderAndSendNothing)
         {false, {"bj899050", 0, 0, "abc", "0"}, index},
         {false, {"sz000001", 0, 0, "0", "100"}, price},
         {false, {"sh600000", 0, 0, "0", "150"}, price},
-        {false, {"sh600000", 1, 0, "abc", "100"}, price},
-        {false, {"sh600000", 0, 0, "-1", "100"}, price},
+        {false, {"sh600000", 0, 0, "", "100"}, price},
+        {false, {"sh600000", 0, 0, "0.000", "100"}, price},
+        {false, {"sh600000", 1, 0, "abc", "100"}, format},
+        {false, {"sh600000", 0, 0, "-1", "100"}, format},
+        {false, {"sh600000", 0, 0, "inf", "100"}, format},
+        {false, {"sh600000", 0, 0, "1e300", "100"}, format},
+        {false, {"sh600000", 0, 0, "0x10", "100"}, format},
+        {false, {"sh600000", 0, 0, "10.0001", "100"}, format},
+        {false, {"sh600000", 0, 0, "10000000", "100"}, format},
         {false, {"sh600000", 0, 0, "10", "0"}, qty},
         {false, {"sh600000", 0, 0, "10", "50"}, qty},
         {false, {"sh600000", 0, 0, "10", "150"}, qty},
@@ -558,7 +566,7 @@ TEST_F(VelTradePageTest, ConfirmationBeforeTheOrder)
     EXPECT_EQ(dialog(), nullptr);
     ASSERT_EQ(m_counter.Count(), 1);
 
-    ConfigStore::Instance().SetBool(IniKeys::kSessionSection, IniKeys::kConfirmOrders, true);
+    ConfigStore::Instance().SetBool(IniKeys::kConfirmOrders, true);
     m_page->OnPageActivated();
     Fill({"sh600000", 0, 0, "10.00", "300"});
     const QString before = Result();

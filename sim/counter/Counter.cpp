@@ -165,8 +165,8 @@ JsonReply::Object Counter::PlaceOrder(const OrderForm& form)
         if (!mills)
             return JsonReply::Refused("委托价格无效");
         // Off the grid is a typing slip, refused before it becomes an order;
-        // a code that is no code is a rejected order of its own below.
-        if (code && !OnGrid(*mills, code->TickMills()))
+        // a code that is no code, or an index, is a rejected order of its own below.
+        if (code && !code->IsIndex() && !OnGrid(*mills, code->TickMills()))
             return JsonReply::Refused(code->TickMills() == 1 ? "委托价格须为 0.001 元的整数倍"
                                                              : "委托价格须为 0.01 元的整数倍");
         ticket.price = std::llround(*mills);
@@ -184,9 +184,11 @@ JsonReply::Object Counter::PlaceOrder(const OrderForm& form)
     order.price = ticket.price;
     order.qty = ticket.qty;
 
+    if (code && code->IsIndex())
+        return Reject(*account, order, "指数不可交易");
     const auto stock = m_market.Snapshot(*form.code);
     if (!stock)
-        return Reject(*account, order, "证券代码无效");
+        return Reject(*account, order, "证券代码不存在");
     order.stock = stock->info.canonical;
 
     const PositionRow position = m_store.Position(account->id, order.stock);
@@ -345,14 +347,17 @@ void Counter::MatchResting()
         if (order.day == today) {
             if (!open)
                 continue;
-            const auto stock = m_market.Snapshot(order.stock);
-            const OrderTicket ticket{order.side, order.priceType, order.price, order.qty};
-            OrderContext context;
-            context.bid1 = stock->day.Bid1();
-            context.ask1 = stock->day.Ask1();
-            price = OrderRules::RestingPrice(ticket, context);
-            if (!price)
-                continue;
+            // A code the market no longer has (older releases took codes
+            // outside the exchanges' ranges) is withdrawn.
+            if (const auto stock = m_market.Snapshot(order.stock)) {
+                const OrderTicket ticket{order.side, order.priceType, order.price, order.qty};
+                OrderContext context;
+                context.bid1 = stock->day.Bid1();
+                context.ask1 = stock->day.Ask1();
+                price = OrderRules::RestingPrice(ticket, context);
+                if (!price)
+                    continue;
+            }
         }
         auto account = m_store.AccountById(order.accountId);
         SqliteTransaction tx(m_store.Db());
@@ -376,16 +381,18 @@ JsonReply::Object Counter::Account(const std::string& user, const std::string& t
     int64_t pnl = 0;
     for (const PositionRow& p : m_store.Positions(account->id)) {
         const auto stock = m_market.Snapshot(p.stock);
-        const int64_t value = OrderRules::Amount(stock->day.Last(), p.qty);
+        // A holding in a code the market no longer has is valued at what it cost.
+        const int64_t last = stock ? stock->day.Last() : p.cost * 10 / p.qty;
+        const int64_t value = OrderRules::Amount(last, p.qty);
         marketValue += value;
         pnl += value - p.cost;
         JsonReply::Object row;
         row["code"] = p.stock;
-        row["name"] = stock->info.name;
+        row["name"] = stock ? stock->info.name : p.stock;
         row["qty"] = p.qty;
         row["avail"] = Avail(p, today);
         row["cost"] = std::round(static_cast<double>(p.cost) / static_cast<double>(p.qty) * 10.0) / 1000.0;
-        row["price"] = JsonReply::Price(stock->day.Last());
+        row["price"] = JsonReply::Price(last);
         row["market_value"] = JsonReply::Yuan(value);
         row["pnl"] = JsonReply::Yuan(value - p.cost);
         rows.push_back(row);

@@ -40,6 +40,7 @@ LotRule LotRuleOf(StockCode::Board board)
     case StockCode::Board::Main:
     case StockCode::Board::ChiNext:
     case StockCode::Board::Fund:
+    case StockCode::Board::Index:
         break;
     }
     return {100, 100, ""};

@@ -1,5 +1,6 @@
 #include "Market.h"
 
+#include "IndexLevel.h"
 #include "SeedMix.h"
 
 #include <algorithm>
@@ -67,8 +68,18 @@ void Market::CatchUp(StockDay& day, int64_t now) const
     day.CatchUp(traded);
 }
 
-bool Market::Admit(const std::vector<StockCode>& codes)
+bool Market::Admit(const std::vector<StockCode>& asked)
 {
+    // An index holds nothing of its own: its members are what it needs.
+    std::vector<StockCode> codes;
+    for (const StockCode& code : asked) {
+        if (!code.IsIndex()) {
+            codes.push_back(code);
+        } else if (const IndexInfo* index = StockUniverse::FindIndex(code)) {
+            for (const std::string& member : index->members)
+                codes.push_back(*StockCode::Parse(member));
+        }
+    }
     std::lock_guard lock(m_mutex);
     std::vector<const StockCode*> fresh;
     std::set<std::string> seen;
@@ -101,9 +112,27 @@ std::optional<StockSnapshot> Market::Snapshot(std::string_view text)
     const auto code = StockCode::Parse(text);
     if (!code)
         return std::nullopt;
+    if (code->IsIndex())
+        return IndexSnapshot(*code);
     const StockInfo info = StockUniverse::Lookup(*code);
     std::lock_guard lock(m_mutex);
     return StockSnapshot{info, code->LimitPercent(), Current(*code, info)};
+}
+
+std::optional<StockSnapshot> Market::IndexSnapshot(const StockCode& code)
+{
+    const IndexInfo* index = StockUniverse::FindIndex(code);
+    if (!index)
+        return std::nullopt;
+    std::vector<IndexLevel::Member> members;
+    std::lock_guard lock(m_mutex);
+    for (const std::string& canonical : index->members) {
+        const auto member = StockCode::Parse(canonical);
+        const StockInfo info = StockUniverse::Lookup(*member);
+        members.push_back({&Current(*member, info), info.basePriceMills});
+    }
+    // An index's history moves within the main boards' band.
+    return StockSnapshot{index->info, 10, IndexLevel::Day(index->info.basePriceMills, members)};
 }
 
 void Market::Tick()

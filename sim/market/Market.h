@@ -18,6 +18,8 @@
 // A copy of one security's day, taken under the market's lock.
 struct StockSnapshot {
     StockInfo info;
+    // The daily limit; for an index, which has none, the bound its history
+    // moves within.
     int limitPercent = 10;
     StockDay day;
 };
@@ -25,7 +27,9 @@ struct StockSnapshot {
 // The simulated market: every security anyone asked about, each with its day
 // of prices. Securities come to life on first use, trade up to the present
 // minute at once, and then move once a second on Tick(). A new trading day
-// starts from the last price of the one before. Safe to call from any thread.
+// starts from the last price of the one before. An index is worked out from
+// its members whenever it is asked for, so it moves with them. Safe to call
+// from any thread.
 class Market {
 public:
     static constexpr size_t kDefaultMaxCodes = 20000;
@@ -34,14 +38,16 @@ public:
     // (each holds its day minute by minute, some 17 KB).
     Market(const SimClock& clock, TradingSession session, uint64_t seed, size_t maxCodes = kDefaultMaxCodes);
 
-    // Brings every code of one quote request to life at once, or none of
-    // them when those not held yet would take the market past its limit.
+    // Brings every code of one quote request to life at once (for an index,
+    // its members), or none of them when those not held yet would take the
+    // market past its limit.
     // The codes the counter trades are held whatever the limit, so every
     // order and position can always be priced.
     bool Admit(const std::vector<StockCode>& codes);
     size_t MaxCodes() const { return m_maxCodes; }
 
-    // Nullopt when the text is not a valid code.
+    // Nullopt when the text is no code of the market (an index code that
+    // names no index included).
     std::optional<StockSnapshot> Snapshot(std::string_view code);
     // One second of trading for every security, while the session is open.
     void Tick();
@@ -56,6 +62,7 @@ public:
 
 private:
     StockDay& Current(const StockCode& code, const StockInfo& info);
+    std::optional<StockSnapshot> IndexSnapshot(const StockCode& code);
     StockDay NewDay(const StockCode& code, const StockInfo& info, int64_t day, int64_t preClose) const;
     void CatchUp(StockDay& day, int64_t now) const;
 

@@ -13,6 +13,22 @@ void AddSide(JsonReply::Object& item, const char* side, const std::array<BookLev
     }
 }
 
+const char* TypeOf(const std::string& canonical)
+{
+    switch (StockCode::Parse(canonical)->GetBoard()) {
+    case StockCode::Board::Index:
+        return "index";
+    case StockCode::Board::Fund:
+        return "fund";
+    case StockCode::Board::Main:
+    case StockCode::Board::ChiNext:
+    case StockCode::Board::Star:
+    case StockCode::Board::Beijing:
+        break;
+    }
+    return "stock";
+}
+
 } // namespace
 
 JsonReply::Object QuoteItem::Of(const std::string& requested, const StockSnapshot& stock)
@@ -21,6 +37,7 @@ JsonReply::Object QuoteItem::Of(const std::string& requested, const StockSnapsho
     JsonReply::Object item;
     item["code"] = requested;
     item["name"] = stock.info.name;
+    item["type"] = TypeOf(stock.info.canonical);
     item["last"] = JsonReply::Price(d.Last());
     item["pre_close"] = JsonReply::Price(d.PreClose());
     item["open"] = JsonReply::Price(d.Open());
@@ -29,6 +46,7 @@ JsonReply::Object QuoteItem::Of(const std::string& requested, const StockSnapsho
     item["change"] = JsonReply::Price(d.Last() - d.PreClose());
     item["change_pct"] = std::round((d.Last() - d.PreClose()) * 10000.0 / d.PreClose()) / 100.0;
     item["volume"] = d.Volume();
+    item["amount"] = JsonReply::Yuan(d.Amount());
     const OrderBook book = d.Book();
     AddSide(item, "bid", book.bids);
     AddSide(item, "ask", book.asks);

@@ -5,10 +5,11 @@
 
 #include <string>
 
-// One element of a quote reply's "items": the security's name, the day so
-// far, five levels of the book a side and the day's price limits. Prices
-// are yuan on the security's grid; an empty level of the book is 0 with a
-// volume of 0.
+// One element of a quote reply's "items": the security's name and type
+// ("stock", "fund" or "index"), the day so far with its turnover in yuan
+// ("amount"), five levels of the book a side and the day's price limits.
+// Prices are yuan on the security's grid; an empty level of the book is 0
+// with a volume of 0. An index has no book and no limits: all 0.
 class QuoteItem {
 public:
     // `requested` is the code as the client wrote it; the item echoes it.

@@ -22,6 +22,31 @@ StockDay::StockDay(int64_t day, int64_t preCloseMills, int limitPercent, int64_t
 {
 }
 
+StockDay::StockDay(int64_t day, int64_t preCloseMills, int64_t tickMills, int64_t openMills,
+                   std::vector<MinuteBar> minutes, int64_t amountCents)
+    : m_day(day),
+      m_preClose(preCloseMills),
+      m_tick(tickMills),
+      m_limitUp(0),
+      m_limitDown(0),
+      m_lotsPerSecond(0),
+      m_seed(0),
+      m_opened(!minutes.empty()),
+      m_open(m_opened ? openMills : preCloseMills),
+      m_high(m_open),
+      m_low(m_open),
+      m_last(m_open),
+      m_amount(amountCents),
+      m_minutes(std::move(minutes))
+{
+    for (const MinuteBar& bar : m_minutes) {
+        m_high = std::max(m_high, bar.high);
+        m_low = std::min(m_low, bar.low);
+        m_last = bar.close;
+        m_volume += bar.volume;
+    }
+}
+
 int64_t StockDay::LimitPrice(int64_t preCloseMills, int percent, int64_t tickMills)
 {
     const int64_t grid = tickMills * 100;
@@ -30,7 +55,8 @@ int64_t StockDay::LimitPrice(int64_t preCloseMills, int percent, int64_t tickMil
 
 int64_t StockDay::BidPrice(int level) const
 {
-    if (m_last <= m_limitDown)
+    // A day without limits is an index's, which nobody bids for.
+    if (m_limitUp == 0 || m_last <= m_limitDown)
         return 0;
     const int64_t best = m_last >= m_limitUp ? m_limitUp : m_last - m_tick;
     const int64_t price = best - level * m_tick;
@@ -39,7 +65,7 @@ int64_t StockDay::BidPrice(int level) const
 
 int64_t StockDay::AskPrice(int level) const
 {
-    if (m_last >= m_limitUp)
+    if (m_limitUp == 0 || m_last >= m_limitUp)
         return 0;
     const int64_t best = m_last <= m_limitDown ? m_limitDown : m_last + m_tick;
     const int64_t price = best + level * m_tick;
@@ -108,6 +134,7 @@ void StockDay::Step(int minute)
     m_low = std::min(m_low, m_last);
     const int64_t lots = std::uniform_int_distribution<int64_t>(0, m_lotsPerSecond)(m_rng);
     m_volume += lots;
+    m_amount += lots * 100 * m_last / 10; // 100 shares a lot, mills to cents
 
     while (static_cast<int>(m_minutes.size()) <= minute) {
         MinuteBar flat;

@@ -20,6 +20,11 @@ class StockDay {
 public:
     StockDay(int64_t day, int64_t preCloseMills, int limitPercent, int64_t tickMills, int64_t lotsPerSecond,
              uint64_t seed);
+    // A day already traded, given whole, that does not move by itself: the
+    // day of an index, made from its members' days. It has no book and no
+    // price limits (both 0).
+    StockDay(int64_t day, int64_t preCloseMills, int64_t tickMills, int64_t openMills, std::vector<MinuteBar> minutes,
+             int64_t amountCents);
 
     // One second of trading in trading minute `minute` (0..239).
     void Step(int minute);
@@ -35,6 +40,8 @@ public:
     int64_t Low() const { return m_low; }
     int64_t Last() const { return m_last; }
     int64_t Volume() const { return m_volume; }
+    // The day's turnover in cents.
+    int64_t Amount() const { return m_amount; }
     int64_t Tick() const { return m_tick; }
     // The book around the last trade: bids one step of the grid below it and
     // down, asks one step above it and up, none beyond the day's limits. At
@@ -70,5 +77,6 @@ private:
     bool m_opened = false;
     int64_t m_open, m_high, m_low, m_last;
     int64_t m_volume = 0;
+    int64_t m_amount = 0;
     std::vector<MinuteBar> m_minutes;
 };

@@ -1,6 +1,8 @@
 #include "StockUniverse.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <set>
 
 namespace {
 
@@ -40,6 +42,57 @@ std::vector<StockInfo> BuildKnown()
     };
 }
 
+bool OfBoard(const StockInfo& s, StockCode::Exchange exchange, std::initializer_list<StockCode::Board> boards)
+{
+    const auto code = StockCode::Parse(s.canonical);
+    return code->GetExchange() == exchange && std::find(boards.begin(), boards.end(), code->GetBoard()) != boards.end();
+}
+
+// An index of the named securities the filter takes, in the order they
+// are named, at `level` points.
+template <typename Filter>
+IndexInfo MakeIndex(const char* canonical, const char* name, int64_t level, Filter take)
+{
+    IndexInfo index{StockInfo{canonical, name, level * 1000, 0}, {}};
+    for (const StockInfo& s : StockUniverse::Known()) {
+        if (take(s)) {
+            index.members.push_back(s.canonical);
+            index.info.lotsPerSecond += s.lotsPerSecond;
+        }
+    }
+    return index;
+}
+
+IndexInfo MakeIndex(const char* canonical, const char* name, int64_t level, std::set<std::string> members)
+{
+    return MakeIndex(canonical, name, level, [&](const StockInfo& s) { return members.count(s.canonical) > 0; });
+}
+
+std::vector<IndexInfo> BuildIndices()
+{
+    using Exchange = StockCode::Exchange;
+    using Board = StockCode::Board;
+    return {
+        MakeIndex("sh000001", "上证指数", 3300,
+                  [](const StockInfo& s) { return OfBoard(s, Exchange::Shanghai, {Board::Main, Board::Star}); }),
+        MakeIndex("sh000016", "上证50", 2700,
+                  {"sh600000", "sh600036", "sh600519", "sh601318", "sh601398", "sh600030", "sh600900", "sh600276",
+                   "sh601888", "sh600887", "sh601166"}),
+        MakeIndex("sh000300", "沪深300", 3900,
+                  {"sh600036", "sh600519", "sh601318", "sh601398", "sh600030", "sh600900", "sh601012", "sh600276",
+                   "sh688981", "sz000001", "sz000858", "sz000333", "sz002594", "sz002415", "sz300750", "sz300059",
+                   "sz300760"}),
+        MakeIndex("sh000905", "中证500", 5800,
+                  {"sh688012", "sh688599", "sh688111", "sz000725", "sz002415", "sz300015", "sz300905", "sz000002"}),
+        MakeIndex("sz399001", "深证成指", 10500,
+                  [](const StockInfo& s) { return OfBoard(s, Exchange::Shenzhen, {Board::Main, Board::ChiNext}); }),
+        MakeIndex("sz399006", "创业板指", 2100,
+                  [](const StockInfo& s) { return OfBoard(s, Exchange::Shenzhen, {Board::ChiNext}); }),
+        MakeIndex("bj899050", "北证50", 1100,
+                  [](const StockInfo& s) { return OfBoard(s, Exchange::Beijing, {Board::Beijing}); }),
+    };
+}
+
 // FNV-1a over the digits: a fixed, platform-independent spread.
 uint64_t DigitHash(const std::string& digits)
 {
@@ -75,10 +128,28 @@ const std::vector<StockInfo>& StockUniverse::Known()
     return known;
 }
 
+const std::vector<IndexInfo>& StockUniverse::Indices()
+{
+    static const std::vector<IndexInfo> indices = BuildIndices();
+    return indices;
+}
+
+const IndexInfo* StockUniverse::FindIndex(const StockCode& code)
+{
+    const std::string canonical = code.Canonical();
+    for (const IndexInfo& index : Indices()) {
+        if (index.info.canonical == canonical)
+            return &index;
+    }
+    return nullptr;
+}
+
 StockInfo StockUniverse::Lookup(const StockCode& code)
 {
+    if (const IndexInfo* index = FindIndex(code))
+        return index->info;
+    const std::string canonical = code.Canonical();
     const auto& known = Known();
-    const auto it = std::find_if(known.begin(), known.end(),
-                                 [&](const StockInfo& s) { return s.canonical.compare(2, 6, code.Digits()) == 0; });
+    const auto it = std::find_if(known.begin(), known.end(), [&](const StockInfo& s) { return s.canonical == canonical; });
     return it != known.end() ? *it : Synthetic(code);
 }

@@ -1,5 +1,7 @@
 #include "api/BuyCapacity.h"
 
+#include "api/PeerNumber.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -8,6 +10,10 @@
 namespace BuyCapacity {
 
 namespace {
+
+// More money than any account holds, and far from the end of int64 in
+// cents: a cost of the largest order at the largest price is 1e16 cents.
+constexpr double kMaxYuan = 1e15;
 
 // amount x numerator / denominator, rounded half up.
 int64_t Share(int64_t amount, int64_t numerator, int64_t denominator)
@@ -19,6 +25,9 @@ int64_t Share(int64_t amount, int64_t numerator, int64_t denominator)
 
 int64_t PriceMills(double price)
 {
+    // Past the largest sane price the products below would leave int64.
+    if (!(std::fabs(price) < PeerNumber::kMaxPrice))
+        return 0;
     char text[64];
     std::snprintf(text, sizeof text, "%.3f", price);
     return std::llround(std::strtod(text, nullptr) * 1000);
@@ -26,7 +35,9 @@ int64_t PriceMills(double price)
 
 int64_t Cents(double yuan)
 {
-    return std::llround(yuan * 100);
+    if (!std::isfinite(yuan))
+        return 0;
+    return std::llround(std::clamp(yuan, -kMaxYuan, kMaxYuan) * 100);
 }
 
 int64_t AmountCents(int64_t priceMills, int64_t qty)
@@ -44,7 +55,7 @@ int64_t CostCents(SecurityCode::Board board, int64_t priceMills, int64_t qty)
 
 int64_t MaxQuantity(std::string_view code, int64_t priceMills, int64_t cashCents)
 {
-    if (priceMills <= 0)
+    if (priceMills <= 0 || priceMills >= static_cast<int64_t>(PeerNumber::kMaxPrice) * 1000)
         return 0;
     const SecurityCode::Board board = SecurityCode::BoardOf(code);
     const SecurityCode::LotRule lot = SecurityCode::BuyLot(board);

@@ -19,9 +19,12 @@ namespace BuyCapacity {
 inline constexpr int64_t kMaxOrderQty = 1000000;
 
 // The price the counter reads from an order (sent with three decimals), in
-// thousandths of a yuan.
+// thousandths of a yuan; 0 for a price that is not finite or not below
+// PeerNumber::kMaxPrice, so that no product of a price and a quantity
+// leaves the 64-bit range.
 int64_t PriceMills(double price);
-// A sum of money as the counter reports it (two decimals), in cents.
+// A sum of money as the counter reports it (two decimals), in cents; 0 when
+// it is not finite, and at most 1e15 yuan either way.
 int64_t Cents(double yuan);
 
 // Cents qty shares at priceMills come to, rounded to the cent, half up.
@@ -31,7 +34,7 @@ int64_t CostCents(SecurityCode::Board board, int64_t priceMills, int64_t qty);
 
 // The largest quantity of `code` a purchase at priceMills may carry with
 // cashCents free; 0 when not even the board's least quantity can be paid or
-// the price is not above 0.
+// the price is not above 0 or not below PeerNumber::kMaxPrice.
 int64_t MaxQuantity(std::string_view code, int64_t priceMills, int64_t cashCents);
 
 } // namespace BuyCapacity

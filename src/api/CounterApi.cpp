@@ -1,11 +1,17 @@
 #include "api/CounterApi.h"
 
+#include "api/PeerNumber.h"
 #include "net/CNumber.h"
 #include "net/HttpClient.h"
 #include "net/JsonReader.h"
 #include "net/UrlEncode.h"
+#include "platform/PeerText.h"
 #include "platform/TextCodec.h"
 #include "session/SessionRecord.h"
+
+#include <sodium.h>
+
+#include <algorithm>
 
 namespace CounterApi {
 
@@ -23,6 +29,16 @@ std::vector<std::string> ReadRows(std::string_view text, std::string_view key)
     return rows;
 }
 
+// An order's quantity is shown as the counter wrote it, unless it is a
+// number past any order's.
+std::string ShownQuantity(const std::string& text)
+{
+    double qty = 0;
+    if (CNumber::ToDouble(text, qty) && PeerNumber::IsAbsent(PeerNumber::Quantity(qty)))
+        return "--";
+    return PeerText::Shown(text);
+}
+
 } // namespace
 
 bool OrderRecord::IsSell() const
@@ -37,7 +53,12 @@ bool OrderRecord::IsMarket() const
 
 std::string LoginBody(const std::string& user, const std::string& pass)
 {
-    return "action=login&user=" + UrlEncode(user) + "&pass=" + UrlEncode(pass);
+    std::string encoded = UrlEncode(pass);
+    std::string body = "action=login&user=" + UrlEncode(user) + "&pass=";
+    body.reserve(body.size() + encoded.size());
+    body += encoded;
+    sodium_memzero(encoded.data(), encoded.size());
+    return body;
 }
 
 std::string PlaceOrderBody(const std::string& account, const std::string& token, const OrderTicket& ticket)
@@ -64,10 +85,25 @@ std::string OrdersPath(const std::string& account, const std::string& token)
     return UserTokenQuery("/api/orders.php", account, token);
 }
 
+bool IsPlainPriceText(std::string_view text)
+{
+    const size_t dot = text.find('.');
+    const std::string_view whole = text.substr(0, dot);
+    const std::string_view fraction = dot == std::string_view::npos ? std::string_view() : text.substr(dot + 1);
+    const auto digits = [](std::string_view part) {
+        return std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if ((whole.empty() && fraction.empty()) || !digits(whole) || !digits(fraction) || fraction.size() > 3)
+        return false;
+    double price = 0;
+    return CNumber::ToDouble(std::string(text), price) && price < PeerNumber::kMaxPrice;
+}
+
 double PriceFromText(std::string_view text)
 {
     double price = 0;
-    CNumber::ToDouble(std::string(text), price);
+    if (IsPlainPriceText(text))
+        CNumber::ToDouble(std::string(text), price);
     return price;
 }
 
@@ -117,7 +153,7 @@ CounterReply Classify(Request request, bool transportOk, bool requestSent, const
     bool ok = false;
     JsonGetBool(text, "ok", ok);
     reply.kind = ok ? CounterReply::Accepted : CounterReply::Refused;
-    reply.message = JsonGetString(text, "msg", DefaultMessage(request, ok));
+    reply.message = PeerText::Shown(JsonGetString(text, "msg", DefaultMessage(request, ok)));
     return reply;
 }
 
@@ -126,9 +162,17 @@ CounterReply Classify(Request request, const NetResult& result)
     return Classify(request, result.ok, result.requestSent, result.body, result.error);
 }
 
-NetRequest LoginRequest(const SessionRecord& session, const std::string& user, const std::string& pass)
+// Only the request keeps the password from here on; every other copy is
+// wiped before its memory goes back to the heap, where a core file or
+// another reader of this process's memory could find it later.
+NetRequest LoginRequest(const SessionRecord& session, const std::string& user, std::string& pass)
 {
-    return session.CounterPostRequest(kLoginPath, LoginBody(user, pass), kLoginTimeoutMs);
+    std::string body = LoginBody(user, pass);
+    NetRequest request = session.CounterPostRequest(kLoginPath, body, kLoginTimeoutMs);
+    sodium_memzero(body.data(), body.size());
+    sodium_memzero(pass.data(), pass.size());
+    pass.clear();
+    return request;
 }
 
 NetRequest PlaceOrderRequest(const SessionRecord& session, const OrderTicket& ticket)
@@ -145,17 +189,18 @@ NetRequest CancelOrderRequest(const SessionRecord& session, const std::string& o
 
 NetRequest AccountRequest(const SessionRecord& session)
 {
-    return session.CounterGetRequest(AccountPath(session.Account, session.Token), kAccountTimeoutMs);
+    return WithListLimit(session.CounterGetRequest(AccountPath(session.Account, session.Token), kAccountTimeoutMs));
 }
 
 NetRequest OrdersRequest(const SessionRecord& session)
 {
-    return session.CounterGetRequest(OrdersPath(session.Account, session.Token), kOrdersTimeoutMs);
+    return WithListLimit(session.CounterGetRequest(OrdersPath(session.Account, session.Token), kOrdersTimeoutMs));
 }
 
 CounterReply Login(const SessionRecord& session, const std::string& user, const std::string& pass)
 {
-    return Classify(Request::Login, HttpFetch(LoginRequest(session, user, pass)));
+    std::string password = pass;
+    return Classify(Request::Login, HttpFetch(LoginRequest(session, user, password)));
 }
 
 CounterReply PlaceOrder(const SessionRecord& session, const OrderTicket& ticket)
@@ -185,27 +230,27 @@ std::string ReadToken(const std::string& body)
 
 std::string ReadOrderId(const std::string& body)
 {
-    return JsonGetString(TextCodec::ToUtf8(body), "order_id", "-");
+    return PeerText::Shown(JsonGetString(TextCodec::ToUtf8(body), "order_id", "-"));
 }
 
 AccountSummary ReadAccount(const std::string& body)
 {
     std::string text = TextCodec::ToUtf8(body);
     AccountSummary summary;
-    summary.total_asset = JsonGetNumber(text, "total_asset");
-    summary.cash = JsonGetNumber(text, "cash");
-    summary.market_value = JsonGetNumber(text, "market_value");
-    summary.pnl = JsonGetNumber(text, "pnl");
+    summary.total_asset = PeerNumber::Finite(JsonGetNumber(text, "total_asset"));
+    summary.cash = PeerNumber::Finite(JsonGetNumber(text, "cash"));
+    summary.market_value = PeerNumber::Finite(JsonGetNumber(text, "market_value"));
+    summary.pnl = PeerNumber::Finite(JsonGetNumber(text, "pnl"));
     for (const std::string& row : ReadRows(text, "positions")) {
         Position p;
-        p.code = JsonGetString(row, "code");
-        p.name = JsonGetString(row, "name");
-        p.qty = JsonGetNumber(row, "qty");
-        p.avail = JsonGetNumber(row, "avail");
-        p.cost = JsonGetNumber(row, "cost");
-        p.price = JsonGetNumber(row, "price");
-        p.market_value = JsonGetNumber(row, "market_value");
-        p.pnl = JsonGetNumber(row, "pnl");
+        p.code = PeerText::Shown(JsonGetString(row, "code"));
+        p.name = PeerText::Shown(JsonGetString(row, "name"));
+        p.qty = PeerNumber::Quantity(JsonGetNumber(row, "qty"));
+        p.avail = PeerNumber::Quantity(JsonGetNumber(row, "avail"));
+        p.cost = PeerNumber::Price(JsonGetNumber(row, "cost"));
+        p.price = PeerNumber::Price(JsonGetNumber(row, "price"));
+        p.market_value = PeerNumber::Finite(JsonGetNumber(row, "market_value"));
+        p.pnl = PeerNumber::Finite(JsonGetNumber(row, "pnl"));
         summary.positions.push_back(std::move(p));
     }
     return summary;
@@ -218,17 +263,19 @@ std::vector<OrderRecord> ReadOrders(const std::string& body)
     for (const std::string& row : ReadRows(text, "orders")) {
         OrderRecord o;
         o.order_id = JsonGetString(row, "order_id");
-        o.time = JsonGetString(row, "time");
-        o.code = JsonGetString(row, "code");
+        o.time = PeerText::Shown(JsonGetString(row, "time"));
+        o.code = PeerText::Shown(JsonGetString(row, "code"));
         o.side = JsonGetString(row, "side");
         o.price_type = JsonGetString(row, "price_type", "limit");
-        o.price = JsonGetNumber(row, "price");
-        o.qty = JsonGetString(row, "qty", "0");
-        o.amount = JsonGetNumber(row, "amount");
-        o.status = JsonGetString(row, "status");
+        o.price = PeerNumber::Price(JsonGetNumber(row, "price"));
+        o.qty = ShownQuantity(JsonGetString(row, "qty", "0"));
+        o.amount = PeerNumber::Finite(JsonGetNumber(row, "amount"));
+        o.status = PeerText::Shown(JsonGetString(row, "status"));
         const bool filled = JsonGetDouble(row, "filled_qty", o.filled_qty);
         const bool averaged = JsonGetDouble(row, "avg_price", o.avg_price);
         o.has_fills = filled && averaged;
+        o.filled_qty = PeerNumber::Quantity(o.filled_qty);
+        o.avg_price = PeerNumber::Price(o.avg_price);
         orders.push_back(std::move(o));
     }
     return orders;

@@ -45,8 +45,12 @@ std::string AccountPath(const std::string& account, const std::string& token);
 // "/api/orders.php?user=…&token=…"
 std::string OrdersPath(const std::string& account, const std::string& token);
 
-// The typed price as the C library's string-to-double reads it in the "C"
-// locale; 0 when the text holds no number.
+// A plain decimal price: digits with at most one decimal point and at most
+// three digits after it ("12", "12.5", "12.", ".5"), below
+// PeerNumber::kMaxPrice. No sign, exponent, hexadecimal, inf or nan: the
+// C library would read "0x10" as 16 and "1e300" as a 301-digit price.
+bool IsPlainPriceText(std::string_view text);
+// The typed price when IsPlainPriceText, else 0.
 double PriceFromText(std::string_view text);
 // The typed quantity as the C library's string-to-integer reads it; 0 when
 // the text holds no number, clamped to the 32-bit range.
@@ -89,7 +93,9 @@ CounterReply Classify(Request request, const NetResult& result);
 
 // The requests as values for the network worker, built on the session's
 // counter address and login as they are now.
-NetRequest LoginRequest(const SessionRecord& session, const std::string& user, const std::string& pass);
+// LoginRequest wipes `pass` (zeroes its bytes and empties it) once the
+// request holds it.
+NetRequest LoginRequest(const SessionRecord& session, const std::string& user, std::string& pass);
 NetRequest PlaceOrderRequest(const SessionRecord& session, const OrderTicket& ticket);
 NetRequest CancelOrderRequest(const SessionRecord& session, const std::string& orderId);
 NetRequest AccountRequest(const SessionRecord& session);
@@ -106,6 +112,13 @@ CounterReply QueryOrders(const SessionRecord& session);
 // Readers of accepted replies. They take the body as received and return
 // UTF-8 (a body that is not valid UTF-8 is read as GBK). Absent or
 // unreadable fields take the defaults shown.
+// Every text shown to the user (a message, a name, a code, a time, a
+// status, the placed order's id) comes through PeerText::Shown: without
+// control characters and at most 512 characters long.
+// A number that is not finite, a price above PeerNumber::kMaxPrice or a
+// quantity of shares above PeerNumber::kMaxQuantity reads as absent
+// (PeerNumber::kAbsent), as a field the reply lacks would on the pages. The order_id of an
+// order record is kept as received, since a cancel must name it exactly.
 
 // Login: the session token; empty (no login) when absent.
 std::string ReadToken(const std::string& body);

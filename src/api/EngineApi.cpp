@@ -3,6 +3,8 @@
 #include "net/HttpClient.h"
 #include "net/JsonReader.h"
 #include "net/UrlEncode.h"
+#include "api/PeerNumber.h"
+#include "platform/PeerText.h"
 #include "platform/TextCodec.h"
 #include "session/SessionRecord.h"
 
@@ -36,24 +38,27 @@ double DepthValue(const QuoteItem& item, const DepthLevels& levels, int level)
 struct NumberField {
     std::string_view name;
     double QuoteItem::*field;
+    // Prices above PeerNumber::kMaxPrice are absent; other numbers only
+    // when they are not finite.
+    bool price;
 };
 
 constexpr NumberField kNumberFields[] = {
-    {"last", &QuoteItem::last},         {"pre_close", &QuoteItem::pre_close},
-    {"open", &QuoteItem::open},         {"high", &QuoteItem::high},
-    {"low", &QuoteItem::low},           {"change", &QuoteItem::change},
-    {"change_pct", &QuoteItem::change_pct}, {"volume", &QuoteItem::volume},
-    {"bid1", &QuoteItem::bid1},         {"bid1_vol", &QuoteItem::bid1_vol},
-    {"bid2", &QuoteItem::bid2},         {"bid2_vol", &QuoteItem::bid2_vol},
-    {"bid3", &QuoteItem::bid3},         {"bid3_vol", &QuoteItem::bid3_vol},
-    {"bid4", &QuoteItem::bid4},         {"bid4_vol", &QuoteItem::bid4_vol},
-    {"bid5", &QuoteItem::bid5},         {"bid5_vol", &QuoteItem::bid5_vol},
-    {"ask1", &QuoteItem::ask1},         {"ask1_vol", &QuoteItem::ask1_vol},
-    {"ask2", &QuoteItem::ask2},         {"ask2_vol", &QuoteItem::ask2_vol},
-    {"ask3", &QuoteItem::ask3},         {"ask3_vol", &QuoteItem::ask3_vol},
-    {"ask4", &QuoteItem::ask4},         {"ask4_vol", &QuoteItem::ask4_vol},
-    {"ask5", &QuoteItem::ask5},         {"ask5_vol", &QuoteItem::ask5_vol},
-    {"limit_up", &QuoteItem::limit_up}, {"limit_down", &QuoteItem::limit_down},
+    {"last", &QuoteItem::last, true},         {"pre_close", &QuoteItem::pre_close, true},
+    {"open", &QuoteItem::open, true},         {"high", &QuoteItem::high, true},
+    {"low", &QuoteItem::low, true},           {"change", &QuoteItem::change, false},
+    {"change_pct", &QuoteItem::change_pct, false}, {"volume", &QuoteItem::volume, false},
+    {"bid1", &QuoteItem::bid1, true},         {"bid1_vol", &QuoteItem::bid1_vol, false},
+    {"bid2", &QuoteItem::bid2, true},         {"bid2_vol", &QuoteItem::bid2_vol, false},
+    {"bid3", &QuoteItem::bid3, true},         {"bid3_vol", &QuoteItem::bid3_vol, false},
+    {"bid4", &QuoteItem::bid4, true},         {"bid4_vol", &QuoteItem::bid4_vol, false},
+    {"bid5", &QuoteItem::bid5, true},         {"bid5_vol", &QuoteItem::bid5_vol, false},
+    {"ask1", &QuoteItem::ask1, true},         {"ask1_vol", &QuoteItem::ask1_vol, false},
+    {"ask2", &QuoteItem::ask2, true},         {"ask2_vol", &QuoteItem::ask2_vol, false},
+    {"ask3", &QuoteItem::ask3, true},         {"ask3_vol", &QuoteItem::ask3_vol, false},
+    {"ask4", &QuoteItem::ask4, true},         {"ask4_vol", &QuoteItem::ask4_vol, false},
+    {"ask5", &QuoteItem::ask5, true},         {"ask5_vol", &QuoteItem::ask5_vol, false},
+    {"limit_up", &QuoteItem::limit_up, true}, {"limit_down", &QuoteItem::limit_down, true},
 };
 
 } // namespace
@@ -114,17 +119,17 @@ EngineReply Classify(NetResult result)
 
 NetRequest QuotesRequest(const SessionRecord& session, const std::vector<std::string>& codes)
 {
-    return session.EngineRequest(QuotePath(codes), kQuoteTimeoutMs);
+    return WithListLimit(session.EngineRequest(QuotePath(codes), kQuoteTimeoutMs));
 }
 
 NetRequest KLineRequest(const SessionRecord& session, const std::string& code, int period, int count)
 {
-    return session.EngineRequest(KLinePath(code, period, count), kKLineTimeoutMs);
+    return WithListLimit(session.EngineRequest(KLinePath(code, period, count), kKLineTimeoutMs));
 }
 
 NetRequest MinuteRequest(const SessionRecord& session, const std::string& code)
 {
-    return session.EngineRequest(MinutePath(code), kMinuteTimeoutMs);
+    return WithListLimit(session.EngineRequest(MinutePath(code), kMinuteTimeoutMs));
 }
 
 NetRequest StatusRequest(const SessionRecord& session)
@@ -203,7 +208,13 @@ bool ReadQuoteItems(const std::string& body, std::vector<QuoteItem>& items)
             break;
         }
     };
-    walk.done = [&] { items.push_back(std::move(q)); };
+    walk.done = [&] {
+        for (const NumberField& f : kNumberFields)
+            q.*f.field = f.price ? PeerNumber::Price(q.*f.field) : PeerNumber::Finite(q.*f.field);
+        q.code = PeerText::Shown(q.code);
+        q.name = PeerText::Shown(q.name);
+        items.push_back(std::move(q));
+    };
     return JsonWalkObjectArray(text, "items", walk);
 }
 
@@ -215,7 +226,7 @@ std::vector<KLineBar> ReadBars(const std::string& body)
     bars.reserve(rows.size());
     for (const std::string& row : rows) {
         KLineBar b;
-        b.date = JsonGetString(row, "date");
+        b.date = PeerText::Shown(JsonGetString(row, "date"));
         b.open = JsonGetNumber(row, "open");
         b.high = JsonGetNumber(row, "high");
         b.low = JsonGetNumber(row, "low");
@@ -234,7 +245,7 @@ std::vector<MinutePoint> ReadPoints(const std::string& body)
     points.reserve(rows.size());
     for (const std::string& row : rows) {
         MinutePoint p;
-        p.time = JsonGetString(row, "time");
+        p.time = PeerText::Shown(JsonGetString(row, "time"));
         p.price = JsonGetNumber(row, "price");
         p.avg = JsonGetNumber(row, "avg");
         p.volume = JsonGetInt(row, "volume", 0);
@@ -245,7 +256,7 @@ std::vector<MinutePoint> ReadPoints(const std::string& body)
 
 std::string ReadError(const std::string& body)
 {
-    return JsonGetString(TextCodec::ToUtf8(body), "error");
+    return PeerText::Shown(JsonGetString(TextCodec::ToUtf8(body), "error"));
 }
 
 EngineStatus ReadStatus(const std::string& body)

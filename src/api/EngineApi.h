@@ -61,6 +61,12 @@ EngineReply RequestStatus(const SessionRecord& session);
 // Readers. They take the body as received and return UTF-8 (a body that
 // is not valid UTF-8 is read as GBK). Absent or unreadable fields read as
 // empty text, 0 or false.
+// Every text shown to the user (a message, a name, a code, a time, a
+// status) comes through PeerText::Shown: without control characters and
+// at most 512 characters long.
+// A number that is not finite, a price above PeerNumber::kMaxPrice or a
+// quantity of shares above PeerNumber::kMaxQuantity reads as absent
+// (PeerNumber::kAbsent), as a field the reply lacks would on the pages.
 
 struct QuoteItem {
     std::string code;

@@ -29,30 +29,26 @@ std::string_view DigitsOf(std::string_view code)
     return code;
 }
 
-// The board the digits alone name; index ranges need the exchange too.
-Board BoardOfDigits(std::string_view digits)
-{
-    switch (digits[0]) {
-    case '6':
-        return digits[1] == '8' ? Board::Star : Board::Main;
-    case '0':
-        return Board::Main;
-    case '3':
-        return Board::ChiNext;
-    case '5':
-        return Board::Fund;
-    case '1':
-        return digits[1] == '5' || digits[1] == '6' || digits[1] == '8' ? Board::Fund : Board::Unknown;
-    case '4':
-    case '8':
-        return Board::Beijing;
-    default:
-        return Board::Unknown;
-    }
-}
+// The ranges of codes of the three exchanges, by their leading digits.
+struct Range {
+    std::string_view prefix;
+    std::string_view lead;
+    Board board;
+};
+
+constexpr Range kRanges[] = {
+    {"sh", "600", Board::Main},    {"sh", "601", Board::Main},    {"sh", "603", Board::Main},
+    {"sh", "605", Board::Main},    {"sh", "688", Board::Star},    {"sh", "689", Board::Star},
+    {"sh", "5", Board::Fund},      {"sh", "000", Board::Index},   {"sz", "000", Board::Main},
+    {"sz", "001", Board::Main},    {"sz", "002", Board::Main},    {"sz", "003", Board::Main},
+    {"sz", "300", Board::ChiNext}, {"sz", "301", Board::ChiNext}, {"sz", "15", Board::Fund},
+    {"sz", "16", Board::Fund},     {"sz", "18", Board::Fund},     {"sz", "399", Board::Index},
+    {"bj", "43", Board::Beijing},  {"bj", "83", Board::Beijing},  {"bj", "87", Board::Beijing},
+    {"bj", "88", Board::Beijing},  {"bj", "920", Board::Beijing}, {"bj", "899", Board::Index},
+};
 
 // The prefix bare digits call for.
-const char* PrefixForDigits(std::string_view digits)
+std::string_view PrefixForDigits(std::string_view digits)
 {
     switch (digits[0]) {
     case '6':
@@ -60,10 +56,21 @@ const char* PrefixForDigits(std::string_view digits)
         return "sh";
     case '4':
     case '8':
+    case '9':
         return "bj";
     default:
         return "sz";
     }
+}
+
+// The range of a code with its exchange prefix, or nullptr when it is in none.
+const Range* RangeOf(std::string_view prefix, std::string_view digits)
+{
+    for (const Range& range : kRanges) {
+        if (range.prefix == prefix && digits.substr(0, range.lead.size()) == range.lead)
+            return &range;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -71,10 +78,12 @@ const char* PrefixForDigits(std::string_view digits)
 std::string Canonical(std::string_view code)
 {
     const std::string_view digits = DigitsOf(code);
-    if (digits.empty() || BoardOfDigits(digits) == Board::Unknown)
+    if (digits.empty())
         return {};
-    const std::string prefix = ExplicitPrefix(code);
-    return (prefix.empty() ? std::string(PrefixForDigits(digits)) : prefix) + std::string(digits);
+    std::string prefix = ExplicitPrefix(code);
+    if (prefix.empty())
+        prefix = PrefixForDigits(digits);
+    return RangeOf(prefix, digits) ? prefix + std::string(digits) : std::string();
 }
 
 bool SameCode(std::string_view a, std::string_view b)
@@ -90,10 +99,8 @@ Board BoardOf(std::string_view code)
     const std::string canonical = Canonical(code);
     if (canonical.empty())
         return Board::Unknown;
-    const std::string_view head = std::string_view(canonical).substr(0, 5);
-    if (head == "sh000" || head == "sz399" || head == "bj899")
-        return Board::Index;
-    return BoardOfDigits(std::string_view(canonical).substr(2));
+    const std::string_view view = canonical;
+    return RangeOf(view.substr(0, 2), view.substr(2))->board;
 }
 
 int PriceDecimals(std::string_view code)

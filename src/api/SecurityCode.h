@@ -3,11 +3,12 @@
 #include <string>
 #include <string_view>
 
-// What the digits of a security code say about how it trades, read as the
-// counter reads them: six digits, optionally after an sh, sz or bj prefix in
-// any letter case. 60 and 00 are main boards, 30 ChiNext, 68 STAR, 4 and 8
-// Beijing; 5 (Shanghai) and 15, 16, 18 (Shenzhen) are funds. The exchanges'
-// indices are sh000xxx, sz399xxx and bj899xxx: quoted, never traded.
+// What a security code says about how it trades, read as the counter reads
+// it: six digits, optionally after an sh, sz or bj prefix in any letter
+// case. A code is one only inside its exchange's ranges: Shanghai 600, 601,
+// 603, 605 main board, 688, 689 STAR, 5 funds, 000 indices; Shenzhen 000 to
+// 003 main board, 300, 301 ChiNext, 15, 16, 18 funds, 399 indices; Beijing
+// 43, 83, 87, 88, 920 shares, 899 indices. Indices are quoted, never traded.
 namespace SecurityCode {
 
 enum class Board { Main, ChiNext, Star, Beijing, Fund, Index, Unknown };
@@ -21,11 +22,10 @@ int PriceDecimals(std::string_view code);
 // The one spelling of a code that two spellings of the same security share:
 // the exchange prefix in lower case, then the six digits. A prefix written
 // with the code binds, since sh000001 (an index) and sz000001 (a bank) are
-// two securities; bare digits take the prefix they call for ("600000",
-// "SH600000" and "sh600000" are all "sh600000"). A prefix that contradicts
-// the digits ("sz600000") is kept: the engine decides whether it exists.
-// velmora-sim's counter and engine read codes the same way. Empty for a
-// code whose digits name no board.
+// two securities; bare digits take the prefix they call for: 6 and 5 sh,
+// 4, 8 and 9 bj, the rest sz ("600000", "SH600000" and "sh600000" are all
+// "sh600000"). velmora-sim's counter and engine read codes the same way.
+// Empty for a code outside the ranges ("sz600000", "900901").
 std::string Canonical(std::string_view code);
 
 // Whether two spellings name the same security: the same canonical form,

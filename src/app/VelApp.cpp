@@ -99,10 +99,9 @@ bool CVelApp::InitInstance()
     SessionRecord::Instance().LoadFromConfig();
 
     // Before any window exists, so every window is created in it.
-    KsTheme::SetDark(!StartupRules::IsLightTheme(ConfigStore::Instance().GetString(
-        IniKeys::kAppSection, IniKeys::kUiTheme, IniKeys::kUiThemeDefault)));
+    KsTheme::SetDark(!StartupRules::IsLightTheme(ConfigStore::Instance().GetString(IniKeys::kUiTheme)));
     // The colours of rises and falls in grids and charts, from the first paint.
-    VelChangeColors::LoadFromIni();
+    VelChangeColors::FollowIni();
 
     const bool autoStart = StartupRules::HasAutoSwitch(ArgsAfterProgram());
     if (!autoStart && !RunLogin()) {

@@ -15,10 +15,21 @@
 // as received (also for a non-2xx status); `error` is empty on success and
 // otherwise one of:
 //   "empty url", "bad url", "winhttp open failed", "connect failed",
-//   "open request failed", "send/recv failed", "http <status>".
+//   "open request failed", "send/recv failed", "reply too large",
+//   "certificate check failed: <reason>", "http <status>".
 // "send/recv failed" covers every failure to reach the server, to finish
 // the TLS handshake, to get the response within the time-out, or to get
-// the whole body; its `body` is then empty.
+// the whole body; its `body` is then empty. "reply too large": the body
+// grew past the request's limit (NetRequest.h), and the request was ended
+// there; its `body` is empty too. HttpRequest, HttpGet and HttpPost take
+// the small limit. "certificate check failed: " followed by libcurl's
+// reason: the https peer's certificate was refused (not trusted, expired,
+// for another name) or the trust store could not be read; nothing was sent.
+//
+// Certificates are checked against libcurl's built-in trust store, or the
+// one the environment names: CURL_CA_BUNDLE (a file) alone when it is set,
+// else SSL_CERT_FILE (a file) and SSL_CERT_DIR (a hashed directory), as
+// curl's command-line tool reads them.
 //
 // `timeoutMs` bounds the whole call, counted from its start: name
 // resolution, connecting, the TLS handshake, sending, every byte of the

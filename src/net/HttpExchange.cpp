@@ -2,8 +2,10 @@
 
 #include "net/UrlEncode.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -15,6 +17,7 @@ constexpr int kMaxRedirects = 10;
 constexpr char kLoopbackHosts[] = "localhost,127.0.0.0/8,::1";
 
 constexpr char kSendRecvFailed[] = "send/recv failed";
+constexpr char kReplyTooLarge[] = "reply too large";
 
 // The URL with every byte from 0x80 up after the host percent-encoded.
 // libcurl does so in a path but sends a query as it is, and a request line
@@ -91,6 +94,33 @@ std::string NoProxyList()
     return list + kLoopbackHosts;
 }
 
+// The trust store the environment names, read as curl's command-line tool
+// reads it (libcurl itself only knows its built-in bundle): CURL_CA_BUNDLE
+// alone when set, else SSL_CERT_FILE and SSL_CERT_DIR. Empty where unset.
+struct TrustStore {
+    std::string file;
+    std::string dir;
+};
+
+TrustStore TrustStoreFromEnvironment()
+{
+    const auto value = [](const char* name) {
+        const char* text = std::getenv(name);
+        return std::string(text ? text : "");
+    };
+    TrustStore store{value("CURL_CA_BUNDLE"), {}};
+    if (store.file.empty())
+        store = {value("SSL_CERT_FILE"), value("SSL_CERT_DIR")};
+    return store;
+}
+
+// The certificate of the peer was refused, or the trust store to check it
+// with could not be read.
+bool IsCertificateFailure(CURLcode code)
+{
+    return code == CURLE_PEER_FAILED_VERIFICATION || code == CURLE_SSL_CACERT_BADFILE;
+}
+
 bool IsRedirectStatus(long status)
 {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
@@ -99,15 +129,29 @@ bool IsRedirectStatus(long status)
 // What one request has seen on the wire so far.
 struct Exchange {
     std::string body;
+    std::size_t maxBody = kReplyLimit;
+    bool tooLarge = false;       // the body outgrew maxBody; the hop was stopped
     bool requestStarted = false; // connected; the request is about to go out
     bool interimHeaders = false; // the header block being read is a 1xx one
     bool headersEnded = false;   // the final response's headers came whole
 };
 
+// Past the limit the hop is stopped at once: a short count makes libcurl
+// end it. The buffer grows by doubling up to the limit and never past it,
+// so a body at the limit holds no more than the limit.
 size_t OnBody(char* data, size_t size, size_t count, void* user)
 {
-    static_cast<Exchange*>(user)->body.append(data, size * count);
-    return size * count;
+    auto* exchange = static_cast<Exchange*>(user);
+    std::string& body = exchange->body;
+    const size_t bytes = size * count;
+    if (bytes > exchange->maxBody - body.size()) {
+        exchange->tooLarge = true;
+        return 0;
+    }
+    if (body.size() + bytes > body.capacity())
+        body.reserve(std::min(std::max(body.capacity() * 2, body.size() + bytes), exchange->maxBody));
+    body.append(data, bytes);
+    return bytes;
 }
 
 size_t OnHeader(char* data, size_t size, size_t count, void* user)
@@ -137,6 +181,8 @@ struct HopAnswer {
     std::string body;
     std::string location; // absolute target of a redirect, if any
     bool requestSent = false;
+    bool tooLarge = false;
+    std::string certificateProblem; // curl's reason, when the certificate check failed
 };
 
 } // namespace
@@ -168,7 +214,12 @@ public:
     bool SetConnection(const std::string& url, std::chrono::milliseconds timeLeft)
     {
         m_noProxy = NoProxyList();
-        return Set(CURLOPT_URL, url.c_str())
+        const TrustStore trust = TrustStoreFromEnvironment();
+        m_errorText[0] = '\0';
+        return (trust.file.empty() || Set(CURLOPT_CAINFO, trust.file.c_str()))
+               && (trust.dir.empty() || Set(CURLOPT_CAPATH, trust.dir.c_str()))
+               && Set(CURLOPT_ERRORBUFFER, m_errorText)
+               && Set(CURLOPT_URL, url.c_str())
                && Set(CURLOPT_PROTOCOLS_STR, "http,https")
                && Set(CURLOPT_NOPROXY, m_noProxy.c_str())
                && Set(CURLOPT_USERAGENT, kUserAgent)
@@ -179,8 +230,9 @@ public:
                && Set(CURLOPT_NOSIGNAL, 1L);
     }
 
-    bool SetRequest(bool isPost, const std::string& requestBody)
+    bool SetRequest(bool isPost, const std::string& requestBody, std::size_t maxBody)
     {
+        m_exchange.maxBody = maxBody;
         // libcurl's own Accept and Expect lines are removed; a POST carries
         // the one Content-Type line.
         m_headers = curl_slist_append(m_headers, "Accept:");
@@ -213,6 +265,9 @@ public:
         curl_off_t uploaded = 0;
         curl_easy_getinfo(m_easy, CURLINFO_SIZE_UPLOAD_T, &uploaded);
         answer.requestSent = m_exchange.requestStarted && result != CURLE_SEND_ERROR && uploaded == m_bodySize;
+        answer.tooLarge = m_exchange.tooLarge;
+        if (IsCertificateFailure(result))
+            answer.certificateProblem = m_errorText[0] ? m_errorText : curl_easy_strerror(result);
         // libcurl takes a connection closed inside the headers for their
         // end; the answer is broken all the same.
         if (result != CURLE_OK || !m_exchange.headersEnded)
@@ -236,6 +291,7 @@ private:
     curl_slist* m_headers = nullptr;
     curl_off_t m_bodySize = 0;
     std::string m_noProxy;
+    char m_errorText[CURL_ERROR_SIZE];
     Exchange m_exchange;
 };
 
@@ -257,12 +313,12 @@ HttpExchange::HttpExchange(NetRequest request)
 
 HttpExchange::~HttpExchange() = default;
 
-CURL* HttpExchange::Fail(const char* error)
+CURL* HttpExchange::Fail(std::string error)
 {
     m_hop.reset();
     m_result.ok = false;
     m_result.body.clear();
-    m_result.error = error;
+    m_result.error = std::move(error);
     m_result.status = 0;
     return nullptr;
 }
@@ -291,7 +347,7 @@ CURL* HttpExchange::OpenHop()
         return Fail("winhttp open failed");
     if (!m_hop->SetConnection(m_target, timeLeft))
         return Fail("connect failed");
-    if (!m_hop->SetRequest(m_request.isPost, m_request.body))
+    if (!m_hop->SetRequest(m_request.isPost, m_request.body, m_request.maxBodyBytes))
         return Fail("open request failed");
     return m_hop->Easy();
 }
@@ -304,6 +360,10 @@ CURL* HttpExchange::HopDone(CURLcode code)
     // A server that answered with a redirect may have acted on the
     // request first, so one hop sent whole counts for the whole request.
     m_result.requestSent = m_result.requestSent || answer.requestSent;
+    if (answer.tooLarge)
+        return Fail(kReplyTooLarge);
+    if (!answer.certificateProblem.empty())
+        return Fail("certificate check failed: " + answer.certificateProblem);
     if (!answered)
         return Fail(kSendRecvFailed);
     if (IsRedirectStatus(answer.status) && !answer.location.empty() && m_redirects < kMaxRedirects

@@ -42,7 +42,7 @@ public:
 private:
     class Hop;
     CURL* OpenHop();
-    CURL* Fail(const char* error);
+    CURL* Fail(std::string error);
 
     using Clock = std::chrono::steady_clock;
     const Clock::time_point m_deadline;

@@ -1,6 +1,16 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
+
+// The most body bytes a reply may bring (after any content decoding); past
+// it the request ends at once with "reply too large". Lists can be long:
+// the engine's quotes, K-line and intraday replies and the counter's
+// account and order lists take the large limit. Every other reply is a
+// few hundred bytes and takes the small one. A peer that never stops
+// sending would otherwise grow the body until memory runs out.
+inline constexpr std::size_t kReplyLimit = std::size_t(1) << 20;
+inline constexpr std::size_t kListReplyLimit = std::size_t(64) << 20;
 
 // One HTTP request as a value: what HttpRequest takes, in one piece, so
 // that it can be handed to another thread and kept there.
@@ -11,6 +21,7 @@ struct NetRequest {
     std::string body;
     // One deadline for the whole request, counted from its start.
     int timeoutMs = 0;
+    std::size_t maxBodyBytes = kReplyLimit;
 };
 
 // What HttpRequest hands back, as a value: the success flag, the body, the
@@ -23,3 +34,10 @@ struct NetResult {
     bool requestSent = false;
     int status = 0;
 };
+
+// `request` with the large limit of a list reply.
+inline NetRequest WithListLimit(NetRequest request)
+{
+    request.maxBodyBytes = kListReplyLimit;
+    return request;
+}

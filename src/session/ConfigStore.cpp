@@ -41,13 +41,24 @@ int ConfigStore::GetInt(const std::string& section, const std::string& key, int 
 
 bool ConfigStore::GetBool(const std::string& section, const std::string& key, bool def) const
 {
-    return GetInt(section, key, def ? 1 : 0) != 0;
+    std::string value;
+    return IniFile::Read(m_path, section, key, value) ? BoolOf(value) : def;
+}
+
+bool ConfigStore::BoolOf(const std::string& value)
+{
+    return IniFile::LeadingInt(value) != 0;
 }
 
 bool ConfigStore::SetString(const std::string& section, const std::string& key,
                             const std::string& value)
 {
-    return IniFile::Write(m_path, section, key, value);
+    const bool written = IniFile::Write(m_path, section, key, value);
+    // A listener may stop listening, or start, while it hears of the write.
+    const std::map<int, Listener> listeners = m_listeners;
+    for (const auto& [id, listener] : listeners)
+        listener(section, key, value);
+    return written;
 }
 
 bool ConfigStore::SetInt(const std::string& section, const std::string& key, int value)
@@ -58,4 +69,45 @@ bool ConfigStore::SetInt(const std::string& section, const std::string& key, int
 bool ConfigStore::SetBool(const std::string& section, const std::string& key, bool value)
 {
     return SetString(section, key, value ? "1" : "0");
+}
+
+std::string ConfigStore::GetString(const IniKey& key) const
+{
+    return GetString(key.section, key.name, key.fallback);
+}
+
+int ConfigStore::GetInt(const IniKey& key) const
+{
+    return GetInt(key.section, key.name, key.FallbackNumber());
+}
+
+bool ConfigStore::GetBool(const IniKey& key) const
+{
+    return GetBool(key.section, key.name, key.FallbackNumber() != 0);
+}
+
+bool ConfigStore::SetString(const IniKey& key, const std::string& value)
+{
+    return SetString(key.section, key.name, value);
+}
+
+bool ConfigStore::SetInt(const IniKey& key, int value)
+{
+    return SetInt(key.section, key.name, value);
+}
+
+bool ConfigStore::SetBool(const IniKey& key, bool value)
+{
+    return SetBool(key.section, key.name, value);
+}
+
+int ConfigStore::Listen(Listener listener)
+{
+    m_listeners.emplace(++m_lastListener, std::move(listener));
+    return m_lastListener;
+}
+
+void ConfigStore::StopListening(int id)
+{
+    m_listeners.erase(id);
 }

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <functional>
+#include <map>
 #include <string>
+
+#include "session/IniKey.h"
 
 // The one settings store of the program: the INI file whose path start-up
 // sets. Every read goes to the file and every write replaces the file at
@@ -10,9 +14,15 @@
 // Text is UTF-8 both ways; a file written by the older Windows terminal in
 // GBK is read as GBK and stays GBK on writes.
 //
-// The section and key names and their defaults are in app/IniKeys.h.
+// The keys, their types and defaults are in session/IniKeys.h. Each write
+// is announced to the listeners, so whoever shows a setting follows it.
 class ConfigStore {
 public:
+    // A key was written with value: (section, key, value). It is announced
+    // even when the file could not be written, since the value is in
+    // effect for this run all the same.
+    using Listener = std::function<void(const std::string&, const std::string&, const std::string&)>;
+
     static ConfigStore& Instance();
 
     void SetPath(const std::string& path);
@@ -31,6 +41,8 @@ public:
     int GetInt(const std::string& section, const std::string& key, int def) const;
     // GetInt with the default 1 or 0; true when the result is not 0.
     bool GetBool(const std::string& section, const std::string& key, bool def) const;
+    // A value text read as GetBool reads it.
+    static bool BoolOf(const std::string& value);
 
     // Each returns true when the file was written. False when the path is
     // empty, the value holds a line break, or the file could not be replaced;
@@ -39,8 +51,23 @@ public:
     bool SetInt(const std::string& section, const std::string& key, int value);
     bool SetBool(const std::string& section, const std::string& key, bool value);
 
+    // The same for a declared key, with its fallback as the default.
+    std::string GetString(const IniKey& key) const;
+    int GetInt(const IniKey& key) const;
+    bool GetBool(const IniKey& key) const;
+    bool SetString(const IniKey& key, const std::string& value);
+    bool SetInt(const IniKey& key, int value);
+    bool SetBool(const IniKey& key, bool value);
+
+    // Calls listener after every write from now on, until StopListening
+    // with the id returned.
+    int Listen(Listener listener);
+    void StopListening(int id);
+
 private:
     ConfigStore() = default;
 
     std::string m_path;
+    std::map<int, Listener> m_listeners;
+    int m_lastListener = 0;
 };

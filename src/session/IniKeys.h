@@ -1,56 +1,62 @@
 #pragma once
 
-// Every section and key of the INI file, with the default a reader uses
-// when the key is missing. Readers and writers take the names from here.
+#include "BuildConfig.h"
+
+#include "session/IniKey.h"
+
+// Every key of the INI file, declared once: its section, name, type, the
+// value a reader takes when it is missing, and the rule its readers apply
+// to what they find. Readers and writers name the keys from here.
 namespace IniKeys {
 
 inline constexpr const char* kAppSection = "VelmoraStockAgentApp";
 inline constexpr const char* kSessionSection = "VelmoraStockAgent";
 
 // Section kAppSection.
-inline constexpr const char* kUiTheme = "UiTheme";                 // text
-inline constexpr const char* kUiThemeDefault = "dark";
-inline constexpr const char* kLastSection = "LastSection";         // integer
-inline constexpr int kLastSectionDefault = 0;
-inline constexpr const char* kContractView = "ContractView";       // text: the history page's output area
+//   UiTheme: "light" is the light theme, anything else dark.
+inline constexpr IniKey kUiTheme{kAppSection, "UiTheme", IniType::Text, "dark"};
+//   LastSection: the section the main window opens on; one outside 0..5 opens 行情.
+inline constexpr IniKey kLastSection{kAppSection, "LastSection", IniType::Integer, "0"};
+//   ContractView: the history page's output area, kContractViewText or else the chart.
+inline constexpr IniKey kContractView{kAppSection, "ContractView", IniType::Text, "chart"};
 inline constexpr const char* kContractViewChart = "chart";
 inline constexpr const char* kContractViewText = "text";
-inline constexpr const char* kContractViewDefault = kContractViewChart;
-// The main window's client area and state, "x,y,width,height,maximised".
-inline constexpr const char* kWindowGeometry = "WindowGeometry"; // text
-inline constexpr const char* kWindowGeometryDefault = "";
-inline constexpr const char* kSideCards = "SideCards";           // integer: 1 side cards shown, 0 folded away
-inline constexpr int kSideCardsDefault = 1;
+//   WindowGeometry: the main window's client area and state,
+//   "x,y,width,height,maximised", as VelWindowPlacement reads it.
+inline constexpr IniKey kWindowGeometry{kAppSection, "WindowGeometry", IniType::Text, ""};
+//   SideCards: 1 the side cards shown, 0 folded away.
+inline constexpr IniKey kSideCards{kAppSection, "SideCards", IniType::Integer, "1"};
 // Prefix of one key per grid ("GridColumns.quote" ...): its hidden columns
-// and widths.
+// and widths, as KsGridColumnLayout writes them; text that does not parse
+// keeps the grid as built.
 inline constexpr const char* kGridColumnsPrefix = "GridColumns.";
 
 // Section kSessionSection.
-inline constexpr const char* kRememberUser = "RememberUser";       // text
-inline constexpr const char* kRememberUserDefault = "";
-inline constexpr const char* kRememberMe = "RememberMe";           // boolean
-inline constexpr bool kRememberMeDefault = true;
-inline constexpr const char* kApiBase = "ApiBase";                 // text; default DefaultApiBase()
-inline constexpr const char* kAccount = "Account";                 // text
-inline constexpr const char* kAccountDefault = "";
-inline constexpr const char* kToken = "Token";                     // text, protected (SessionRecord::StoreToken)
-inline constexpr const char* kTokenDefault = "";
-inline constexpr const char* kGuest = "Guest";                     // boolean, written only
-inline constexpr const char* kEngineHost = "EngineHost";           // text
-inline constexpr const char* kEngineHostDefault = "127.0.0.1";
-inline constexpr const char* kQuotePort = "QuotePort";             // integer, 1..65535
-inline constexpr int kQuotePortDefault = 9730;
-inline constexpr const char* kAutoRefresh = "AutoRefresh";         // boolean
-inline constexpr bool kAutoRefreshDefault = true;
-inline constexpr const char* kChangeColors = "ChangeColors";       // text: how prices are coloured by their change
+//   RememberUser: the account the login dialog offers.
+inline constexpr IniKey kRememberUser{kSessionSection, "RememberUser", IniType::Text, ""};
+inline constexpr IniKey kRememberMe{kSessionSection, "RememberMe", IniType::Boolean, "1"};
+//   ApiBase: the counter's base address; empty is the default, trailing slashes are dropped.
+inline constexpr IniKey kApiBase{kSessionSection, "ApiBase", IniType::Text, VELMORA_DEFAULT_API_BASE};
+inline constexpr IniKey kAccount{kSessionSection, "Account", IniType::Text, ""};
+//   Token: sealed by the token vault (SessionRecord::StoreToken).
+inline constexpr IniKey kToken{kSessionSection, "Token", IniType::Text, ""};
+//   Guest: written at each login, never read.
+inline constexpr IniKey kGuest{kSessionSection, "Guest", IniType::Boolean, "0"};
+//   EngineHost: empty is the default.
+inline constexpr IniKey kEngineHost{kSessionSection, "EngineHost", IniType::Text, "127.0.0.1"};
+//   QuotePort: one outside 1..65535 is the default.
+inline constexpr IniKey kQuotePort{kSessionSection, "QuotePort", IniType::Integer, "9730"};
+inline constexpr IniKey kAutoRefresh{kSessionSection, "AutoRefresh", IniType::Boolean, "1"};
+//   ChangeColors: how prices are coloured by their change, one of the three
+//   words below; any other is kChangeColorsNone.
+inline constexpr IniKey kChangeColors{kSessionSection, "ChangeColors", IniType::Text, "none"};
 inline constexpr const char* kChangeColorsNone = "none";
 inline constexpr const char* kChangeColorsRedUp = "red-up";
 inline constexpr const char* kChangeColorsGreenUp = "green-up";
-inline constexpr const char* kChangeColorsDefault = kChangeColorsNone;
-inline constexpr const char* kConfirmOrders = "ConfirmOrders";     // boolean: 提交委托 asks first
-inline constexpr bool kConfirmOrdersDefault = false;
-inline constexpr const char* kWatchCodes = "WatchCodes";           // text, codes joined by ","
-inline constexpr const char* kWatchCodesDefault = "sh600000,sz300905,sh688981";
+//   ConfirmOrders: 提交委托 asks first.
+inline constexpr IniKey kConfirmOrders{kSessionSection, "ConfirmOrders", IniType::Boolean, "0"};
+//   WatchCodes: codes joined by ",".
+inline constexpr IniKey kWatchCodes{kSessionSection, "WatchCodes", IniType::Text, "sh600000,sz300905,sh688981"};
 
 // Account name of guest mode.
 inline constexpr const char* kGuestAccount = "guest";

@@ -1,7 +1,5 @@
 #include "session/SessionRecord.h"
 
-#include "BuildConfig.h"
-
 #include "platform/TokenVault.h"
 #include "session/ConfigStore.h"
 #include "session/IniKeys.h"
@@ -18,7 +16,7 @@ void StripTrailingSlashes(std::string& text)
 
 const std::string& DefaultApiBase()
 {
-    static const std::string base = VELMORA_DEFAULT_API_BASE;
+    static const std::string base = IniKeys::kApiBase.fallback;
     return base;
 }
 
@@ -35,16 +33,16 @@ void SessionRecord::LoadFromConfig()
 {
     using namespace IniKeys;
     const ConfigStore& config = ConfigStore::Instance();
-    EngineHost = config.GetString(kSessionSection, kEngineHost, kEngineHostDefault);
+    EngineHost = config.GetString(kEngineHost);
     if (EngineHost.empty())
-        EngineHost = kEngineHostDefault;
-    QuotePort = config.GetInt(kSessionSection, kQuotePort, kQuotePortDefault);
-    ApiBase = config.GetString(kSessionSection, kApiBase, DefaultApiBase());
+        EngineHost = kEngineHost.fallback;
+    QuotePort = config.GetInt(kQuotePort);
+    ApiBase = config.GetString(kApiBase);
     StripTrailingSlashes(ApiBase);
     if (ApiBase.empty())
         ApiBase = DefaultApiBase();
-    Account = config.GetString(kSessionSection, kAccount, kAccountDefault);
-    Token = TokenVault::Instance().Unprotect(config.GetString(kSessionSection, kToken, kTokenDefault));
+    Account = config.GetString(kAccount);
+    Token = TokenVault::Instance().Unprotect(config.GetString(kToken));
     QuotePort = PortOrDefault(QuotePort);
 }
 
@@ -56,7 +54,7 @@ void SessionRecord::SetApiBase(const std::string& base)
 
 void SessionRecord::SetEngineAddress(const std::string& host, int port)
 {
-    EngineHost = host.empty() ? IniKeys::kEngineHostDefault : host;
+    EngineHost = host.empty() ? IniKeys::kEngineHost.fallback : host;
     QuotePort = PortOrDefault(port);
 }
 
@@ -78,11 +76,11 @@ bool SessionRecord::StoreToken() const
     std::string sealed;
     const bool protectedOk = TokenVault::Instance().Protect(Token, sealed);
     const bool written =
-        ConfigStore::Instance().SetString(IniKeys::kSessionSection, IniKeys::kToken, sealed);
+        ConfigStore::Instance().SetString(IniKeys::kToken, sealed);
     return protectedOk && written;
 }
 
 int SessionRecord::PortOrDefault(int port)
 {
-    return (port >= 1 && port <= 65535) ? port : IniKeys::kQuotePortDefault;
+    return (port >= 1 && port <= 65535) ? port : IniKeys::kQuotePort.FallbackNumber();
 }

@@ -20,8 +20,8 @@ public:
 
     std::string Account;
     std::string Token;
-    std::string EngineHost = IniKeys::kEngineHostDefault;
-    int QuotePort = IniKeys::kQuotePortDefault;
+    std::string EngineHost = IniKeys::kEngineHost.fallback;
+    int QuotePort = IniKeys::kQuotePort.FallbackNumber();
     std::string ApiBase = DefaultApiBase();
 
     // Fills every field from the INI file; called once by start-up.

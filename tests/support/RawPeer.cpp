@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <stdexcept>
 
 namespace {
@@ -40,6 +41,7 @@ size_t ContentLength(const std::string& head)
 RawPeer::Step RawPeer::Read() { return {Step::Read, {}, 0}; }
 RawPeer::Step RawPeer::Send(std::string bytes) { return {Step::Send, std::move(bytes), 0}; }
 RawPeer::Step RawPeer::Trickle(std::string bytes, int pauseMs) { return {Step::Trickle, std::move(bytes), pauseMs}; }
+RawPeer::Step RawPeer::Repeat(std::string bytes) { return {Step::Repeat, std::move(bytes), 0}; }
 RawPeer::Step RawPeer::Pause(int ms) { return {Step::Pause, {}, ms}; }
 RawPeer::Step RawPeer::Reset() { return {Step::Reset, {}, 0}; }
 RawPeer::Step RawPeer::Hold() { return {Step::Hold, {}, 0}; }
@@ -107,6 +109,23 @@ bool RawPeer::ReadRequest(int client)
     return true;
 }
 
+void RawPeer::SendForever(int client, const std::string& bytes) const
+{
+    // A send may take part of the bytes; the next one goes on from there,
+    // so the stream stays one run of copies (a chunk never breaks off).
+    size_t at = 0;
+    for (;;) {
+        pollfd fds[2] = {{m_listener.StopFd(), POLLIN, 0}, {client, POLLOUT, 0}};
+        if (poll(fds, 2, -1) <= 0 || fds[0].revents || (fds[1].revents & (POLLERR | POLLHUP)))
+            return;
+        ssize_t n = send(client, bytes.data() + at, bytes.size() - at, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
+            return;
+        if (n > 0)
+            at = (at + static_cast<size_t>(n)) % bytes.size();
+    }
+}
+
 void RawPeer::Play(int client)
 {
     bool open = true;
@@ -124,6 +143,10 @@ void RawPeer::Play(int client)
                 if (!open)
                     break;
             }
+            break;
+        case Step::Repeat:
+            SendForever(client, step.bytes);
+            open = false;
             break;
         case Step::Pause:
             open = Wait(-1, step.ms) == Wake::TimedOut;

@@ -13,7 +13,7 @@
 class RawPeer {
 public:
     struct Step {
-        enum Kind { Read, Send, Trickle, Pause, Reset, Hold };
+        enum Kind { Read, Send, Trickle, Repeat, Pause, Reset, Hold };
         Kind kind;
         std::string bytes;
         int ms = 0;
@@ -25,6 +25,9 @@ public:
     static Step Send(std::string bytes);
     // Sends the bytes one at a time with a pause before each.
     static Step Trickle(std::string bytes, int pauseMs);
+    // Sends the bytes again and again, as fast as the client takes them,
+    // until it closes the connection or the peer goes away.
+    static Step Repeat(std::string bytes);
     static Step Pause(int ms);
     // Aborts the connection with a TCP reset.
     static Step Reset();
@@ -53,6 +56,7 @@ private:
     // become readable or the peer to stop.
     Wake Wait(int fd, int ms) const;
     bool ReadRequest(int client);
+    void SendForever(int client, const std::string& bytes) const;
 
     std::vector<Step> m_script;
     mutable std::mutex m_mutex;

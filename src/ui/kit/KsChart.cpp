@@ -224,6 +224,17 @@ void KsChart::wheelEvent(QWheelEvent* event)
     }
 }
 
+// Escape hides the crosshair, so the chart claims it ahead of any shortcut
+// of its window.
+bool KsChart::event(QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        event->accept();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
 void KsChart::keyPressEvent(QKeyEvent* event)
 {
     const int index = m_crosshair.Visible() ? m_crosshair.index : m_view.Last();

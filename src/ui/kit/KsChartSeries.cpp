@@ -1,5 +1,7 @@
 #include "ui/kit/KsChartSeries.h"
 
+#include "api/PeerNumber.h"
+
 #include <QRegularExpression>
 
 #include <cmath>
@@ -12,9 +14,11 @@ constexpr int kMorningClose = 11 * 60 + 30;
 constexpr int kAfternoonOpen = 13 * 60;
 constexpr int kAfternoonClose = 15 * 60;
 
+// No market has a price of ten million yuan; a bar with one would squash
+// every other bar into one line.
 bool IsPrice(double value)
 {
-    return std::isfinite(value) && value > 0;
+    return std::isfinite(value) && value > 0 && value <= PeerNumber::kMaxPrice;
 }
 
 double Volume(double value)

@@ -33,17 +33,17 @@ public:
 
     KsChartSeries() = default;
 
-    // A bar is left out when a price is not a finite positive number or its
-    // high is below its low. A volume that is negative or not finite counts
+    // A bar is left out when a price is not a finite positive number up to
+    // PeerNumber::kMaxPrice or its high is below its low. A volume that is negative or not finite counts
     // as 0. minuteLabels: the labels carry a time the axis should show
     // (minute periods) rather than a date. decimals: those of the
     // security's prices (3 for a fund, whose prices may all happen to end
     // in 0); a price with a third decimal gives 3 in any case.
     static KsChartSeries KLine(std::vector<KsChartBar> bars, bool minuteLabels, int decimals = 2);
     // Points are bars with close = the price. A point is left out when its
-    // price is not a finite positive number. A point without a usable avg
-    // gets the volume-weighted mean of the prices so far (the plain mean
-    // while no volume has traded). A previous close that is not a finite
+    // price is not a finite positive number up to PeerNumber::kMaxPrice. A
+    // point without a usable avg gets the volume-weighted mean of the prices
+    // so far (the plain mean while no volume has traded). A previous close that is not a finite
     // positive number is replaced by the first point's price.
     static KsChartSeries Intraday(std::vector<KsChartBar> points, double preClose, int decimals = 2);
 

@@ -2,9 +2,12 @@
 
 #include <cmath>
 
+#include "api/PeerNumber.h"
 #include "net/CNumber.h"
 
 namespace {
+
+constexpr char kAbsentText[] = "--";
 
 // The digits are ASCII: Latin-1 to QString is a plain widening.
 QString Latin1(std::string_view text)
@@ -16,11 +19,15 @@ QString Latin1(std::string_view text)
 
 QString VelCellFormat::Fixed(double value, int decimals)
 {
+    if (PeerNumber::IsAbsent(value))
+        return QString::fromLatin1(kAbsentText);
     return Latin1(CNumber::FixedText(value, decimals).View());
 }
 
 QString VelCellFormat::Signed(double value, int decimals)
 {
+    if (PeerNumber::IsAbsent(value))
+        return QString::fromLatin1(kAbsentText);
     CNumber::FixedChars chars = CNumber::FixedText(value, decimals);
     if (std::signbit(value))
         return Latin1(chars.View());
@@ -33,5 +40,7 @@ QString VelCellFormat::Signed(double value, int decimals)
 
 QString VelCellFormat::SignedPercent(double value)
 {
+    if (PeerNumber::IsAbsent(value))
+        return QString::fromLatin1(kAbsentText);
     return Signed(value, 2) + QLatin1Char('%');
 }

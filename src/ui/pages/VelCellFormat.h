@@ -4,6 +4,7 @@
 
 // The number formats of the tables and summary lines, always with a decimal
 // point whatever the user's locale: printf's "%.Nf", "%+.Nf" and "%+.2f%%".
+// A number a peer sent absent (NaN, see PeerNumber.h) reads "--".
 class VelCellFormat {
 public:
     VelCellFormat() = delete;

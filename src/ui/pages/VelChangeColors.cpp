@@ -6,6 +6,7 @@
 #include "session/ConfigStore.h"
 #include "session/IniKeys.h"
 #include "ui/kit/KsGridCtrl.h"
+#include "ui/platform/VelConfigChanges.h"
 
 #include <cmath>
 
@@ -75,10 +76,22 @@ const char* VelChangeColors::IniText(KsRiseFall::Scheme scheme)
     return IniKeys::kChangeColorsNone;
 }
 
-void VelChangeColors::LoadFromIni()
+void VelChangeColors::FollowIni()
 {
-    KsRiseFall::SetScheme(FromIni(ConfigStore::Instance().GetString(
-        IniKeys::kSessionSection, IniKeys::kChangeColors, IniKeys::kChangeColorsDefault)));
+    KsRiseFall::SetScheme(FromIni(ConfigStore::Instance().GetString(IniKeys::kChangeColors)));
+    // Grids and charts read the colours while painting, and none of them is
+    // on screen beside the settings page: the next section shown paints in
+    // the colours saved there.
+    static bool following = false;
+    if (following)
+        return;
+    following = true;
+    VelConfigChanges& changes = VelConfigChanges::Instance();
+    QObject::connect(&changes, &VelConfigChanges::Written, &changes,
+                     [](const std::string& section, const std::string& key, const std::string& value) {
+                         if (VelConfigChanges::Is(IniKeys::kChangeColors, section, key))
+                             KsRiseFall::SetScheme(FromIni(value));
+                     });
 }
 
 QList<Trend> VelChangeColors::QuoteTrends(const EngineApi::QuoteItem& item)

@@ -25,9 +25,10 @@ public:
     // keep them plain.
     static KsRiseFall::Scheme FromIni(const std::string& text);
     static const char* IniText(KsRiseFall::Scheme scheme);
-    // Puts the stored ChangeColors into effect; the start-up calls it
-    // before any window exists.
-    static void LoadFromIni();
+    // Puts the stored ChangeColors into effect, and from the first call on
+    // each later write of it; the start-up calls it before any window
+    // exists.
+    static void FollowIni();
 
     // One trend for each cell of CVelQuotePage::QuoteCells, in its order:
     // 现价, 涨跌幅 and 涨跌 by the sign of the change; 今开, 最高, 最低,

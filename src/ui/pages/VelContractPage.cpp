@@ -29,8 +29,7 @@ constexpr int kTextSegment = 1;
 
 bool ReadAutoRefresh()
 {
-    return ConfigStore::Instance().GetBool(IniKeys::kSessionSection, IniKeys::kAutoRefresh,
-                                           IniKeys::kAutoRefreshDefault);
+    return ConfigStore::Instance().GetBool(IniKeys::kAutoRefresh);
 }
 
 } // namespace
@@ -76,14 +75,12 @@ bool CVelContractPage::OnInitDialog()
     SetLayoutRule(m_chart, {8, 42, 644, 588, LayoutRule::TopLeft, LayoutRule::Fill});
     SetLayoutRule(m_viewSwitch, {390, 8, 96, 26});
     // Anything but "text" shows the chart.
-    const bool chart = ConfigStore::Instance().GetString(IniKeys::kAppSection, IniKeys::kContractView,
-                                                         IniKeys::kContractViewDefault)
+    const bool chart = ConfigStore::Instance().GetString(IniKeys::kContractView)
         != IniKeys::kContractViewText;
     m_viewSwitch->SetSelected(chart ? kChartSegment : kTextSegment);
     connect(m_viewSwitch, &KsSegmentSwitch::Changed, this, [this](int index) {
         ShowView(index == kChartSegment);
-        ConfigStore::Instance().SetString(IniKeys::kAppSection, IniKeys::kContractView,
-                                          index == kChartSegment ? IniKeys::kContractViewChart
+        ConfigStore::Instance().SetString(IniKeys::kContractView, index == kChartSegment ? IniKeys::kContractViewChart
                                                                  : IniKeys::kContractViewText);
     });
     ShowView(chart);

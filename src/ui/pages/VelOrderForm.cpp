@@ -1,6 +1,7 @@
 #include "ui/pages/VelOrderForm.h"
 
 #include "api/BuyCapacity.h"
+#include "api/PeerNumber.h"
 #include "api/SecurityCode.h"
 #include "ui/pages/VelCellFormat.h"
 
@@ -33,9 +34,15 @@ QString VelOrderForm::CheckMessage(bool hasCounterLogin) const
         return QStringLiteral("离线体验模式不可下单。\r\n请重新启动并登录柜台账号后再交易。");
     if (SecurityCode::BoardOf(code.toStdString()) == SecurityCode::Board::Index)
         return QStringLiteral("指数不可交易");
-    // A price that is no number at all (nan) fails like zero.
-    if (!IsMarket() && !(Price() > 0))
-        return QStringLiteral("限价委托价格必须大于 0");
+    // Only a plain decimal is a price: the C library's reading would send
+    // "inf", a 301-digit "1e300" and "0x10" as 16. No price at all, or 0,
+    // is a price of 0.
+    if (!IsMarket()) {
+        if (!priceText.isEmpty() && !CounterApi::IsPlainPriceText(priceText.toStdString()))
+            return QStringLiteral("委托价格格式无效");
+        if (!(Price() > 0))
+            return QStringLiteral("限价委托价格必须大于 0");
+    }
     const int qty = Quantity();
     // A sale may carry the odd shares of a holding, which only the counter
     // knows, so it checks the lot of a sale itself.
@@ -110,6 +117,8 @@ QString VelOrderForm::ConfirmText(const EngineApi::QuoteItem* quote) const
 
 std::optional<int64_t> VelOrderForm::AffordableQuantity(double cash, const EngineApi::QuoteItem* quote) const
 {
+    if (PeerNumber::IsAbsent(cash))
+        return std::nullopt;
     const std::string stock = code.toStdString();
     int64_t mills = 0;
     if (IsMarket()) {
@@ -135,7 +144,7 @@ int64_t VelOrderForm::SellableQuantity(const CounterApi::AccountSummary& account
         return 0;
     for (const CounterApi::Position& position : account.positions) {
         if (SecurityCode::Canonical(position.code) == canonical)
-            return std::llround(position.avail);
+            return PeerNumber::IsAbsent(position.avail) ? 0 : std::llround(position.avail);
     }
     return 0;
 }

@@ -21,6 +21,7 @@
 #include "ui/pages/VelCellFormat.h"
 #include "ui/pages/VelChangeColors.h"
 #include "ui/pages/VelGridColumn.h"
+#include "ui/platform/VelConfigChanges.h"
 #include "ui/platform/VelFieldText.h"
 #include "ui/requests/VelRequests.h"
 #include "ui/res/DialogTemplates.h"
@@ -77,8 +78,12 @@ bool CVelQuotePage::OnInitDialog()
         connect(m_grid, &KsGridCtrl::ContextMenuRequested, this, &CVelQuotePage::FillRowMenu);
     }
 
-    m_autoRefresh = ConfigStore::Instance().GetBool(IniKeys::kSessionSection, IniKeys::kAutoRefresh,
-                                                    IniKeys::kAutoRefreshDefault);
+    m_autoRefresh = ConfigStore::Instance().GetBool(IniKeys::kAutoRefresh);
+    connect(&VelConfigChanges::Instance(), &VelConfigChanges::Written, this,
+            [this](const std::string& section, const std::string& key, const std::string& value) {
+                if (VelConfigChanges::Is(IniKeys::kAutoRefresh, section, key))
+                    SetAutoRefresh(ConfigStore::BoolOf(value));
+            });
     LoadWatchCodes();
 
     if (m_query)
@@ -116,8 +121,7 @@ bool CVelQuotePage::AutoRefresh() const
 
 void CVelQuotePage::LoadWatchCodes()
 {
-    m_watchCodes.Load(ConfigStore::Instance().GetString(IniKeys::kSessionSection, IniKeys::kWatchCodes,
-                                                        IniKeys::kWatchCodesDefault));
+    m_watchCodes.Load(ConfigStore::Instance().GetString(IniKeys::kWatchCodes));
     if (!m_grid)
         return;
     m_grid->Clear();
@@ -177,7 +181,7 @@ void CVelQuotePage::MoveWatchCode(int row, int to)
 
 void CVelQuotePage::SaveWatchCodes()
 {
-    ConfigStore::Instance().SetString(IniKeys::kSessionSection, IniKeys::kWatchCodes, m_watchCodes.Joined());
+    ConfigStore::Instance().SetString(IniKeys::kWatchCodes, m_watchCodes.Joined());
 }
 
 // An engine that answers 413 or 414 runs (the navigation bar says so): it

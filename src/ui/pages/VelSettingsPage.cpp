@@ -76,21 +76,19 @@ void CVelSettingsPage::LoadSettingsFields()
                              : QString::fromUtf8("当前账号：离线体验（未登录柜台）"));
     }
     if (m_apiBase)
-        m_apiBase->setText(QString::fromStdString(config.GetString(kSessionSection, kApiBase, DefaultApiBase())));
+        m_apiBase->setText(QString::fromStdString(config.GetString(kApiBase)));
     if (m_engineHost)
-        m_engineHost->setText(QString::fromStdString(config.GetString(kSessionSection, kEngineHost, kEngineHostDefault)));
+        m_engineHost->setText(QString::fromStdString(config.GetString(kEngineHost)));
     // Shown as stored, so a hand-edited value is visible as it is.
     if (m_port)
-        m_port->setText(QString::fromStdString(
-            config.GetString(kSessionSection, kQuotePort, std::to_string(kQuotePortDefault))));
+        m_port->setText(QString::fromStdString(config.GetString(kQuotePort)));
     if (m_autoRefresh)
-        m_autoRefresh->setChecked(config.GetBool(kSessionSection, kAutoRefresh, kAutoRefreshDefault));
+        m_autoRefresh->setChecked(config.GetBool(kAutoRefresh));
     if (m_confirmOrders)
-        m_confirmOrders->setChecked(config.GetBool(kSessionSection, kConfirmOrders, kConfirmOrdersDefault));
-    ShowSideCardsChoice(config.GetInt(kAppSection, kSideCards, kSideCardsDefault) != 0);
+        m_confirmOrders->setChecked(config.GetBool(kConfirmOrders));
+    ShowSideCardsChoice(config.GetInt(kSideCards) != 0);
     if (m_changeColors) {
-        const KsRiseFall::Scheme scheme = VelChangeColors::FromIni(
-            config.GetString(kSessionSection, kChangeColors, kChangeColorsDefault));
+        const KsRiseFall::Scheme scheme = VelChangeColors::FromIni(config.GetString(kChangeColors));
         m_changeColors->setCurrentIndex(static_cast<int>(scheme));
     }
 
@@ -121,26 +119,20 @@ void CVelSettingsPage::SaveSettings()
                           : KsRiseFall::Scheme::Plain;
 
     ConfigStore& config = ConfigStore::Instance();
-    bool written = config.SetString(kSessionSection, kApiBase, api.empty() ? DefaultApiBase() : api);
-    written &= config.SetString(kSessionSection, kEngineHost, host.empty() ? kEngineHostDefault : host);
-    written &= config.SetInt(kSessionSection, kQuotePort, port);
-    written &= config.SetBool(kSessionSection, kAutoRefresh, autoRefresh);
-    written &= config.SetString(kSessionSection, kChangeColors, VelChangeColors::IniText(scheme));
-    written &= config.SetBool(kSessionSection, kConfirmOrders, confirmOrders);
-    written &= config.SetInt(kAppSection, kSideCards, sideCards ? 1 : 0);
+    bool written = config.SetString(kApiBase, api.empty() ? DefaultApiBase() : api);
+    written &= config.SetString(kEngineHost, host.empty() ? kEngineHost.fallback : host);
+    written &= config.SetInt(kQuotePort, port);
+    written &= config.SetBool(kAutoRefresh, autoRefresh);
+    written &= config.SetString(kChangeColors, VelChangeColors::IniText(scheme));
+    written &= config.SetBool(kConfirmOrders, confirmOrders);
+    written &= config.SetInt(kSideCards, sideCards ? 1 : 0);
 
     SessionRecord& session = SessionRecord::Instance();
     session.SetApiBase(api);
     session.SetEngineAddress(host, port);
 
-    emit AutoRefreshSaved(autoRefresh);
-    emit SideCardsSaved(sideCards);
-    // Grids and charts read the colours while painting, and none of them is
-    // on screen beside this page: the next section shown paints in them.
-    KsRiseFall::SetScheme(scheme);
-
     const bool dark = ticked(m_dark);
-    written &= config.SetString(kAppSection, kUiTheme, dark ? "dark" : "light");
+    written &= config.SetString(kUiTheme, dark ? "dark" : "light");
     if (dark != KsTheme::IsDark()) {
         KsTheme::SetDark(dark);
         if (QWidget* parent = parentWidget())

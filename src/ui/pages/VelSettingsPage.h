@@ -36,15 +36,6 @@ public:
     // shown by its edge button or F9 while this page is up).
     void ShowSideCardsChoice(bool shown);
 
-signals:
-    // After every save, with the refresh setting as saved. The watchlist
-    // reads the setting only when it is created; the main window passes
-    // this on so a change holds from the watchlist's next tick.
-    void AutoRefreshSaved(bool on);
-    // After every save, with the side-card choice as saved; the main window
-    // shows or folds them.
-    void SideCardsSaved(bool shown);
-
 private:
     // The template's controls, looked up once after it is built; each is
     // null when the template lacks it.

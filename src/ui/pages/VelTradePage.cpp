@@ -13,6 +13,7 @@
 #include "session/SessionRecord.h"
 #include "ui/kit/KsApplyPageStyle.h"
 #include "ui/kit/KsStatusBar.h"
+#include "ui/pages/VelCellFormat.h"
 #include "ui/pages/VelDepthPanel.h"
 #include "ui/pages/VelOrderConfirmDlg.h"
 #include "ui/platform/VelFieldText.h"
@@ -114,8 +115,7 @@ void CVelTradePage::OnPageActivated()
             m_account->setText(QStringLiteral("离线体验模式：仅可浏览行情，下单需先登录柜台账号"));
     }
     // The settings page writes the key; it counts from the next visit here.
-    m_confirmOrders = ConfigStore::Instance().GetBool(IniKeys::kSessionSection, IniKeys::kConfirmOrders,
-                                                      IniKeys::kConfirmOrdersDefault);
+    m_confirmOrders = ConfigStore::Instance().GetBool(IniKeys::kConfirmOrders);
     RequestBook();
     RequestFunds();
 }
@@ -300,7 +300,7 @@ void CVelTradePage::ShowAccountLines()
         const std::optional<int64_t> qty = form.AffordableQuantity(m_funds->cash, Book());
         capacity = qty ? QStringLiteral("可买 %1 股").arg(*qty) : QStringLiteral("可买 --");
     }
-    m_depth->SetAccountLines(QString::asprintf("可用资金 %.2f", m_funds->cash), capacity);
+    m_depth->SetAccountLines(QStringLiteral("可用资金 %1").arg(VelCellFormat::Fixed(m_funds->cash, 2)), capacity);
 }
 
 const EngineApi::QuoteItem* CVelTradePage::Book() const

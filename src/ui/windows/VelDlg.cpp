@@ -5,7 +5,6 @@
 #include "session/SessionRecord.h"
 #include "ui/kit/KsButton.h"
 #include "ui/kit/KsCardPanel.h"
-#include "ui/kit/KsChart.h"
 #include "ui/kit/KsPageBase.h"
 #include "ui/kit/KsStatusBar.h"
 #include "ui/kit/KsTheme.h"
@@ -17,6 +16,7 @@
 #include "ui/pages/VelSettingsPage.h"
 #include "ui/pages/VelTradePage.h"
 #include "ui/platform/DialogBuilder.h"
+#include "ui/platform/VelConfigChanges.h"
 #include "ui/platform/VelEvents.h"
 #include "ui/requests/VelRequests.h"
 #include "ui/res/DialogTemplates.h"
@@ -33,13 +33,13 @@
 #include <QCursor>
 #include <QDateTime>
 #include <QEventLoop>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QMoveEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QShortcut>
 #include <QScreen>
+#include <QShowEvent>
 #include <QTimer>
 #include <QTimerEvent>
 #include <QWindow>
@@ -56,25 +56,19 @@ const char* const kAccountGuest = "账号：离线体验（未登录柜台）\n"
 // What the window says of the engine until its first poll has ended.
 const char* const kEngineNotYetPolled = "行情引擎未连接";
 
-// The sections whose pages are linked to one another.
-constexpr int kQuoteSection = 0;
-constexpr int kTradeSection = 1;
-constexpr int kContractSection = 3;
-constexpr int kSettingsSection = 5;
-
 // The page of section index, built from its template.
 KsPageBase* CreatePage(int index, QWidget* parent)
 {
     switch (index) {
-    case kQuoteSection:
+    case VelSection::Quote:
         return new CVelQuotePage(parent);
-    case kTradeSection:
+    case VelSection::Trade:
         return new CVelTradePage(parent);
-    case 2:
+    case VelSection::Position:
         return new CVelPositionPage(parent);
-    case kContractSection:
+    case VelSection::Contract:
         return new CVelContractPage(parent);
-    case 4:
+    case VelSection::Review:
         return new CVelReviewPage(parent);
     default:
         return new CVelSettingsPage(parent);
@@ -94,9 +88,14 @@ CVelDlg::CVelDlg(QWidget* parent)
                           | Qt::WindowCloseButtonHint)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setMouseTracking(true);
+    // Hover moves arrive while the pointer is over a child as well, so a
+    // caption button stays lit no longer than the pointer is on it.
+    setAttribute(Qt::WA_Hover);
     DialogBuilder::Build(this, FindDialogTemplate(IDD_MAIN));
-    qApp->installEventFilter(this);
+    // Escape does nothing in this window: the shortcut takes it before a
+    // control sees it, but for a control that claims it (the chart, where
+    // it hides the crosshair).
+    new QShortcut(QKeySequence(Qt::Key_Escape), this);
     OnInitDialog();
 }
 
@@ -112,8 +111,7 @@ void CVelDlg::OnInitDialog()
     CreateChildren();
     LayoutChildren(width(), height());
 
-    int index = ConfigStore::Instance().GetInt(IniKeys::kAppSection, IniKeys::kLastSection,
-                                               IniKeys::kLastSectionDefault);
+    int index = ConfigStore::Instance().GetInt(IniKeys::kLastSection);
     if (index < 0 || index >= PageCount())
         index = 0;
     SelectSection(index);
@@ -131,8 +129,7 @@ void CVelDlg::OnInitDialog()
 void CVelDlg::PlaceAtStart()
 {
     const std::optional<VelWindowPlacement::Saved> saved = VelWindowPlacement::Parse(
-        ConfigStore::Instance().GetString(IniKeys::kAppSection, IniKeys::kWindowGeometry,
-                                          IniKeys::kWindowGeometryDefault));
+        ConfigStore::Instance().GetString(IniKeys::kWindowGeometry));
     QList<QRect> areas;
     for (const QScreen* each : QGuiApplication::screens())
         areas.append(each->availableGeometry());
@@ -165,6 +162,7 @@ void CVelDlg::KeepFrameOnScreen()
     if (devicePixelRatioF() != qRound(devicePixelRatioF()))
         margins += QMargins(1, 1, 1, 1);
     m_frameChecked = true;
+    windowHandle()->removeEventFilter(this);
     const QScreen* where = screen();
     if (!where || where->availableGeometry().contains(frame))
         return;
@@ -185,8 +183,7 @@ void CVelDlg::SavePlacement()
     const QRect client = maximised ? normalGeometry() : geometry();
     if (client.isEmpty())
         return;
-    ConfigStore::Instance().SetString(IniKeys::kAppSection, IniKeys::kWindowGeometry,
-                                      VelWindowPlacement::Format({client, maximised}));
+    ConfigStore::Instance().SetString(IniKeys::kWindowGeometry, VelWindowPlacement::Format({client, maximised}));
 }
 
 void CVelDlg::ToggleMaximised()
@@ -223,10 +220,14 @@ void CVelDlg::CreateChildren()
     connect(m_fold, &QPushButton::clicked, this, [this] { SetSideCardsShown(!m_sideCards); });
     auto* foldKey = new QShortcut(QKeySequence(Qt::Key_F9), this);
     connect(foldKey, &QShortcut::activated, this, [this] { SetSideCardsShown(!m_sideCards); });
-    m_sideCards = ConfigStore::Instance().GetInt(IniKeys::kAppSection, IniKeys::kSideCards,
-                                                 IniKeys::kSideCardsDefault)
-        != 0;
+    m_sideCards = ConfigStore::Instance().GetInt(IniKeys::kSideCards) != 0;
     ShowSideCardsState();
+    // A save on the settings page folds or shows them as well.
+    connect(&VelConfigChanges::Instance(), &VelConfigChanges::Written, this,
+            [this](const std::string& section, const std::string& key, const std::string& value) {
+                if (VelConfigChanges::Is(IniKeys::kSideCards, section, key))
+                    FollowSideCards(ConfigStore::BoolOf(value));
+            });
 
     // A page is built when it is first shown or asked for: the start-up
     // then builds only the section it opens on, not the controls, grids and
@@ -236,11 +237,15 @@ void CVelDlg::CreateChildren()
 
 void CVelDlg::SetSideCardsShown(bool shown)
 {
+    ConfigStore::Instance().SetInt(IniKeys::kSideCards, shown ? 1 : 0);
+}
+
+void CVelDlg::FollowSideCards(bool shown)
+{
     m_sideCards = shown;
-    ConfigStore::Instance().SetInt(IniKeys::kAppSection, IniKeys::kSideCards, shown ? 1 : 0);
     ShowSideCardsState();
     LayoutChildren(width(), height());
-    if (auto* settings = static_cast<CVelSettingsPage*>(m_pages[kSettingsSection]))
+    if (auto* settings = static_cast<CVelSettingsPage*>(m_pages[VelSection::Settings]))
         settings->ShowSideCardsChoice(shown);
 }
 
@@ -257,22 +262,16 @@ void CVelDlg::ShowSideCardsState()
 
 void CVelDlg::LinkPage(int index)
 {
-    if (index == kSettingsSection) {
-        auto* settings = static_cast<CVelSettingsPage*>(m_pages[index]);
-        connect(settings, &CVelSettingsPage::AutoRefreshSaved, static_cast<CVelQuotePage*>(Page(kQuoteSection)),
-                &CVelQuotePage::SetAutoRefresh);
-        connect(settings, &CVelSettingsPage::SideCardsSaved, this, &CVelDlg::SetSideCardsShown);
-    }
-    if (index == kQuoteSection) {
+    if (index == VelSection::Quote) {
         auto* quotes = static_cast<CVelQuotePage*>(m_pages[index]);
         connect(quotes, &CVelQuotePage::HistoryRequested, this, [this](const QString& code) {
-            SelectSection(kContractSection);
-            static_cast<CVelContractPage*>(Page(kContractSection))->OpenDailyHistory(code);
+            SelectSection(VelSection::Contract);
+            static_cast<CVelContractPage*>(Page(VelSection::Contract))->OpenDailyHistory(code);
         });
         connect(quotes, &CVelQuotePage::OrderRequested, this,
                 [this](const QString& code, bool sell, const QString& price) {
-                    static_cast<CVelTradePage*>(Page(kTradeSection))->Prefill(code, sell, price);
-                    SelectSection(kTradeSection);
+                    static_cast<CVelTradePage*>(Page(VelSection::Trade))->Prefill(code, sell, price);
+                    SelectSection(VelSection::Trade);
                 });
     }
 }
@@ -316,7 +315,7 @@ void CVelDlg::SelectSection(int index)
     m_currentSection = index;
     if (m_nav)
         m_nav->SetSelected(index);
-    ConfigStore::Instance().SetInt(IniKeys::kAppSection, IniKeys::kLastSection, index);
+    ConfigStore::Instance().SetInt(IniKeys::kLastSection, index);
     KsPageBase* shown = Page(index);
     for (KsPageBase* page : m_pages) {
         if (page)
@@ -473,31 +472,18 @@ bool CVelDlg::event(QEvent* event)
         OnTrayNotify(static_cast<VelEvent*>(event)->LParam());
         return true;
     }
+    if (type == QEvent::HoverMove)
+        SetCaptionHover(VelTitleStrip::HitTest(static_cast<QHoverEvent*>(event)->position().toPoint(), width()));
     return QDialog::event(event);
 }
 
 bool CVelDlg::eventFilter(QObject* watched, QEvent* event)
 {
-    const QEvent::Type type = event->type();
     // A window manager frames the window before the window is first
     // exposed, and only then are the frame's margins known.
-    if (type == QEvent::Expose && watched == windowHandle())
+    if (event->type() == QEvent::Expose && watched == windowHandle())
         KeepFrameOnScreen();
-    const bool escape = type == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
-    if ((!escape && type != QEvent::Enter) || !watched->isWidgetType())
-        return false;
-    auto* widget = static_cast<QWidget*>(watched);
-    if (widget != this && !isAncestorOf(widget))
-        return false;
-    // Escape is swallowed before any control of the window sees it, but
-    // for the chart, where it hides the crosshair.
-    if (escape)
-        return !qobject_cast<KsChart*>(widget);
-    // The pointer went from the strip onto a child: no caption button is
-    // under it any more.
-    if (widget != this)
-        SetCaptionHover(VelTitleStrip::HoverNone);
-    return false;
+    return QDialog::eventFilter(watched, event);
 }
 
 void CVelDlg::timerEvent(QTimerEvent* event)
@@ -536,6 +522,14 @@ void CVelDlg::moveEvent(QMoveEvent* event)
 {
     QDialog::moveEvent(event);
     PlacementChanged();
+}
+
+void CVelDlg::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // The platform window exists from the first show on.
+    if (QWindow* handle = windowHandle(); handle && !m_frameChecked)
+        handle->installEventFilter(this);
 }
 
 void CVelDlg::closeEvent(QCloseEvent* event)
@@ -577,7 +571,6 @@ void CVelDlg::SetCaptionPressed(int pressed)
 void CVelDlg::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint point = event->position().toPoint();
-    SetCaptionHover(VelTitleStrip::HitTest(point, width()));
     // The move starts only once the pointer has left the press, so a
     // double click on the strip reaches the window instead of the window
     // manager's move.

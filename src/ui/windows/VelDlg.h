@@ -24,6 +24,7 @@ class QPushButton;
 class QMoveEvent;
 class QPaintEvent;
 class QResizeEvent;
+class QShowEvent;
 class QTimerEvent;
 
 // The main window: a title strip drawn in the client area, the navigation
@@ -81,21 +82,23 @@ public:
     void ToggleMaximised();
 
     // Shows or folds away both side cards, keeps the choice (SideCards) and
-    // gives their room to the page area at once.
+    // gives their room to the page area at once: the window follows the
+    // write, as it does one the settings page makes.
     void SetSideCardsShown(bool shown);
     bool SideCardsShown() const { return m_sideCards; }
 
 protected:
     bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -118,6 +121,7 @@ private:
     void LinkPage(int index);
     void LayoutChildren(int w, int h);
     // The cards shown or hidden and the fold button's arrow, as m_sideCards says.
+    void FollowSideCards(bool shown);
     void ShowSideCardsState();
     void OnTick();
     void ShowEngineStatus(const CVelEngineStatus::Change& change);

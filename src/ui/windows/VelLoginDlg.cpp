@@ -60,13 +60,13 @@ void CVelLoginDlg::OnInitDialog()
     const ConfigStore& config = ConfigStore::Instance();
     if (m_account)
         m_account->setText(QString::fromStdString(
-            config.GetString(IniKeys::kSessionSection, IniKeys::kRememberUser, IniKeys::kRememberUserDefault)));
+            config.GetString(IniKeys::kRememberUser)));
     if (m_apiBase)
         m_apiBase->setText(QString::fromStdString(
-            config.GetString(IniKeys::kSessionSection, IniKeys::kApiBase, DefaultApiBase())));
+            config.GetString(IniKeys::kApiBase)));
     if (m_remember)
         m_remember->setChecked(
-            config.GetBool(IniKeys::kSessionSection, IniKeys::kRememberMe, IniKeys::kRememberMeDefault));
+            config.GetBool(IniKeys::kRememberMe));
 
     // The highlighted 登录 is drawn as the default button, which also lets
     // Enter in any field log in instead of closing the dialog unasked. A
@@ -92,7 +92,7 @@ void CVelLoginDlg::OnInitDialog()
 void CVelLoginDlg::OnLogin()
 {
     const std::string account = TrimmedText(m_account);
-    const std::string password = TrimmedText(m_password);
+    std::string password = TrimmedText(m_password);
     std::string address = TrimmedText(m_apiBase);
     if (account.empty() || password.empty()) {
         SetStatus(QString::fromUtf8("请输入账号和密码"));
@@ -138,12 +138,12 @@ void CVelLoginDlg::OnLoginReply(const std::string& account, const CounterApi::Co
 
     ConfigStore& config = ConfigStore::Instance();
     const bool keepName = m_remember && m_remember->isChecked();
-    config.SetBool(IniKeys::kSessionSection, IniKeys::kRememberMe, keepName);
-    config.SetString(IniKeys::kSessionSection, IniKeys::kRememberUser, keepName ? account : std::string());
-    config.SetString(IniKeys::kSessionSection, IniKeys::kAccount, account);
+    config.SetBool(IniKeys::kRememberMe, keepName);
+    config.SetString(IniKeys::kRememberUser, keepName ? account : std::string());
+    config.SetString(IniKeys::kAccount, account);
     session.StoreToken();
-    config.SetString(IniKeys::kSessionSection, IniKeys::kApiBase, session.ApiBase);
-    config.SetBool(IniKeys::kSessionSection, IniKeys::kGuest, false);
+    config.SetString(IniKeys::kApiBase, session.ApiBase);
+    config.SetBool(IniKeys::kGuest, false);
     accept();
 }
 
@@ -154,8 +154,8 @@ void CVelLoginDlg::OnGuest()
     session.Token.clear();
 
     ConfigStore& config = ConfigStore::Instance();
-    config.SetBool(IniKeys::kSessionSection, IniKeys::kGuest, true);
-    config.SetString(IniKeys::kSessionSection, IniKeys::kAccount, IniKeys::kGuestAccount);
+    config.SetBool(IniKeys::kGuest, true);
+    config.SetString(IniKeys::kAccount, IniKeys::kGuestAccount);
     accept();
 }
 

@@ -14,6 +14,16 @@ struct VelSectionText {
     const char* rightText2;
 };
 
+// Each section's index, in navigation order.
+namespace VelSection {
+inline constexpr int Quote = 0;     // 行情
+inline constexpr int Trade = 1;     // 交易
+inline constexpr int Position = 2;  // 持仓
+inline constexpr int Contract = 3;  // 合约
+inline constexpr int Review = 4;    // 复盘
+inline constexpr int Settings = 5;  // 设置
+} // namespace VelSection
+
 inline constexpr int kVelSectionCount = 6;
 
 // The row of section index; an index outside 0..5 gives the first row.
