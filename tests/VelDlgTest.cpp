@@ -17,6 +17,7 @@
 #include "ui/requests/VelRequests.h"
 #include "ui/res/ResourceIds.h"
 #include "ui/windows/VelDlg.h"
+#include "ui/windows/VelSideCardText.h"
 #include "ui/windows/VelTitleStrip.h"
 #include "ui/windows/VelTrayIcon.h"
 
@@ -29,6 +30,8 @@
 #include <QMenu>
 #include <QRegularExpression>
 #include <QTest>
+#include <QCoreApplication>
+#include <QDir>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -228,6 +231,67 @@ TEST_F(DlgTest, ClickingASectionSwitchesPagesCardsAndStatus)
     KsStatusBar::SetCurrentMessage(U("某页的消息"));
     ClickSection(*dlg, 4);
     EXPECT_EQ(Message(), U("当前板块：交易复盘"));
+}
+
+// The cards name the settings as they stand (the engine's host and port,
+// the INI file in use) and the rules the terminal follows.
+TEST_F(DlgTest, SideCardsStateTheSettingsAndRulesInForce)
+{
+    SessionRecord::Instance().SetEngineAddress("10.1.2.3", 19731);
+    struct Case {
+        int section;
+        bool left; // else the right card
+        int card;
+        QString says;
+    } cases[] = {
+        {0, true, 0, U("数据来自本机Kestrin股票引擎（10.1.2.3:19731 只读接口）。")},
+        {0, false, 1, U("本机Kestrin股票引擎\nhttp://10.1.2.3:19731\n/api/quote 只读快照")},
+        {3, false, 1, U("/api/kline\n/api/minute\n（本机引擎 10.1.2.3:19731）")},
+        {3, true, 0, U("结果为图表或文本列表。")},
+        {1, true, 0, U("买入数量：主板、创业板与基金 100 股整数倍，科创板不少于 200 股，北交所不少于 100 股；卖出任意正数股")},
+        {1, false, 0, U("· 买入：主板、创业板与基金 100 股整数倍\n· 买入：科创板不少于 200 股、北交所不少于 100 股，"
+                        "其上任意股数\n· 卖出：任意正数股\n")},
+        {5, false, 0, U("配置保存在\n") + VelSideCardText::IniPlace(QString::fromStdString(ConfigStore::Instance().Path()),
+                                                              QCoreApplication::applicationDirPath(), QDir::homePath())
+                          .mid(1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says.toStdString());
+        auto dlg = Open();
+        dlg->SelectSection(c.section);
+        const KsCardPanel* card = c.left ? dlg->LeftCard() : dlg->RightCard();
+        const QString hint = card->Section(c.card).hint;
+        EXPECT_TRUE(hint.contains(c.says)) << hint.toStdString();
+        EXPECT_FALSE(hint.contains(QStringLiteral("9730"))) << hint.toStdString();
+    }
+    for (int section = 0; section < 6; ++section) {
+        auto dlg = Open();
+        dlg->SelectSection(section);
+        for (const KsCardPanel* card : {dlg->LeftCard(), dlg->RightCard()})
+            for (int i = 0; i < card->SectionCount(); ++i)
+                EXPECT_FALSE(card->Section(i).hint.contains(u'{')) << section << " " << i;
+    }
+}
+
+// Where the INI file is kept, as 设置's card says it: beside the program,
+// or its folder (the home written "~") above its name.
+TEST(VelSideCardText, IniPlace)
+{
+    struct Case {
+        const char* ini;
+        const char* says;
+    } cases[] = {
+        {"/opt/velmora/bin/VelmoraStockAgent.ini", "程序同目录 VelmoraStockAgent.ini"},
+        {"/home/li/.config/VelmoraStockAgent/VelmoraStockAgent.ini",
+         "\n~/.config/VelmoraStockAgent/\nVelmoraStockAgent.ini"},
+        {"/srv/conf/VelmoraStockAgent.ini", "\n/srv/conf/\nVelmoraStockAgent.ini"},
+        {"/home/lisa/VelmoraStockAgent.ini", "\n/home/lisa/\nVelmoraStockAgent.ini"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(VelSideCardText::IniPlace(QString::fromUtf8(c.ini), QStringLiteral("/opt/velmora/bin"),
+                                            QStringLiteral("/home/li"))
+                      .toStdString(),
+                  c.says);
 }
 
 TEST_F(DlgTest, OpeningOnAStoredSectionActivatesItsPageOnce)
@@ -617,8 +681,8 @@ TEST_F(DlgTest, ThemeSwitchRedrawsAndReports)
 {
     auto dlg = Open();
     for (bool dark : {false, true}) {
-        KsTheme::SetDark(dark);
-        VelEvent::Send(dlg.get(), WM_THEME_CHANGED);
+        ConfigStore::Instance().SetString(IniKeys::kUiTheme, dark ? "dark" : "light");
+        EXPECT_EQ(KsTheme::IsDark(), dark);
         EXPECT_EQ(Message(), dark ? U("已切换为深色主题") : U("已切换为浅色主题"));
         const QImage shot = dlg->grab().toImage();
         EXPECT_EQ(shot.pixelColor(700, 10), KsTheme::Palette().HeaderBackground);
@@ -642,6 +706,32 @@ TEST_F(DlgTest, SettingsPageThemeSwitchRecoloursTheWholeWindow)
     EXPECT_EQ(shot.pixelColor(700, 10), light.HeaderBackground);
     EXPECT_EQ(shot.pixelColor(700, 31), light.HeaderDivider);
     EXPECT_TRUE(dlg->isVisible());
+}
+
+// The window follows each saved choice, whether or not the file took it,
+// and a save that keeps the theme leaves it as it is.
+TEST_F(DlgTest, SavedThemeSwitchesTheWindowEvenWhenTheIniIsUnwritable)
+{
+    auto dlg = Open();
+    ConfigStore::Instance().SetPath(m_dir.File("missing-dir/VelmoraStockAgent.ini"));
+    ClickSection(*dlg, 5);
+    KsPageBase* settings = dlg->Page(5);
+    const auto save = [&](int choice) {
+        QTest::mouseClick(settings->Item<QAbstractButton>(choice), Qt::LeftButton, {}, QPoint(6, 6));
+        QTest::mouseClick(settings->Item<QAbstractButton>(IDC_SETTINGS_SAVE), Qt::LeftButton);
+    };
+    const struct {
+        int choice;
+        bool dark;
+    } saves[] = {{IDC_SETTINGS_DARK, true}, {IDC_SETTINGS_LIGHT, false}, {IDC_SETTINGS_LIGHT, false},
+                 {IDC_SETTINGS_DARK, true}};
+    for (const auto& s : saves) {
+        save(s.choice);
+        EXPECT_EQ(KsTheme::IsDark(), s.dark);
+        const KsPalette& palette = s.dark ? KsPalette::Dark() : KsPalette::Light();
+        EXPECT_EQ(dlg->grab().toImage().pixelColor(700, 10), palette.HeaderBackground);
+        EXPECT_EQ(Message(), U("设置保存失败：无法写入配置文件"));
+    }
 }
 
 TEST_F(DlgTest, SavedAutoRefreshReachesTheWatchlist)
@@ -673,8 +763,7 @@ TEST_F(DlgTest, APageFirstShownAfterAThemeSwitchIsInTheNewTheme)
     EXPECT_EQ(dlg->findChildren<KsPageBase*>(Qt::FindDirectChildrenOnly).size(), 1);
     for (bool dark : {false, true}) {
         SCOPED_TRACE(dark ? "dark" : "light");
-        KsTheme::SetDark(dark);
-        VelEvent::Send(dlg.get(), WM_THEME_CHANGED);
+        ConfigStore::Instance().SetString(IniKeys::kUiTheme, dark ? "dark" : "light");
         const int section = dark ? 2 : 1;
         ClickSection(*dlg, section);
         KsPageBase* page = dlg->Page(section);

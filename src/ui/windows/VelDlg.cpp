@@ -23,6 +23,7 @@
 #include "ui/res/ResourceIds.h"
 #include "ui/windows/VelProgramIcon.h"
 #include "ui/windows/VelSectionTable.h"
+#include "ui/windows/VelSideCardText.h"
 #include "ui/windows/VelTitleStrip.h"
 #include "ui/windows/VelTrayIcon.h"
 #include "ui/windows/VelMainLayout.h"
@@ -53,6 +54,7 @@ constexpr int kPlacementSettleMs = 400;
 
 const char* const kAccountOnline = "账号：%1（已登录柜台）\n";
 const char* const kAccountGuest = "账号：离线体验（未登录柜台）\n";
+const char* const kAccountBaseChanged = "账号：柜台地址已更改，请重新登录\n";
 // What the window says of the engine until its first poll has ended.
 const char* const kEngineNotYetPolled = "行情引擎未连接";
 
@@ -216,11 +218,13 @@ void CVelDlg::CreateChildren()
     connect(foldKey, &QShortcut::activated, this, [this] { SetSideCardsShown(!m_sideCards); });
     m_sideCards = ConfigStore::Instance().GetInt(IniKeys::kSideCards) != 0;
     ShowSideCardsState();
-    // A save on the settings page folds or shows them as well.
+    // The settings page saves both; the window follows.
     connect(&VelConfigChanges::Instance(), &VelConfigChanges::Written, this,
             [this](const std::string& section, const std::string& key, const std::string& value) {
                 if (VelConfigChanges::Is(IniKeys::kSideCards, section, key))
                     FollowSideCards(ConfigStore::BoolOf(value));
+                if (VelConfigChanges::Is(IniKeys::kUiTheme, section, key))
+                    FollowTheme(!IniKeys::IsLightTheme(value));
             });
 
     // A page is built when it is first shown or asked for: the start-up
@@ -232,6 +236,16 @@ void CVelDlg::CreateChildren()
 void CVelDlg::SetSideCardsShown(bool shown)
 {
     ConfigStore::Instance().SetInt(IniKeys::kSideCards, shown ? 1 : 0);
+}
+
+void CVelDlg::FollowTheme(bool dark)
+{
+    if (dark == KsTheme::IsDark())
+        return;
+    KsTheme::SetDark(dark);
+    KsTheme::RedrawTree(this);
+    RefreshSideCards();
+    KsStatusBar::SetCurrentMessage(dark ? Text("已切换为深色主题") : Text("已切换为浅色主题"));
 }
 
 void CVelDlg::FollowSideCards(bool shown)
@@ -326,11 +340,11 @@ void CVelDlg::RefreshSideCards()
         const SessionRecord& session = SessionRecord::Instance();
         const QString account = session.HasCounterLogin()
             ? Text(kAccountOnline).arg(QString::fromStdString(session.Account))
-            : Text(kAccountGuest);
+            : Text(session.CounterBaseChanged() ? kAccountBaseChanged : kAccountGuest);
         const QString engine =
             m_engine.Text().empty() ? Text(kEngineNotYetPolled) : QString::fromStdString(m_engine.Text());
         const KsCardSection left[] = {
-            {Text(row.leftTitle), Text(row.leftText), 2},
+            {Text(row.leftTitle), VelSideCardText::Fill(row.leftText), 2},
             {Text("账户与引擎"), account + engine, 1},
         };
         m_leftCard->SetSections(left, 2);
@@ -338,8 +352,8 @@ void CVelDlg::RefreshSideCards()
     }
     if (m_rightCard) {
         const KsCardSection right[] = {
-            {Text(row.rightTitle1), Text(row.rightText1), 1},
-            {Text(row.rightTitle2), Text(row.rightText2), 1},
+            {Text(row.rightTitle1), VelSideCardText::Fill(row.rightText1), 1},
+            {Text(row.rightTitle2), VelSideCardText::Fill(row.rightText2), 1},
         };
         m_rightCard->SetSections(right, 2);
         m_rightCard->SetFooter(Text("KestrinVelmora · Kestrin股票量化交易系统"));
@@ -454,12 +468,6 @@ bool CVelDlg::event(QEvent* event)
     const QEvent::Type type = event->type();
     if (type == WM_NAV_SELECT) {
         SelectSection(static_cast<int>(static_cast<VelEvent*>(event)->WParam()));
-        return true;
-    }
-    if (type == WM_THEME_CHANGED) {
-        KsTheme::RedrawTree(this);
-        RefreshSideCards();
-        KsStatusBar::SetCurrentMessage(KsTheme::IsDark() ? Text("已切换为深色主题") : Text("已切换为浅色主题"));
         return true;
     }
     if (type == WM_TRAY_NOTIFY) {
