@@ -7,12 +7,13 @@
 #include "api/EngineApi.h"
 #include "net/HttpClient.h"
 #include "net/JsonReader.h"
+#include "support/RawExchange.h"
 #include "support/SimProcess.h"
+#include "support/WireRequests.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <arpa/inet.h>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -42,40 +43,6 @@ std::vector<std::string> Codes(int count, int first = 0)
         out.push_back(kForms[i % 4] + std::to_string(digits));
     }
     return out;
-}
-
-// Sends `request` on a fresh connection from `source` (any address of
-// 127.0.0.0/8 reaches the simulator on 127.0.0.1) and reads until the
-// simulator closes it (every request here lets it), for 30 s at most.
-std::string Exchange(int port, const std::string& request, const char* source = "127.0.0.1")
-{
-    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    timeval limit{30, 0};
-    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
-    setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
-    sockaddr_in from{};
-    from.sin_family = AF_INET;
-    inet_pton(AF_INET, source, &from.sin_addr);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    std::string reply;
-    if (bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from) == 0 &&
-        connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
-        // The simulator may answer and stop reading before all is sent.
-        for (size_t sent = 0; sent < request.size();) {
-            const ssize_t n = send(fd, request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
-            if (n <= 0)
-                break;
-            sent += static_cast<size_t>(n);
-        }
-        char buffer[65536];
-        for (ssize_t n; (n = recv(fd, buffer, sizeof buffer, 0)) > 0;)
-            reply.append(buffer, static_cast<size_t>(n));
-    }
-    close(fd);
-    return reply;
 }
 
 std::string StatusLine(const std::string& reply)
@@ -241,14 +208,14 @@ TEST_F(SimLimits, TheListenerTakesLongLinesAndRefusesWhatPassesItsLimits)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string reply = Exchange(c.counter ? sim.CounterPort() : sim.EnginePort(), c.request);
+        const std::string reply = RawExchange(c.counter ? sim.CounterPort() : sim.EnginePort(), c.request);
         EXPECT_EQ(StatusLine(reply), c.status);
         if (c.message) {
             EXPECT_EQ(JsonGetString(Body(reply), c.counter ? "msg" : "error"), c.message) << reply.substr(0, 300);
         }
     }
     // Two requests on one connection, the first kept alive, and a HEAD.
-    const std::string two = Exchange(sim.EnginePort(), "GET /api/status HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"
+    const std::string two = RawExchange(sim.EnginePort(), "GET /api/status HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"
                                                        "HEAD /api/status HTTP/1.1" + close + "\r\n");
     const size_t second = two.find("HTTP/1.1 200 OK", 1);
     ASSERT_NE(second, std::string::npos) << two;
@@ -267,11 +234,7 @@ TEST_F(SimLimits, FailedLoginsHoldOffTheirAddressButNotTheOwnerElsewhere)
     Start();
     const auto login = [&](const std::string& user, const std::string& pass, const char* from) {
         const std::string form = "action=login&user=" + user + "&pass=" + pass;
-        const std::string reply = Exchange(sim.CounterPort(),
-                                           "POST /api/login.php HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
-                                           "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
-                                               std::to_string(form.size()) + "\r\n\r\n" + form,
-                                           from);
+        const std::string reply = RawExchange(sim.CounterPort(), WireClosingPost("/api/login.php", form), from);
         EXPECT_EQ(StatusLine(reply), "HTTP/1.1 200 OK");
         return JsonGetString(Body(reply), "msg");
     };
