@@ -67,17 +67,26 @@ protected:
     std::string Ini() const { return Bin("VelmoraStockAgent.ini"); }
     std::string Home(const std::string& name) const { return m_home.File("home/" + name); }
 
-    // One `make run` with the variables given (name=value), in a process
-    // group of its own, as a shell's job is.
+    // One `make run` with the variables given (name=value; an empty value
+    // unsets the variable), in a process group of its own, as a shell's job
+    // is. The terminal runs offscreen unless QT_QPA_PLATFORM is unset.
     QProcess& Start(const QStringList& variables)
     {
         QProcess& run = *m_runs.emplace_back(std::make_unique<QProcess>());
         QProcessEnvironment env;
-        env.insert("PATH", qEnvironmentVariable("PATH"));
+        // The sanitizer build's settings (suppressions) reach the programs too.
+        for (const char* kept : {"PATH", "ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
+            if (qEnvironmentVariableIsSet(kept))
+                env.insert(kept, qEnvironmentVariable(kept));
+        }
         env.insert("HOME", QString::fromStdString(Home("")));
         env.insert("QT_QPA_PLATFORM", "offscreen");
-        for (const QString& variable : variables)
-            env.insert(variable.section('=', 0, 0), variable.section('=', 1));
+        for (const QString& variable : variables) {
+            if (variable.section('=', 1).isEmpty())
+                env.remove(variable.section('=', 0, 0));
+            else
+                env.insert(variable.section('=', 0, 0), variable.section('=', 1));
+        }
         run.setProcessEnvironment(env);
         run.setChildProcessModifier([] { ::setpgid(0, 0); });
         run.start(QString::fromUtf8(VELMORA_SOURCE_DIR "/scripts/run-velmora"),
@@ -219,6 +228,66 @@ TEST_F(MakeRun, WritesAFreshIniThenKeepsTheAccountChosenInIt)
         EXPECT_EQ(ModeOf(Ini()), 0600u);
         Interrupt(run);
     }
+}
+
+// A display number no X server of this machine uses now, well above those
+// the test harness's servers take.
+int FreeDisplay()
+{
+    int n = 600;
+    while (std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock")
+           || std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n)))
+        ++n;
+    return n;
+}
+
+TEST_F(MakeRun, WithoutADisplayTheTerminalRunsOnTheVirtualDisplayAsked)
+{
+    const int display = FreeDisplay();
+    HeldPort engine;
+    HeldPort counter;
+    int vncPort = 0;
+    {
+        const ClosedPort probe;
+        vncPort = probe.Port();
+    }
+    QProcess& first = Start({QStringLiteral("VELMORA_ENGINE_PORT=%1").arg(engine.port),
+                             QStringLiteral("VELMORA_COUNTER_PORT=%1").arg(counter.port),
+                             QStringLiteral("VELMORA_DISPLAY=:%1").arg(display),
+                             QStringLiteral("VELMORA_VNC_PORT=%1").arg(vncPort), "QT_QPA_PLATFORM="});
+    WaitForAccountLine(first);
+    engine.held.reset();
+    counter.held.reset();
+    const std::string socket = Home(".local/state/VelmoraStockAgent/VelmoraStockAgent.Mutex.socket");
+    ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(socket); }))
+        << first.readAllStandardError().toStdString();
+    std::string out;
+    ASSERT_TRUE(WaitUntil([&] {
+        out += first.readAllStandardOutput().toStdString();
+        return out.find("password: ", out.find("127.0.0.1:" + std::to_string(vncPort))) != std::string::npos;
+    })) << out;
+    EXPECT_NE(out.find("the virtual display :" + std::to_string(display)), std::string::npos) << out;
+
+    // The display asked for is taken now: the next run with it stops at once.
+    QProcess& taken = Start({QStringLiteral("VELMORA_DISPLAY=:%1").arg(display), "QT_QPA_PLATFORM=",
+                             QStringLiteral("VELMORA_ENGINE_PORT=%1").arg(HeldPort().port),
+                             QStringLiteral("VELMORA_COUNTER_PORT=%1").arg(HeldPort().port)});
+    std::string err = Finish(taken, 1);
+    EXPECT_NE(err.find("display :" + std::to_string(display) + " is already in use; set VELMORA_DISPLAY"),
+              std::string::npos) << err;
+
+    // A run with a display of its own finds the terminal and says where it is.
+    QProcess& second = Start({QStringLiteral("VELMORA_ENGINE_PORT=%1").arg(HeldPort().port),
+                              QStringLiteral("VELMORA_COUNTER_PORT=%1").arg(HeldPort().port)});
+    err = Finish(second, 0);
+    EXPECT_NE(err.find("make run: the running terminal is on display :" + std::to_string(display)
+                       + ", shared over VNC on 127.0.0.1:" + std::to_string(vncPort) + "\n"),
+              std::string::npos) << err;
+    EXPECT_EQ(err.find("XDG_RUNTIME_DIR"), std::string::npos) << err;
+
+    Interrupt(first);
+    // Ctrl-C took the virtual display down with the terminal.
+    EXPECT_TRUE(WaitUntil([&] { return !std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(display)); }));
 }
 
 } // namespace
