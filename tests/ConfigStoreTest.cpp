@@ -81,6 +81,17 @@ TEST(ConfigStore, DeclaredKeysReadTheirFallbackWhenMissing)
     EXPECT_EQ(kQuotePort.FallbackNumber(), 9730);
 }
 
+TEST(IniKeys, OnlyTheWordLightChoosesTheLightTheme)
+{
+    struct Case { const char* word; bool light; };
+    const Case cases[] = {
+        {"light", true}, {"Light", false}, {"LIGHT", false}, {"light ", false},
+        {" light", false}, {"dark", false}, {"", false}, {"lightx", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IniKeys::IsLightTheme(c.word), c.light) << "[" << c.word << "]";
+}
+
 TEST(ConfigStore, AnnouncesEachWriteOnceEvenWhenTheFileRefusesIt)
 {
     TempDir dir;

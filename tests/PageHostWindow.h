@@ -1,23 +1,29 @@
 #pragma once
 
-#include <QEvent>
 #include <QWidget>
 
 #include <ostream>
+#include <string>
+#include <vector>
 
+#include "session/IniKeys.h"
 #include "ui/kit/KsStatusBar.h"
-#include "ui/kit/KsTheme.h"
-#include "ui/platform/VelEvents.h"
+#include "ui/platform/VelConfigChanges.h"
 
 // A stand-in for the main window around a page under test: a top-level
-// window with a current status bar along its bottom, which counts the
-// theme messages it receives and notes the theme flag at each.
+// window with a current status bar along its bottom, which notes each
+// UiTheme written while it lives, as the main window follows them.
 class PageHostWindow : public QWidget {
 public:
     PageHostWindow()
     {
         resize(660, 560);
         m_status.Create(this, QRect(0, 534, 660, 26), 1003);
+        connect(&VelConfigChanges::Instance(), &VelConfigChanges::Written, this,
+                [this](const std::string& section, const std::string& key, const std::string& value) {
+                    if (VelConfigChanges::Is(IniKeys::kUiTheme, section, key))
+                        m_themeWrites.push_back(value);
+                });
     }
 
     // Places page where the main window puts its pages and shows both.
@@ -29,24 +35,11 @@ public:
     }
 
     QString Message() const { return m_status.Message(); }
-    int ThemeMessages() const { return m_themeMessages; }
-    bool DarkWhenNotified() const { return m_darkWhenNotified; }
-
-protected:
-    bool event(QEvent* event) override
-    {
-        if (event->type() == WM_THEME_CHANGED) {
-            ++m_themeMessages;
-            m_darkWhenNotified = KsTheme::IsDark();
-            return true;
-        }
-        return QWidget::event(event);
-    }
+    const std::vector<std::string>& ThemeWrites() const { return m_themeWrites; }
 
 private:
     KsStatusBar m_status;
-    int m_themeMessages = 0;
-    bool m_darkWhenNotified = false;
+    std::vector<std::string> m_themeWrites;
 };
 
 // Lets test failures show texts as text.

@@ -9,6 +9,7 @@
 #include "support/TempDir.h"
 #include "ui/kit/KsCheckBox.h"
 #include "ui/kit/KsRiseFall.h"
+#include "ui/kit/KsTheme.h"
 #include "ui/pages/VelChangeColors.h"
 #include "ui/pages/VelQuotePage.h"
 #include "ui/platform/DialogBuilder.h"
@@ -249,7 +250,7 @@ TEST_F(SettingsPageTest, SavedChangeColorsTakeEffectAtOnce)
         EXPECT_EQ(KsRiseFall::CurrentScheme(), c.scheme) << c.index;
     }
     // Nothing of the theme moves with the colours.
-    EXPECT_EQ(m_host.ThemeMessages(), 0);
+    EXPECT_EQ(m_host.ThemeWrites(), std::vector<std::string>(4, "dark"));
 }
 
 TEST_F(SettingsPageTest, PortRule)
@@ -297,60 +298,25 @@ TEST_F(SettingsPageTest, SaveWritesTrimmedTextsAndPutsTheAddressesIntoEffect)
     EXPECT_EQ(SessionRecord::Instance().Account, "guest");
 }
 
-TEST_F(SettingsPageTest, ThemeSwitchNotifiesTheMainWindowOnlyOnChange)
+// The page only saves the choice; the main window follows the write (its
+// own test switches the theme from here).
+TEST_F(SettingsPageTest, ThemeChoiceIsWrittenOnEverySave)
 {
     MakePage();
     Save();
-    EXPECT_EQ(m_host.ThemeMessages(), 0);
-    EXPECT_TRUE(KsTheme::IsDark());
+    EXPECT_EQ(Ini(kUiTheme), "dark");
 
     Click(IDC_SETTINGS_LIGHT);
     EXPECT_FALSE(Button(IDC_SETTINGS_DARK)->isChecked());
     Save();
-    EXPECT_EQ(m_host.ThemeMessages(), 1);
-    EXPECT_FALSE(m_host.DarkWhenNotified());
-    EXPECT_FALSE(KsTheme::IsDark());
     EXPECT_EQ(Ini(kUiTheme), "light");
     EXPECT_EQ(m_host.Message(), QString::fromUtf8("设置已保存"));
 
     Save();
-    EXPECT_EQ(m_host.ThemeMessages(), 1);
-
     Click(IDC_SETTINGS_DARK);
     Save();
-    EXPECT_EQ(m_host.ThemeMessages(), 2);
-    EXPECT_TRUE(m_host.DarkWhenNotified());
     EXPECT_EQ(Ini(kUiTheme), "dark");
-}
-
-TEST_F(SettingsPageTest, ThemeMessageGoesToThePageParent)
-{
-    // A plain window between the page and the host: the page tells the
-    // window it sits in, not the top-level one.
-    class ThemeListener : public QWidget {
-    public:
-        using QWidget::QWidget;
-        int messages = 0;
-
-    protected:
-        bool event(QEvent* event) override
-        {
-            if (event->type() != WM_THEME_CHANGED)
-                return QWidget::event(event);
-            ++messages;
-            return true;
-        }
-    };
-    auto* parent = new ThemeListener(&m_host);
-    m_page = new CVelSettingsPage(parent);
-    m_host.Show(parent);
-    m_page->setGeometry(parent->rect());
-    m_page->show();
-
-    Click(IDC_SETTINGS_LIGHT);
-    Save();
-    EXPECT_EQ(parent->messages, 1);
-    EXPECT_EQ(m_host.ThemeMessages(), 0);
+    EXPECT_EQ(m_host.ThemeWrites(), (std::vector<std::string>{"dark", "light", "light", "dark"}));
 }
 
 TEST_F(SettingsPageTest, NextStatusPollUsesTheSavedPort)
@@ -406,8 +372,7 @@ TEST_F(SettingsPageTest, UnwritableIniIsReportedWhileTheValuesTakeEffect)
     Save();
     EXPECT_EQ(m_host.Message(), QString::fromUtf8("设置保存失败：无法写入配置文件"));
     EXPECT_EQ(SessionRecord::Instance().QuotePort, 9123);
-    EXPECT_FALSE(KsTheme::IsDark());
-    EXPECT_EQ(m_host.ThemeMessages(), 1);
+    EXPECT_EQ(m_host.ThemeWrites(), std::vector<std::string>{"light"});
 }
 
 TEST_F(SettingsPageTest, AboutShowsOurTextInAnInformationBox)

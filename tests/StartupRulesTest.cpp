@@ -6,17 +6,6 @@
 
 #include <filesystem>
 
-TEST(StartupRules, ThemeWord)
-{
-    struct Case { const char* word; bool light; };
-    const Case cases[] = {
-        {"light", true}, {"Light", false}, {"LIGHT", false}, {"light ", false},
-        {" light", false}, {"dark", false}, {"", false}, {"lightx", false},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(StartupRules::IsLightTheme(c.word), c.light) << "[" << c.word << "]";
-}
-
 TEST(StartupRules, AutoSwitch)
 {
     struct Case { std::vector<std::string> args; bool autoStart; };

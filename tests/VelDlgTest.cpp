@@ -617,8 +617,8 @@ TEST_F(DlgTest, ThemeSwitchRedrawsAndReports)
 {
     auto dlg = Open();
     for (bool dark : {false, true}) {
-        KsTheme::SetDark(dark);
-        VelEvent::Send(dlg.get(), WM_THEME_CHANGED);
+        ConfigStore::Instance().SetString(IniKeys::kUiTheme, dark ? "dark" : "light");
+        EXPECT_EQ(KsTheme::IsDark(), dark);
         EXPECT_EQ(Message(), dark ? U("已切换为深色主题") : U("已切换为浅色主题"));
         const QImage shot = dlg->grab().toImage();
         EXPECT_EQ(shot.pixelColor(700, 10), KsTheme::Palette().HeaderBackground);
@@ -642,6 +642,32 @@ TEST_F(DlgTest, SettingsPageThemeSwitchRecoloursTheWholeWindow)
     EXPECT_EQ(shot.pixelColor(700, 10), light.HeaderBackground);
     EXPECT_EQ(shot.pixelColor(700, 31), light.HeaderDivider);
     EXPECT_TRUE(dlg->isVisible());
+}
+
+// The window follows each saved choice, whether or not the file took it,
+// and a save that keeps the theme leaves it as it is.
+TEST_F(DlgTest, SavedThemeSwitchesTheWindowEvenWhenTheIniIsUnwritable)
+{
+    auto dlg = Open();
+    ConfigStore::Instance().SetPath(m_dir.File("missing-dir/VelmoraStockAgent.ini"));
+    ClickSection(*dlg, 5);
+    KsPageBase* settings = dlg->Page(5);
+    const auto save = [&](int choice) {
+        QTest::mouseClick(settings->Item<QAbstractButton>(choice), Qt::LeftButton, {}, QPoint(6, 6));
+        QTest::mouseClick(settings->Item<QAbstractButton>(IDC_SETTINGS_SAVE), Qt::LeftButton);
+    };
+    const struct {
+        int choice;
+        bool dark;
+    } saves[] = {{IDC_SETTINGS_DARK, true}, {IDC_SETTINGS_LIGHT, false}, {IDC_SETTINGS_LIGHT, false},
+                 {IDC_SETTINGS_DARK, true}};
+    for (const auto& s : saves) {
+        save(s.choice);
+        EXPECT_EQ(KsTheme::IsDark(), s.dark);
+        const KsPalette& palette = s.dark ? KsPalette::Dark() : KsPalette::Light();
+        EXPECT_EQ(dlg->grab().toImage().pixelColor(700, 10), palette.HeaderBackground);
+        EXPECT_EQ(Message(), U("设置保存失败：无法写入配置文件"));
+    }
 }
 
 TEST_F(DlgTest, SavedAutoRefreshReachesTheWatchlist)
@@ -673,8 +699,7 @@ TEST_F(DlgTest, APageFirstShownAfterAThemeSwitchIsInTheNewTheme)
     EXPECT_EQ(dlg->findChildren<KsPageBase*>(Qt::FindDirectChildrenOnly).size(), 1);
     for (bool dark : {false, true}) {
         SCOPED_TRACE(dark ? "dark" : "light");
-        KsTheme::SetDark(dark);
-        VelEvent::Send(dlg.get(), WM_THEME_CHANGED);
+        ConfigStore::Instance().SetString(IniKeys::kUiTheme, dark ? "dark" : "light");
         const int section = dark ? 2 : 1;
         ClickSection(*dlg, section);
         KsPageBase* page = dlg->Page(section);

@@ -3,6 +3,8 @@
 #include "EndToEndWait.h"
 #include "VelWindowsTestEnv.h"
 
+#include "session/ConfigStore.h"
+#include "session/IniKeys.h"
 #include "support/SimProcess.h"
 #include "ui/kit/KsCardPanel.h"
 #include "ui/kit/KsGridCtrl.h"
@@ -10,7 +12,6 @@
 #include "ui/kit/KsStatusBar.h"
 #include "ui/kit/KsTopNav.h"
 #include "ui/pages/VelCounterTablePage.h"
-#include "ui/platform/VelEvents.h"
 #include "ui/requests/VelInputBlock.h"
 #include "ui/res/ResourceIds.h"
 #include "ui/windows/VelDlg.h"
@@ -107,8 +108,7 @@ TEST_F(WindowsSimTest, LoginThenWorkInTheMainWindow)
     Shot(window, "main-positions-dark.png");
 
     window.SelectSection(1);
-    KsTheme::SetDark(false);
-    VelEvent::Send(&window, WM_THEME_CHANGED);
+    ConfigStore::Instance().SetString(IniKeys::kUiTheme, "light");
     EXPECT_EQ(KsStatusBar::Current()->Message(), U("已切换为浅色主题"));
     Shot(window, "main-trade-light.png");
 

@@ -24,11 +24,6 @@ bool IsInstalledCopy(const std::string& exeDir)
 
 namespace StartupRules {
 
-bool IsLightTheme(const std::string& uiTheme)
-{
-    return uiTheme == "light";
-}
-
 bool HasAutoSwitch(const std::vector<std::string>& argsAfterProgram)
 {
     return std::find(argsAfterProgram.begin(), argsAfterProgram.end(), "--auto")

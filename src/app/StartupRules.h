@@ -7,10 +7,6 @@
 // windows so each can be checked on its own.
 namespace StartupRules {
 
-// Exactly "light" (case and blanks matter) chooses the light theme;
-// every other word, an empty one included, the dark theme.
-bool IsLightTheme(const std::string& uiTheme);
-
 // True when one of the arguments after the program name is exactly "--auto".
 bool HasAutoSwitch(const std::vector<std::string>& argsAfterProgram);
 

@@ -99,7 +99,7 @@ bool CVelApp::InitInstance()
     SessionRecord::Instance().LoadFromConfig();
 
     // Before any window exists, so every window is created in it.
-    KsTheme::SetDark(!StartupRules::IsLightTheme(ConfigStore::Instance().GetString(IniKeys::kUiTheme)));
+    KsTheme::SetDark(!IniKeys::IsLightTheme(ConfigStore::Instance().GetString(IniKeys::kUiTheme)));
     // The colours of rises and falls in grids and charts, from the first paint.
     VelChangeColors::FollowIni();
 

@@ -4,6 +4,8 @@
 
 #include "session/IniKey.h"
 
+#include <string>
+
 // Every key of the INI file, declared once: its section, name, type, the
 // value a reader takes when it is missing, and the rule its readers apply
 // to what they find. Readers and writers name the keys from here.
@@ -13,7 +15,7 @@ inline constexpr const char* kAppSection = "VelmoraStockAgentApp";
 inline constexpr const char* kSessionSection = "VelmoraStockAgent";
 
 // Section kAppSection.
-//   UiTheme: "light" is the light theme, anything else dark.
+//   UiTheme: IsLightTheme.
 inline constexpr IniKey kUiTheme{kAppSection, "UiTheme", IniType::Text, "dark"};
 //   LastSection: the section the main window opens on; one outside 0..5 opens 行情.
 inline constexpr IniKey kLastSection{kAppSection, "LastSection", IniType::Integer, "0"};
@@ -60,5 +62,12 @@ inline constexpr IniKey kWatchCodes{kSessionSection, "WatchCodes", IniType::Text
 
 // Account name of guest mode.
 inline constexpr const char* kGuestAccount = "guest";
+
+// Exactly "light" (case and blanks matter) chooses the light theme; every
+// other UiTheme, an empty one included, the dark theme.
+inline bool IsLightTheme(const std::string& uiTheme)
+{
+    return uiTheme == "light";
+}
 
 } // namespace IniKeys

@@ -17,7 +17,6 @@
 #include "ui/kit/KsStatusBar.h"
 #include "ui/kit/KsTheme.h"
 #include "ui/pages/VelChangeColors.h"
-#include "ui/platform/VelEvents.h"
 #include "ui/platform/VelFieldText.h"
 #include "ui/res/DialogTemplates.h"
 #include "ui/res/ResourceIds.h"
@@ -133,11 +132,6 @@ void CVelSettingsPage::SaveSettings()
 
     const bool dark = ticked(m_dark);
     written &= config.SetString(kUiTheme, dark ? "dark" : "light");
-    if (dark != KsTheme::IsDark()) {
-        KsTheme::SetDark(dark);
-        if (QWidget* parent = parentWidget())
-            VelEvent::Send(parent, WM_THEME_CHANGED);
-    }
 
     // The values are in effect for this run even when the file could not
     // be written; the user must know they will be gone at the next start.

@@ -7,7 +7,6 @@
 // The messages the windows exchange, as Qt event types with the numbers the
 // windows have always used. A receiver handles them in its event().
 inline constexpr QEvent::Type WM_NAV_SELECT = static_cast<QEvent::Type>(0x540);     // posted, wParam = section index
-inline constexpr QEvent::Type WM_THEME_CHANGED = static_cast<QEvent::Type>(0x54B);  // sent, wParam = lParam = 0
 inline constexpr QEvent::Type WM_TRAY_NOTIFY = static_cast<QEvent::Type>(0x8066);   // lParam = mouse event
 
 // One window message: its type plus the two parameters.

@@ -216,11 +216,13 @@ void CVelDlg::CreateChildren()
     connect(foldKey, &QShortcut::activated, this, [this] { SetSideCardsShown(!m_sideCards); });
     m_sideCards = ConfigStore::Instance().GetInt(IniKeys::kSideCards) != 0;
     ShowSideCardsState();
-    // A save on the settings page folds or shows them as well.
+    // The settings page saves both; the window follows.
     connect(&VelConfigChanges::Instance(), &VelConfigChanges::Written, this,
             [this](const std::string& section, const std::string& key, const std::string& value) {
                 if (VelConfigChanges::Is(IniKeys::kSideCards, section, key))
                     FollowSideCards(ConfigStore::BoolOf(value));
+                if (VelConfigChanges::Is(IniKeys::kUiTheme, section, key))
+                    FollowTheme(!IniKeys::IsLightTheme(value));
             });
 
     // A page is built when it is first shown or asked for: the start-up
@@ -232,6 +234,16 @@ void CVelDlg::CreateChildren()
 void CVelDlg::SetSideCardsShown(bool shown)
 {
     ConfigStore::Instance().SetInt(IniKeys::kSideCards, shown ? 1 : 0);
+}
+
+void CVelDlg::FollowTheme(bool dark)
+{
+    if (dark == KsTheme::IsDark())
+        return;
+    KsTheme::SetDark(dark);
+    KsTheme::RedrawTree(this);
+    RefreshSideCards();
+    KsStatusBar::SetCurrentMessage(dark ? Text("已切换为深色主题") : Text("已切换为浅色主题"));
 }
 
 void CVelDlg::FollowSideCards(bool shown)
@@ -454,12 +466,6 @@ bool CVelDlg::event(QEvent* event)
     const QEvent::Type type = event->type();
     if (type == WM_NAV_SELECT) {
         SelectSection(static_cast<int>(static_cast<VelEvent*>(event)->WParam()));
-        return true;
-    }
-    if (type == WM_THEME_CHANGED) {
-        KsTheme::RedrawTree(this);
-        RefreshSideCards();
-        KsStatusBar::SetCurrentMessage(KsTheme::IsDark() ? Text("已切换为深色主题") : Text("已切换为浅色主题"));
         return true;
     }
     if (type == WM_TRAY_NOTIFY) {

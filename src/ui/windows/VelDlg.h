@@ -120,6 +120,9 @@ private:
     void LinkPage(int index);
     void LayoutChildren(int w, int h);
     // The cards shown or hidden and the fold button's arrow, as m_sideCards says.
+    // Puts the theme a write of UiTheme chose into effect, when it is
+    // another, and redraws the whole window in it.
+    void FollowTheme(bool dark);
     void FollowSideCards(bool shown);
     void ShowSideCardsState();
     void OnTick();
