@@ -4,6 +4,7 @@
 #include "ui/kit/KsChart.h"
 
 #include "KitPixels.h"
+#include "ui/kit/KsChartPainter.h"
 #include "ui/kit/KsRiseFall.h"
 
 #include <QPaintEvent>
@@ -151,7 +152,7 @@ TEST_P(KsChartPixels, CrosshairShowsTheReadoutOfTheBarUnderThePointer)
     // the pointer in the tag colour, and the far candle is untouched.
     const QImage shown = RenderWidget(chart);
     EXPECT_NE(shown.copy(g.Readout()), atRest.copy(g.Readout()));
-    EXPECT_EQ(PixelAt(shown, g.RightAxis().left() + 3, y), KsTheme::Palette().PrimaryBackground);
+    EXPECT_EQ(PixelAt(shown, g.RightAxis().left() + 3, y), KsTheme::Palette().TagBackground);
     EXPECT_EQ(PixelAt(atRest, g.RightAxis().left() + 3, y), KsTheme::Palette().Surface);
     const QPoint far = Centre(g.CandleBody(1));
     EXPECT_EQ(PixelAt(shown, far.x(), far.y()), PixelAt(atRest, far.x(), far.y()));
@@ -173,6 +174,130 @@ TEST_P(KsChartPixels, CrosshairShowsTheReadoutOfTheBarUnderThePointer)
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(&chart, &leave);
     EXPECT_FALSE(chart.Crosshair().Visible());
+}
+
+// Each moving average is drawn in its own colour of the palette, which the
+// legend uses too.
+TEST_P(KsChartPixels, AveragesDrawInTheirOwnColours)
+{
+    KsChart chart;
+    chart.resize(600, 400);
+    chart.SetSeries(Wave(80));
+    const QImage image = RenderWidget(chart);
+    const QRect pane = chart.Geometry().PricePane();
+    const KsPalette& p = KsTheme::Palette();
+    // The lines are smoothed: their pixels come near the colour.
+    const auto near = [](const QColor& a, const QColor& b) {
+        return std::abs(a.red() - b.red()) <= 40 && std::abs(a.green() - b.green()) <= 40
+            && std::abs(a.blue() - b.blue()) <= 40;
+    };
+    for (const QColor& colour : {p.Average5, p.Average10, p.Average20}) {
+        int pixels = 0;
+        for (int y = pane.top(); y <= pane.bottom(); ++y)
+            for (int x = pane.left(); x <= pane.right(); ++x)
+                pixels += near(PixelAt(image, x, y), colour);
+        EXPECT_GT(pixels, 50) << colour.name().toStdString();
+    }
+    EXPECT_EQ(KsChartPainter::ToneColour(KsChartReadout::Tone::Average10), p.Average10);
+}
+
+// The runs of lines (rows or columns, from first to last) of image that
+// hold ink, a pixel other than the panel's, across the band from `across`
+// to `acrossLast`: the labels of an axis. The glyphs of one label lie at
+// most a few pixels apart, so gaps of up to 4 lines join.
+std::vector<std::pair<int, int>> InkRuns(const QImage& image, bool rows, int first, int last, int across,
+                                         int acrossLast, const QColor& panel)
+{
+    std::vector<std::pair<int, int>> runs;
+    for (int line = first; line <= last; ++line) {
+        bool ink = false;
+        for (int a = across; a <= acrossLast && !ink; ++a)
+            ink = PixelAt(image, rows ? a : line, rows ? line : a) != panel;
+        if (ink && !runs.empty() && runs.back().second >= line - 5)
+            runs.back().second = line;
+        else if (ink)
+            runs.emplace_back(line, line);
+    }
+    return runs;
+}
+
+// Where a tag is along its axis: the lines whose pixel at `at` across the
+// axis has the tag's fill.
+std::pair<int, int> TagSpan(const QImage& image, bool rows, int first, int last, int at, const QColor& fill)
+{
+    std::pair<int, int> span{-1, -1};
+    for (int line = first; line <= last; ++line) {
+        if (PixelAt(image, rows ? at : line, rows ? line : at) != fill)
+            continue;
+        if (span.first < 0)
+            span.first = line;
+        span.second = line;
+    }
+    return span;
+}
+
+// Wherever the crosshair stands, an axis label the tag covers in part is
+// hidden whole, and every other label shows: no fragment stands beside a
+// tag. Checked on the price axis and the time axis, K-line and intraday.
+TEST_P(KsChartPixels, NoAxisLabelShowsBesideACrosshairTag)
+{
+    std::vector<KsChartBar> points;
+    for (int i = 0; i < 240; ++i)
+        points.push_back(Bar(0, 0, 0, 10 + std::sin(i / 20.0), 100, QStringLiteral("%1:%2").arg(9 + (i + 30) / 60).arg((i + 30) % 60, 2, 10, QChar(u'0'))));
+    const KsChartSeries kinds[] = {Wave(80), KsChartSeries::Intraday(points, 10)};
+    for (const KsChartSeries& series : kinds) {
+        SCOPED_TRACE(series.GetKind() == KsChartSeries::Kind::Intraday ? "intraday" : "K-line");
+        KsChart chart;
+        chart.resize(600, 400);
+        chart.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
+        chart.SetSeries(series);
+        const KsChartGeometry g = chart.Geometry();
+        const QColor panel = KsTheme::Palette().Surface;
+        const QColor tag = KsTheme::Palette().TagBackground;
+        const QImage atRest = RenderWidget(chart);
+        const QRect axis = g.RightAxis().adjusted(2, 0, -2, 0);
+        const QRect time = g.TimeAxis().adjusted(0, 2, 0, -2);
+        const auto priceLabels = InkRuns(atRest, true, axis.top(), axis.bottom(), axis.left(), axis.right(), panel);
+        const auto timeLabels = InkRuns(atRest, false, time.left(), time.right(), time.top(), time.bottom(), panel);
+        ASSERT_GE(priceLabels.size(), 3u);
+        ASSERT_GE(timeLabels.size(), 3u);
+
+        int partly = 0;
+        for (int step = 0; step < 60; ++step) {
+            const int x = g.PricePane().left() + 5 + step * (g.PricePane().width() - 10) / 60;
+            const int y = g.PricePane().top() + 2 + step * (g.PricePane().height() - 4) / 60;
+            QTest::mouseMove(&chart, QPoint(x, y));
+            ASSERT_TRUE(chart.Crosshair().Visible());
+            const QImage shot = RenderWidget(chart);
+            const auto check = [&](bool rows, const std::vector<std::pair<int, int>>& labels, std::pair<int, int> covered,
+                                   int across, int acrossLast) {
+                ASSERT_GE(covered.first, 0) << "no tag";
+                for (const auto& [first, last] : labels) {
+                    const bool overlaps = first <= covered.second && last >= covered.first;
+                    const auto ink = InkRuns(shot, rows, first, last, across, acrossLast, panel);
+                    // A label's box reaches a few pixels past its ink; one
+                    // clear of the tag by more than that shows.
+                    const bool clear = first > covered.second + 4 || last < covered.first - 4;
+                    if (clear) {
+                        EXPECT_FALSE(ink.empty()) << "label at " << first << " hidden, tag " << covered.first;
+                    }
+                    if (!overlaps)
+                        continue;
+                    partly += first < covered.first || last > covered.second;
+                    for (const auto& [inkFirst, inkLast] : ink)
+                        EXPECT_TRUE(inkFirst >= covered.first && inkLast <= covered.second)
+                            << "a fragment at " << inkFirst << "-" << inkLast << " beside the tag at " << covered.first
+                            << "-" << covered.second;
+                }
+            };
+            check(true, priceLabels, TagSpan(shot, true, axis.top(), axis.bottom(), g.RightAxis().left() + 3, tag),
+                  axis.left(), axis.right());
+            check(false, timeLabels, TagSpan(shot, false, time.left(), time.right(), g.TimeAxis().top() + 3, tag),
+                  time.top(), time.bottom());
+        }
+        EXPECT_GT(partly, 5) << "the sweep never covered a label in part";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, KsChartPixels, ::testing::Values(true, false), ThemeName);

@@ -8,12 +8,15 @@
 #include "ui/windows/VelLoginDlg.h"
 
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
 
 #include <array>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -107,6 +110,63 @@ TEST_F(ControlStyleTest, EditBordersAndTheLoginCheckBoxStandOutFromTheBackground
                 ExpectOutlineStandsOut(shot, field->geometry(),
                                        "page " + std::to_string(i) + " " + std::to_string(DialogItem::Id(field)));
         }
+    }
+}
+
+// The platform's blue (#308CC6), which Fusion paints wherever a palette
+// leaves its Highlight unset, the darker shade it frames a focused field in
+// (#26709E) and their blends with the page: hue 203°, well saturated.
+// Neither theme has such a colour of its own.
+bool TheDefaultBlue(const QColor& c)
+{
+    return std::abs(c.hsvHue() - 203) <= 8 && c.hsvSaturation() >= 120 && c.value() >= 60;
+}
+
+int DefaultBluePixels(const QImage& shot, const QRect& area)
+{
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            count += TheDefaultBlue(shot.pixelColor(x, y));
+    return count;
+}
+
+// A focused edit field and combo box are framed in the theme's accent, and
+// the open list's highlighted row is filled with it: nothing shows the
+// style's own blue.
+TEST_F(ControlStyleTest, FocusFramesAndTheOpenListTakeTheAccent)
+{
+    for (bool dark : {true, false}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        KsTheme::SetDark(dark);
+        const QColor accent = KsTheme::Palette().Accent;
+
+        CVelDlg main;
+        main.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+        main.SelectSection(1);
+        KsPageBase* page = main.Page(1);
+        for (int id : {IDC_TRADE_CODE, IDC_TRADE_SIDE}) {
+            SCOPED_TRACE(id);
+            QWidget* field = page->Item(id);
+            ASSERT_NE(field, nullptr);
+            field->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); }));
+            const QImage shot = page->grab().toImage();
+            for (const auto& [name, point] : SidesOf(field->geometry()))
+                EXPECT_EQ(shot.pixelColor(point).name().toStdString(), accent.name().toStdString()) << name;
+            EXPECT_EQ(DefaultBluePixels(shot, field->geometry().adjusted(-2, -2, 2, 2)), 0);
+        }
+
+        auto* side = page->Item<QComboBox>(IDC_TRADE_SIDE);
+        side->showPopup();
+        QAbstractItemView* list = side->view();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list->isVisible(); }));
+        const QRect row = list->visualRect(list->model()->index(side->currentIndex(), 0));
+        const QImage popup = list->viewport()->grab().toImage();
+        EXPECT_EQ(popup.pixelColor(row.center()).name().toStdString(), accent.name().toStdString());
+        EXPECT_EQ(DefaultBluePixels(popup, popup.rect()), 0);
+        side->hidePopup();
     }
 }
 

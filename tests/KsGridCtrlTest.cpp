@@ -907,8 +907,9 @@ TEST(KsGridCtrl, ExportOpensInTheDocumentsFolderOrTheHome)
         qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(home.File("config")));
         const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
         ASSERT_TRUE(documents.startsWith(QString::fromStdString(home.Path())));
-        if (documentsExist)
+        if (documentsExist) {
             ASSERT_TRUE(QDir().mkpath(documents));
+        }
         ASSERT_NE(QDir::currentPath(), QString::fromStdString(home.Path()));
 
         GridFixture f(QStringLiteral("无记录"));

@@ -4,6 +4,9 @@
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "KitPixels.h"
 #include "ui/kit/KsPageBase.h"
 #include "ui/kit/KsTheme.h"
@@ -89,8 +92,13 @@ TEST_F(KsThemeTest, PaletteFollowsTheFlag)
         {&KsPalette::StatusRightText, "StatusRightText", 0xE1E6EC, 0x1C222A},
         {&KsPalette::GridRise, "GridRise", 0xFF8080, 0xC62828},
         {&KsPalette::GridFall, "GridFall", 0x2EC478, 0x0E6E34},
+        {&KsPalette::Average5, "Average5", 0xF5A524, 0xB45309},
+        {&KsPalette::Average10, "Average10", 0x4EA1FF, 0x1D4ED8},
+        {&KsPalette::Average20, "Average20", 0xD46BFF, 0xA21CAF},
+        {&KsPalette::TagBackground, "TagBackground", 0x22D3C5, 0x0F766E},
+        {&KsPalette::TagText, "TagText", 0x0C1C1E, 0xFFFFFF},
     };
-    static_assert(sizeof(KsPalette) == 42 * sizeof(QColor));
+    static_assert(sizeof(KsPalette) == 47 * sizeof(QColor));
     EXPECT_TRUE(KsTheme::IsDark());
     for (bool dark : {true, false}) {
         KsTheme::SetDark(dark);
@@ -117,6 +125,29 @@ TEST_F(KsThemeTest, RiseAndFallTextsReadOnEveryGridRow)
         // Red stays red and green green, so the pair reads as the chart's.
         EXPECT_GT(p.GridRise.red(), p.GridRise.green());
         EXPECT_GT(p.GridFall.green(), p.GridFall.red());
+    }
+}
+
+// The three averages are told apart by hue, each reads on the chart, and
+// none passes for a candle; the crosshair tags' text reads on their fill.
+TEST_F(KsThemeTest, ChartAveragesAndTagsReadOnTheChart)
+{
+    const auto hueApart = [](const QColor& a, const QColor& b) {
+        const int d = std::abs(a.hsvHue() - b.hsvHue());
+        return std::min(d, 360 - d);
+    };
+    for (bool dark : {true, false}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        KsTheme::SetDark(dark);
+        const KsPalette& p = KsTheme::Palette();
+        const QColor averages[] = {p.Average5, p.Average10, p.Average20};
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_GE(ContrastRatio(averages[i], p.Surface), 3.0) << averages[i].name().toStdString();
+            EXPECT_GE(hueApart(averages[i], averages[(i + 1) % 3]), 60) << i;
+            for (const QColor& candle : {p.Rise, p.Fall})
+                EXPECT_GE(hueApart(averages[i], candle), 20) << averages[i].name().toStdString();
+        }
+        EXPECT_GE(ContrastRatio(p.TagText, p.TagBackground), 4.5);
     }
 }
 

@@ -87,8 +87,9 @@ TEST_F(ReviewPageTest, ColumnsAndFirstTexts)
         EXPECT_EQ(bool(view->headerItem()->textAlignment(i) & Qt::AlignRight), right[i]) << i;
         // The fills show only once a counter has sent them.
         EXPECT_EQ(view->isColumnHidden(i), i >= 8) << i;
-        if (i < 8)
+        if (i < 8) {
             EXPECT_EQ(view->columnWidth(i), widths[i]) << i;
+        }
     }
     EXPECT_EQ(m_grid->EmptyText(), QString::fromUtf8("暂无委托记录：登录柜台后点“刷新记录”"));
     EXPECT_EQ(Summary(), QString::fromUtf8("暂无委托记录"));

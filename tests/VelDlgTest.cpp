@@ -17,6 +17,7 @@
 #include "ui/requests/VelRequests.h"
 #include "ui/res/ResourceIds.h"
 #include "ui/windows/VelDlg.h"
+#include "ui/windows/VelSideCardText.h"
 #include "ui/windows/VelTitleStrip.h"
 #include "ui/windows/VelTrayIcon.h"
 
@@ -29,6 +30,8 @@
 #include <QMenu>
 #include <QRegularExpression>
 #include <QTest>
+#include <QCoreApplication>
+#include <QDir>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -228,6 +231,67 @@ TEST_F(DlgTest, ClickingASectionSwitchesPagesCardsAndStatus)
     KsStatusBar::SetCurrentMessage(U("某页的消息"));
     ClickSection(*dlg, 4);
     EXPECT_EQ(Message(), U("当前板块：交易复盘"));
+}
+
+// The cards name the settings as they stand (the engine's host and port,
+// the INI file in use) and the rules the terminal follows.
+TEST_F(DlgTest, SideCardsStateTheSettingsAndRulesInForce)
+{
+    SessionRecord::Instance().SetEngineAddress("10.1.2.3", 19731);
+    struct Case {
+        int section;
+        bool left; // else the right card
+        int card;
+        QString says;
+    } cases[] = {
+        {0, true, 0, U("数据来自本机Kestrin股票引擎（10.1.2.3:19731 只读接口）。")},
+        {0, false, 1, U("本机Kestrin股票引擎\nhttp://10.1.2.3:19731\n/api/quote 只读快照")},
+        {3, false, 1, U("/api/kline\n/api/minute\n（本机引擎 10.1.2.3:19731）")},
+        {3, true, 0, U("结果为图表或文本列表。")},
+        {1, true, 0, U("买入数量：主板、创业板与基金 100 股整数倍，科创板不少于 200 股，北交所不少于 100 股；卖出任意正数股")},
+        {1, false, 0, U("· 买入：主板、创业板与基金 100 股整数倍\n· 买入：科创板不少于 200 股、北交所不少于 100 股，"
+                        "其上任意股数\n· 卖出：任意正数股\n")},
+        {5, false, 0, U("配置保存在\n") + VelSideCardText::IniPlace(QString::fromStdString(ConfigStore::Instance().Path()),
+                                                              QCoreApplication::applicationDirPath(), QDir::homePath())
+                          .mid(1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says.toStdString());
+        auto dlg = Open();
+        dlg->SelectSection(c.section);
+        const KsCardPanel* card = c.left ? dlg->LeftCard() : dlg->RightCard();
+        const QString hint = card->Section(c.card).hint;
+        EXPECT_TRUE(hint.contains(c.says)) << hint.toStdString();
+        EXPECT_FALSE(hint.contains(QStringLiteral("9730"))) << hint.toStdString();
+    }
+    for (int section = 0; section < 6; ++section) {
+        auto dlg = Open();
+        dlg->SelectSection(section);
+        for (const KsCardPanel* card : {dlg->LeftCard(), dlg->RightCard()})
+            for (int i = 0; i < card->SectionCount(); ++i)
+                EXPECT_FALSE(card->Section(i).hint.contains(u'{')) << section << " " << i;
+    }
+}
+
+// Where the INI file is kept, as 设置's card says it: beside the program,
+// or its folder (the home written "~") above its name.
+TEST(VelSideCardText, IniPlace)
+{
+    struct Case {
+        const char* ini;
+        const char* says;
+    } cases[] = {
+        {"/opt/velmora/bin/VelmoraStockAgent.ini", "程序同目录 VelmoraStockAgent.ini"},
+        {"/home/li/.config/VelmoraStockAgent/VelmoraStockAgent.ini",
+         "\n~/.config/VelmoraStockAgent/\nVelmoraStockAgent.ini"},
+        {"/srv/conf/VelmoraStockAgent.ini", "\n/srv/conf/\nVelmoraStockAgent.ini"},
+        {"/home/lisa/VelmoraStockAgent.ini", "\n/home/lisa/\nVelmoraStockAgent.ini"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(VelSideCardText::IniPlace(QString::fromUtf8(c.ini), QStringLiteral("/opt/velmora/bin"),
+                                            QStringLiteral("/home/li"))
+                      .toStdString(),
+                  c.says);
 }
 
 TEST_F(DlgTest, OpeningOnAStoredSectionActivatesItsPageOnce)

@@ -165,8 +165,9 @@ TEST_F(LoginDlgTest, OpensWithTheRememberedFieldsOrTheDefaults)
         // What is typed first lands there, never in clear beside the name.
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("s3cret"));
         EXPECT_EQ(Field(*dlg, c.focus)->text(), c.focus == IDC_LOGIN_ACCOUNT ? c.account + "s3cret" : "s3cret");
-        if (c.focus == IDC_LOGIN_PASSWORD)
+        if (c.focus == IDC_LOGIN_PASSWORD) {
             EXPECT_EQ(Field(*dlg, IDC_LOGIN_ACCOUNT)->text(), c.account);
+        }
     }
 }
 

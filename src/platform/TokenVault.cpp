@@ -3,6 +3,7 @@
 #include "platform/AtomicFile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -63,8 +64,10 @@ bool CreateKey(const std::string& path)
               && ::fsync(fd) == 0;
     sodium_memzero(key, sizeof key);
     ok = ::close(fd) == 0 && ok;
-    if (ok)
-        ::link(temp.c_str(), path.c_str());
+    // A key another process linked first wins (EEXIST): the caller reads
+    // that one.
+    if (ok && ::link(temp.c_str(), path.c_str()) != 0 && errno != EEXIST)
+        ok = false;
     ::unlink(temp.c_str());
     return ok;
 }

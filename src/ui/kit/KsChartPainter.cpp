@@ -71,10 +71,24 @@ void PaintGrid(QPainter& painter, const KsChartGeometry& g, const std::vector<do
     painter.drawLines(lines.constData(), static_cast<int>(lines.size()));
 }
 
+// The box an axis label at height y is drawn in.
+QRect AxisTextBox(const QRect& axis, double y)
+{
+    return QRect(axis.left() + 4, static_cast<int>(std::lround(y)) - kTagHeight / 2, axis.width() - 8, kTagHeight);
+}
+
 void PaintAxisText(QPainter& painter, const QRect& axis, double y, const QString& text, Qt::Alignment align)
 {
-    const QRect box(axis.left() + 4, static_cast<int>(std::lround(y)) - kTagHeight / 2, axis.width() - 8, kTagHeight);
-    painter.drawText(box, align | Qt::AlignVCenter | Qt::TextSingleLine, text);
+    painter.drawText(AxisTextBox(axis, y), align | Qt::AlignVCenter | Qt::TextSingleLine, text);
+}
+
+// The box a label of the time axis is drawn in: centred on its x, kept
+// inside the axis.
+QRect TimeLabelBox(const QRect& axis, const KsChartGeometry::TimeLabel& label, const QFontMetrics& metrics)
+{
+    const int width = metrics.horizontalAdvance(label.text) + 2;
+    const int left = std::clamp(Floor(label.x) - width / 2, axis.left(), std::max(axis.left(), axis.right() + 1 - width));
+    return QRect(left, axis.top(), width, axis.height());
 }
 
 void PaintPriceAxis(QPainter& painter, const KsChartGeometry& g, const KsChartSeries& series,
@@ -110,15 +124,10 @@ void PaintPriceAxis(QPainter& painter, const KsChartGeometry& g, const KsChartSe
 
 void PaintTimeAxis(QPainter& painter, const KsChartGeometry& g, const std::vector<KsChartGeometry::TimeLabel>& times)
 {
-    const QRect axis = g.TimeAxis();
     const QFontMetrics metrics = painter.fontMetrics();
     painter.setPen(KsTheme::Palette().TextSecondary);
-    for (const KsChartGeometry::TimeLabel& label : times) {
-        const int width = metrics.horizontalAdvance(label.text) + 2;
-        const int left = std::clamp(Floor(label.x) - width / 2, axis.left(), std::max(axis.left(), axis.right() + 1 - width));
-        painter.drawText(QRect(left, axis.top(), width, axis.height()), Qt::AlignCenter | Qt::TextSingleLine,
-                         label.text);
-    }
+    for (const KsChartGeometry::TimeLabel& label : times)
+        painter.drawText(TimeLabelBox(g.TimeAxis(), label, metrics), Qt::AlignCenter | Qt::TextSingleLine, label.text);
 }
 
 void PaintVolumes(QPainter& painter, const KsChartGeometry& g, const KsChartSeries& series, int first, int last)
@@ -300,11 +309,44 @@ Tags TagsFor(const KsChartGeometry& g, const KsChartSeries& series, const KsChar
     return tags;
 }
 
+// The boxes of the axis labels a tag covers in part: a fragment of such a
+// label ("0", "20", "3:00") beside the tag reads as a number of its own, so
+// the whole label is hidden while the tag is shown.
+std::vector<QRect> CoveredLabels(const KsChartGeometry& g, const KsChartSeries& series, const Tags& tags,
+                                 const QFontMetrics& metrics)
+{
+    std::vector<QRect> labels;
+    const QRect price = g.PricePane();
+    for (double tick : g.PriceTicks()) {
+        const double y = g.PriceY(tick);
+        if (y < price.top() || y > PaneBottom(price))
+            continue;
+        labels.push_back(AxisTextBox(g.RightAxis(), y));
+        if (IsIntraday(series))
+            labels.push_back(AxisTextBox(g.LeftAxis(), y));
+    }
+    if (g.MaxVolume() > 0)
+        labels.push_back(AxisTextBox(g.RightAxis(), g.VolumePane().top() + kTagHeight / 2));
+    for (const KsChartGeometry::TimeLabel& label : g.TimeLabels())
+        labels.push_back(TimeLabelBox(g.TimeAxis(), label, metrics));
+
+    std::vector<QRect> covered;
+    for (const QRect& label : labels) {
+        for (const QRect& tag : {tags.left, tags.right, tags.time}) {
+            if (label.intersects(tag)) {
+                covered.push_back(label);
+                break;
+            }
+        }
+    }
+    return covered;
+}
+
 void PaintTag(QPainter& painter, const QRect& box, const QString& text)
 {
     const KsPalette& p = KsTheme::Palette();
-    painter.fillRect(box, p.PrimaryBackground);
-    painter.setPen(p.PrimaryText);
+    painter.fillRect(box, p.TagBackground);
+    painter.setPen(p.TagText);
     painter.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, text);
 }
 
@@ -317,6 +359,8 @@ void PaintCrosshair(QPainter& painter, const KsChartGeometry& g, const KsChartSe
     const QRect volume = g.VolumePane();
     const KsPalette& p = KsTheme::Palette();
 
+    for (const QRect& label : CoveredLabels(g, series, tags, painter.fontMetrics()))
+        painter.fillRect(label, p.Surface);
     painter.setPen(QPen(p.TextSecondary, 1, Qt::DashLine));
     painter.drawLine(tags.x, price.top(), tags.x, volume.bottom());
     if (tags.horizontal) {
@@ -391,8 +435,11 @@ QRegion OverlayRegion(const KsChartGeometry& g, const KsChartSeries& series, con
     region += g.Legend();
     if (!crosshair.Visible() || crosshair.index >= series.Size())
         return region;
-    const Tags tags = TagsFor(g, series, crosshair, QFontMetrics(fonts.axis));
+    const QFontMetrics metrics(fonts.axis);
+    const Tags tags = TagsFor(g, series, crosshair, metrics);
     const QRect price = g.PricePane();
+    for (const QRect& label : CoveredLabels(g, series, tags, metrics))
+        region += label;
     region += QRect(tags.x - 1, price.top(), 3, g.VolumePane().bottom() - price.top() + 1);
     region += tags.time.adjusted(-1, -1, 1, 1);
     const int left = g.LeftAxis().isEmpty() ? price.left() : g.LeftAxis().left();
@@ -422,14 +469,16 @@ QColor ToneColour(KsChartReadout::Tone tone)
         return KsRiseFall::Rise();
     case Tone::Fall:
         return KsRiseFall::Fall();
-    case Tone::Average5:
     case Tone::PriceLine:
         return p.Text;
-    case Tone::Average10:
     case Tone::AverageLine:
         return p.Accent;
+    case Tone::Average5:
+        return p.Average5;
+    case Tone::Average10:
+        return p.Average10;
     case Tone::Average20:
-        return p.TextSecondary;
+        return p.Average20;
     }
     return p.Text;
 }

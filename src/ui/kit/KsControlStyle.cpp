@@ -28,11 +28,11 @@ bool HasKeyboardFocus(const QStyleOption* option)
 
 // A 1-pixel outline along the inside edge of rect, over the one the base
 // style drew there.
-void StrokeOutline(QPainter* painter, const QRect& rect, qreal radius)
+void StrokeOutline(QPainter* painter, const QRect& rect, qreal radius, const QColor& colour)
 {
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing, radius > 0);
-    painter->setPen(QPen(KsTheme::Palette().TextSecondary, 1));
+    painter->setPen(QPen(colour, 1));
     painter->setBrush(Qt::NoBrush);
     const QRectF edge = QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5);
     if (radius > 0)
@@ -40,6 +40,13 @@ void StrokeOutline(QPainter* painter, const QRect& rect, qreal radius)
     else
         painter->drawRect(edge);
     painter->restore();
+}
+
+// The outline of a field: the theme's accent while it has the focus, over
+// the frame Fusion draws in a darker shade of it.
+QColor OutlineColour(const QStyleOption* option)
+{
+    return HasFocus(option) ? KsTheme::Palette().Accent : KsTheme::Palette().TextSecondary;
 }
 
 }  // namespace
@@ -52,6 +59,7 @@ KsControlStyle::KsControlStyle()
 void KsControlStyle::ApplyToApplication()
 {
     QApplication::setStyle(new KsControlStyle);
+    KsTheme::ApplyHighlight();
 }
 
 void KsControlStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
@@ -60,19 +68,19 @@ void KsControlStyle::drawPrimitive(PrimitiveElement element, const QStyleOption*
     switch (element) {
     case PE_FrameLineEdit:
         if (HasFocus(option))
-            break;
-        StrokeOutline(painter, option->rect, kFieldRadius);
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+        StrokeOutline(painter, option->rect, kFieldRadius, OutlineColour(option));
         return;
     case PE_Frame:
         if (!qobject_cast<const QPlainTextEdit*>(widget))
             break;
         QProxyStyle::drawPrimitive(element, option, painter, widget);
-        StrokeOutline(painter, option->rect, 0);
+        StrokeOutline(painter, option->rect, 0, KsTheme::Palette().TextSecondary);
         return;
     case PE_IndicatorCheckBox:
         QProxyStyle::drawPrimitive(element, option, painter, widget);
         if (!HasKeyboardFocus(option))
-            StrokeOutline(painter, option->rect, 0);
+            StrokeOutline(painter, option->rect, 0, KsTheme::Palette().TextSecondary);
         return;
     default:
         break;
@@ -84,6 +92,6 @@ void KsControlStyle::drawComplexControl(ComplexControl control, const QStyleOpti
                                         QPainter* painter, const QWidget* widget) const
 {
     QProxyStyle::drawComplexControl(control, option, painter, widget);
-    if (control == CC_ComboBox && !HasFocus(option))
-        StrokeOutline(painter, option->rect, kFieldRadius);
+    if (control == CC_ComboBox)
+        StrokeOutline(painter, option->rect, kFieldRadius, OutlineColour(option));
 }

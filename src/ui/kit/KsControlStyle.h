@@ -10,15 +10,17 @@
 // box in a darker shade of the control's window colour; on the dark pages
 // that shade is all but the page's own Background. Here those borders are
 // drawn in the theme's TextSecondary, which stands out from Background and
-// from EditBackground by more than 3:1 in either theme. A control that has
-// the focus keeps Fusion's focus outline.
+// from EditBackground by more than 3:1 in either theme. An edit field or
+// combo box that has the focus is outlined in the theme's Accent (Fusion's
+// other highlights follow the palette's Highlight, which KsTheme sets).
 class KsControlStyle : public QProxyStyle {
     Q_OBJECT
 public:
     KsControlStyle();
 
     // This style for the whole application, so the palettes set on widgets
-    // are honoured the same on every desktop. Call once at start-up.
+    // are honoured the same on every desktop, with the theme's highlight.
+    // Call once at start-up.
     static void ApplyToApplication();
 
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,

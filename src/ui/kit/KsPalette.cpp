@@ -45,6 +45,11 @@ const KsPalette& KsPalette::Dark()
         .StatusRightText = QColor(0xE1E6EC),
         .GridRise = QColor(0xFF8080),
         .GridFall = QColor(0x2EC478),
+        .Average5 = QColor(0xF5A524),
+        .Average10 = QColor(0x4EA1FF),
+        .Average20 = QColor(0xD46BFF),
+        .TagBackground = QColor(0x22D3C5),
+        .TagText = QColor(0x0C1C1E),
     };
     return palette;
 }
@@ -94,6 +99,11 @@ const KsPalette& KsPalette::Light()
         .StatusRightText = QColor(0x1C222A),
         .GridRise = QColor(0xC62828),
         .GridFall = QColor(0x0E6E34),
+        .Average5 = QColor(0xB45309),
+        .Average10 = QColor(0x1D4ED8),
+        .Average20 = QColor(0xA21CAF),
+        .TagBackground = QColor(0x0F766E),
+        .TagText = QColor(0xFFFFFF),
     };
     return palette;
 }

@@ -52,6 +52,15 @@ struct KsPalette {
     // dark row), so cells take these, which keep 4.5:1 on every row.
     QColor GridRise;
     QColor GridFall;
+    // The chart's moving averages MA5, MA10 and MA20 (lines and legend):
+    // three hues at least 60° apart, none of them the candles' red or
+    // green, each 3:1 or more against Surface.
+    QColor Average5;
+    QColor Average10;
+    QColor Average20;
+    // The crosshair's tags on the axes: their text keeps 4.5:1 on the fill.
+    QColor TagBackground;
+    QColor TagText;
 
     static const KsPalette& Dark();
     static const KsPalette& Light();

@@ -1,5 +1,7 @@
 #include "ui/kit/KsTheme.h"
 
+#include <QApplication>
+#include <QPalette>
 #include <QWidget>
 
 #include <optional>
@@ -37,6 +39,18 @@ void KsTheme::SetDark(bool dark)
     g_dark = dark;
     g_pageBrush.reset();
     g_editBrush.reset();
+    ApplyHighlight();
+}
+
+void KsTheme::ApplyHighlight()
+{
+    if (!qApp)
+        return;
+    QPalette palette = QApplication::palette();
+    palette.setColor(QPalette::Highlight, Palette().Accent);
+    palette.setColor(QPalette::HighlightedText, Palette().PrimaryText);
+    if (palette != QApplication::palette())
+        QApplication::setPalette(palette);
 }
 
 const KsPalette& KsTheme::Palette()

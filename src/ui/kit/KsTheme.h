@@ -17,8 +17,15 @@ public:
 
     // True = dark. Starts dark until the start-up sets it from UiTheme.
     static bool IsDark();
-    // Stores the flag and drops both shared brushes; redraws nothing.
+    // Stores the flag, drops both shared brushes and applies the theme's
+    // highlight (ApplyHighlight); redraws nothing.
     static void SetDark(bool dark);
+    // Gives the application palette the theme's Highlight (Accent) and
+    // HighlightedText (PrimaryText), which standard controls draw a text
+    // selection, an open combo box's or a menu's highlighted row and a
+    // focus frame in; left unset they are the platform's blue. Does nothing
+    // before the application object exists.
+    static void ApplyHighlight();
 
     static const KsPalette& Palette();
 

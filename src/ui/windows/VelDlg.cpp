@@ -23,6 +23,7 @@
 #include "ui/res/ResourceIds.h"
 #include "ui/windows/VelProgramIcon.h"
 #include "ui/windows/VelSectionTable.h"
+#include "ui/windows/VelSideCardText.h"
 #include "ui/windows/VelTitleStrip.h"
 #include "ui/windows/VelTrayIcon.h"
 #include "ui/windows/VelMainLayout.h"
@@ -342,7 +343,7 @@ void CVelDlg::RefreshSideCards()
         const QString engine =
             m_engine.Text().empty() ? Text(kEngineNotYetPolled) : QString::fromStdString(m_engine.Text());
         const KsCardSection left[] = {
-            {Text(row.leftTitle), Text(row.leftText), 2},
+            {Text(row.leftTitle), VelSideCardText::Fill(row.leftText), 2},
             {Text("账户与引擎"), account + engine, 1},
         };
         m_leftCard->SetSections(left, 2);
@@ -350,8 +351,8 @@ void CVelDlg::RefreshSideCards()
     }
     if (m_rightCard) {
         const KsCardSection right[] = {
-            {Text(row.rightTitle1), Text(row.rightText1), 1},
-            {Text(row.rightTitle2), Text(row.rightText2), 1},
+            {Text(row.rightTitle1), VelSideCardText::Fill(row.rightText1), 1},
+            {Text(row.rightTitle2), VelSideCardText::Fill(row.rightText2), 1},
         };
         m_rightCard->SetSections(right, 2);
         m_rightCard->SetFooter(Text("KestrinVelmora · Kestrin股票量化交易系统"));

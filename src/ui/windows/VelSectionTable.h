@@ -2,7 +2,9 @@
 
 // The six sections of the main window, in navigation order, with the fixed
 // texts the window shows for each: the navigation name, the name used in the
-// status bar and the contents of the two side cards.
+// status bar and the contents of the two side cards. A card names settings
+// as they stand: "{engine}" stands for the quote engine's host and port,
+// "{ini}" for where the INI file is kept (VelSideCardText fills them in).
 struct VelSectionText {
     const char* navName;
     const char* statusName;

@@ -123,7 +123,7 @@ std::uint32_t XScreenProbe::Atom(const char* name)
 {
     xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
         m_connection, xcb_intern_atom(m_connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
-    const std::uint32_t atom = reply ? reply->atom : XCB_ATOM_NONE;
+    const std::uint32_t atom = reply ? reply->atom : std::uint32_t{XCB_ATOM_NONE};
     std::free(reply);
     return atom;
 }
