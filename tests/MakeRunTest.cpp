@@ -131,6 +131,7 @@ TEST_F(MakeRun, PointsAnEarlierIniAtTheSimulatorItStartedAndHandsOverToTheRunnin
     WriteFileBytes(Ini(), "[VelmoraStockAgentApp]\r\nUiTheme=light\r\n[VelmoraStockAgent]\r\n"
                           "ApiBase=https://counter.example\r\nQuotePort=1\r\nRememberUser=bob\r\n"
                           "WatchCodes=sh600036\r\n");
+    ASSERT_EQ(::chmod(Ini().c_str(), 0644), 0);
     HeldPort engine;
     HeldPort counter;
     // DISPLAY means nothing to the offscreen platform; a second run reads it
@@ -139,6 +140,8 @@ TEST_F(MakeRun, PointsAnEarlierIniAtTheSimulatorItStartedAndHandsOverToTheRunnin
                              QStringLiteral("VELMORA_COUNTER_PORT=%1").arg(counter.port), "VELMORA_DEMO_USER=alice",
                              "DISPLAY=:4242"});
     const std::string printed = WaitForAccountLine(first);
+    // An earlier INI readable by others is made private: it may hold a token.
+    EXPECT_EQ(ModeOf(Ini()), 0600u);
     const std::string runtime = Home(".local/state/VelmoraStockAgent");
     ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(runtime + "/VelmoraStockAgent.Mutex.socket"); }))
         << first.readAllStandardError().toStdString();

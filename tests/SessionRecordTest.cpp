@@ -1,4 +1,5 @@
 #include "BuildConfig.h"
+#include "api/CounterApi.h"
 #include "session/ConfigStore.h"
 #include "session/SessionRecord.h"
 #include "platform/TokenVault.h"
@@ -229,4 +230,85 @@ TEST(SessionRecord, PlainTokenOfAnOlderFile)
     s.LoadFromConfig();
     EXPECT_EQ(s.Account, "guest");
     EXPECT_FALSE(s.HasCounterLogin());
+}
+
+// A token stays with the counter that issued it: another address gets no
+// token, neither after a settings change nor after ApiBase was edited in
+// the file for --auto. Back at its own address a stored token works again.
+TEST(SessionRecord, TokenIsBoundToItsCounterBase)
+{
+    SessionFixture f;
+    SessionRecord& s = SessionRecord::Instance();
+    s.SetApiBase("https://a.example");
+    s.SetLogin("alice", "tok-a");
+    EXPECT_FALSE(s.CounterBaseChanged());
+    ASSERT_TRUE(s.StoreToken());
+    ConfigStore& config = ConfigStore::Instance();
+    config.SetString("VelmoraStockAgent", "Account", "alice");
+    config.SetString("VelmoraStockAgent", "ApiBase", "https://a.example/");
+    // The base is sealed with the token, not written beside it.
+    EXPECT_EQ(config.GetString("VelmoraStockAgent", "Token").find("a.example"), std::string::npos);
+
+    struct Case {
+        const char* name;
+        std::string apiBase;
+        std::string token;
+    } cases[] = {
+        {"the same base", "https://a.example/", "tok-a"},
+        {"another base", "https://b.example", ""},
+        {"another scheme", "http://a.example", ""},
+        {"a path below it", "https://a.example/api", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        config.SetString("VelmoraStockAgent", "ApiBase", c.apiBase);
+        s.LoadFromConfig();
+        EXPECT_EQ(s.Token, c.token);
+        EXPECT_EQ(s.HasCounterLogin(), !c.token.empty());
+        EXPECT_EQ(s.CounterBaseChanged(), c.token.empty());
+    }
+
+    // A change of address in this run drops the token at once; the same
+    // address written another way keeps it.
+    config.SetString("VelmoraStockAgent", "ApiBase", "https://a.example");
+    s.LoadFromConfig();
+    EXPECT_FALSE(s.SetApiBase("https://a.example//"));
+    EXPECT_EQ(s.Token, "tok-a");
+    EXPECT_TRUE(s.SetApiBase("https://b.example"));
+    EXPECT_EQ(s.Token, "");
+    EXPECT_TRUE(s.CounterBaseChanged());
+    EXPECT_EQ(CounterApi::AccountRequest(s).url.find("tok-a"), std::string::npos);
+    EXPECT_FALSE(s.SetApiBase("https://a.example"));
+    EXPECT_EQ(s.Token, "") << "a token once dropped comes back only with the next start or login";
+
+    // A login at the new address ends it.
+    s.SetLogin("alice", "tok-b");
+    EXPECT_FALSE(s.CounterBaseChanged());
+    EXPECT_EQ(s.TokenBase, "https://a.example");
+}
+
+// A token an older version stored without its base, sealed or plain, is
+// bound to the base in force when it is first read, and stored again so.
+TEST(SessionRecord, OlderTokenIsBoundToTheBaseWhenFirstRead)
+{
+    SessionFixture f;
+    std::string sealed;
+    ASSERT_TRUE(TokenVault::Instance().Protect("old-sealed", sealed));
+    SessionRecord& s = SessionRecord::Instance();
+    for (const std::string& stored : {sealed, std::string("old-plain")}) {
+        SCOPED_TRACE(stored);
+        f.WriteIni("Account=alice\nApiBase=https://a.example\nToken=" + stored + "\n");
+        s.LoadFromConfig();
+        const std::string token = stored == sealed ? "old-sealed" : "old-plain";
+        EXPECT_EQ(s.Token, token);
+        EXPECT_EQ(s.TokenBase, "https://a.example");
+        const std::string rewritten = ConfigStore::Instance().GetString("VelmoraStockAgent", "Token");
+        EXPECT_NE(rewritten, stored);
+        EXPECT_EQ(rewritten.find(token), std::string::npos);
+
+        ConfigStore::Instance().SetString("VelmoraStockAgent", "ApiBase", "https://b.example");
+        s.LoadFromConfig();
+        EXPECT_EQ(s.Token, "");
+        EXPECT_TRUE(s.CounterBaseChanged());
+    }
 }

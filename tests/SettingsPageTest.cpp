@@ -298,6 +298,28 @@ TEST_F(SettingsPageTest, SaveWritesTrimmedTextsAndPutsTheAddressesIntoEffect)
     EXPECT_EQ(SessionRecord::Instance().Account, "guest");
 }
 
+// The token goes only to the counter that issued it: a new 柜台 API 地址
+// ends the login, and the page says so; the same address written another
+// way keeps it.
+TEST_F(SettingsPageTest, ANewCounterAddressEndsTheLogin)
+{
+    SessionRecord& session = SessionRecord::Instance();
+    session.SetApiBase("http://counter.test");
+    session.SetLogin("alice", "tok");
+    MakePage();
+    Type(Field(IDC_SETTINGS_API_BASE), QStringLiteral("http://counter.test/"));
+    Save();
+    EXPECT_EQ(m_host.Message(), QString::fromUtf8("设置已保存"));
+    EXPECT_TRUE(session.HasCounterLogin());
+
+    Type(Field(IDC_SETTINGS_API_BASE), QStringLiteral("http://other.test"));
+    Save();
+    EXPECT_EQ(m_host.Message(), QString::fromUtf8("柜台地址已更改，请重新登录"));
+    EXPECT_FALSE(session.HasCounterLogin());
+    EXPECT_EQ(session.Token, "");
+    EXPECT_EQ(Ini(kApiBase), "http://other.test");
+}
+
 // The page only saves the choice; the main window follows the write (its
 // own test switches the theme from here).
 TEST_F(SettingsPageTest, ThemeChoiceIsWrittenOnEverySave)

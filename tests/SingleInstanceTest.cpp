@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -30,16 +32,23 @@ bool WaitFor(const std::function<bool()>& done, int timeoutMs = 20000)
 }
 
 // The real terminal, copied into its own directory so its INI file lands
-// there, with the lock and socket in runtimeDir.
+// there, with the lock and socket in runtimeDir; with none, under stateHome
+// (XDG_STATE_HOME).
 class Terminal {
 public:
-    Terminal(const TempDir& home, const std::string& runtimeDir, const QStringList& args)
+    Terminal(const TempDir& home, const std::string& runtimeDir, const QStringList& args,
+             const std::string& stateHome = {})
     {
         const std::string bin = home.File("velmora");
         if (!std::filesystem::exists(bin))
             std::filesystem::copy_file(VELMORA_BIN, bin);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtimeDir));
+        if (runtimeDir.empty())
+            env.remove("XDG_RUNTIME_DIR");
+        else
+            env.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtimeDir));
+        if (!stateHome.empty())
+            env.insert("XDG_STATE_HOME", QString::fromStdString(stateHome));
         env.insert("XDG_CONFIG_HOME", QString::fromStdString(home.File("config")));
         env.insert("XDG_DATA_HOME", QString::fromStdString(home.File("data")));
         env.insert("QT_QPA_PLATFORM", "offscreen");
@@ -166,4 +175,58 @@ TEST(SingleInstance, SharedDirectoryIsNotTrusted)
     EXPECT_TRUE(b.Acquire());
     EXPECT_FALSE(a.Listen(kMainTitle));
     EXPECT_FALSE(QFile::exists(a.LockPath()));
+}
+
+// Without a runtime directory the lock and socket are in the user's own
+// state directory, made private; one copy runs there as anywhere.
+TEST(SingleInstance, WithoutARuntimeDirectoryTheStateDirectoryHoldsTheLock)
+{
+    TempDir home;
+    const std::string state = home.File("state");
+    const std::string dir = state + "/VelmoraStockAgent";
+    Terminal first(home, {}, {"--auto"}, state);
+    SingleInstance probe(kMutexName, QString::fromStdString(dir));
+    ASSERT_TRUE(WaitFor([&] { return QFile::exists(probe.SocketPath()); }));
+    struct stat st{};
+    ASSERT_EQ(::stat(dir.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0700u);
+    EXPECT_FALSE(probe.Acquire());
+    Terminal second(home, {}, {"--auto"}, state);
+    ExpectHandOver(second, kHandedOver);
+    EXPECT_FALSE(first.Finished());
+}
+
+// A lock directory another user made first, or one open to others, could
+// hold someone else's lock or none: the start stops, says why, exits 1.
+TEST(SingleInstance, ALockDirectoryNotPrivateToTheUserStopsTheStart)
+{
+    struct Case {
+        const char* name;
+        mode_t mode;
+        bool otherOwner;
+    } cases[] = {
+        {"open to the group and others", 0755, false},
+        {"writable by everyone", 0777, false},
+        {"another user's", 0700, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.otherOwner && ::geteuid() != 0)
+            continue; // only root can give a directory away
+        TempDir home;
+        const std::string state = home.File("state");
+        const std::string dir = state + "/VelmoraStockAgent";
+        std::filesystem::create_directories(dir);
+        ASSERT_EQ(::chmod(dir.c_str(), c.mode), 0);
+        if (c.otherOwner)
+            ASSERT_EQ(::chown(dir.c_str(), 65534, 65534), 0);
+        Terminal terminal(home, {}, {"--auto"}, state);
+        ASSERT_TRUE(WaitFor([&] { return terminal.Finished(); })) << "the start went on";
+        EXPECT_EQ(terminal.Process().exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(terminal.Process().exitCode(), 1);
+        const QString said = QString::fromUtf8(terminal.Process().readAllStandardError());
+        EXPECT_TRUE(said.contains(QString::fromUtf8("velmora：锁目录 ") + QString::fromStdString(dir)))
+            << said.toStdString();
+        EXPECT_FALSE(std::filesystem::exists(dir + "/" + kMutexName.toStdString()));
+    }
 }

@@ -227,7 +227,29 @@ TEST_F(LoginDlgTest, SuccessfulLoginStoresTheSessionAndTheSettings)
     EXPECT_EQ(Ini(kSession, "Guest"), "0");
     const std::string stored = Ini(kSession, "Token");
     EXPECT_EQ(ReadFileBytes(ConfigStore::Instance().Path()).find("tok-123"), std::string::npos);
-    EXPECT_EQ(TokenVault::Instance().Unprotect(stored), "tok-123");
+    EXPECT_TRUE(dlg->StartNotice().isEmpty());
+    // Read back, the stored token is this login's, bound to its counter.
+    SessionRecord::Instance().LoadFromConfig();
+    EXPECT_EQ(session.Token, "tok-123");
+    EXPECT_EQ(session.TokenBase, counter.Url());
+}
+
+// The login works, but its token cannot be stored (no key file can be
+// made): the main window is to say that --auto will not find the session.
+TEST_F(LoginDlgTest, ASessionThatCannotBeStoredIsAnnounced)
+{
+    LoginCounter counter;
+    counter.Answer(200, R"({"ok":true,"token":"tok-123"})");
+    TempDir dir;
+    WriteFileBytes(dir.File("not-a-dir"), "");
+    TokenVault::Instance().SetKeyPath(dir.File("not-a-dir/token.key"));
+    auto dlg = Open();
+    Fill(*dlg, "alice", "pw", QString::fromStdString(counter.Url()));
+    Click(*dlg, IDC_LOGIN_SUBMIT);
+    EXPECT_EQ(dlg->result(), QDialog::Accepted);
+    EXPECT_EQ(dlg->StartNotice(), QString::fromUtf8("登录成功，但会话无法保存（--auto 将不可用）"));
+    EXPECT_EQ(SessionRecord::Instance().Token, "tok-123");
+    EXPECT_EQ(Ini(kSession, "Token"), "");
 }
 
 // The fields lose blanks, tabs and line breaks at their ends and nothing

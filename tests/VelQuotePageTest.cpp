@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -876,3 +877,40 @@ TEST_F(VelQuotePageTest, MovesUnderASortSelectTheMovedCode)
 }
 
 } // namespace
+
+// An INI file that cannot be written (here: its directory is gone) keeps
+// no change of the list: each says so instead of its own message, and the
+// list holds for this run.
+TEST_F(VelQuotePageTest, ChangesThatCannotBeSavedSaySo)
+{
+    WriteIni("WatchCodes=sh600000,sz300905,sh688981\n");
+    auto page = ShowPage();
+    ConfigStore::Instance().SetPath(m_dir.File("gone/VelmoraStockAgent.ini"));
+    const QString failed = QStringLiteral("自选保存失败：无法写入配置文件");
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        QStringList codes;
+    } steps[] = {
+        {"加自选 of one code", [&] { Type(*page, QStringLiteral("sz000001")); Click(*page, IDC_QUOTE_ADD); },
+         {"sh600000", "sz300905", "sh688981", "sz000001"}},
+        {"加自选 of several", [&] { Type(*page, QStringLiteral("600036,sh600000")); Click(*page, IDC_QUOTE_ADD); },
+         {"sh600000", "sz300905", "sh688981", "sz000001", "600036"}},
+        {"置顶", [&] { ChooseForRow(*page, 2, QStringLiteral("置顶")); },
+         {"sh688981", "sh600000", "sz300905", "sz000001", "600036"}},
+        {"下移", [&] { ChooseForRow(*page, 0, QStringLiteral("下移")); },
+         {"sh600000", "sh688981", "sz300905", "sz000001", "600036"}},
+        {"上移", [&] { ChooseForRow(*page, 4, QStringLiteral("上移")); },
+         {"sh600000", "sh688981", "sz300905", "600036", "sz000001"}},
+        {"删除自选", [&] { ChooseForRow(*page, 1, QStringLiteral("删除自选")); },
+         {"sh600000", "sz300905", "600036", "sz000001"}},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        KsStatusBar::SetCurrentMessage(QString());
+        s.act();
+        EXPECT_EQ(m_host.Message(), failed);
+        EXPECT_EQ(Column(*page, 0), s.codes);
+    }
+    EXPECT_FALSE(std::filesystem::exists(m_dir.File("gone")));
+}

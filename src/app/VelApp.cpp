@@ -6,6 +6,7 @@
 #include "session/IniKeys.h"
 #include "session/SessionRecord.h"
 #include "ui/kit/KsControlStyle.h"
+#include "ui/kit/KsStatusBar.h"
 #include "ui/kit/KsTheme.h"
 #include "ui/pages/VelChangeColors.h"
 #include "ui/platform/QtChineseTexts.h"
@@ -53,15 +54,21 @@ std::vector<std::string> ArgsAfterProgram()
     return args;
 }
 
-bool RunLogin()
+// True when the dialog was accepted; `notice` is what the main window's
+// status bar says first.
+bool RunLogin(QString& notice)
 {
     CVelLoginDlg login;
-    return login.exec() == QDialog::Accepted;
+    const bool accepted = login.exec() == QDialog::Accepted;
+    notice = login.StartNotice();
+    return accepted;
 }
 
-void RunMainWindow()
+void RunMainWindow(const QString& notice)
 {
     CVelDlg window;
+    if (!notice.isEmpty())
+        KsStatusBar::SetCurrentMessage(notice);
     window.exec();
 }
 
@@ -78,6 +85,15 @@ CVelApp::CVelApp(int& argc, char** argv)
 bool CVelApp::InitInstance()
 {
     SingleInstance instance(kMutexName);
+    // Another user's directory, or one others may enter, could hold a lock
+    // of someone else's or none: two copies would then share one INI file.
+    if (!instance.DirectoryIsPrivate()) {
+        std::fprintf(stderr,
+                     "velmora：锁目录 %s 不属于当前用户或对其他用户开放（应为本用户所有，权限 0700），终端不予启动\n",
+                     QFile::encodeName(instance.Directory()).constData());
+        m_exitCode = 1;
+        return false;
+    }
     if (!instance.Acquire()) {
         // Said on standard error, so whoever started this copy (make run,
         // a launcher's log) learns why no window came.
@@ -104,17 +120,18 @@ bool CVelApp::InitInstance()
     VelChangeColors::FollowIni();
 
     const bool autoStart = StartupRules::HasAutoSwitch(ArgsAfterProgram());
-    if (!autoStart && !RunLogin()) {
+    QString notice;
+    if (!autoStart && !RunLogin(notice)) {
         instance.Release();
         return false;
     }
 
-    RunMainWindow();
+    RunMainWindow(notice);
     instance.Release();
     return false;
 }
 
 int CVelApp::ExitInstance()
 {
-    return 0;
+    return m_exitCode;
 }

@@ -14,6 +14,9 @@ public:
 
     // Always false: the process ends when it returns.
     bool InitInstance();
-    // The exit status of the process.
+    // The exit status of the process: 0, or 1 when the start was refused.
     int ExitInstance();
+
+private:
+    int m_exitCode = 0;
 };

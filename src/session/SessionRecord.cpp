@@ -12,6 +12,27 @@ void StripTrailingSlashes(std::string& text)
         text.pop_back();
 }
 
+// What is sealed: a NUL, the base, a NUL, the token. No token of an older
+// version starts with a NUL, so the two forms are told apart.
+constexpr char kBoundMark = '\0';
+
+std::string BoundToken(const std::string& base, const std::string& token)
+{
+    return std::string(1, kBoundMark) + base + kBoundMark + token;
+}
+
+// Splits an opened secret into base and token; false for an older token
+// without its base.
+bool SplitBoundToken(const std::string& secret, std::string& base, std::string& token)
+{
+    const size_t end = secret.empty() || secret[0] != kBoundMark ? std::string::npos : secret.find(kBoundMark, 1);
+    if (end == std::string::npos)
+        return false;
+    base = secret.substr(1, end - 1);
+    token = secret.substr(end + 1);
+    return true;
+}
+
 } // namespace
 
 const std::string& DefaultApiBase()
@@ -42,14 +63,43 @@ void SessionRecord::LoadFromConfig()
     if (ApiBase.empty())
         ApiBase = DefaultApiBase();
     Account = config.GetString(kAccount);
-    Token = TokenVault::Instance().Unprotect(config.GetString(kToken));
     QuotePort = PortOrDefault(QuotePort);
+    m_counterBaseChanged = false;
+    const std::string secret =
+        TokenVault::Instance().Unprotect(config.GetString(kToken));
+    if (!SplitBoundToken(secret, TokenBase, Token)) {
+        // An older version stored the token alone: it is taken to belong to
+        // the counter in force now, and bound to it from here on.
+        Token = secret;
+        TokenBase = ApiBase;
+        if (!Token.empty())
+            StoreToken();
+        return;
+    }
+    if (TokenBase != ApiBase && !Token.empty()) {
+        Token.clear();
+        m_counterBaseChanged = true;
+    }
 }
 
-void SessionRecord::SetApiBase(const std::string& base)
+bool SessionRecord::SetApiBase(const std::string& base)
 {
     ApiBase = base.empty() ? DefaultApiBase() : base;
     StripTrailingSlashes(ApiBase);
+    // The old token would go to the new address with the next request.
+    if (Token.empty() || TokenBase.empty() || TokenBase == ApiBase)
+        return false;
+    Token.clear();
+    m_counterBaseChanged = true;
+    return true;
+}
+
+void SessionRecord::SetLogin(const std::string& account, const std::string& token)
+{
+    Account = account;
+    Token = token;
+    TokenBase = ApiBase;
+    m_counterBaseChanged = false;
 }
 
 void SessionRecord::SetEngineAddress(const std::string& host, int port)
@@ -74,7 +124,9 @@ bool SessionRecord::StoreToken() const
     // same: left in place, the token of an earlier login would go with the
     // account just written.
     std::string sealed;
-    const bool protectedOk = TokenVault::Instance().Protect(Token, sealed);
+    // A token bound to nothing yet belongs to the counter in force.
+    const std::string secret = Token.empty() ? Token : BoundToken(TokenBase.empty() ? ApiBase : TokenBase, Token);
+    const bool protectedOk = TokenVault::Instance().Protect(secret, sealed);
     const bool written =
         ConfigStore::Instance().SetString(IniKeys::kToken, sealed);
     return protectedOk && written;

@@ -20,16 +20,33 @@ public:
 
     std::string Account;
     std::string Token;
+    // The counter base that issued Token. A token is good only at the
+    // counter that issued it: when ApiBase changes to another base, Token
+    // is dropped (SetApiBase), and one stored for another base is not
+    // loaded. Empty binds Token to nothing (a token assigned by hand).
+    std::string TokenBase;
     std::string EngineHost = IniKeys::kEngineHost.fallback;
     int QuotePort = IniKeys::kQuotePort.FallbackNumber();
     std::string ApiBase = DefaultApiBase();
 
-    // Fills every field from the INI file; called once by start-up.
+    // Fills every field from the INI file; called once by start-up. A
+    // token stored for another counter base than ApiBase is left out (see
+    // CounterBaseChanged). A token stored by an older version, without its
+    // base, is bound to ApiBase now and stored again with it.
     void LoadFromConfig();
 
     // An empty base gives DefaultApiBase; trailing slashes are removed (a
-    // base of slashes alone leaves ApiBase empty).
-    void SetApiBase(const std::string& base);
+    // base of slashes alone leaves ApiBase empty). A token bound to another
+    // base is dropped: true when that happened.
+    bool SetApiBase(const std::string& base);
+
+    // A login at ApiBase (or guest mode, with an empty token): Token is
+    // bound to ApiBase, and CounterBaseChanged is over.
+    void SetLogin(const std::string& account, const std::string& token);
+
+    // The token of the last login was dropped because the counter base
+    // changed since; there is no counter login until the next one.
+    bool CounterBaseChanged() const { return m_counterBaseChanged; }
     // An empty host gives "127.0.0.1"; a port outside 1..65535 gives 9730.
     void SetEngineAddress(const std::string& host, int port);
 
@@ -38,8 +55,9 @@ public:
     // Account equals text byte for byte.
     bool AccountIs(const std::string& text) const;
 
-    // Writes Token to the INI key "Token" in its protected form (never in
-    // the clear); only the same user can read it back. The login dialog
+    // Writes Token, sealed together with TokenBase, to the INI key "Token"
+    // in its protected form (never in the clear); only the same user can
+    // read it back, and neither can be changed without the other. The login dialog
     // calls it where it stores the token. True when the file was written;
     // when the token cannot be protected an empty Token is written instead.
     bool StoreToken() const;
@@ -59,4 +77,6 @@ public:
 
 private:
     SessionRecord() = default;
+
+    bool m_counterBaseChanged = false;
 };

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <string>
+#include <unordered_map>
 
 #include "api/EngineApi.h"
 #include "ui/kit/KsPageBase.h"
@@ -43,9 +44,12 @@ public:
     bool AutoRefresh() const;
 
     void LoadWatchCodes();
-    // code is trimmed and not empty; a listed code changes nothing.
-    void AddWatchCode(const QString& code);
-    void SaveWatchCodes();
+    // code is trimmed and not empty; a listed code changes nothing. False
+    // when the list changed but could not be saved.
+    bool AddWatchCode(const QString& code);
+    // False when the INI file could not be written (a full disk, a
+    // read-only file): the list holds for this run only.
+    bool SaveWatchCodes();
     // Sends the quote request; its reply fills the rows. A forced refresh
     // that finds a tick's request still out is sent when that one's reply
     // has been applied, so what it was for (a new code) is quoted.
@@ -58,6 +62,7 @@ public:
     void RemoveWatchCode(int row);
     // Moves the row and its code to `to`, saved at once, and selects it. A
     // sorted list shows its own order first, or the move could not be seen.
+    // A save that fails says so in the status bar, here and above.
     void MoveWatchCode(int row, int to);
 
     // The texts of columns 2 (现价) to 13 (更新) for one item. The spread
@@ -87,6 +92,8 @@ private:
     void AppendRow(const QString& code);
     void SetStatusLine(const QString& text);
     QString FieldCode() const;
+    // "自选保存失败：无法写入配置文件", said instead of the change's own message.
+    static QString SaveFailedText();
 
     // The controls, looked up once after the template is built; each is null
     // when the template lacks it.
@@ -98,6 +105,9 @@ private:
     KsGridCtrl* m_grid = nullptr;
     QList<KsButton*> m_buttons;
     VelWatchList m_watchCodes;
+    // The last quote of each listed code, by its VelWatchList::Key: what a
+    // row's actions offer comes from here, not from the row's cells.
+    std::unordered_map<std::string, EngineApi::QuoteItem> m_quotes;
     // The body last applied, of the list as it was then; cleared when the
     // list changes, so that the next reply is applied whatever it holds.
     std::string m_lastQuoteBody;

@@ -127,7 +127,9 @@ void CVelSettingsPage::SaveSettings()
     written &= config.SetInt(kSideCards, sideCards ? 1 : 0);
 
     SessionRecord& session = SessionRecord::Instance();
-    session.SetApiBase(api);
+    // The token stays with the counter that issued it: at another address
+    // there is no login until the next one there.
+    const bool loggedOut = session.SetApiBase(api);
     session.SetEngineAddress(host, port);
 
     const bool dark = ticked(m_dark);
@@ -135,8 +137,11 @@ void CVelSettingsPage::SaveSettings()
 
     // The values are in effect for this run even when the file could not
     // be written; the user must know they will be gone at the next start.
-    KsStatusBar::SetCurrentMessage(written ? QString::fromUtf8("设置已保存")
-                                           : QString::fromUtf8("设置保存失败：无法写入配置文件"));
+    if (!written)
+        KsStatusBar::SetCurrentMessage(QString::fromUtf8("设置保存失败：无法写入配置文件"));
+    else
+        KsStatusBar::SetCurrentMessage(loggedOut ? QString::fromUtf8("柜台地址已更改，请重新登录")
+                                                 : QString::fromUtf8("设置已保存"));
 }
 
 void CVelSettingsPage::ShowSideCardsChoice(bool shown)

@@ -43,14 +43,26 @@ SingleInstance::~SingleInstance()
     Release();
 }
 
+// Without a runtime directory the lock lives under the user's own state
+// directory: a name in the shared temporary directory could be made first
+// by another user, and the terminal could then take no lock at all.
 QString SingleInstance::DefaultDirectory()
 {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (QDir::isAbsolutePath(runtime) && IsPrivateDirectory(runtime))
         return runtime;
-    const QString dir = QDir::tempPath() + QStringLiteral("/VelmoraStockAgent-%1").arg(::getuid());
+    QString state = qEnvironmentVariable("XDG_STATE_HOME");
+    if (!QDir::isAbsolutePath(state))
+        state = QDir::homePath() + QStringLiteral("/.local/state");
+    QDir().mkpath(state);
+    const QString dir = state + QStringLiteral("/VelmoraStockAgent");
     ::mkdir(QFile::encodeName(dir).constData(), 0700);
     return dir;
+}
+
+bool SingleInstance::DirectoryIsPrivate() const
+{
+    return IsPrivateDirectory(m_dir);
 }
 
 QString SingleInstance::LockPath() const

@@ -9,9 +9,11 @@ class QLocalServer;
 // <dir>/<name> (flock, so the lock of a crashed process vanishes with it)
 // and answers on the local socket <dir>/<name>.socket; a later start finds
 // the lock taken and asks the first, over that socket, to bring back its
-// window. <dir> is $XDG_RUNTIME_DIR, else a private directory named after
-// the user id in the temporary directory. Either must belong to the user
-// and be closed to everyone else; otherwise no lock is taken.
+// window. <dir> is $XDG_RUNTIME_DIR when it is private, else
+// $XDG_STATE_HOME/VelmoraStockAgent (by default
+// ~/.local/state/VelmoraStockAgent), made 0700. Either must belong to the
+// user and be closed to everyone else; otherwise no lock is taken, and the
+// program does not start (DirectoryIsPrivate).
 class SingleInstance : public QObject {
     Q_OBJECT
 
@@ -43,6 +45,10 @@ public:
     static bool RaiseWindow(const QString& title);
 
     static QString DefaultDirectory();
+    // Whether <dir> is a directory of this user that no one else may enter;
+    // only then can the lock keep a second copy out.
+    bool DirectoryIsPrivate() const;
+    const QString& Directory() const { return m_dir; }
     QString LockPath() const;
     QString SocketPath() const;
 

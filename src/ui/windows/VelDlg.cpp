@@ -54,6 +54,7 @@ constexpr int kPlacementSettleMs = 400;
 
 const char* const kAccountOnline = "账号：%1（已登录柜台）\n";
 const char* const kAccountGuest = "账号：离线体验（未登录柜台）\n";
+const char* const kAccountBaseChanged = "账号：柜台地址已更改，请重新登录\n";
 // What the window says of the engine until its first poll has ended.
 const char* const kEngineNotYetPolled = "行情引擎未连接";
 
@@ -339,7 +340,7 @@ void CVelDlg::RefreshSideCards()
         const SessionRecord& session = SessionRecord::Instance();
         const QString account = session.HasCounterLogin()
             ? Text(kAccountOnline).arg(QString::fromStdString(session.Account))
-            : Text(kAccountGuest);
+            : Text(session.CounterBaseChanged() ? kAccountBaseChanged : kAccountGuest);
         const QString engine =
             m_engine.Text().empty() ? Text(kEngineNotYetPolled) : QString::fromStdString(m_engine.Text());
         const KsCardSection left[] = {

@@ -133,25 +133,28 @@ void CVelLoginDlg::OnLoginReply(const std::string& account, const CounterApi::Co
     }
 
     SessionRecord& session = SessionRecord::Instance();
-    session.Account = account;
-    session.Token = token;
+    session.SetLogin(account, token);
 
     ConfigStore& config = ConfigStore::Instance();
     const bool keepName = m_remember && m_remember->isChecked();
     config.SetBool(IniKeys::kRememberMe, keepName);
     config.SetString(IniKeys::kRememberUser, keepName ? account : std::string());
-    config.SetString(IniKeys::kAccount, account);
-    session.StoreToken();
-    config.SetString(IniKeys::kApiBase, session.ApiBase);
-    config.SetBool(IniKeys::kGuest, false);
+    // The session is the account, the token and the counter's address.
+    bool saved = config.SetString(IniKeys::kAccount, account);
+    saved &= session.StoreToken();
+    saved &= config.SetString(IniKeys::kApiBase, session.ApiBase);
+    saved &= config.SetBool(IniKeys::kGuest, false);
+    // The login works for this run; the next start with --auto would find
+    // no session, or another one.
+    if (!saved)
+        m_startNotice = QString::fromUtf8("登录成功，但会话无法保存（--auto 将不可用）");
     accept();
 }
 
 void CVelLoginDlg::OnGuest()
 {
     SessionRecord& session = SessionRecord::Instance();
-    session.Account = IniKeys::kGuestAccount;
-    session.Token.clear();
+    session.SetLogin(IniKeys::kGuestAccount, std::string());
 
     ConfigStore& config = ConfigStore::Instance();
     config.SetBool(IniKeys::kGuest, true);

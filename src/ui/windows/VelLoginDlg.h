@@ -28,6 +28,11 @@ public:
     template <class T = QWidget>
     T* Item(int id) const { return qobject_cast<T*>(DialogItem::Find(this, id)); }
 
+    // What the main window's status bar should say first, once the dialog
+    // is accepted: empty, or that the login worked but its session could
+    // not be stored (so --auto will not find it).
+    const QString& StartNotice() const { return m_startNotice; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
@@ -47,4 +52,5 @@ private:
     QPushButton* m_submit = nullptr;
     QPushButton* m_guest = nullptr;
     QLabel* m_status = nullptr;
+    QString m_startNotice;
 };
