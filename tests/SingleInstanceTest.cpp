@@ -218,8 +218,9 @@ TEST(SingleInstance, ALockDirectoryNotPrivateToTheUserStopsTheStart)
         const std::string dir = state + "/VelmoraStockAgent";
         std::filesystem::create_directories(dir);
         ASSERT_EQ(::chmod(dir.c_str(), c.mode), 0);
-        if (c.otherOwner)
+        if (c.otherOwner) {
             ASSERT_EQ(::chown(dir.c_str(), 65534, 65534), 0);
+        }
         Terminal terminal(home, {}, {"--auto"}, state);
         ASSERT_TRUE(WaitFor([&] { return terminal.Finished(); })) << "the start went on";
         EXPECT_EQ(terminal.Process().exitStatus(), QProcess::NormalExit);
