@@ -11,6 +11,7 @@
 #include "ui/kit/KsGridMetrics.h"
 #include "ui/kit/KsTheme.h"
 #include "ui/kit/KsStatusBar.h"
+#include "ui/pages/VelGridColumnsKept.h"
 #include "ui/platform/DialogBuilder.h"
 #include "ui/platform/DialogItem.h"
 #include "ui/platform/DialogTemplate.h"
@@ -756,9 +757,10 @@ TEST(KsGridCtrl, HiddenColumnsAndWidthsAreKeptPerGrid)
     {
         GridFixture f(QStringLiteral("无记录"));
         f.AddThreeColumns();
-        f.grid->SetName(QStringLiteral("quote"), QStringLiteral("自选行情"));
+        f.grid->SetTitle(QStringLiteral("自选行情"));
+        VelGridColumnsKept::Keep(*f.grid, QStringLiteral("quote"));
         f.grid->AddRow({QStringLiteral("sh600000"), QStringLiteral("浦发银行"), QStringLiteral("10.50")});
-        // Naming a grid without a key keeps its columns and writes nothing.
+        // Kept without a stored value, the columns stay and nothing is written.
         EXPECT_EQ(f.view->columnWidth(1), 100);
         EXPECT_FALSE(ini.Value("quote"));
 
@@ -779,14 +781,16 @@ TEST(KsGridCtrl, HiddenColumnsAndWidthsAreKeptPerGrid)
         // A new grid of that name reads them back; one of another name not.
         GridFixture quote(QStringLiteral("无记录"));
         quote.AddThreeColumns();
-        quote.grid->SetName(QStringLiteral("quote"), QStringLiteral("自选行情"));
+        quote.grid->SetTitle(QStringLiteral("自选行情"));
+        VelGridColumnsKept::Keep(*quote.grid, QStringLiteral("quote"));
         EXPECT_TRUE(quote.grid->IsColumnHidden(1));
         EXPECT_FALSE(quote.grid->IsColumnHidden(2));
         EXPECT_EQ(quote.view->columnWidth(2), 70);
 
         GridFixture orders(QStringLiteral("无记录"));
         orders.AddThreeColumns();
-        orders.grid->SetName(QStringLiteral("orders"), QStringLiteral("委托记录"));
+        orders.grid->SetTitle(QStringLiteral("委托记录"));
+        VelGridColumnsKept::Keep(*orders.grid, QStringLiteral("orders"));
         EXPECT_FALSE(orders.grid->IsColumnHidden(1));
 
         // Shown again through the menu, at the width it had.
@@ -802,7 +806,8 @@ TEST(KsGridCtrl, HiddenColumnsAndWidthsAreKeptPerGrid)
         ASSERT_TRUE(ConfigStore::Instance().SetString(IniKeys::kAppSection, "GridColumns.quote", "120,-80"));
         GridFixture f(QStringLiteral("无记录"));
         f.AddThreeColumns();
-        f.grid->SetName(QStringLiteral("quote"), QStringLiteral("自选行情"));
+        f.grid->SetTitle(QStringLiteral("自选行情"));
+        VelGridColumnsKept::Keep(*f.grid, QStringLiteral("quote"));
         EXPECT_EQ(f.view->columnWidth(0), 120);
         EXPECT_TRUE(f.grid->IsColumnHidden(1));
         EXPECT_EQ(f.view->columnWidth(2), 70);
@@ -816,7 +821,8 @@ TEST(KsGridCtrl, DraggedDividerIsWrittenOnceTheButtonComesUp)
     GridIni ini;
     GridFixture f(QStringLiteral("无记录"));
     f.AddThreeColumns();
-    f.grid->SetName(QStringLiteral("positions"), QStringLiteral("资金持仓"));
+    f.grid->SetTitle(QStringLiteral("资金持仓"));
+    VelGridColumnsKept::Keep(*f.grid, QStringLiteral("positions"));
     QWidget* header = f.HeaderViewport();
     const int y = header->height() / 2;
     const QPoint divider(f.view->header()->sectionViewportPosition(1) + 100 - 1, y);
@@ -852,7 +858,7 @@ TEST(KsGridCtrl, ExportAsksWhereAndWritesTheRowsAsShown)
 
     GridFixture f(QStringLiteral("无记录"));
     f.AddThreeColumns();
-    f.grid->SetName(QStringLiteral("quote"), QStringLiteral("自选行情"));
+    f.grid->SetTitle(QStringLiteral("自选行情"));
     f.grid->AddRow({QStringLiteral("sh600000"), QStringLiteral("浦发银行"), QStringLiteral("10.50")});
     f.grid->AddRow({QStringLiteral("sz300905"), QStringLiteral("宝兰德, \"A\""), QStringLiteral("29.80")});
     f.grid->AddRow({QStringLiteral("sh688981"), QStringLiteral("中芯国际"), QStringLiteral("--")});
@@ -914,7 +920,7 @@ TEST(KsGridCtrl, ExportOpensInTheDocumentsFolderOrTheHome)
 
         GridFixture f(QStringLiteral("无记录"));
         f.AddThreeColumns();
-        f.grid->SetName(QStringLiteral("quote"), QStringLiteral("自选行情"));
+        f.grid->SetTitle(QStringLiteral("自选行情"));
         f.grid->AddRow({QStringLiteral("sh600000"), QStringLiteral("浦发银行"), QStringLiteral("10.50")});
         QString offered;
         QTimer canceller;

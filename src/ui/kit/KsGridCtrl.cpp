@@ -1,7 +1,5 @@
 #include "ui/kit/KsGridCtrl.h"
 
-#include "session/ConfigStore.h"
-#include "session/IniKeys.h"
 #include "ui/kit/KsGridCtrlDelegate.h"
 #include "ui/kit/KsGridCtrlPainter.h"
 #include "ui/kit/KsGridExport.h"
@@ -107,11 +105,9 @@ void KsGridCtrl::Setup(const QString& emptyText)
     header->viewport()->update();
 }
 
-void KsGridCtrl::SetName(const QString& name, const QString& title)
+void KsGridCtrl::SetTitle(const QString& title)
 {
-    m_name = name;
     m_title = title;
-    LoadColumns();
 }
 
 void KsGridCtrl::SetSortable(bool sortable)
@@ -186,7 +182,7 @@ void KsGridCtrl::SetColumnHidden(int column, bool hidden)
         if (width > 0)
             m_view->setColumnWidth(column, width);
     }
-    SaveColumns();
+    emit ColumnsChanged();
 }
 
 bool KsGridCtrl::IsColumnHidden(int column) const
@@ -206,14 +202,15 @@ QList<KsGridColumnState> KsGridCtrl::Columns() const
     return columns;
 }
 
-void KsGridCtrl::LoadColumns()
+QString KsGridCtrl::ColumnLayout() const
 {
-    if (m_name.isEmpty())
-        return;
-    const std::string key = IniKeys::kGridColumnsPrefix + m_name.toStdString();
-    const std::string text = ConfigStore::Instance().GetString(IniKeys::kAppSection, key, "");
+    return KsGridColumnLayout::Format(Columns());
+}
+
+void KsGridCtrl::ApplyColumnLayout(const QString& layout)
+{
     QList<KsGridColumnState> columns = Columns();
-    KsGridColumnLayout::Apply(QString::fromStdString(text), columns);
+    KsGridColumnLayout::Apply(layout, columns);
     for (int column = 0; column < columns.size(); ++column) {
         const KsGridColumnState& state = columns[column];
         m_view->setColumnHidden(column, state.hidden);
@@ -224,14 +221,6 @@ void KsGridCtrl::LoadColumns()
             m_view->setColumnWidth(column, state.width);
         }
     }
-}
-
-void KsGridCtrl::SaveColumns() const
-{
-    if (m_name.isEmpty())
-        return;
-    const std::string key = IniKeys::kGridColumnsPrefix + m_name.toStdString();
-    ConfigStore::Instance().SetString(IniKeys::kAppSection, key, KsGridColumnLayout::Format(Columns()).toStdString());
 }
 
 int KsGridCtrl::InsertColumn(int index, const QString& heading, Qt::Alignment alignment, int width)
@@ -528,9 +517,9 @@ bool KsGridCtrl::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
-// A divider dragged to a new place is saved when the button comes up, not
-// on each step of the drag. A double click on a divider fits the column to
-// its cells, and is saved the same way.
+// A divider dragged to a new place is announced when the button comes up,
+// not on each step of the drag. A double click on a divider fits the column
+// to its cells, and is announced the same way.
 void KsGridCtrl::NoteHeaderButton(QEvent::Type type)
 {
     if (type != QEvent::MouseButtonRelease) {
@@ -538,7 +527,7 @@ void KsGridCtrl::NoteHeaderButton(QEvent::Type type)
         return;
     }
     if (!m_columnsAtPress.isEmpty() && Columns() != m_columnsAtPress)
-        SaveColumns();
+        emit ColumnsChanged();
     m_columnsAtPress.clear();
 }
 

@@ -36,8 +36,9 @@ class QWidget;
 // not, so a page that updates its rows by index never needs to know.
 //
 // A right-click on the header offers every column but the first to hide or
-// show; a right-click on the header or the rows offers 导出 CSV…. A named
-// grid keeps its column widths and hidden columns in the INI file.
+// show; a right-click on the header or the rows offers 导出 CSV…. The grid
+// keeps nothing itself: its page keeps the column widths and hidden columns
+// (VelGridColumnsKept).
 //
 // A grid is a child of its view and dies with it; it is entered in the
 // process-wide registry while it lives, so FromWindow finds it from the view.
@@ -57,11 +58,15 @@ public:
     // called again to replace the hint.
     void Setup(const QString& emptyText);
 
-    // Names the grid, once its columns are in: name keys its columns in the
-    // INI file (IniKeys::kGridColumnsPrefix + name), whose widths and hidden
-    // columns are applied now; title starts the name of an exported file.
-    // Without a name nothing is kept.
-    void SetName(const QString& name, const QString& title);
+    // The start of the name of an exported file.
+    void SetTitle(const QString& title);
+
+    // The column widths and hidden columns as KsGridColumnLayout writes
+    // them, and the same put into effect (columns the text does not name
+    // stay as they are). A page that keeps them hears of each change by
+    // ColumnsChanged.
+    QString ColumnLayout() const;
+    void ApplyColumnLayout(const QString& layout);
 
     // Turns sorting by a click on a heading on or off; off shows the rows in
     // their own order again.
@@ -74,7 +79,7 @@ public:
     void SortBy(int column, KsGridSort direction);
 
     // Hides or shows a column; column 0 always stays. A hidden column keeps
-    // its width for when it shows again. Saved when the grid has a name.
+    // its width for when it shows again. Announced by ColumnsChanged.
     void SetColumnHidden(int column, bool hidden);
     bool IsColumnHidden(int column) const;
 
@@ -140,6 +145,9 @@ public:
     QTreeWidget* View() const;
 
 signals:
+    // A column was hidden or shown, or a divider dragged or fitted to the
+    // cells, once the button came up.
+    void ColumnsChanged();
     // A right-click on the rows: the row under the pointer (now selected),
     // or -1 below the last row. Handlers add their actions to `menu`; the
     // grid adds 导出 CSV… after them and shows it.
@@ -164,8 +172,6 @@ private:
     // only when that order differs from the one shown.
     void Resort();
     void NoteHeaderButton(QEvent::Type type);
-    void LoadColumns();
-    void SaveColumns() const;
     QList<KsGridColumnState> Columns() const;
     KsGridRow* Row(int row) const;
     void PaintViewport(QEvent* event);
@@ -176,7 +182,6 @@ private:
     QFont m_rowFont;
     QFont m_headerFont;
     QString m_emptyText;
-    QString m_name;
     QString m_title;
     // The rows in their own order; the view holds them in the order shown.
     QList<KsGridRow*> m_rows;

@@ -6,6 +6,7 @@
 #include "ui/kit/KsStatusBar.h"
 #include "ui/pages/VelCellFormat.h"
 #include "ui/pages/VelChangeColors.h"
+#include "ui/pages/VelGridColumnsKept.h"
 #include "ui/res/ResourceIds.h"
 
 namespace {
@@ -34,8 +35,10 @@ constexpr VelCounterTablePage::Description kDescription = {
 CVelPositionPage::CVelPositionPage(QWidget* parent) : VelCounterTablePage(parent, kDescription)
 {
     OnInitDialog();
-    if (KsGridCtrl* grid = Grid())
-        grid->SetName(QStringLiteral("positions"), QStringLiteral("资金持仓"));
+    if (KsGridCtrl* grid = Grid()) {
+        grid->SetTitle(QStringLiteral("资金持仓"));
+        VelGridColumnsKept::Keep(*grid, QStringLiteral("positions"));
+    }
 }
 
 NetRequest CVelPositionPage::Query(const SessionRecord& session) const

@@ -21,6 +21,7 @@
 #include "ui/pages/VelCellFormat.h"
 #include "ui/pages/VelChangeColors.h"
 #include "ui/pages/VelGridColumn.h"
+#include "ui/pages/VelGridColumnsKept.h"
 #include "ui/platform/VelConfigChanges.h"
 #include "ui/platform/VelFieldText.h"
 #include "ui/requests/VelRequests.h"
@@ -32,7 +33,6 @@ namespace {
 constexpr int kColumnCount = 14;
 constexpr int kNameColumn = 1;
 constexpr int kFirstQuoteColumn = 2;
-constexpr int kPriceColumn = 2;
 
 // The background request slot of the watchlist's refresh.
 constexpr char kQuoteSlot[] = "quote";
@@ -70,7 +70,8 @@ bool CVelQuotePage::OnInitDialog()
     if (m_grid) {
         VelGridColumn::InsertAll(*m_grid, kColumns);
         m_grid->Setup(kEmptyGridText);
-        m_grid->SetName(QStringLiteral("quote"), QStringLiteral("自选行情"));
+        m_grid->SetTitle(QStringLiteral("自选行情"));
+        VelGridColumnsKept::Keep(*m_grid, QStringLiteral("quote"));
         m_grid->SetSortable(true);
         connect(m_grid->View(), &QTreeWidget::doubleClicked, this,
                 [this](const QModelIndex& index) { RequestHistory(m_grid->RowOf(index)); });
@@ -122,6 +123,7 @@ bool CVelQuotePage::AutoRefresh() const
 void CVelQuotePage::LoadWatchCodes()
 {
     m_watchCodes.Load(ConfigStore::Instance().GetString(IniKeys::kWatchCodes));
+    m_quotes.clear();
     if (!m_grid)
         return;
     m_grid->Clear();
@@ -143,9 +145,13 @@ void CVelQuotePage::RemoveWatchCode(int row)
 {
     if (!m_grid || row >= m_grid->RowCount())
         return;
-    const QString code = m_grid->CellText(row, 0);
+    if (row < 0 || row >= m_watchCodes.Size())
+        return;
+    const std::string removed = m_watchCodes.Codes()[row];
+    const QString code = QString::fromStdString(removed);
     if (!m_watchCodes.Remove(row))
         return;
+    m_quotes.erase(VelWatchList::Key(removed));
     m_grid->RemoveRow(row);
     m_lastQuoteBody.clear();
     const bool saved = SaveWatchCodes();
@@ -275,6 +281,7 @@ void CVelQuotePage::ApplyQuotes(const std::string& body, bool force)
         const int row = m_watchCodes.IndexOf(item.code);
         if (row < 0)
             continue;
+        m_quotes[VelWatchList::Key(m_watchCodes.Codes()[row])] = item;
         // An engine that sends no name leaves the column empty.
         m_grid->SetCellText(row, kNameColumn, QString::fromStdString(item.name));
         const QStringList cells = QuoteCells(item, now);
@@ -367,19 +374,22 @@ void CVelQuotePage::OnAddToWatchlist()
 
 void CVelQuotePage::RequestHistory(int row)
 {
-    if (m_grid && row >= 0 && row < m_grid->RowCount())
-        emit HistoryRequested(m_grid->CellText(row, 0));
+    if (row >= 0 && row < m_watchCodes.Size())
+        emit HistoryRequested(QString::fromStdString(m_watchCodes.Codes()[row]));
 }
 
 void CVelQuotePage::RequestOrder(int row, bool sell)
 {
-    if (!m_grid || row < 0 || row >= m_grid->RowCount())
+    if (row < 0 || row >= m_watchCodes.Size())
         return;
-    // A row not quoted yet, or quoted without a trade (0), has no price to offer.
-    QString last = m_grid->CellText(row, kPriceColumn);
-    if (!(last.toDouble() > 0))
-        last.clear();
-    emit OrderRequested(m_grid->CellText(row, 0), sell, last);
+    const std::string& code = m_watchCodes.Codes()[row];
+    // A row not quoted yet, or quoted without a trade (0), has no price to
+    // offer; one quoted offers the last price as its row shows it.
+    QString price;
+    const auto quote = m_quotes.find(VelWatchList::Key(code));
+    if (quote != m_quotes.end() && quote->second.last > 0)
+        price = VelCellFormat::Fixed(quote->second.last, SecurityCode::PriceDecimals(quote->second.code));
+    emit OrderRequested(QString::fromStdString(code), sell, price);
 }
 
 void CVelQuotePage::FillRowMenu(QMenu& menu, int row)

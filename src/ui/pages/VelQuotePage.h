@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <string>
+#include <unordered_map>
 
 #include "api/EngineApi.h"
 #include "ui/kit/KsPageBase.h"
@@ -104,6 +105,9 @@ private:
     KsGridCtrl* m_grid = nullptr;
     QList<KsButton*> m_buttons;
     VelWatchList m_watchCodes;
+    // The last quote of each listed code, by its VelWatchList::Key: what a
+    // row's actions offer comes from here, not from the row's cells.
+    std::unordered_map<std::string, EngineApi::QuoteItem> m_quotes;
     // The body last applied, of the list as it was then; cleared when the
     // list changes, so that the next reply is applied whatever it holds.
     std::string m_lastQuoteBody;

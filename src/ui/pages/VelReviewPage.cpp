@@ -10,6 +10,7 @@
 #include "ui/kit/KsStatusBar.h"
 #include "ui/pages/VelCancelConfirm.h"
 #include "ui/pages/VelCellFormat.h"
+#include "ui/pages/VelGridColumnsKept.h"
 #include "ui/pages/VelOrderCancel.h"
 #include "ui/pages/VelProgressText.h"
 #include "ui/requests/VelRequests.h"
@@ -47,8 +48,10 @@ constexpr VelCounterTablePage::Description kDescription = {
 CVelReviewPage::CVelReviewPage(QWidget* parent) : VelCounterTablePage(parent, kDescription)
 {
     OnInitDialog();
-    if (KsGridCtrl* grid = Grid())
-        grid->SetName(QStringLiteral("orders"), QStringLiteral("委托记录"));
+    if (KsGridCtrl* grid = Grid()) {
+        grid->SetTitle(QStringLiteral("委托记录"));
+        VelGridColumnsKept::Keep(*grid, QStringLiteral("orders"));
+    }
 }
 
 bool CVelReviewPage::OnInitDialog()
