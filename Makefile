@@ -34,16 +34,22 @@ test-sanitize: deps
 		ctest --output-on-failure --parallel $(JOBS) --timeout 900
 
 # The network worker, the HTTP client and the service requests against
-# loopback peers, built with ThreadSanitizer and without the widgets; any
-# report fails the run.
-TSAN_TARGETS = NetWorkerTest HttpClientTest HttpFaultTest CounterApiTest EngineApiTest
-TSAN_TESTS   = ^(NetWorker|HttpClient|HttpClientDeathTest|HttpFault|CounterApi|CounterOnLoopback|EngineApi)\.
+# loopback peers, and velmora-sim's listeners under the tests of their
+# limits, TLS and contract, built with ThreadSanitizer and without the
+# widgets; any report fails the run (a report in velmora-sim ends it, and
+# the test with it).
+TSAN_TARGETS = NetWorkerTest HttpClientTest HttpFaultTest CounterApiTest EngineApiTest \
+	SimLimitsTest SimTlsTest SimContractTest
+# The slow clients' test counts on answers within the terminal's own time
+# limits, which a ThreadSanitizer build is too slow to keep.
+TSAN_SKIP    = SlowClients
+TSAN_TESTS   = ^(NetWorker|HttpClient|HttpClientDeathTest|HttpFault|CounterApi|CounterOnLoopback|EngineApi|SimLimits|SimTls|SimContract)\.
 test-tsan: deps
 	@cmake -S . -B $(TSAN_DIR) -G Ninja -Wno-dev -DCMAKE_BUILD_TYPE=Debug -DVELMORA_TSAN=ON \
 		-DVELMORA_BUILD_UI=OFF -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON -DVELMORA_BUILD_BENCH=OFF >/dev/null
 	@cmake --build $(TSAN_DIR) --parallel $(JOBS) --target $(TSAN_TARGETS)
 	@cd $(TSAN_DIR) && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$(CURDIR)/scripts/tsan.supp \
-		ctest --output-on-failure --parallel $(JOBS) --timeout 900 -R '$(TSAN_TESTS)'
+		ctest --output-on-failure --parallel $(JOBS) --timeout 900 -R '$(TSAN_TESTS)' -E '$(TSAN_SKIP)'
 
 # Every libFuzzer target for FUZZ_SECONDS (default 60) each.
 fuzz: deps

@@ -6,9 +6,12 @@
 // the order's kind must give). Every account's books are then checked to
 // the cent against its order history.
 //
-// The peer, measured in the same run: the same 50 clients asking the quote
-// engine for /api/status for as long, the HTTP layer with no work behind it.
-// The ratio is orders per second over status answers per second.
+// The peer, measured in the same run: the same 50 clients placing the same
+// orders for as long with a reference server, a plain Boost.Beast program
+// with a pool of workers, the same token check and one fully synced SQLite
+// transaction per order (ReferenceServer); its books are checked too. The
+// ratios are velmora-sim's orders per second over the reference's, and
+// its 99th percentile over the reference's.
 //
 // VELMORA_BENCH_LOAD_SECONDS sets each phase's length (default 30).
 // VELMORA_BENCH_SIM runs another velmora-sim binary, to compare builds.
@@ -17,8 +20,10 @@
 #include "api/EngineApi.h"
 #include "net/HttpClient.h"
 #include "net/JsonReader.h"
+#include "ReferenceServer.h"
 #include "support/SimBooks.h"
 #include "support/SimProcess.h"
+#include "support/TempDir.h"
 
 #include <benchmark/benchmark.h>
 
@@ -38,7 +43,8 @@ constexpr int kClients = 50;
 // Bounds on each client, whatever the length of a phase. 4000 orders of
 // the cycle below cost an account under 900,000 of its 1,000,000 yuan.
 constexpr int kOrdersEach = 4000;
-constexpr int kStatusEach = 40000;
+// As many workers as clients, so that none waits for a thread.
+constexpr size_t kReferenceWorkers = kClients;
 // The cheapest share of the market, 4.25 yuan.
 constexpr char kCode[] = "sz000725";
 
@@ -169,29 +175,43 @@ void BM_OrdersUnderLoad(benchmark::State& state)
     const double lowerLimit = std::floor(quote[0].pre_close * 90 + 0.5) / 100;
 
     const int seconds = PhaseSeconds();
-    const std::string statusUrl = sim.EngineBase() + EngineApi::kStatusPath;
     const std::string orderUrl = sim.CounterBase() + CounterApi::kOrderPath;
-    Phase status, orders;
+    TempDir scratch;
+    std::vector<std::string> users;
+    for (const Account& a : accounts)
+        users.push_back(a.user);
+    ReferenceServer reference(scratch.File("reference.db"), users, kReferenceWorkers);
+    const std::string referenceUrl = "http://127.0.0.1:" + std::to_string(reference.Port()) + CounterApi::kOrderPath;
+    std::vector<int> referenceAnswered(kClients, 0);
+
+    // One order of the cycle to `url`, counted in `answered` when it got an
+    // order id; true when its kind is the one the cycle gives it.
+    auto place = [&](const std::string& url, const std::string& user, const std::string& token, int i,
+                     int& answered) {
+        std::string reply, why;
+        bool sent = false;
+        const bool ok = HttpPost(url, CounterApi::PlaceOrderBody(user, token, Ticket(i, lowerLimit)),
+                                 CounterApi::kOrderTimeoutMs, reply, why, &sent);
+        const auto kind = CounterApi::Classify(CounterApi::Request::PlaceOrder, ok, sent, reply, why).kind;
+        if (!JsonGetString(reply, "order_id").empty())
+            ++answered;
+        const bool refusedByRule = i % 4 == 1 || i % 4 == 2;
+        return kind == (refusedByRule ? CounterApi::CounterReply::Refused : CounterApi::CounterReply::Accepted);
+    };
+    Phase peer, orders;
     for (auto _ : state) {
-        status = Load(seconds, kStatusEach, [&](int, int) {
-            std::string reply, why;
-            return HttpGet(statusUrl, EngineApi::kStatusTimeoutMs, reply, why) && reply.find("\"sub_count\":") != std::string::npos;
+        peer = Load(seconds, kOrdersEach, [&](int c, int i) {
+            return place(referenceUrl, users[static_cast<size_t>(c)], reference.Token(static_cast<size_t>(c)), i,
+                         referenceAnswered[static_cast<size_t>(c)]);
         });
         orders = Load(seconds, kOrdersEach, [&](int c, int i) {
             Account& a = accounts[static_cast<size_t>(c)];
-            std::string reply, why;
-            bool sent = false;
-            const bool ok = HttpPost(orderUrl, CounterApi::PlaceOrderBody(a.user, a.token, Ticket(i, lowerLimit)),
-                                     CounterApi::kOrderTimeoutMs, reply, why, &sent);
-            const auto kind = CounterApi::Classify(CounterApi::Request::PlaceOrder, ok, sent, reply, why).kind;
-            if (!JsonGetString(reply, "order_id").empty())
-                ++a.answered;
-            const bool refusedByRule = i % 4 == 1 || i % 4 == 2;
-            return kind == (refusedByRule ? CounterApi::CounterReply::Refused : CounterApi::CounterReply::Accepted);
+            return place(orderUrl, a.user, a.token, i, a.answered);
         });
     }
 
-    for (const Account& a : accounts) {
+    for (size_t c = 0; c < accounts.size(); ++c) {
+        const Account& a = accounts[c];
         session.Account = a.user;
         session.Token = a.token;
         const auto account = CounterApi::QueryAccount(session);
@@ -205,6 +225,11 @@ void BM_OrdersUnderLoad(benchmark::State& state)
             state.SkipWithError(("the books of " + a.user + " do not add up: " + mismatch).c_str());
             return;
         }
+        mismatch = reference.Mismatch(a.user, referenceAnswered[c]);
+        if (!mismatch.empty()) {
+            state.SkipWithError(("the reference's books of " + a.user + " do not add up: " + mismatch).c_str());
+            return;
+        }
     }
     state.counters["orders_per_s"] = orders.perSecond;
     state.counters["order_p50_ms"] = orders.p50;
@@ -212,12 +237,13 @@ void BM_OrdersUnderLoad(benchmark::State& state)
     state.counters["order_max_ms"] = orders.max;
     state.counters["order_errors"] = orders.errors;
     state.counters["orders_over_1s"] = orders.overOneSecond;
-    state.counters["status_per_s"] = status.perSecond;
-    state.counters["status_p50_ms"] = status.p50;
-    state.counters["status_p99_ms"] = status.p99;
-    state.counters["status_max_ms"] = status.max;
-    state.counters["status_errors"] = status.errors;
-    state.counters["ratio"] = status.perSecond > 0 ? orders.perSecond / status.perSecond : 0;
+    state.counters["ref_orders_per_s"] = peer.perSecond;
+    state.counters["ref_p50_ms"] = peer.p50;
+    state.counters["ref_p99_ms"] = peer.p99;
+    state.counters["ref_max_ms"] = peer.max;
+    state.counters["ref_errors"] = peer.errors;
+    state.counters["ratio"] = peer.perSecond > 0 ? orders.perSecond / peer.perSecond : 0;
+    state.counters["p99_ratio"] = peer.p99 > 0 ? orders.p99 / peer.p99 : 0;
 }
 
 } // namespace

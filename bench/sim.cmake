@@ -1,8 +1,14 @@
-# velmora-sim under order load, against its own status route (needs the test
-# fixtures for the simulator process and the books check).
+# velmora-sim under order load against a reference server, and beside slow
+# clients (both need the test fixtures for the simulator process; the load
+# figure also the books check and the simulator's own store for the
+# reference).
 if(TARGET velmora_test_support)
-    add_executable(SimLoadBench SimLoadBench.cpp)
-    target_link_libraries(SimLoadBench PRIVATE velmora_test_support benchmark::benchmark)
-    target_compile_definitions(SimLoadBench PRIVATE VELMORA_SIM_PATH="$<TARGET_FILE:velmora-sim>")
-    add_dependencies(SimLoadBench velmora-sim)
+    add_executable(SimLoadBench SimLoadBench.cpp ReferenceServer.cpp)
+    target_link_libraries(SimLoadBench PRIVATE velmora_test_support velmora_sim_lib benchmark::benchmark)
+    add_executable(SlowClientBench SlowClientBench.cpp)
+    target_link_libraries(SlowClientBench PRIVATE velmora_test_support benchmark::benchmark)
+    foreach(name SimLoadBench SlowClientBench)
+        target_compile_definitions(${name} PRIVATE VELMORA_SIM_PATH="$<TARGET_FILE:velmora-sim>")
+        add_dependencies(${name} velmora-sim)
+    endforeach()
 endif()

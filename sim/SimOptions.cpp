@@ -9,6 +9,8 @@ namespace {
 constexpr size_t kMostCodes = 1000000;
 // Each password hash takes 64 MiB while it runs.
 constexpr size_t kMostHashThreads = 64;
+// No process holds more descriptors than this by default (fs.nr_open).
+constexpr size_t kMostConnections = 1048576;
 
 bool ParsePort(const std::string& text, int& port)
 {
@@ -37,6 +39,17 @@ bool ParseDemo(const std::string& text, DemoAccount& out, std::string& error)
         error = "--demo-account " + out.name + ": empty password";
         return false;
     }
+    return true;
+}
+
+// A count from 1 to `most`.
+bool ParseCount(const std::string& text, size_t most, size_t& out)
+{
+    size_t value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || value < 1 || value > most)
+        return false;
+    out = value;
     return true;
 }
 
@@ -96,10 +109,17 @@ bool SimOptions::Parse(const std::vector<std::string>& args, SimOptions& out, st
             out.version = true;
             continue;
         }
-        static const char* const kWithValue[] = {"--engine-port", "--counter-port", "--bind",
-                                                 "--db", "--seed", "--session",
-                                                 "--demo-account", "--demo-password-file", "--max-codes",
-                                                 "--hash-threads"};
+        if (name == "--log-status" && !hasValue) {
+            out.logStatus = true;
+            continue;
+        }
+        static const char* const kWithValue[] = {"--engine-port",     "--counter-port",
+                                                 "--bind",            "--db",
+                                                 "--seed",            "--session",
+                                                 "--demo-account",    "--demo-password-file",
+                                                 "--max-codes",       "--hash-threads",
+                                                 "--max-connections", "--max-connections-per-address",
+                                                 "--tls-cert",        "--tls-key"};
         bool known = false;
         for (const char* k : kWithValue)
             known = known || name == k;
@@ -146,21 +166,31 @@ bool SimOptions::Parse(const std::vector<std::string>& args, SimOptions& out, st
             }
             out.seed = seed;
         } else if (name == "--max-codes") {
-            size_t codes = 0;
-            const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), codes);
-            if (ec != std::errc() || end != value.data() + value.size() || codes < 1 || codes > kMostCodes) {
+            if (!ParseCount(value, kMostCodes, out.maxCodes)) {
                 error = "--max-codes: a number from 1 to " + std::to_string(kMostCodes) + ", not " + value;
                 return false;
             }
-            out.maxCodes = codes;
         } else if (name == "--hash-threads") {
-            size_t threads = 0;
-            const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), threads);
-            if (ec != std::errc() || end != value.data() + value.size() || threads < 1 || threads > kMostHashThreads) {
+            if (!ParseCount(value, kMostHashThreads, out.hashThreads)) {
                 error = "--hash-threads: a number from 1 to " + std::to_string(kMostHashThreads) + ", not " + value;
                 return false;
             }
-            out.hashThreads = threads;
+        } else if (name == "--max-connections" || name == "--max-connections-per-address") {
+            size_t count = 0;
+            if (!ParseCount(value, kMostConnections, count)) {
+                error = name + ": a number from 1 to " + std::to_string(kMostConnections) + ", not " + value;
+                return false;
+            }
+            if (name == "--max-connections")
+                out.maxConnections = count;
+            else
+                out.maxConnectionsPerAddress = count;
+        } else if (name == "--tls-cert" || name == "--tls-key") {
+            if (value.empty()) {
+                error = name + " needs a file";
+                return false;
+            }
+            (name == "--tls-cert" ? out.tlsCert : out.tlsKey) = value;
         } else if (name == "--session") {
             if (value == "always") {
                 out.session = TradingSession::Mode::Always;
@@ -176,6 +206,10 @@ bool SimOptions::Parse(const std::vector<std::string>& args, SimOptions& out, st
                 return false;
             out.demoAccounts.push_back(demo);
         }
+    }
+    if (out.tlsCert.empty() != out.tlsKey.empty()) {
+        error = "--tls-cert and --tls-key go together";
+        return false;
     }
     return FindBarePasswords(out, error);
 }
@@ -197,6 +231,13 @@ std::string SimOptions::HelpText()
            "                         a request that would take it past them is refused with HTTP 413\n"
            "  --hash-threads N       logins checked at once (default 4, each takes 64 MiB); 64 more\n"
            "                         may wait, and past them a login is refused with HTTP 503\n"
+           "  --max-connections N    most connections open at once on each port (default 10000, within\n"
+           "                         the file limit); past it a client is answered 503\n"
+           "  --max-connections-per-address N\n"
+           "                         most connections one client address may hold on a port (default 256)\n"
+           "  --tls-cert FILE        serve both ports over TLS with this certificate chain (PEM) ...\n"
+           "  --tls-key FILE         ... and this private key (PEM)\n"
+           "  --log-status           log the engine's status polls too\n"
            "  --demo-account NAME:PASSWORD\n"
            "                         create that account, or set its password when it exists;\n"
            "                         a bare NAME takes the password from --demo-password-file,\n"
@@ -209,5 +250,5 @@ std::string SimOptions::HelpText()
            "\n"
            "Once a listener is ready it prints \"velmora-sim: engine listening on HOST:PORT\" or\n"
            "\"velmora-sim: counter listening on HOST:PORT\" on standard output. Each request is logged\n"
-           "to standard error. SIGINT or SIGTERM stops it.\n";
+           "to standard error, but for status polls. SIGINT or SIGTERM stops it.\n";
 }

@@ -29,6 +29,13 @@ struct SimOptions {
     size_t hashThreads = HashPool::kDefaultThreads;
     std::vector<DemoAccount> demoAccounts;
     std::string demoPasswordFile;
+    static constexpr size_t kDefaultMaxConnections = 10000;
+    // Unset: the default, or what the file limit allows if that is less.
+    std::optional<size_t> maxConnections;
+    size_t maxConnectionsPerAddress = 256;
+    std::string tlsCert;
+    std::string tlsKey;
+    bool logStatus = false;
     bool help = false;
     bool version = false;
 

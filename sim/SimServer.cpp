@@ -7,6 +7,7 @@
 #include "market/JsonReply.h"
 #include "market/Market.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -18,25 +19,48 @@ std::string ErrorText(int status)
         return "请求格式错误";
     case 404:
         return "接口不存在";
+    case 405:
+        return "该接口不支持此请求方法";
     case 413:
         return "请求内容过大";
     case 414:
         return "请求地址过长";
     case 431:
         return "请求头过大";
+    case 501:
+        return "不支持的请求方法或传输编码";
+    case 503:
+        return "连接过多，请稍后再试";
+    case 505:
+        return "不支持的 HTTP 版本";
     default:
         return "服务内部错误";
     }
 }
 
+// Few threads move the bytes: a connection costs them work only when its
+// bytes come, and the routes run on the route workers.
+size_t IoThreads()
+{
+    return std::clamp<size_t>(std::thread::hardware_concurrency() / 2, 2, 4);
+}
+
 } // namespace
 
-SimServer::SimServer(Market& market, Counter& counter)
+SimServer::SimServer(Market& market, Counter& counter, const Settings& settings)
     : m_market(market),
       m_counter(counter),
-      m_engine([this](const SimRequest& req, SimResponse& res) { Serve(m_engineRoutes, "engine", false, req, res); }),
+      m_logStatus(settings.logStatus),
+      m_io(static_cast<int>(IoThreads())),
+      m_keepRunning(boost::asio::make_work_guard(m_io)),
+      m_engine(
+          m_io, m_workers,
+          [this](const SimRequest& req, SimResponse& res) { Serve(m_engineRoutes, "engine", false, req, res); },
+          settings.caps, settings.tls),
       m_counterListener(
-          [this](const SimRequest& req, SimResponse& res) { Serve(m_counterRoutes, "counter", true, req, res); })
+          m_io, m_workers,
+          [this](const SimRequest& req, SimResponse& res) { Serve(m_counterRoutes, "counter", true, req, res); },
+          settings.caps, settings.tls)
 {
     EngineRoutes::Install(m_engineRoutes, m_market);
     CounterRoutes::Install(m_counterRoutes, m_counter);
@@ -48,18 +72,20 @@ SimServer::~SimServer()
 }
 
 void SimServer::Serve(const SimRouter& routes, const std::string& service, bool counter, const SimRequest& request,
-                      SimResponse& response)
+                      SimResponse& response) const
 {
     if (response.status == 200) {
         try {
-            if (!routes.Dispatch(request, response))
-                response.status = 404;
+            if (!routes.Dispatch(request, response)) {
+                response.allow = routes.Allowed(request.path);
+                response.status = response.allow.empty() ? 404 : 405;
+            }
         } catch (const std::exception& e) {
             std::fprintf(stderr, "velmora-sim: %s error: %s\n", service.c_str(), e.what());
-            response = SimResponse{500, ""};
+            response = SimResponse{500, {}, {}};
         } catch (...) {
             std::fprintf(stderr, "velmora-sim: %s error\n", service.c_str());
-            response = SimResponse{500, ""};
+            response = SimResponse{500, {}, {}};
         }
     }
     if (response.status >= 400 && response.body.empty()) {
@@ -74,7 +100,9 @@ void SimServer::Serve(const SimRouter& routes, const std::string& service, bool 
     }
     // Logged before the reply is written, so a client that has its answer
     // can already find the line.
-    RequestLog::Write(service, request, response, !counter);
+    const bool statusPoll = !counter && request.path == "/api/status" && response.status == 200;
+    if (m_logStatus || !statusPoll)
+        RequestLog::Write(service, request, response, !counter);
 }
 
 bool SimServer::Bind(const std::string& host, int enginePort, int counterPort, std::string& error)
@@ -89,12 +117,13 @@ bool SimServer::Bind(const std::string& host, int enginePort, int counterPort, s
     return bind(m_engine, enginePort, "engine") && bind(m_counterListener, counterPort, "counter");
 }
 
-bool SimServer::Start(std::string& error)
+void SimServer::Start()
 {
-    if (!m_engine.Start(error) || !m_counterListener.Start(error))
-        return false;
+    for (size_t i = 0; i < IoThreads(); ++i)
+        m_ioThreads.emplace_back([this] { m_io.run(); });
+    m_engine.Start();
+    m_counterListener.Start();
     m_clockThread = std::thread([this] { RunClock(); });
-    return true;
 }
 
 void SimServer::RunClock()
@@ -120,8 +149,16 @@ void SimServer::Stop()
         m_stopping = true;
     }
     m_wake.notify_all();
-    m_engine.Stop();
-    m_counterListener.Stop();
+    if (!m_ioThreads.empty()) {
+        m_engine.Stop();
+        m_counterListener.Stop();
+    }
+    m_keepRunning.reset();
+    m_io.stop();
+    for (std::thread& t : m_ioThreads)
+        t.join();
+    m_ioThreads.clear();
+    m_workers.Stop();
     if (m_clockThread.joinable())
         m_clockThread.join();
 }

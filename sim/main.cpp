@@ -1,17 +1,21 @@
 #include "BuildConfig.h"
 #include "DemoPasswordFile.h"
+#include "FileLimit.h"
 #include "SimOptions.h"
 #include "SimServer.h"
 #include "counter/AccountStore.h"
 #include "counter/Counter.h"
 #include "counter/HashPool.h"
+#include "http/TlsConfig.h"
 #include "market/Market.h"
 #include "market/SimClock.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <memory>
 #include <random>
 
 namespace {
@@ -37,12 +41,37 @@ int Run(const SimOptions& options)
         std::fprintf(stderr, "velmora-sim: account %s ready\n", demo.name.c_str());
     }
 
-    SimServer server(market, counter);
+    SimServer::Settings settings;
     std::string error;
-    if (!server.Bind(options.bind, options.enginePort, options.counterPort, error) || !server.Start(error)) {
+    std::unique_ptr<boost::asio::ssl::context> tls;
+    if (!options.tlsCert.empty()) {
+        tls = TlsConfig::Load(options.tlsCert, options.tlsKey, error);
+        if (!tls) {
+            std::fprintf(stderr, "velmora-sim: %s\n", error.c_str());
+            return 1;
+        }
+        settings.tls = tls.get();
+    }
+    const size_t files = FileLimit::RaiseToHard();
+    const size_t wanted = options.maxConnections.value_or(SimOptions::kDefaultMaxConnections);
+    settings.caps.connections = std::min(wanted, FileLimit::ConnectionsWithin(files, 2));
+    settings.caps.perAddress = options.maxConnectionsPerAddress;
+    if (options.maxConnections && settings.caps.connections < wanted)
+        std::fprintf(stderr, "velmora-sim: the file limit of %zu allows %zu connections on each port\n", files,
+                     settings.caps.connections);
+    settings.logStatus = options.logStatus;
+
+    SimServer server(market, counter, settings);
+    if (!server.Bind(options.bind, options.enginePort, options.counterPort, error)) {
         std::fprintf(stderr, "velmora-sim: %s\n", error.c_str());
         return 1;
     }
+    if (!tls && !server.Loopback())
+        std::fprintf(stderr,
+                     "velmora-sim: warning: %s is reachable from other machines and TLS is off: passwords and "
+                     "tokens cross the network in clear (give --tls-cert and --tls-key)\n",
+                     options.bind.c_str());
+    server.Start();
     std::fprintf(stderr, "velmora-sim: database %s, seed %llu, session %s\n", options.dbPath.c_str(),
                  static_cast<unsigned long long>(seed),
                  options.session == TradingSession::Mode::Always ? "always" : "exchange");

@@ -21,6 +21,8 @@ class EndToEndProcess : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // The tests count the terminal's status polls in the log.
+        m_sim.AddArgument("--log-status");
         ASSERT_TRUE(m_sim.Start()) << m_sim.LastError();
         // A copy of the program, so its INI file is the one prepared beside it.
         m_bin = m_home.File("velmora");
@@ -56,7 +58,7 @@ TEST_F(EndToEndProcess, AutoStartPollsTheEngineAndQuotesTheWatchlist)
     EXPECT_TRUE(WaitUntil([&] { return SimLogLines(m_sim, watchlist) >= 3; })) << m_sim.Log();
     EXPECT_EQ(terminal.state(), QProcess::Running);
     // "--auto" asks nothing of the counter.
-    EXPECT_EQ(SimLogLines(m_sim, "velmora-sim: counter "), 0);
+    EXPECT_EQ(SimLogLines(m_sim, " counter "), 0);
     EXPECT_NE(ReadFileBytes(m_home.File("VelmoraStockAgent.ini")).find("LastSection=0"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(m_home.File("config/VelmoraStockAgent")));
     Stop(terminal);

@@ -251,7 +251,7 @@ TEST_F(EndToEndTerminal, GuestModeShowsTheGuestTextsAndStillQuotes)
     Click(Control(*window, Trade, IDC_TRADE_SUBMIT));
     EXPECT_EQ(LabelText(Control<QLabel>(*window, Trade, IDC_TRADE_RESULT)),
               Utf8("离线体验模式不可下单。\r\n请重新启动并登录柜台账号后再交易。"));
-    EXPECT_EQ(SimLogLines(m_sim, "velmora-sim: counter "), 0);
+    EXPECT_EQ(SimLogLines(m_sim, " counter "), 0);
 
     GoTo(*window, Quote);
     const QString before = quotes->CellText(0, 13);
@@ -292,6 +292,7 @@ TEST_F(EndToEndTerminal, TheSimulatorGoesAwayAndComesBackOnTheSamePorts)
 TEST_F(EndToEndTerminal, ANewEnginePortTakesEffectAtTheNextPoll)
 {
     SimProcess other(VELMORA_SIM_PATH);
+    other.AddArgument("--log-status");
     ASSERT_TRUE(other.Start()) << other.LastError();
     EnterAsGuest();
     auto window = OpenMainWindow();

@@ -590,17 +590,24 @@ TEST_F(SimContract, LogsEveryRequestButNoSecretAndStopsCleanly)
 {
     LogIn();
     EngineApi::RequestQuotes(session, {"sh600000"});
+    // Once a second from every terminal: left out of the log unless asked for.
+    ASSERT_EQ(EngineApi::RequestStatus(session).kind, EngineApi::EngineReply::Answered);
     CounterApi::QueryAccount(session);
     // The line is there as soon as the reply is.
-    EXPECT_NE(sim.Log().find("counter GET /api/account.php user=demo 200\n"), std::string::npos);
+    EXPECT_NE(sim.Log().find("counter GET /api/account.php user=demo 200 "), std::string::npos);
     EXPECT_EQ(sim.Stop(), 0);
 
     const std::string log = sim.Log();
-    EXPECT_NE(log.find("counter POST /api/login.php user=demo 200\n"), std::string::npos) << log;
-    EXPECT_NE(log.find("counter GET /api/account.php user=demo 200\n"), std::string::npos) << log;
-    EXPECT_NE(log.find("engine GET /api/quote?codes=sh600000 200\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("counter POST /api/login.php user=demo 200 "), std::string::npos) << log;
+    EXPECT_NE(log.find("counter GET /api/account.php user=demo 200 "), std::string::npos) << log;
+    EXPECT_NE(log.find("engine GET /api/quote?codes=sh600000 200 "), std::string::npos) << log;
     EXPECT_EQ(log.find(sim.DemoPassword()), std::string::npos);
     EXPECT_EQ(log.find(session.Token), std::string::npos);
+    EXPECT_EQ(log.find("/api/status"), std::string::npos) << log;
+    // Who asked, and how long the answer took.
+    EXPECT_TRUE(std::regex_search(log, std::regex("\nvelmora-sim: 127\\.0\\.0\\.1 counter POST /api/login\\.php "
+                                                  "user=demo 200 [0-9]+\\.[0-9] ms\n")))
+        << log;
 }
 
 } // namespace

@@ -1,18 +1,23 @@
 // velmora-sim at the edges of what it takes: watchlists of thousands of
 // codes, its limit of codes held, and the limits of its HTTP listener (the
-// request line, headers, bodies, the listen backlog), each over loopback as
-// a client would meet them.
+// request line, headers, bodies, framing as RFC 9112 gives it, connection
+// caps, deadlines for slow clients, the listen backlog), each over loopback
+// as a client would meet them.
 #include "session/SessionRecord.h"
 #include "api/CounterApi.h"
 #include "api/EngineApi.h"
 #include "net/HttpClient.h"
 #include "net/JsonReader.h"
 #include "support/SimProcess.h"
+#include "support/SlowClients.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <arpa/inet.h>
+#include <chrono>
+#include <functional>
+#include <thread>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -44,25 +49,36 @@ std::vector<std::string> Codes(int count, int first = 0)
     return out;
 }
 
-// Sends `request` on a fresh connection from `source` (any address of
-// 127.0.0.0/8 reaches the simulator on 127.0.0.1) and reads until the
-// simulator closes it (every request here lets it), for 30 s at most.
-std::string Exchange(int port, const std::string& request, const char* source = "127.0.0.1")
+// A socket connected from the loopback address `from` to `port`, or -1
+// (any address of 127.0.0.0/8 reaches the simulator on 127.0.0.1).
+int ConnectFrom(int port, const char* from)
 {
     const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    timeval limit{30, 0};
-    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
-    setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
-    sockaddr_in from{};
-    from.sin_family = AF_INET;
-    inet_pton(AF_INET, source, &from.sin_addr);
+    sockaddr_in source{};
+    source.sin_family = AF_INET;
+    inet_pton(AF_INET, from, &source.sin_addr);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<uint16_t>(port));
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (bind(fd, reinterpret_cast<sockaddr*>(&source), sizeof source) != 0 ||
+        connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Sends `request` on a fresh connection and reads until the simulator
+// closes it (every request here lets it), for 30 s at most.
+std::string Exchange(int port, const std::string& request, const char* from = "127.0.0.1")
+{
+    const int fd = ConnectFrom(port, from);
     std::string reply;
-    if (bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from) == 0 &&
-        connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+    if (fd >= 0) {
+        timeval limit{30, 0};
+        setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+        setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
         // The simulator may answer and stop reading before all is sent.
         for (size_t sent = 0; sent < request.size();) {
             const ssize_t n = send(fd, request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
@@ -73,9 +89,29 @@ std::string Exchange(int port, const std::string& request, const char* source = 
         char buffer[65536];
         for (ssize_t n; (n = recv(fd, buffer, sizeof buffer, 0)) > 0;)
             reply.append(buffer, static_cast<size_t>(n));
+        close(fd);
     }
-    close(fd);
     return reply;
+}
+
+// Polls `done` until it holds or `limit` has passed.
+bool WaitUntil(const std::function<bool()>& done, std::chrono::seconds limit)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
+int Answers(const std::string& replies)
+{
+    int count = 0;
+    for (size_t at = replies.find("HTTP/1."); at != std::string::npos; at = replies.find("HTTP/1.", at + 1))
+        ++count;
+    return count;
 }
 
 std::string StatusLine(const std::string& reply)
@@ -303,18 +339,44 @@ TEST_F(SimLimits, FailedLoginsHoldOffTheirAddressButNotTheOwnerElsewhere)
     EXPECT_EQ(login(user, pass, "127.0.0.5"), "登录成功");
 }
 
-// A connection to the engine that sends nothing until closed.
+// A connection that sends nothing until closed, or one request first.
 class IdleConnection {
 public:
-    explicit IdleConnection(int port) : m_fd(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0))
+    explicit IdleConnection(int port, const char* from = "127.0.0.1") : m_fd(ConnectFrom(port, from))
     {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(static_cast<uint16_t>(port));
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        connected = connect(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        connected = m_fd >= 0;
+        if (connected) {
+            timeval limit{30, 0};
+            setsockopt(m_fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+        }
     }
-    ~IdleConnection() { close(m_fd); }
+    // Sends `request` and reads its answer (headers and a Content-Length
+    // body): its status line, the connection left open.
+    std::string Ask(const std::string& request)
+    {
+        send(m_fd, request.data(), request.size(), MSG_NOSIGNAL);
+        std::string reply;
+        char buffer[4096];
+        for (;;) {
+            const size_t head = reply.find("\r\n\r\n");
+            if (head != std::string::npos) {
+                const size_t length = reply.find("Content-Length: ");
+                if (length != std::string::npos &&
+                    reply.size() >= head + 4 + std::stoul(reply.substr(length + 16)))
+                    break;
+            }
+            const ssize_t n = recv(m_fd, buffer, sizeof buffer, 0);
+            if (n <= 0)
+                break;
+            reply.append(buffer, static_cast<size_t>(n));
+        }
+        return StatusLine(reply);
+    }
+    ~IdleConnection()
+    {
+        if (m_fd >= 0)
+            close(m_fd);
+    }
     IdleConnection(const IdleConnection&) = delete;
     IdleConnection& operator=(const IdleConnection&) = delete;
 
@@ -340,6 +402,165 @@ TEST_F(SimLimits, IdleConnectionsHoldUpNoOneAndDoNotDelayTheStop)
     EXPECT_EQ(login.kind, CounterApi::CounterReply::Accepted) << login.message;
     // A clean stop within SimProcess's 10 s, not one forced after the idle time.
     EXPECT_EQ(sim.Stop(), 0);
+}
+
+TEST_F(SimLimits, RequestsAreFramedAndRefusedAsRfc9112Says)
+{
+    Start();
+    const std::string host = "Host: 127.0.0.1\r\n";
+    const std::string close = "Connection: close\r\n";
+    const std::string form = "Content-Type: application/x-www-form-urlencoded\r\n";
+    // A second request hidden in the first one's body: answered, it would
+    // give away an account's orders.
+    const std::string smuggled = "GET /api/orders.php?user=demo&token=x HTTP/1.1\r\n" + host + "\r\n";
+    auto chunkedAs = [&](const std::string& codings) {
+        return "POST /api/login.php HTTP/1.1\r\n" + host + form + "Transfer-Encoding: " + codings + "\r\n\r\n" +
+               smuggled;
+    };
+    struct Case {
+        const char* what;
+        bool counter;
+        std::string request;
+        const char* status;
+        const char* message; // nullptr: a route's answer, not looked at
+        const char* allow = nullptr;
+    } cases[] = {
+        {"a last coding that is not chunked", true, chunkedAs("chunked, identity"), "HTTP/1.1 400 Bad Request",
+         "请求格式错误"},
+        {"no chunked at all", true, chunkedAs("gzip"), "HTTP/1.1 400 Bad Request", "请求格式错误"},
+        {"a coding the server does not decode", true, chunkedAs("gzip, chunked"), "HTTP/1.1 501 Not Implemented",
+         "不支持的请求方法或传输编码"},
+        {"chunked in capitals", true,
+         "POST /api/login.php HTTP/1.1\r\n" + host + close + form + "Transfer-Encoding: CHUNKED\r\n\r\n"
+                                                                    "5\r\nactio\r\n7\r\nn=login\r\n0\r\n\r\n",
+         "HTTP/1.1 200 OK", "缺少参数：user"},
+        {"HTTP/1.1 without Host", false, "GET /api/status HTTP/1.1\r\n" + close + "\r\n", "HTTP/1.1 400 Bad Request",
+         "请求格式错误"},
+        {"two Hosts", false, "GET /api/status HTTP/1.1\r\n" + host + host + close + "\r\n",
+         "HTTP/1.1 400 Bad Request", "请求格式错误"},
+        {"HTTP/1.0 needs no Host", false, "GET /api/status HTTP/1.0\r\n\r\n", "HTTP/1.0 200 OK", nullptr},
+        {"an unknown method", false, "BREW /api/status HTTP/1.1\r\n" + host + close + "\r\n",
+         "HTTP/1.1 501 Not Implemented", "不支持的请求方法或传输编码"},
+        {"a method in lower case", false, "get /api/status HTTP/1.1\r\n" + host + close + "\r\n",
+         "HTTP/1.1 501 Not Implemented", "不支持的请求方法或传输编码"},
+        {"a POST to a GET route", false, "POST /api/status HTTP/1.1\r\n" + host + close + "Content-Length: 0\r\n\r\n",
+         "HTTP/1.1 405 Method Not Allowed", "该接口不支持此请求方法", "GET, HEAD"},
+        {"a GET to a POST route", true, "GET /api/login.php HTTP/1.1\r\n" + host + close + "\r\n",
+         "HTTP/1.1 405 Method Not Allowed", "该接口不支持此请求方法", "POST"},
+        {"a DELETE to a GET route", true, "DELETE /api/orders.php HTTP/1.1\r\n" + host + close + "\r\n",
+         "HTTP/1.1 405 Method Not Allowed", "该接口不支持此请求方法", "GET, HEAD"},
+        {"a known method on no route", false, "PUT /api/nothing HTTP/1.1\r\n" + host + close + "\r\n",
+         "HTTP/1.1 404 Not Found", "接口不存在"},
+        {"major version 9", false, "GET /api/status HTTP/9.9\r\n" + host + "\r\n",
+         "HTTP/1.1 505 HTTP Version Not Supported", "不支持的 HTTP 版本"},
+        {"major version 2", true, "GET /api/orders.php HTTP/2.0\r\n" + host + "\r\n",
+         "HTTP/1.1 505 HTTP Version Not Supported", "不支持的 HTTP 版本"},
+        {"HTTP/1.2 is served as 1.1", false, "GET /api/status HTTP/1.2\r\n" + host + close + "\r\n",
+         "HTTP/1.1 200 OK", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Read until the simulator closes: the refusals without
+        // "Connection: close" in the request must close by themselves.
+        const std::string reply = Exchange(c.counter ? sim.CounterPort() : sim.EnginePort(), c.request);
+        EXPECT_EQ(StatusLine(reply), c.status) << reply.substr(0, 300);
+        EXPECT_EQ(Answers(reply), 1) << reply;
+        if (c.message) {
+            EXPECT_EQ(JsonGetString(Body(reply), c.counter ? "msg" : "error"), c.message) << reply.substr(0, 300);
+        }
+        if (c.allow) {
+            EXPECT_NE(reply.find(std::string("\r\nAllow: ") + c.allow + "\r\n"), std::string::npos) << reply;
+        }
+    }
+    EXPECT_EQ(sim.Log().find("/api/orders.php?user=demo&token=x"), std::string::npos)
+        << "the smuggled request was never read as one";
+}
+
+TEST_F(SimLimits, PastAConnectionCapAClientIsAnswered503)
+{
+    Start({"--max-connections", "5", "--max-connections-per-address", "3"});
+    const std::string status = "GET /api/status HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+    const std::string account = "GET /api/account.php?user=demo&token=x HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                                "Connection: close\r\n\r\n";
+    // Connections held open once served, so each is known to count. A
+    // connection just closed may still count for a moment, so one more
+    // is asked for until one is served.
+    std::vector<std::unique_ptr<IdleConnection>> held;
+    auto hold = [&](int port, const char* from) {
+        const std::string path = port == sim.EnginePort() ? "/api/status" : "/api/account.php?user=demo&token=x";
+        return WaitUntil(
+            [&] {
+                auto c = std::make_unique<IdleConnection>(port, from);
+                if (c->Ask("GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n") != "HTTP/1.1 200 OK")
+                    return false;
+                held.push_back(std::move(c));
+                return true;
+            },
+            std::chrono::seconds(10));
+    };
+    for (int port : {sim.EnginePort(), sim.CounterPort()}) {
+        for (int i = 0; i < 3; ++i)
+            ASSERT_TRUE(hold(port, "127.0.0.1"));
+    }
+    std::string reply = Exchange(sim.EnginePort(), status);
+    EXPECT_EQ(StatusLine(reply), "HTTP/1.1 503 Service Unavailable");
+    EXPECT_EQ(JsonGetString(Body(reply), "error"), "连接过多，请稍后再试");
+    reply = Exchange(sim.CounterPort(), account);
+    EXPECT_EQ(StatusLine(reply), "HTTP/1.1 503 Service Unavailable");
+    bool ok = true;
+    EXPECT_TRUE(JsonGetBool(Body(reply), "ok", ok));
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(JsonGetString(Body(reply), "msg"), "连接过多，请稍后再试");
+
+    EXPECT_EQ(StatusLine(Exchange(sim.EnginePort(), status, "127.0.0.2")), "HTTP/1.1 200 OK")
+        << "another address has its own cap";
+    for (int i = 0; i < 2; ++i)
+        ASSERT_TRUE(hold(sim.EnginePort(), "127.0.0.3"));
+    EXPECT_EQ(StatusLine(Exchange(sim.EnginePort(), status, "127.0.0.4")), "HTTP/1.1 503 Service Unavailable")
+        << "five open on the port in all";
+
+    held.front().reset();
+    EXPECT_TRUE(WaitUntil([&] { return StatusLine(Exchange(sim.EnginePort(), status)) == "HTTP/1.1 200 OK"; },
+                          std::chrono::seconds(10)))
+        << "a closed connection makes room";
+}
+
+TEST_F(SimLimits, SlowClientsHoldUpNoOneAndAreCutAtTheirDeadlines)
+{
+    constexpr int kEach = 2000; // of each kind on each port
+    if (!SlowClients::RoomFor(4 * kEach))
+        GTEST_SKIP() << "the file limit is too low for " << 4 * kEach << " connections";
+    Start();
+    const auto login = CounterApi::Login(session, sim.DemoUser(), sim.DemoPassword());
+    session.Account = sim.DemoUser();
+    session.Token = CounterApi::ReadToken(login.body);
+
+    SlowClients slow;
+    std::string error;
+    for (int port : {sim.EnginePort(), sim.CounterPort()}) {
+        ASSERT_TRUE(slow.Open(port, SlowClients::Kind::Header, kEach, error)) << error;
+        ASSERT_TRUE(slow.Open(port, SlowClients::Kind::Body, kEach, error)) << error;
+    }
+    slow.Trickle(std::chrono::milliseconds(1000));
+
+    // A terminal beside them sees the engine online and trades, within its
+    // own time limits (600 ms for the status poll).
+    for (int i = 0; i < 5; ++i) {
+        const EngineApi::EngineReply status = EngineApi::RequestStatus(session);
+        EXPECT_EQ(status.kind, EngineApi::EngineReply::Answered) << status.error;
+        const auto order = CounterApi::PlaceOrder(session, {"sh600000", false, true, 0, 100});
+        EXPECT_EQ(order.kind, CounterApi::CounterReply::Accepted) << order.message;
+    }
+    EXPECT_EQ(slow.Closed(SlowClients::Kind::Header), 0u);
+
+    // A byte a second buys a slow client nothing: the head is cut 10 s after
+    // its first byte, the body 30 s after.
+    EXPECT_TRUE(WaitUntil([&] { return slow.Closed(SlowClients::Kind::Header) == 2u * kEach; },
+                          std::chrono::seconds(25)));
+    EXPECT_EQ(slow.Closed(SlowClients::Kind::Body), 0u);
+    EXPECT_TRUE(WaitUntil([&] { return slow.Closed(SlowClients::Kind::Body) == 2u * kEach; },
+                          std::chrono::seconds(40)));
+    EXPECT_EQ(EngineApi::RequestStatus(session).kind, EngineApi::EngineReply::Answered);
 }
 
 TEST_F(SimLimits, BothListenersKeepADeepBacklog)

@@ -278,7 +278,7 @@ TEST(CounterLoginBusy, PastTheQueueALoginIsAnswered503)
         EXPECT_EQ(answer.reply, busy);
     }
     const SimRequest request{"POST", "/api/login.php", "/api/login.php", "action=login&user=trader&pass=secret-1",
-                             "127.0.0.2"};
+                             "127.0.0.2", {}};
     SimResponse response;
     ASSERT_TRUE(routes.Dispatch(request, response));
     EXPECT_EQ(response.status, 503);

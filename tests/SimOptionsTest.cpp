@@ -22,6 +22,10 @@ TEST(SimOptions, DefaultsAndEveryOption)
     EXPECT_TRUE(o.demoAccounts.empty());
     EXPECT_EQ(o.maxCodes, 20000u);
     EXPECT_EQ(o.hashThreads, 4u);
+    EXPECT_FALSE(o.maxConnections) << "the default, within the file limit";
+    EXPECT_EQ(o.maxConnectionsPerAddress, 256u);
+    EXPECT_TRUE(o.tlsCert.empty());
+    EXPECT_FALSE(o.logStatus);
 
     ASSERT_TRUE(SimOptions::Parse({"--engine-port", "0", "--counter-port=19731", "--bind", "0.0.0.0", "--db=x.db",
                                    "--seed", "18446744073709551615", "--session", "exchange", "--demo-account",
@@ -43,6 +47,15 @@ TEST(SimOptions, DefaultsAndEveryOption)
     ASSERT_TRUE(SimOptions::Parse({"--max-codes=1000000", "--hash-threads=64"}, o, error)) << error;
     EXPECT_EQ(o.maxCodes, 1000000u);
     EXPECT_EQ(o.hashThreads, 64u);
+    ASSERT_TRUE(SimOptions::Parse({"--max-connections", "50", "--max-connections-per-address=2", "--tls-cert",
+                                   "c.pem", "--tls-key=k.pem", "--log-status"},
+                                  o, error))
+        << error;
+    EXPECT_EQ(o.maxConnections, 50u);
+    EXPECT_EQ(o.maxConnectionsPerAddress, 2u);
+    EXPECT_EQ(o.tlsCert, "c.pem");
+    EXPECT_EQ(o.tlsKey, "k.pem");
+    EXPECT_TRUE(o.logStatus);
 
     ASSERT_TRUE(SimOptions::Parse({"--help"}, o, error));
     EXPECT_TRUE(o.help);
@@ -96,6 +109,8 @@ TEST(SimOptions, BadArgumentsAreReported)
         {"9730"},                   {"--max-codes", "0"},     {"--max-codes", "1000001"}, {"--max-codes", "-5"},
         {"--max-codes", "2e4"},       {"--hash-threads", "0"},   {"--hash-threads", "65"},  {"--hash-threads", "x"},
         {"--demo-password-file="}, {"--demo-password-file"},
+        {"--max-connections", "0"}, {"--max-connections-per-address", "x"},
+        {"--tls-cert", "c.pem"},    {"--tls-key", "k.pem"},     {"--tls-cert", ""},        {"--log-status=yes"},
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(args[0] + (args.size() > 1 ? " " + args[1] : ""));

@@ -16,6 +16,8 @@ void TerminalFlow::SetUp()
 {
     VelWindowsTest::SetUp();
     m_sim.SetSeed(20261220);
+    // The flows count the terminal's status polls in the log.
+    m_sim.AddArgument("--log-status");
     ASSERT_TRUE(m_sim.Start()) << m_sim.LastError();
     WriteIni("[VelmoraStockAgent]\nEngineHost=127.0.0.1\nQuotePort=" + std::to_string(m_sim.EnginePort()) + "\n");
     SessionRecord::Instance().LoadFromConfig();

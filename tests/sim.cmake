@@ -8,8 +8,14 @@ velmora_add_test(DemoPasswordFileTest SOURCES DemoPasswordFileTest.cpp LIBS velm
 target_compile_definitions(DemoPasswordFileTest PRIVATE VELMORA_SIM_PATH="$<TARGET_FILE:velmora-sim>")
 add_dependencies(DemoPasswordFileTest velmora-sim)
 
+# SimTlsTest speaks TLS with OpenSSL itself, to ask for the versions the
+# simulator must refuse.
+find_package(OpenSSL REQUIRED)
+velmora_add_test(SimTlsTest SOURCES SimTlsTest.cpp LIBS OpenSSL::SSL)
 foreach(name SimContractTest SimDurabilityTest SimBadInputTest SimLimitsTest)
     velmora_add_test(${name} SOURCES ${name}.cpp)
+endforeach()
+foreach(name SimContractTest SimDurabilityTest SimBadInputTest SimLimitsTest SimTlsTest)
     target_compile_definitions(${name} PRIVATE VELMORA_SIM_PATH="$<TARGET_FILE:velmora-sim>")
     add_dependencies(${name} velmora-sim)
 endforeach()

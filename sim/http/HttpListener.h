@@ -1,82 +1,87 @@
 #pragma once
 
-#include "SimRequest.h"
-#include "SimResponse.h"
+#include "ConnectionOwner.h"
 
-#include <chrono>
+// Before Boost: 1.74's awaitable.hpp uses std::exchange without including it.
+#include <utility>
+
+#include <boost/asio/awaitable.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/ssl/context.hpp>
+
 #include <condition_variable>
 #include <cstddef>
-#include <deque>
-#include <functional>
+#include <map>
+#include <memory>
 #include <mutex>
-#include <set>
 #include <string>
-#include <thread>
+#include <vector>
 
-#include <boost/beast/core/flat_buffer.hpp>
+class RouteWorkers;
 
-class TimedSocket;
-
-// One HTTP/1.1 listener: Boost.Beast reads and writes the messages, with
-// the limits the simulator needs set here rather than left to a library: a
-// long request line (one quote request carries a whole watchlist), a small
-// body, a deep listen backlog (many terminals connect at once, each request
-// on a connection of its own) and a thread for each open connection, since
-// a route may wait on the database or on password hashing. The threads are
-// kept a while between connections: starting one for every connection cost
-// more than the requests it served.
-class HttpListener {
+// One HTTP/1.1 listener on Boost.Beast's asynchronous model: every
+// connection is an object served by the io_context's few threads, so a
+// client that sends slowly holds a socket and a little memory, never a
+// thread. Each request has one deadline for its headers and one for its
+// body, both from its first byte, so sending a byte now and then buys
+// nothing; between requests a connection may stay idle for a while (see
+// HttpLimits). One client address may hold only so many connections, and
+// the port only so many in all; past either the client is answered 503 at
+// once.
+class HttpListener : public ConnectionOwner {
 public:
-    // 20001 prefixed codes, comma-separated and percent-encoded, still fit.
-    static constexpr size_t kMaxRequestLine = 256 * 1024;
-    static constexpr size_t kMaxHeaders = 64 * 1024;
-    static constexpr size_t kMaxBody = 64 * 1024;
-    static constexpr int kBacklog = 1024;
-    static constexpr size_t kMaxConnections = 1024;
-    static constexpr int kIdleSeconds = 10;
-    static constexpr std::chrono::seconds kWorkerIdle{30};
+    struct Caps {
+        size_t connections = 10000;
+        size_t perAddress = 256;
+    };
 
-    // Called once per request on its connection's thread. `response` comes
-    // with status 200, or with the status of the listener's refusal: 400
-    // (not HTTP), 414 (request line too long), 431 (headers too large) or
-    // 413 (body too large). A refused request is not to be routed; it holds
-    // what could be read of it, and no body.
-    using Handler = std::function<void(const SimRequest&, SimResponse&)>;
-
-    explicit HttpListener(Handler handler);
-    ~HttpListener();
+    // `tls`, when given, serves every connection over TLS with it.
+    HttpListener(boost::asio::io_context& io, RouteWorkers& workers, Handler handler, Caps caps,
+                 boost::asio::ssl::context* tls);
+    ~HttpListener() override;
     HttpListener(const HttpListener&) = delete;
     HttpListener& operator=(const HttpListener&) = delete;
 
     // Listens on host:port (0 lets the kernel choose); false with the reason.
     bool Bind(const std::string& host, int port, std::string& error);
     int Port() const { return m_port; }
-    // Serves what Bind() listens on, until Stop().
-    bool Start(std::string& error);
+    // Whether the bound address is reachable from this machine alone.
+    bool Loopback() const { return m_loopback; }
+    // Accepts on the io_context's threads until Stop().
+    void Start();
     // Stops accepting and lets the requests under way finish and be
     // answered (for at most the idle time); idle connections are closed.
     void Stop();
 
-private:
-    void Accept();
-    // Serves connections from the queue until none has come for a while.
-    void Work();
-    void Serve(int fd);
-    // Reads one request of `client` and answers it; false when the
-    // connection is to close.
-    bool AnswerOne(TimedSocket& socket, boost::beast::flat_buffer& buffer, const std::string& client);
+    const Handler& RequestHandler() const override { return m_handler; }
+    RouteWorkers& Workers() override { return m_workers; }
+    bool Stopping() const override;
+    void Forget(OpenConnection* connection, const boost::asio::ip::address& client, bool counted) override;
 
+private:
+    boost::asio::awaitable<void> Accept();
+    // Counts the connection against its caps and serves it, or refuses it.
+    void Admit(boost::asio::ip::tcp::socket socket);
+    // The connections still alive, held; called under the lock.
+    std::vector<std::shared_ptr<OpenConnection>> Live() const;
+
+    boost::asio::io_context& m_io;
+    RouteWorkers& m_workers;
     Handler m_handler;
-    int m_socket = -1;
-    int m_wake = -1; // an eventfd that ends Accept()
+    Caps m_caps;
+    boost::asio::ssl::context* m_tls;
+    boost::asio::ip::tcp::acceptor m_acceptor;
     int m_port = 0;
-    std::thread m_acceptor;
-    std::mutex m_mutex;
+    bool m_loopback = true;
+    mutable std::mutex m_mutex;
     std::condition_variable m_changed;
-    std::set<int> m_connections; // open, queued or being served
-    std::deque<int> m_queue;     // accepted, waiting for a worker
-    std::condition_variable m_work;
-    size_t m_workers = 0; // alive
-    size_t m_idle = 0;    // waiting for a connection
+    // All, counted or being refused; weak, so that a connection is never
+    // ended (and forgotten) under the lock.
+    std::map<OpenConnection*, std::weak_ptr<OpenConnection>> m_connections;
+    std::map<boost::asio::ip::address, size_t> m_perAddress;
+    size_t m_counted = 0;  // the connections within the caps
+    size_t m_refusing = 0; // those past a cap, being answered 503
+    bool m_accepting = false;
     bool m_stopping = false;
 };

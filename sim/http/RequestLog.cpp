@@ -2,6 +2,7 @@
 
 #include "FormFields.h"
 
+#include <chrono>
 #include <cstdio>
 #include <mutex>
 
@@ -18,17 +19,21 @@ std::string RequestLog::Clean(const std::string& text)
 void RequestLog::Write(const std::string& service, const SimRequest& request, const SimResponse& response,
                        bool withQuery)
 {
-    std::string line = "velmora-sim: " + service + " " + Clean(request.method) + " ";
+    auto orDash = [](const std::string& text) { return text.empty() ? std::string("-") : Clean(text); };
+    std::string line = "velmora-sim: " + orDash(request.client) + " " + service + " " + orDash(request.method) + " ";
     if (withQuery) {
-        line += Clean(request.target);
+        line += orDash(request.target);
     } else {
-        line += Clean(request.path);
+        line += orDash(request.path);
         const FormFields fields = request.method == "POST" ? FormFields::Parse(request.body)
                                                            : FormFields::FromTarget(request.target);
         if (const auto user = fields.Get("user"))
             line += " user=" + Clean(*user);
     }
-    line += " " + std::to_string(response.status) + "\n";
+    const double ms = std::chrono::duration<double, std::milli>(SimRequest::Clock::now() - request.received).count();
+    char took[32];
+    std::snprintf(took, sizeof took, " %.1f ms\n", ms);
+    line += " " + std::to_string(response.status) + took;
     static std::mutex mutex;
     std::lock_guard lock(mutex);
     std::fputs(line.c_str(), stderr);

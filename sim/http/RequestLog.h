@@ -5,9 +5,10 @@
 
 #include <string>
 
-// One line on standard error per request: service, method, path, status and,
-// for the counter, the account name. Query strings and bodies are never
-// written, since they carry passwords and tokens.
+// One line on standard error per request: client address, service, method,
+// path, for the counter the account name, status and the time from the
+// request's first byte to its answer. The counter's query strings and
+// bodies are never written, since they carry passwords and tokens.
 class RequestLog {
 public:
     static void Write(const std::string& service, const SimRequest& request, const SimResponse& response,

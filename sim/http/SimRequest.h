@@ -1,9 +1,12 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 
 // One HTTP request as the routes see it, whichever library read it.
 struct SimRequest {
+    using Clock = std::chrono::steady_clock;
+
     std::string method;
     // The target up to its query, as sent (routes are plain ASCII paths).
     std::string path;
@@ -12,4 +15,6 @@ struct SimRequest {
     std::string body;
     // The client's IP address as text ("127.0.0.1", "::1").
     std::string client;
+    // When its first byte came.
+    Clock::time_point received;
 };

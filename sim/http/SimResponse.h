@@ -9,4 +9,6 @@ struct SimResponse {
 
     int status = 200;
     std::string body;
+    // For a 405: the methods the path takes, sent as Allow.
+    std::string allow;
 };

@@ -19,3 +19,16 @@ bool SimRouter::Dispatch(const SimRequest& request, SimResponse& response) const
     it->second(request, response);
     return true;
 }
+
+std::string SimRouter::Allowed(const std::string& path) const
+{
+    std::string allowed;
+    for (const char* method : {"GET", "POST"}) {
+        if (m_routes.count({method, path}) == 0)
+            continue;
+        if (!allowed.empty())
+            allowed += ", ";
+        allowed += method == std::string("GET") ? "GET, HEAD" : method;
+    }
+    return allowed;
+}

@@ -19,6 +19,9 @@ public:
 
     // False, with the response untouched, when no route takes the request.
     bool Dispatch(const SimRequest& request, SimResponse& response) const;
+    // The methods `path` takes, as an Allow header lists them ("GET, HEAD");
+    // empty for a path no route takes.
+    std::string Allowed(const std::string& path) const;
 
 private:
     std::map<std::pair<std::string, std::string>, Handler> m_routes;
