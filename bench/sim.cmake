@@ -12,3 +12,12 @@ if(TARGET velmora_test_support)
         add_dependencies(${name} velmora-sim)
     endforeach()
 endif()
+
+# velmora-sim's logins under a burst of wrong ones: memory, the right login's
+# time and the time of an unknown account's.
+if(TARGET velmora_test_support)
+    add_executable(SimLoginBench SimLoginBench.cpp)
+    target_link_libraries(SimLoginBench PRIVATE velmora_test_support velmora_sim_lib benchmark::benchmark)
+    target_compile_definitions(SimLoginBench PRIVATE VELMORA_SIM_PATH="$<TARGET_FILE:velmora-sim>")
+    add_dependencies(SimLoginBench velmora-sim)
+endif()

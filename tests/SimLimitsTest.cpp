@@ -8,13 +8,14 @@
 #include "api/EngineApi.h"
 #include "net/HttpClient.h"
 #include "net/JsonReader.h"
+#include "support/RawExchange.h"
 #include "support/SimProcess.h"
 #include "support/SlowClients.h"
+#include "support/WireRequests.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <arpa/inet.h>
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -47,51 +48,6 @@ std::vector<std::string> Codes(int count, int first = 0)
         out.push_back(kForms[i % 4] + std::to_string(digits));
     }
     return out;
-}
-
-// A socket connected from the loopback address `from` to `port`, or -1
-// (any address of 127.0.0.0/8 reaches the simulator on 127.0.0.1).
-int ConnectFrom(int port, const char* from)
-{
-    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in source{};
-    source.sin_family = AF_INET;
-    inet_pton(AF_INET, from, &source.sin_addr);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (bind(fd, reinterpret_cast<sockaddr*>(&source), sizeof source) != 0 ||
-        connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        close(fd);
-        return -1;
-    }
-    return fd;
-}
-
-// Sends `request` on a fresh connection and reads until the simulator
-// closes it (every request here lets it), for 30 s at most.
-std::string Exchange(int port, const std::string& request, const char* from = "127.0.0.1")
-{
-    const int fd = ConnectFrom(port, from);
-    std::string reply;
-    if (fd >= 0) {
-        timeval limit{30, 0};
-        setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
-        setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
-        // The simulator may answer and stop reading before all is sent.
-        for (size_t sent = 0; sent < request.size();) {
-            const ssize_t n = send(fd, request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
-            if (n <= 0)
-                break;
-            sent += static_cast<size_t>(n);
-        }
-        char buffer[65536];
-        for (ssize_t n; (n = recv(fd, buffer, sizeof buffer, 0)) > 0;)
-            reply.append(buffer, static_cast<size_t>(n));
-        close(fd);
-    }
-    return reply;
 }
 
 // Polls `done` until it holds or `limit` has passed.
@@ -277,14 +233,14 @@ TEST_F(SimLimits, TheListenerTakesLongLinesAndRefusesWhatPassesItsLimits)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string reply = Exchange(c.counter ? sim.CounterPort() : sim.EnginePort(), c.request);
+        const std::string reply = RawExchange(c.counter ? sim.CounterPort() : sim.EnginePort(), c.request);
         EXPECT_EQ(StatusLine(reply), c.status);
         if (c.message) {
             EXPECT_EQ(JsonGetString(Body(reply), c.counter ? "msg" : "error"), c.message) << reply.substr(0, 300);
         }
     }
     // Two requests on one connection, the first kept alive, and a HEAD.
-    const std::string two = Exchange(sim.EnginePort(), "GET /api/status HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"
+    const std::string two = RawExchange(sim.EnginePort(), "GET /api/status HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"
                                                        "HEAD /api/status HTTP/1.1" + close + "\r\n");
     const size_t second = two.find("HTTP/1.1 200 OK", 1);
     ASSERT_NE(second, std::string::npos) << two;
@@ -303,11 +259,7 @@ TEST_F(SimLimits, FailedLoginsHoldOffTheirAddressButNotTheOwnerElsewhere)
     Start();
     const auto login = [&](const std::string& user, const std::string& pass, const char* from) {
         const std::string form = "action=login&user=" + user + "&pass=" + pass;
-        const std::string reply = Exchange(sim.CounterPort(),
-                                           "POST /api/login.php HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
-                                           "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
-                                               std::to_string(form.size()) + "\r\n\r\n" + form,
-                                           from);
+        const std::string reply = RawExchange(sim.CounterPort(), WireClosingPost("/api/login.php", form), from);
         EXPECT_EQ(StatusLine(reply), "HTTP/1.1 200 OK");
         return JsonGetString(Body(reply), "msg");
     };
@@ -342,7 +294,7 @@ TEST_F(SimLimits, FailedLoginsHoldOffTheirAddressButNotTheOwnerElsewhere)
 // A connection that sends nothing until closed, or one request first.
 class IdleConnection {
 public:
-    explicit IdleConnection(int port, const char* from = "127.0.0.1") : m_fd(ConnectFrom(port, from))
+    explicit IdleConnection(int port, const char* from = "127.0.0.1") : m_fd(RawSend(port, "", from))
     {
         connected = m_fd >= 0;
         if (connected) {
@@ -462,7 +414,7 @@ TEST_F(SimLimits, RequestsAreFramedAndRefusedAsRfc9112Says)
         SCOPED_TRACE(c.what);
         // Read until the simulator closes: the refusals without
         // "Connection: close" in the request must close by themselves.
-        const std::string reply = Exchange(c.counter ? sim.CounterPort() : sim.EnginePort(), c.request);
+        const std::string reply = RawExchange(c.counter ? sim.CounterPort() : sim.EnginePort(), c.request);
         EXPECT_EQ(StatusLine(reply), c.status) << reply.substr(0, 300);
         EXPECT_EQ(Answers(reply), 1) << reply;
         if (c.message) {
@@ -502,25 +454,25 @@ TEST_F(SimLimits, PastAConnectionCapAClientIsAnswered503)
         for (int i = 0; i < 3; ++i)
             ASSERT_TRUE(hold(port, "127.0.0.1"));
     }
-    std::string reply = Exchange(sim.EnginePort(), status);
+    std::string reply = RawExchange(sim.EnginePort(), status);
     EXPECT_EQ(StatusLine(reply), "HTTP/1.1 503 Service Unavailable");
     EXPECT_EQ(JsonGetString(Body(reply), "error"), "连接过多，请稍后再试");
-    reply = Exchange(sim.CounterPort(), account);
+    reply = RawExchange(sim.CounterPort(), account);
     EXPECT_EQ(StatusLine(reply), "HTTP/1.1 503 Service Unavailable");
     bool ok = true;
     EXPECT_TRUE(JsonGetBool(Body(reply), "ok", ok));
     EXPECT_FALSE(ok);
     EXPECT_EQ(JsonGetString(Body(reply), "msg"), "连接过多，请稍后再试");
 
-    EXPECT_EQ(StatusLine(Exchange(sim.EnginePort(), status, "127.0.0.2")), "HTTP/1.1 200 OK")
+    EXPECT_EQ(StatusLine(RawExchange(sim.EnginePort(), status, "127.0.0.2")), "HTTP/1.1 200 OK")
         << "another address has its own cap";
     for (int i = 0; i < 2; ++i)
         ASSERT_TRUE(hold(sim.EnginePort(), "127.0.0.3"));
-    EXPECT_EQ(StatusLine(Exchange(sim.EnginePort(), status, "127.0.0.4")), "HTTP/1.1 503 Service Unavailable")
+    EXPECT_EQ(StatusLine(RawExchange(sim.EnginePort(), status, "127.0.0.4")), "HTTP/1.1 503 Service Unavailable")
         << "five open on the port in all";
 
     held.front().reset();
-    EXPECT_TRUE(WaitUntil([&] { return StatusLine(Exchange(sim.EnginePort(), status)) == "HTTP/1.1 200 OK"; },
+    EXPECT_TRUE(WaitUntil([&] { return StatusLine(RawExchange(sim.EnginePort(), status)) == "HTTP/1.1 200 OK"; },
                           std::chrono::seconds(10)))
         << "a closed connection makes room";
 }

@@ -44,6 +44,7 @@ public:
     // SIGKILL and wait: a crash.
     void Kill();
     bool Running() const { return m_pid > 0; }
+    pid_t Pid() const { return m_pid; }
 
     int EnginePort() const { return m_enginePort; }
     int CounterPort() const { return m_counterPort; }

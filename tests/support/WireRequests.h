@@ -17,3 +17,12 @@ inline std::string WirePost(int port, const std::string& target, const std::stri
              "Content-Type: application/x-www-form-urlencoded; charset=utf-8\r\n"
              "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
 }
+
+// A POST of the form `body` to `target` that asks the server to close the
+// connection after its answer.
+inline std::string WireClosingPost(const std::string& target, const std::string& body)
+{
+    return "POST " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
+           "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " + std::to_string(body.size())
+           + "\r\n\r\n" + body;
+}
