@@ -1,5 +1,6 @@
 #pragma once
 
+#include "counter/Counter.h"
 #include "counter/HashPool.h"
 #include "market/Market.h"
 #include "market/TradingSession.h"
@@ -27,6 +28,7 @@ struct SimOptions {
     TradingSession::Mode session = TradingSession::Mode::Always;
     size_t maxCodes = Market::kDefaultMaxCodes;
     size_t hashThreads = HashPool::kDefaultThreads;
+    int64_t tokenTtl = Counter::kDefaultTokenTtl;
     std::vector<DemoAccount> demoAccounts;
     std::string demoPasswordFile;
     static constexpr size_t kDefaultMaxConnections = 10000;

@@ -22,6 +22,7 @@
 #include "ui/res/DialogTemplates.h"
 #include "ui/res/ResourceIds.h"
 #include "ui/windows/VelProgramIcon.h"
+#include "ui/windows/VelRelogin.h"
 #include "ui/windows/VelSectionTable.h"
 #include "ui/windows/VelSideCardText.h"
 #include "ui/windows/VelTitleStrip.h"
@@ -125,6 +126,7 @@ void CVelDlg::OnInitDialog()
     m_timerId = startTimer(kTickMs);
     m_tray = new CVelTrayIcon(this);
     m_tray->Add(m_icon);
+    new CVelRelogin(this);
     PollEngineStatus();
 }
 
