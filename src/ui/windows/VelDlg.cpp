@@ -126,7 +126,12 @@ void CVelDlg::OnInitDialog()
     m_timerId = startTimer(kTickMs);
     m_tray = new CVelTrayIcon(this);
     m_tray->Add(m_icon);
-    new CVelRelogin(this);
+    auto* relogin = new CVelRelogin(this);
+    connect(relogin, &CVelRelogin::Opening, this, [this] {
+        if (!isVisible() || isMinimized())
+            Restore();
+    });
+    connect(relogin, &CVelRelogin::SessionChanged, this, [this] { SelectSection(m_currentSection); });
     PollEngineStatus();
 }
 

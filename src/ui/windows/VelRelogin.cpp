@@ -5,10 +5,10 @@
 #include "session/SessionRecord.h"
 #include "ui/kit/KsStatusBar.h"
 #include "ui/requests/VelSessionEnd.h"
-#include "ui/windows/VelDlg.h"
 #include "ui/windows/VelLoginDlg.h"
 
 #include <QDialog>
+#include <QWidget>
 
 namespace {
 
@@ -16,7 +16,7 @@ const char* const kSessionEnded = "登录已失效，请重新登录";
 
 } // namespace
 
-CVelRelogin::CVelRelogin(CVelDlg* window) : QObject(window), m_window(window)
+CVelRelogin::CVelRelogin(QWidget* window) : QObject(window), m_window(window)
 {
     connect(&VelSessionEnd::Shared(), &VelSessionEnd::Ended, this, &CVelRelogin::OnSessionEnded);
 }
@@ -27,8 +27,7 @@ void CVelRelogin::OnSessionEnded()
     if (m_dialog || !session.HasCounterLogin())
         return;
     KsStatusBar::SetCurrentMessage(QString::fromUtf8(kSessionEnded));
-    if (!m_window->isVisible() || m_window->isMinimized())
-        m_window->Restore();
+    emit Opening();
     // Modal to the window only, and without a loop of its own: the reply
     // that reported the end returns at once, and the window keeps drawing.
     m_dialog = new CVelLoginDlg(m_window);
@@ -50,7 +49,7 @@ void CVelRelogin::OnDialogDone(int result)
         session.StoreToken();
         ConfigStore::Instance().SetBool(IniKeys::kGuest, true);
     }
-    m_window->SelectSection(m_window->CurrentSection());
+    emit SessionChanged();
     if (!loggedIn)
         KsStatusBar::SetCurrentMessage(QString::fromUtf8(kSessionEnded));
     else if (!notice.isEmpty())

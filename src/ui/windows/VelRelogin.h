@@ -3,8 +3,8 @@
 #include <QObject>
 #include <QPointer>
 
-class CVelDlg;
 class CVelLoginDlg;
+class QWidget;
 
 // Logging in again without a restart. When the counter ends the session
 // (a counter reply of HTTP 401: the token expired, or the account logged in
@@ -16,13 +16,20 @@ class CVelLoginDlg;
 class CVelRelogin : public QObject {
     Q_OBJECT
 public:
-    explicit CVelRelogin(CVelDlg* window);
+    explicit CVelRelogin(QWidget* window);
+
+signals:
+    // The dialog is about to open over the window: show the window, should
+    // it be hidden to the tray.
+    void Opening();
+    // Logged in again, or in guest mode now: the page in view asks again.
+    void SessionChanged();
 
 private:
     void OnSessionEnded();
     void OnDialogDone(int result);
 
-    CVelDlg* m_window;
+    QWidget* m_window;
     // Open while the user decides: the other requests the counter refuses
     // meanwhile ask for no second one.
     QPointer<CVelLoginDlg> m_dialog;
