@@ -10,6 +10,8 @@ endif()
 #                          libcurl, simdjson and a QTableView
 #   TerminalCpuBench       CPU of `velmora --auto` on a market standing still against bare libcurl
 #   TickMemoryBench        resident memory after an hour of ticks against after start
+#   ResizeBench            longest still moment of a live resize with 2000 codes against a plain
+#                          Qt window resized alike
 if(TARGET velmora_test_support)
     find_package(simdjson REQUIRED)
 
@@ -38,4 +40,9 @@ if(TARGET velmora_test_support)
     target_link_libraries(TickMemoryBench PRIVATE velmora_qt_bench_main velmora_bench_engine velmora_ui Qt6::Test benchmark::benchmark)
     target_compile_definitions(TickMemoryBench PRIVATE VELMORA_SIM_PATH="$<TARGET_FILE:velmora-sim>")
     add_dependencies(TickMemoryBench velmora-sim)
+
+    add_executable(ResizeBench ResizeBench.cpp)
+    target_link_libraries(ResizeBench PRIVATE velmora_qt_bench_main velmora_bench_engine velmora_ui Qt6::Test benchmark::benchmark)
+    target_compile_definitions(ResizeBench PRIVATE VELMORA_SIM_PATH="$<TARGET_FILE:velmora-sim>")
+    add_dependencies(ResizeBench velmora-sim)
 endif()

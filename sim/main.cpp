@@ -22,10 +22,12 @@ namespace {
 
 int Run(const SimOptions& options)
 {
+    // A data directory made here is the user's alone, as the database in it.
     const std::filesystem::path db(options.dbPath);
     if (db.has_parent_path()) {
         std::error_code ec;
-        std::filesystem::create_directories(db.parent_path(), ec);
+        if (!std::filesystem::exists(db.parent_path(), ec) && std::filesystem::create_directories(db.parent_path(), ec))
+            std::filesystem::permissions(db.parent_path(), std::filesystem::perms::owner_all, ec);
     }
     AccountStore store(options.dbPath);
     const SimClock clock;

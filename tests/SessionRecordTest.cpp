@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
+#include <functional>
+
 namespace {
 
 // Points the store and the key file at a fresh directory.
@@ -310,5 +313,84 @@ TEST(SessionRecord, OlderTokenIsBoundToTheBaseWhenFirstRead)
         s.LoadFromConfig();
         EXPECT_EQ(s.Token, "");
         EXPECT_TRUE(s.CounterBaseChanged());
+    }
+}
+
+// The key file is used only when it is this user's regular file of 32
+// bytes that no one else may read. Anything else at its path is refused,
+// never followed, never waited on, and never replaced: a fresh key is made
+// only where there is nothing.
+TEST(SessionRecord, KeyFileIsChecked)
+{
+    using State = TokenVault::KeyState;
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& key, const std::string& good)> make;
+        State state;
+        const char* problem;
+    } cases[] = {
+        {"none yet: one is made", [](const std::string&, const std::string&) {}, State::Good, ""},
+        {"private", [](const std::string& key, const std::string& good) { std::filesystem::copy_file(good, key); },
+         State::Good, ""},
+        {"readable by others",
+         [](const std::string& key, const std::string& good) {
+             std::filesystem::copy_file(good, key);
+             ::chmod(key.c_str(), 0644);
+         },
+         State::TooOpen, "密钥文件权限过宽"},
+        {"readable by the group",
+         [](const std::string& key, const std::string& good) {
+             std::filesystem::copy_file(good, key);
+             ::chmod(key.c_str(), 0640);
+         },
+         State::TooOpen, "密钥文件权限过宽"},
+        {"31 bytes",
+         [](const std::string& key, const std::string&) {
+             WriteFileBytes(key, std::string(31, 'k'));
+             ::chmod(key.c_str(), 0600);
+         },
+         State::Invalid, "密钥文件无效"},
+        {"a symbolic link to a good key",
+         [](const std::string& key, const std::string& good) { std::filesystem::create_symlink(good, key); },
+         State::Invalid, "密钥文件无效"},
+        {"a symbolic link to a device",
+         [](const std::string& key, const std::string&) { std::filesystem::create_symlink("/dev/zero", key); },
+         State::Invalid, "密钥文件无效"},
+        {"a FIFO nobody writes to", [](const std::string& key, const std::string&) { ::mkfifo(key.c_str(), 0600); },
+         State::Invalid, "密钥文件无效"},
+        {"a directory", [](const std::string& key, const std::string&) { std::filesystem::create_directory(key); },
+         State::Invalid, "密钥文件无效"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SessionFixture f;
+        // A key made by the vault itself, to copy.
+        TokenVault& vault = TokenVault::Instance();
+        vault.SetKeyPath(f.dir.File("made/token.key"));
+        std::string sealed;
+        ASSERT_TRUE(vault.Protect("tok", sealed));
+        const std::string good = f.dir.File("made/token.key");
+        std::filesystem::create_directories(f.dir.File("key"));
+        const std::string key = f.dir.File("key/token.key");
+        c.make(key, good);
+        std::error_code ec;
+        const auto before = std::filesystem::symlink_status(key, ec).type();
+        vault.SetKeyPath(key);
+
+        std::string again;
+        EXPECT_EQ(vault.Protect("tok", again), c.state == State::Good);
+        EXPECT_EQ(vault.LastKeyState(), c.state);
+        EXPECT_EQ(vault.KeyProblem(), c.problem);
+        if (c.state == State::Good) {
+            EXPECT_EQ(vault.Unprotect(again), "tok");
+            struct stat st{};
+            ASSERT_EQ(::stat(key.c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 0777, 0600u);
+        } else {
+            EXPECT_TRUE(again.empty());
+            // The token sealed under the same key bytes reads as absent.
+            EXPECT_EQ(vault.Unprotect(sealed), "");
+            EXPECT_EQ(std::filesystem::symlink_status(key, ec).type(), before) << "the file was replaced";
+        }
     }
 }

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -194,3 +196,48 @@ TEST_F(SimDurability, ManyClientsAtOnceKeepTheBooksWhole)
 }
 
 } // namespace
+
+namespace {
+
+mode_t ModeOf(const std::string& path)
+{
+    struct stat st{};
+    return ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0;
+}
+
+} // namespace
+
+// The database holds every account's password hash, token digests and
+// books: a data directory made for it is 0700 and its files are 0600
+// whatever the umask, and a database left open to others is closed to
+// them at the next start, with a line on standard error.
+TEST(SimFiles, TheDatabaseIsPrivateToItsOwner)
+{
+    SimProcess sim(VELMORA_SIM_PATH);
+    const std::string dir = sim.Directory() + "/data";
+    const std::string db = dir + "/sim.db";
+    sim.SetDbPath(db);
+    const mode_t umaskBefore = ::umask(0);
+    const bool started = sim.Start();
+    ::umask(umaskBefore);
+    ASSERT_TRUE(started) << sim.LastError();
+    SessionRecord& session = SessionRecord::Instance();
+    session.SetApiBase(sim.CounterBase());
+    ASSERT_EQ(CounterApi::Login(session, sim.DemoUser(), sim.DemoPassword()).kind,
+              CounterApi::CounterReply::Accepted);
+    EXPECT_EQ(ModeOf(dir), 0700u);
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        SCOPED_TRACE(suffix);
+        EXPECT_EQ(ModeOf(db + suffix), 0600u);
+    }
+    EXPECT_EQ(sim.Log().find("readable by other users"), std::string::npos);
+
+    EXPECT_EQ(sim.Stop(), 0);
+    ASSERT_EQ(::chmod(db.c_str(), 0644), 0);
+    ASSERT_TRUE(sim.Restart()) << sim.LastError();
+    EXPECT_EQ(ModeOf(db), 0600u);
+    EXPECT_NE(sim.Log().find("velmora-sim: " + db + " was readable by other users; it is private now (0600)"),
+              std::string::npos)
+        << sim.Log();
+    EXPECT_EQ(sim.Stop(), 0);
+}

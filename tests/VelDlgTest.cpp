@@ -309,6 +309,9 @@ TEST_F(DlgTest, OpeningOnAStoredSectionActivatesItsPageOnce)
         session.Token = "tok";
         WriteIni(std::string("[VelmoraStockAgentApp]\nLastSection=") + c.stored + "\n");
         auto dlg = Open();
+        // The request goes out from the network worker; the counter counts
+        // it on a thread of its own.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !counter.Hits().empty(); }));
         QCoreApplication::processEvents();
         EXPECT_EQ(counter.Hits(), (std::map<std::string, int>{{c.path, 1}}));
     }

@@ -876,6 +876,39 @@ TEST_F(VelQuotePageTest, MovesUnderASortSelectTheMovedCode)
     }
 }
 
+// A move takes each row's whole quote with it: its cells, their rise and
+// fall, and a code not quoted yet stays without one.
+TEST_F(VelQuotePageTest, AMovedRowKeepsItsQuoteAndColours)
+{
+    WriteIni("WatchCodes=sh600000,sz300905,sh688981\n");
+    m_engine.Reply(R"({"items":[{"code":"sh600000","last":7.5,"change":0.1,"change_pct":1.35},)"
+                   R"({"code":"sz300905","last":30.25,"change":-0.5,"change_pct":-1.63}]})");
+    auto page = ShowPage();
+    page->OnPageActivated();
+    ASSERT_TRUE(Settled(*page));
+    KsGridCtrl* grid = Grid(*page);
+    using Trend = KsRiseFall::Trend;
+    struct Row {
+        const char* code;
+        const char* price;
+        Trend trend;
+    };
+    const auto expect = [&](const std::vector<Row>& rows) {
+        for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+            EXPECT_EQ(grid->CellText(r, 0), QString::fromUtf8(rows[r].code)) << r;
+            EXPECT_EQ(grid->CellText(r, 2), QString::fromUtf8(rows[r].price)) << r;
+            EXPECT_EQ(grid->CellTrend(r, 2), rows[r].trend) << r;
+            EXPECT_EQ(grid->CellTrend(r, 3), rows[r].trend) << r;
+        }
+    };
+    expect({{"sh600000", "7.50", Trend::Rising}, {"sz300905", "30.25", Trend::Falling}, {"sh688981", "", Trend::Flat}});
+    page->SetAutoRefresh(false);
+    ChooseForRow(*page, 2, QStringLiteral("置顶"));
+    expect({{"sh688981", "", Trend::Flat}, {"sh600000", "7.50", Trend::Rising}, {"sz300905", "30.25", Trend::Falling}});
+    ChooseForRow(*page, 1, QStringLiteral("下移"));
+    expect({{"sh688981", "", Trend::Flat}, {"sz300905", "30.25", Trend::Falling}, {"sh600000", "7.50", Trend::Rising}});
+}
+
 } // namespace
 
 // An INI file that cannot be written (here: its directory is gone) keeps

@@ -7,21 +7,25 @@
 #include "session/IniKeys.h"
 #include "support/SimProcess.h"
 #include "ui/kit/KsCardPanel.h"
+#include "ui/kit/KsChart.h"
 #include "ui/kit/KsGridCtrl.h"
 #include "ui/kit/KsPageBase.h"
 #include "ui/kit/KsStatusBar.h"
 #include "ui/kit/KsTopNav.h"
+#include "ui/pages/VelContractPage.h"
 #include "ui/pages/VelCounterTablePage.h"
 #include "ui/requests/VelInputBlock.h"
 #include "ui/res/ResourceIds.h"
 #include "ui/windows/VelDlg.h"
 #include "ui/windows/VelLoginDlg.h"
+#include "ui/windows/VelMainLayout.h"
 
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTreeWidget>
 
 namespace {
 
@@ -117,6 +121,41 @@ TEST_F(WindowsSimTest, LoginThenWorkInTheMainWindow)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&lightLogin));
     EXPECT_EQ(lightLogin.Item<QLineEdit>(IDC_LOGIN_ACCOUNT)->text(), QString::fromStdString(m_sim.DemoUser()));
     Shot(lightLogin, "login-light.png");
+}
+
+// Maximised on the 1920 x 1080 screen: the watchlist of 40 codes and the
+// daily chart fill the page area, and folded away the side cards leave it
+// their room; also the README's screenshots.
+TEST_F(WindowsSimTest, MaximisedTheWatchlistAndTheChartFillTheScreen)
+{
+    std::string codes;
+    for (int i = 0; i < 40; ++i)
+        codes += (i ? "," : "") + std::string("sh") + std::to_string(600000 + i);
+    ConfigStore::Instance().SetString(IniKeys::kWatchCodes, codes);
+    CVelDlg window;
+    window.showMaximized();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.isMaximized() && window.width() > 1900; }));
+    EXPECT_EQ(window.Page(0)->geometry(), VelMainLayout::For(window.size(), true).page);
+    KsGridCtrl* watch = KsGridCtrl::FromWindow(window.Page(0)->Item(IDC_QUOTE_GRID));
+    ASSERT_NE(watch, nullptr);
+    EXPECT_EQ(watch->View()->width(), window.Page(0)->width() - 16);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return watch->CellText(39, 2) != QString() && watch->CellText(39, 2) != "--"; }));
+    Shot(window, "maximised-quote-dark.png");
+
+    window.SetSideCardsShown(false);
+    EXPECT_EQ(window.Page(0)->geometry(), QRect(10, 96, window.width() - 10, window.height() - 122));
+    EXPECT_EQ(watch->View()->width(), window.width() - 10 - 16);
+    Shot(window, "folded-quote-dark.png");
+    window.SetSideCardsShown(true);
+
+    auto* history = static_cast<CVelContractPage*>(window.Page(3));
+    history->OpenDailyHistory(QStringLiteral("sh600000"));
+    window.SelectSection(3);
+    auto* chart = history->Item<KsChart>(IDC_CONTRACT_CHART);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !chart->Series().IsEmpty(); }, 10000));
+    EXPECT_EQ(chart->geometry(), QRect(8, 42, window.Page(3)->width() - 16, window.Page(3)->height() - 50));
+    Shot(window, "maximised-contract-dark.png");
 }
 
 } // namespace

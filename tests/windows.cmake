@@ -46,3 +46,18 @@ velmora_add_x11_test(VelLoginScreenTest VelLoginScreenTest.cpp)
 velmora_add_x11_test(EndToEndCloseTest EndToEndCloseTest.cpp)
 target_compile_definitions(EndToEndCloseTest PRIVATE VELMORA_BIN="$<TARGET_FILE:velmora>")
 add_dependencies(EndToEndCloseTest velmora)
+
+# The main window under openbox, each on a screen of its own: a laptop's
+# 1366 x 768, a 1920 x 1080 screen at 150 % and a 2560 x 1440 one.
+add_executable(VelWorkspaceScreenTest VelWorkspaceScreenTest.cpp)
+set_target_properties(VelWorkspaceScreenTest PROPERTIES AUTOMOC ON)
+target_link_libraries(VelWorkspaceScreenTest PRIVATE velmora_x11_test_support)
+function(velmora_add_workspace_screen NAME SCREEN SCALE FILTER)
+    add_test(NAME ${NAME} COMMAND VelWorkspaceScreenTest --gtest_filter=${FILTER})
+    set_tests_properties(${NAME} PROPERTIES
+        TIMEOUT 300
+        ENVIRONMENT "VELMORA_TEST_SCREEN=${SCREEN};VELMORA_TEST_WM=openbox;QT_SCALE_FACTOR=${SCALE};XDG_CONFIG_HOME=${VELMORA_TEST_HOME}/config;XDG_DATA_HOME=${VELMORA_TEST_HOME}/data;XDG_RUNTIME_DIR=${VELMORA_TEST_HOME}/runtime")
+endfunction()
+velmora_add_workspace_screen(WorkspaceOn1366x768 1366x768 1 *OnTheScreenAtStart*)
+velmora_add_workspace_screen(WorkspaceOn1920x1080At150 1920x1080 1.5 *OnTheScreenAtStart*)
+velmora_add_workspace_screen(WorkspaceMaximisedOn2560x1440 2560x1440 1 *FillsTheScreen*)

@@ -5,8 +5,9 @@
 struct sqlite3;
 
 // One SQLite connection in WAL mode with full syncs, so a committed
-// transaction survives a crash of the process or the machine. Errors throw
-// std::runtime_error with SQLite's message.
+// transaction survives a crash of the process or the machine. The database
+// file and its -wal and -shm files are private to their owner (0600).
+// Errors throw std::runtime_error with SQLite's message.
 class SqliteDb {
 public:
     explicit SqliteDb(const std::string& path);

@@ -4,6 +4,7 @@
 #include "net/HttpClient.h"
 #include "session/ConfigStore.h"
 #include "session/IniKeys.h"
+#include "platform/TokenVault.h"
 #include "session/SessionRecord.h"
 #include "ui/kit/KsControlStyle.h"
 #include "ui/kit/KsStatusBar.h"
@@ -113,6 +114,12 @@ bool CVelApp::InitInstance()
     ConfigStore::Instance().SetPath(LocateIni());
     ConfigStore::Instance().RemoveStaleTemporaryFiles();
     SessionRecord::Instance().LoadFromConfig();
+    // A key file others can read (or one that is no key file) is refused,
+    // and with it the stored session; the user learns why --auto found none.
+    QString notice = QString::fromStdString(TokenVault::Instance().KeyProblem());
+    if (!notice.isEmpty())
+        std::fprintf(stderr, "velmora：%s（%s），已保存的会话不予使用\n", notice.toUtf8().constData(),
+                     TokenVault::Instance().KeyPath().c_str());
 
     // Before any window exists, so every window is created in it.
     KsTheme::SetDark(!IniKeys::IsLightTheme(ConfigStore::Instance().GetString(IniKeys::kUiTheme)));
@@ -120,7 +127,6 @@ bool CVelApp::InitInstance()
     VelChangeColors::FollowIni();
 
     const bool autoStart = StartupRules::HasAutoSwitch(ArgsAfterProgram());
-    QString notice;
     if (!autoStart && !RunLogin(notice)) {
         instance.Release();
         return false;

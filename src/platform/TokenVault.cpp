@@ -1,8 +1,5 @@
 #include "platform/TokenVault.h"
 
-#include "platform/AtomicFile.h"
-
-#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -31,15 +28,28 @@ std::string DefaultKeyPath()
     return base + "/VelmoraStockAgent/" + kKeyFileName;
 }
 
-bool ReadKey(const std::string& path, unsigned char (&key)[crypto_secretbox_KEYBYTES])
+// The key file is opened without following a symbolic link and without
+// blocking (a FIFO or a device at its path must not hang the start), and
+// used only when it is a regular file of this user, closed to everyone
+// else, of exactly the key's size.
+TokenVault::KeyState ReadKey(const std::string& path, unsigned char (&key)[crypto_secretbox_KEYBYTES])
 {
-    std::string bytes;
-    bool missing = false;
-    if (!AtomicFile::Read(path, bytes, missing) || bytes.size() != sizeof key)
-        return false;
-    std::copy(bytes.begin(), bytes.end(), key);
-    sodium_memzero(bytes.data(), bytes.size());
-    return true;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return errno == ENOENT ? TokenVault::KeyState::Missing : TokenVault::KeyState::Invalid;
+    struct stat st{};
+    TokenVault::KeyState state = TokenVault::KeyState::Invalid;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()) {
+        if ((st.st_mode & 077) != 0)
+            state = TokenVault::KeyState::TooOpen;
+        else if (st.st_size == static_cast<off_t>(sizeof key)
+                 && ::read(fd, key, sizeof key) == static_cast<ssize_t>(sizeof key))
+            state = TokenVault::KeyState::Good;
+    }
+    ::close(fd);
+    if (state != TokenVault::KeyState::Good)
+        sodium_memzero(key, sizeof key);
+    return state;
 }
 
 // Creates the key file whole or not at all: a new key goes to a private
@@ -95,6 +105,20 @@ const std::string& TokenVault::KeyPath() const
     return m_keyPath;
 }
 
+std::string TokenVault::KeyProblem() const
+{
+    switch (m_keyState) {
+    case KeyState::TooOpen:
+        return "密钥文件权限过宽";
+    case KeyState::Invalid:
+        return "密钥文件无效";
+    case KeyState::Good:
+    case KeyState::Missing:
+        break;
+    }
+    return {};
+}
+
 bool TokenVault::Protect(const std::string& secret, std::string& sealed)
 {
     sealed.clear();
@@ -103,7 +127,12 @@ bool TokenVault::Protect(const std::string& secret, std::string& sealed)
     if (sodium_init() < 0)
         return false;
     unsigned char key[crypto_secretbox_KEYBYTES];
-    if (!ReadKey(m_keyPath, key) && !(CreateKey(m_keyPath) && ReadKey(m_keyPath, key)))
+    // A fresh key only where there is none: one that is there but refused
+    // stays as it is, for its owner to look at.
+    m_keyState = ReadKey(m_keyPath, key);
+    if (m_keyState == KeyState::Missing && CreateKey(m_keyPath))
+        m_keyState = ReadKey(m_keyPath, key);
+    if (m_keyState != KeyState::Good)
         return false;
 
     std::vector<unsigned char> box(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES
@@ -137,7 +166,8 @@ std::string TokenVault::Unprotect(const std::string& stored) const
         return {};
 
     unsigned char key[crypto_secretbox_KEYBYTES];
-    if (!ReadKey(m_keyPath, key))
+    m_keyState = ReadKey(m_keyPath, key);
+    if (m_keyState != KeyState::Good)
         return {};
     const unsigned char* nonce = box.data();
     const unsigned char* cipher = box.data() + crypto_secretbox_NONCEBYTES;

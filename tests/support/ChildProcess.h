@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <sys/types.h>
 
 // Runs `work` in a forked child process and returns the text it returned.
 // The child first calls `enter`, which takes it where the work has to run
@@ -10,3 +11,7 @@
 // child does not end normally.
 std::optional<std::string> RunInChild(const std::function<bool()>& enter,
                                       const std::function<std::string()>& work);
+
+// Ends a process this one started: SIGTERM, then SIGKILL when it has not
+// ended within ten seconds; reaps it either way.
+void StopChild(pid_t pid);

@@ -169,18 +169,10 @@ void CVelQuotePage::MoveWatchCode(int row, int to)
     m_grid->SortBy(-1, KsGridSort::None);
     if (!m_watchCodes.Move(row, to))
         return;
-    // The rows between shift by one towards `row`'s place, cell by cell, so
-    // the grid's rows stay the list's entries.
-    QStringList moved;
-    for (int column = 0; column < kColumnCount; ++column)
-        moved << m_grid->CellText(row, column);
-    const int step = row < to ? 1 : -1;
-    for (int r = row; r != to; r += step) {
-        for (int column = 0; column < kColumnCount; ++column)
-            m_grid->SetCellText(r, column, m_grid->CellText(r + step, column));
-    }
-    for (int column = 0; column < kColumnCount; ++column)
-        m_grid->SetCellText(to, column, moved[column]);
+    // The rows between shift by one towards `row`'s place, so the grid's
+    // rows stay the list's entries.
+    for (int r = std::min(row, to); r <= std::max(row, to); ++r)
+        ShowRow(r);
     m_grid->SelectRow(to);
     m_lastQuoteBody.clear();
     if (!SaveWatchCodes())
@@ -281,13 +273,8 @@ void CVelQuotePage::ApplyQuotes(const std::string& body, bool force)
         const int row = m_watchCodes.IndexOf(item.code);
         if (row < 0)
             continue;
-        m_quotes[VelWatchList::Key(m_watchCodes.Codes()[row])] = item;
-        // An engine that sends no name leaves the column empty.
-        m_grid->SetCellText(row, kNameColumn, QString::fromStdString(item.name));
-        const QStringList cells = QuoteCells(item, now);
-        for (int i = 0; i < cells.size(); ++i)
-            m_grid->SetCellText(row, kFirstQuoteColumn + i, cells[i]);
-        VelChangeColors::MarkRow(*m_grid, row, kFirstQuoteColumn, VelChangeColors::QuoteTrends(item));
+        m_quotes[VelWatchList::Key(m_watchCodes.Codes()[row])] = {item, now};
+        ShowRow(row);
         rowUpdated[row] = true;
     }
     const auto updated = std::count(rowUpdated.begin(), rowUpdated.end(), true);
@@ -387,8 +374,8 @@ void CVelQuotePage::RequestOrder(int row, bool sell)
     // offer; one quoted offers the last price as its row shows it.
     QString price;
     const auto quote = m_quotes.find(VelWatchList::Key(code));
-    if (quote != m_quotes.end() && quote->second.last > 0)
-        price = VelCellFormat::Fixed(quote->second.last, SecurityCode::PriceDecimals(quote->second.code));
+    if (quote != m_quotes.end() && quote->second.item.last > 0)
+        price = VelCellFormat::Fixed(quote->second.item.last, SecurityCode::PriceDecimals(quote->second.item.code));
     emit OrderRequested(QString::fromStdString(code), sell, price);
 }
 
@@ -437,6 +424,27 @@ void CVelQuotePage::AppendRow(const QString& code)
     QStringList cells(kColumnCount);
     cells[0] = code;
     m_grid->AddRow(cells);
+}
+
+void CVelQuotePage::ShowRow(int row)
+{
+    const std::string& code = m_watchCodes.Codes()[row];
+    m_grid->SetCellText(row, 0, QString::fromStdString(code));
+    const auto quote = m_quotes.find(VelWatchList::Key(code));
+    if (quote == m_quotes.end()) {
+        for (int column = kNameColumn; column < kColumnCount; ++column) {
+            m_grid->SetCellText(row, column, QString());
+            m_grid->SetCellTrend(row, column, KsRiseFall::Trend::Flat);
+        }
+        return;
+    }
+    const EngineApi::QuoteItem& item = quote->second.item;
+    // An engine that sends no name leaves the column empty.
+    m_grid->SetCellText(row, kNameColumn, QString::fromStdString(item.name));
+    const QStringList cells = QuoteCells(item, quote->second.time);
+    for (int i = 0; i < cells.size(); ++i)
+        m_grid->SetCellText(row, kFirstQuoteColumn + i, cells[i]);
+    VelChangeColors::MarkRow(*m_grid, row, kFirstQuoteColumn, VelChangeColors::QuoteTrends(item));
 }
 
 void CVelQuotePage::SetStatusLine(const QString& text)

@@ -90,6 +90,9 @@ private:
     void RequestOrder(int row, bool sell);
     void FillRowMenu(QMenu& menu, int row);
     void AppendRow(const QString& code);
+    // Writes row's cells and trends from its code's quote; a code not quoted
+    // yet shows only itself.
+    void ShowRow(int row);
     void SetStatusLine(const QString& text);
     QString FieldCode() const;
     // "自选保存失败：无法写入配置文件", said instead of the change's own message.
@@ -105,9 +108,14 @@ private:
     KsGridCtrl* m_grid = nullptr;
     QList<KsButton*> m_buttons;
     VelWatchList m_watchCodes;
-    // The last quote of each listed code, by its VelWatchList::Key: what a
-    // row's actions offer comes from here, not from the row's cells.
-    std::unordered_map<std::string, EngineApi::QuoteItem> m_quotes;
+    // The last quote of each listed code and the time it came, by the
+    // code's VelWatchList::Key: a row shows it, and what the row's actions
+    // offer and where a move takes it come from here, not from its cells.
+    struct Quoted {
+        EngineApi::QuoteItem item;
+        QString time;
+    };
+    std::unordered_map<std::string, Quoted> m_quotes;
     // The body last applied, of the list as it was then; cleared when the
     // list changes, so that the next reply is applied whatever it holds.
     std::string m_lastQuoteBody;

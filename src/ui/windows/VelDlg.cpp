@@ -161,11 +161,17 @@ void CVelDlg::KeepFrameOnScreen()
     if (m_frameChecked || !isVisible() || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
         return;
     const QRect frame = frameGeometry();
-    const QMargins margins(geometry().left() - frame.left(), geometry().top() - frame.top(),
-                           frame.right() - geometry().right(), frame.bottom() - geometry().bottom());
+    QMargins margins(geometry().left() - frame.left(), geometry().top() - frame.top(),
+                     frame.right() - geometry().right(), frame.bottom() - geometry().bottom());
     if (margins.isNull())
         return;
+    // At a fractional scale the margins come rounded to whole
+    // device-independent pixels; one more each side keeps the rest of the
+    // frame on the screen too.
+    if (devicePixelRatioF() != qRound(devicePixelRatioF()))
+        margins += QMargins(1, 1, 1, 1);
     m_frameChecked = true;
+    windowHandle()->removeEventFilter(this);
     const QScreen* where = screen();
     if (!where || where->availableGeometry().contains(frame))
         return;
@@ -486,6 +492,15 @@ bool CVelDlg::event(QEvent* event)
     return QDialog::event(event);
 }
 
+bool CVelDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    // A window manager frames the window before the window is first
+    // exposed, and only then are the frame's margins known.
+    if (event->type() == QEvent::Expose && watched == windowHandle())
+        KeepFrameOnScreen();
+    return QDialog::eventFilter(watched, event);
+}
+
 void CVelDlg::timerEvent(QTimerEvent* event)
 {
     if (event->timerId() == m_timerId)
@@ -521,15 +536,15 @@ void CVelDlg::resizeEvent(QResizeEvent* event)
 void CVelDlg::moveEvent(QMoveEvent* event)
 {
     QDialog::moveEvent(event);
-    // Framing the window moves it, by the frame's top and left.
-    KeepFrameOnScreen();
     PlacementChanged();
 }
 
 void CVelDlg::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    KeepFrameOnScreen();
+    // The platform window exists from the first show on.
+    if (QWindow* handle = windowHandle(); handle && !m_frameChecked)
+        handle->installEventFilter(this);
 }
 
 void CVelDlg::closeEvent(QCloseEvent* event)

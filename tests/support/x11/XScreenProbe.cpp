@@ -2,7 +2,9 @@
 
 #include <QGuiApplication>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <cstring>
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
@@ -69,6 +71,67 @@ XScreenProbe::Point XScreenProbe::Centre(std::uint32_t window)
     const Point centre{moved ? moved->dst_x : 0, moved ? moved->dst_y : 0};
     std::free(moved);
     return centre;
+}
+
+XScreenProbe::Rect XScreenProbe::ScreenRect(std::uint32_t window)
+{
+    xcb_get_geometry_reply_t* geometry =
+        xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, window), nullptr);
+    Rect rect{0, 0, geometry ? geometry->width : 0, geometry ? geometry->height : 0};
+    std::free(geometry);
+    xcb_translate_coordinates_reply_t* moved =
+        xcb_translate_coordinates_reply(m_connection, xcb_translate_coordinates(m_connection, window, m_root, 0, 0), nullptr);
+    if (moved) {
+        rect.x = moved->dst_x;
+        rect.y = moved->dst_y;
+    }
+    std::free(moved);
+    return rect;
+}
+
+XScreenProbe::Rect XScreenProbe::OuterRect(std::uint32_t window)
+{
+    std::uint32_t top = window;
+    for (;;) {
+        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, top), nullptr);
+        const std::uint32_t parent = tree ? tree->parent : m_root;
+        std::free(tree);
+        if (parent == m_root || parent == XCB_NONE)
+            break;
+        top = parent;
+    }
+    return ScreenRect(top);
+}
+
+bool XScreenProbe::HasWindowManager()
+{
+    const xcb_atom_t check = Atom("_NET_SUPPORTING_WM_CHECK");
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        m_connection, xcb_get_property(m_connection, 0, m_root, check, XCB_ATOM_WINDOW, 0, 1), nullptr);
+    const bool found = reply && xcb_get_property_value_length(reply) == 4;
+    std::free(reply);
+    return found;
+}
+
+bool XScreenProbe::WindowGetsFramed(int timeoutMs)
+{
+    const xcb_window_t window = xcb_generate_id(m_connection);
+    xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, window, m_root, 0, 0, 40, 40, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+    xcb_map_window(m_connection, window);
+    xcb_flush(m_connection);
+    bool framed = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!framed && std::chrono::steady_clock::now() < deadline) {
+        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, window), nullptr);
+        framed = tree && tree->parent != m_root;
+        std::free(tree);
+        if (!framed)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    xcb_destroy_window(m_connection, window);
+    Sync();
+    return framed;
 }
 
 void XScreenProbe::Click(Point at, int button)

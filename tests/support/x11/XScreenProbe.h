@@ -35,6 +35,24 @@ public:
     };
     Point Centre(std::uint32_t window);
 
+    struct Rect {
+        int x;
+        int y;
+        int width;
+        int height;
+    };
+    // The window's own rectangle in root (screen) coordinates.
+    Rect ScreenRect(std::uint32_t window);
+    // The rectangle of the top-level window holding it, in root
+    // coordinates: under a window manager its frame, decorations included.
+    Rect OuterRect(std::uint32_t window);
+    // Whether a window manager runs on the display (_NET_SUPPORTING_WM_CHECK).
+    bool HasWindowManager();
+    // Maps a small window of its own and tells whether the window manager
+    // framed it (reparented it away from the root) before the deadline;
+    // destroys it either way.
+    bool WindowGetsFramed(int timeoutMs);
+
     // Moves the pointer to (x, y) of the screen and clicks button (1 left,
     // 3 right) there; returns once the server has dealt out the events.
     void Click(Point at, int button);

@@ -1,12 +1,11 @@
 #include "support/x11/XvfbServer.h"
 
+#include "support/ChildProcess.h"
+
 #include <chrono>
-#include <csignal>
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
-#include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -18,7 +17,7 @@ constexpr auto kStartLimit = std::chrono::seconds(20);
 
 } // namespace
 
-XvfbServer::XvfbServer()
+XvfbServer::XvfbServer(const std::string& size)
 {
     // Xvfb writes its display number to the write end once it accepts
     // clients; only that end goes to the child.
@@ -30,7 +29,7 @@ XvfbServer::XvfbServer()
     fcntl(ready[0], F_SETFD, FD_CLOEXEC);
     const std::string log = m_dir.File("xvfb.log");
     std::vector<std::string> args = {"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0",
-                                     "1600x1200x24", "-nolisten", "tcp"};
+                                     size + "x24", "-nolisten", "tcp"};
     std::vector<char*> argv;
     for (std::string& a : args)
         argv.push_back(a.data());
@@ -79,16 +78,6 @@ void XvfbServer::Stop()
 {
     if (m_pid <= 0)
         return;
-    kill(m_pid, SIGTERM);
-    int status = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (waitpid(m_pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            kill(m_pid, SIGKILL);
-            waitpid(m_pid, &status, 0);
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    StopChild(m_pid);
     m_pid = -1;
 }

@@ -7,10 +7,11 @@
 
 // A virtual X display of its own for tests: Xvfb on a display number it
 // picks itself (-displayfd), so parallel test programs never share one,
-// with one 1600 x 1200 screen of 24-bit colour. Stopped with the object.
+// with one screen of 24-bit colour, 1600 x 1200 unless another size
+// ("WIDTHxHEIGHT") is given. Stopped with the object.
 class XvfbServer {
 public:
-    XvfbServer();
+    explicit XvfbServer(const std::string& size = "1600x1200");
     ~XvfbServer();
     XvfbServer(const XvfbServer&) = delete;
     XvfbServer& operator=(const XvfbServer&) = delete;
