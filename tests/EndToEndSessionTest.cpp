@@ -23,16 +23,6 @@ namespace {
 
 const char* const kSession = IniKeys::kSessionSection;
 
-QString Utf8(const char* text)
-{
-    return QString::fromUtf8(text);
-}
-
-QString LabelText(QLabel* label)
-{
-    return label ? label->text() : QStringLiteral("<no label>");
-}
-
 } // namespace
 
 class EndToEndSession : public TerminalFlow {
