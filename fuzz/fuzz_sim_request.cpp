@@ -16,9 +16,10 @@ void CheckCode(const std::optional<std::string>& text)
     auto code = StockCode::Parse(*text);
     if (!code)
         return;
-    // A code that parses is six digits with a known prefix.
+    // A code that parses is six digits with a known prefix, and has a daily
+    // limit unless it is an index, which has none.
     const std::string canonical = code->Canonical();
-    if (canonical.size() != 8 || code->Digits().size() != 6 || code->LimitPercent() <= 0)
+    if (canonical.size() != 8 || code->Digits().size() != 6 || (code->LimitPercent() > 0) == code->IsIndex())
         std::abort();
 }
 

@@ -12,9 +12,11 @@
 #include <QProcess>
 
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -233,6 +235,29 @@ TEST_F(MakeRun, WritesAFreshIniThenKeepsTheAccountChosenInIt)
     }
 }
 
+// Held while a test picks a display number and runs on it: the same test of
+// another build tree on this machine would otherwise pick the same free
+// number at the same moment.
+class DisplayPickLock {
+public:
+    DisplayPickLock()
+        : m_fd(::open("/tmp/velmora-make-run-display.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666))
+    {
+        if (m_fd >= 0)
+            ::flock(m_fd, LOCK_EX);
+    }
+    ~DisplayPickLock()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    DisplayPickLock(const DisplayPickLock&) = delete;
+    DisplayPickLock& operator=(const DisplayPickLock&) = delete;
+
+private:
+    int m_fd;
+};
+
 // A display number no X server of this machine uses now, well above those
 // the test harness's servers take.
 int FreeDisplay()
@@ -246,6 +271,7 @@ int FreeDisplay()
 
 TEST_F(MakeRun, WithoutADisplayTheTerminalRunsOnTheVirtualDisplayAsked)
 {
+    const DisplayPickLock pickLock;
     const int display = FreeDisplay();
     HeldPort engine;
     HeldPort counter;

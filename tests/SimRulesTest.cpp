@@ -764,6 +764,40 @@ TEST_F(CounterRules, RestingOrdersExpireWithTheirTradingDay)
     EXPECT_EQ(Account()["positions"][0]["avail"], 200);
 }
 
+// A database of an older release may hold codes outside the exchanges'
+// ranges, which the market no longer has: a holding in one is shown at
+// what it cost, and a resting order for one is withdrawn with what it held.
+TEST_F(CounterRules, CodesTheMarketNoLongerHasAreKeptAtCostAndTheirOrdersWithdrawn)
+{
+    AccountRow account = *store.FindAccount("trader");
+    store.SavePosition(account.id, PositionRow{"sz004001", 200, 200000, 0, 0, 0});
+    OrderRow order;
+    order.accountId = account.id;
+    order.time = "2026-12-18 09:40:00";
+    order.day = market.Session().TradingDay(clock.Now());
+    order.code = "004001";
+    order.stock = "sz004001";
+    order.price = 10000;
+    order.qty = 100;
+    order.reserved = OrderRules::BuyCost(10000, 100, StockCode::Board::Main);
+    account.cash -= order.reserved;
+    account.frozen += order.reserved;
+    store.SaveFunds(account);
+    store.InsertOrder(order);
+
+    counter.MatchResting();
+    EXPECT_EQ(LastOrder()["status"], "已撤");
+    EXPECT_EQ(Cents(Account()["frozen"]), 0);
+    EXPECT_EQ(Cents(Account()["cash"]), Counter::kStartingCash);
+    const JsonReply::Object held = Account()["positions"][0];
+    EXPECT_EQ(held["code"], "sz004001");
+    EXPECT_EQ(held["name"], "sz004001");
+    EXPECT_EQ(Mills(held["price"]), 10000);
+    EXPECT_EQ(Cents(held["market_value"]), 200000);
+    EXPECT_EQ(Cents(held["pnl"]), 0);
+    EXPECT_EQ(Cents(Account()["total_asset"]), Counter::kStartingCash + 200000);
+}
+
 TEST_F(CounterRules, MalformedOrdersAreRefusedWithoutARecord)
 {
     struct Case {

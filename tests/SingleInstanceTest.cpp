@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -74,16 +75,38 @@ private:
 const QString kHandedOver = QString::fromUtf8("velmora：已有一个终端在运行，已将其窗口调到前台");
 const QString kAlreadyRunning = QString::fromUtf8("velmora：已有一个终端在运行");
 
-// The second start ends with status 0 and says, as one line of its
-// standard error, whether the running window came to the front.
-void ExpectHandOver(Terminal& second, const QString& line)
+// The second start ends with status 0; returns the line of its standard
+// error that says whether the running window came to the front (empty when
+// it said neither).
+QString HandOverLine(Terminal& second)
 {
-    ASSERT_TRUE(WaitFor([&] { return second.Finished(); })) << "the second start kept running";
+    if (!WaitFor([&] { return second.Finished(); })) {
+        ADD_FAILURE() << "the second start kept running";
+        return {};
+    }
     EXPECT_EQ(second.Process().exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.Process().exitCode(), 0);
     const QStringList lines = QString::fromUtf8(second.Process().readAllStandardError()).split(QLatin1Char('\n'));
-    EXPECT_TRUE(lines.contains(line)) << lines.join(QLatin1Char('|')).toStdString();
-    EXPECT_FALSE(lines.contains(line == kHandedOver ? kAlreadyRunning : kHandedOver));
+    EXPECT_FALSE(lines.contains(kHandedOver) && lines.contains(kAlreadyRunning));
+    return lines.contains(kHandedOver) ? kHandedOver : lines.contains(kAlreadyRunning) ? kAlreadyRunning : QString();
+}
+
+void ExpectHandOver(Terminal& second, const QString& line)
+{
+    EXPECT_EQ(HandOverLine(second), line);
+}
+
+// A real terminal takes its lock before its main window exists; until the
+// window is up a second start can only say that one runs. Every start ends
+// at once with one of the two lines, and once the window is up it is raised.
+void ExpectRaisedOnceTheWindowIsUp(const std::function<std::unique_ptr<Terminal>()>& startSecond)
+{
+    EXPECT_TRUE(WaitFor([&] {
+        const std::unique_ptr<Terminal> second = startSecond();
+        const QString line = HandOverLine(*second);
+        EXPECT_TRUE(line == kHandedOver || line == kAlreadyRunning) << line.toStdString();
+        return line == kHandedOver || ::testing::Test::HasFailure();
+    }));
 }
 
 } // namespace
@@ -143,8 +166,8 @@ TEST(SingleInstance, RealTerminalTwiceAndAfterACrash)
     ASSERT_TRUE(WaitFor([&] { return QFile::exists(probe.SocketPath()); }));
     EXPECT_FALSE(probe.Acquire());
 
-    Terminal second(home, runtime.Path(), {"--auto"});
-    ExpectHandOver(second, kHandedOver);
+    ExpectRaisedOnceTheWindowIsUp(
+        [&] { return std::make_unique<Terminal>(home, runtime.Path(), QStringList{"--auto"}); });
     EXPECT_FALSE(first.Finished());
 
     // Killed outright, the first leaves its lock file and socket behind;
@@ -191,8 +214,8 @@ TEST(SingleInstance, WithoutARuntimeDirectoryTheStateDirectoryHoldsTheLock)
     ASSERT_EQ(::stat(dir.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0700u);
     EXPECT_FALSE(probe.Acquire());
-    Terminal second(home, {}, {"--auto"}, state);
-    ExpectHandOver(second, kHandedOver);
+    ExpectRaisedOnceTheWindowIsUp(
+        [&] { return std::make_unique<Terminal>(home, std::string(), QStringList{"--auto"}, state); });
     EXPECT_FALSE(first.Finished());
 }
 

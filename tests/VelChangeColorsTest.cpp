@@ -1,12 +1,14 @@
 // The colours of rises and falls on the watchlist and the funds page: each
 // cell's colour for rising, falling and unchanged values under each of the
 // three settings, with the pages fed by loopback services.
+#include <QPainter>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "EndToEndWait.h"
@@ -21,6 +23,8 @@
 #include "ui/kit/KsRiseFall.h"
 #include "ui/kit/KsTheme.h"
 #include "ui/pages/VelChangeColors.h"
+#include "ui/pages/VelDepthPainter.h"
+#include "ui/pages/VelDepthPanel.h"
 #include "ui/pages/VelPositionPage.h"
 #include "ui/pages/VelQuotePage.h"
 #include "ui/res/ResourceIds.h"
@@ -191,6 +195,75 @@ KsRiseFall::Trend PrintedOrder(double a, double b, int decimals)
 {
     const double x = Printed(a, decimals), y = Printed(b, decimals);
     return x > y ? KsRiseFall::Trend::Rising : x < y ? KsRiseFall::Trend::Falling : KsRiseFall::Trend::Flat;
+}
+
+// The colours found in a rectangle of an image.
+std::set<QRgb> ColoursIn(const QImage& image, const QRect& rect)
+{
+    std::set<QRgb> found;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            found.insert(image.pixel(x, y));
+    return found;
+}
+
+// The order book of 交易: each level's price against 昨收 (a level equal to
+// it, and an empty one, keep the text colour), 涨停 in the rising colour and
+// 跌停 in the falling one; with 不着色 all of it as before.
+TEST(ChangeColorsDepth, LevelsAgainstThePreviousCloseAndTheLimits)
+{
+    EngineApi::QuoteItem item;
+    item.pre_close = 10.00;
+    item.limit_up = 11.00;
+    item.limit_down = 9.00;
+    item.ask1 = 10.02;
+    item.ask2 = 10.00;
+    item.bid1 = 9.98;
+    item.ask1_vol = item.ask2_vol = item.bid1_vol = 1000;
+    const char expected[VelDepthView::kRows + 1] = "---" "-" "R" "F" "----";
+    QWidget host;
+    VelDepthPanel panel(&host);
+    panel.ShowBook(QStringLiteral("sh600000"), item);
+    for (const bool dark : {true, false}) {
+        KsTheme::SetDark(dark);
+        const KsPalette& p = KsTheme::Palette();
+        for (const Scheme scheme : {Scheme::Plain, Scheme::RedRising, Scheme::GreenRising}) {
+            KsRiseFall::SetScheme(scheme);
+            const QRect rect(0, 0, 220, VelDepthPainter::Height());
+            QImage image(rect.size(), QImage::Format_RGB32);
+            QPainter painter(&image);
+            // Unblended glyphs, so each text shows in its pen's own colour.
+            painter.setRenderHint(QPainter::TextAntialiasing, false);
+            QFont font = KsTheme::Font(13, false);
+            font.setStyleStrategy(QFont::NoAntialias);
+            VelDepthPainter::Paint(painter, rect, panel.View(), font);
+            painter.end();
+            const QColor rise = scheme == Scheme::Plain ? p.Text : Expected('R', scheme);
+            const QColor fall = scheme == Scheme::Plain ? p.Text : Expected('F', scheme);
+            for (int row = 0; row < VelDepthView::kRows; ++row) {
+                // The price column: from the level name to three fifths of the row.
+                const QRect line = VelDepthPainter::RowRect(rect, row);
+                const std::set<QRgb> found = ColoursIn(image, QRect(46, line.top(), 102, line.height()));
+                const char letter = expected[row];
+                const QColor want = letter == 'R' ? rise : letter == 'F' ? fall : p.Text;
+                EXPECT_EQ(found.count(want.rgb()), 1u) << "row " << row << " dark " << dark << " scheme " << int(scheme);
+                for (const QColor& other : {Expected('R', Scheme::RedRising), Expected('F', Scheme::RedRising)}) {
+                    if (other != want) {
+                        EXPECT_EQ(found.count(other.rgb()), 0u) << "row " << row << " scheme " << int(scheme);
+                    }
+                }
+            }
+            // The limit line under the levels: 涨停 on the left half, 跌停 on the right.
+            const int limitTop = VelDepthPainter::RowRect(rect, VelDepthView::kRows - 1).bottom() + 8;
+            const std::set<QRgb> up = ColoursIn(image, QRect(0, limitTop, 110, 20));
+            const std::set<QRgb> down = ColoursIn(image, QRect(110, limitTop, 110, 20));
+            const QColor limitUp = scheme == Scheme::Plain ? p.TextSecondary : rise;
+            const QColor limitDown = scheme == Scheme::Plain ? p.TextSecondary : fall;
+            EXPECT_EQ(up.count(limitUp.rgb()), 1u) << "dark " << dark << " scheme " << int(scheme);
+            EXPECT_EQ(down.count(limitDown.rgb()), 1u) << "dark " << dark << " scheme " << int(scheme);
+        }
+    }
+    KsRiseFall::SetScheme(Scheme::Plain);
 }
 
 TEST(ChangeColorsRule, TrendsFollowThePrintedTexts)

@@ -311,7 +311,7 @@ TEST(VelPagesSimTest, TheBookAndTheLargestPurchase)
         ASSERT_TRUE(WaitUntil([&] {
             const VelDepthView& view = depth->View();
             return view.prices[4] != QStringLiteral("--") && view.prices[5] != QStringLiteral("--")
-                && view.cashLine == QStringLiteral("可用资金 1000000.00");
+                && view.cashLine == QStringLiteral("可用资金 1,000,000.00");
         })) << depth->View().cashLine.toStdString();
         const VelDepthView book = depth->View();
         EXPECT_TRUE(Matches(book.limitUp, c.price)) << book.limitUp.toStdString();

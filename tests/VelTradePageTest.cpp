@@ -574,7 +574,7 @@ TEST_F(VelTradePageTest, ConfirmationBeforeTheOrder)
     ASSERT_NE(dialog(), nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog()));
     EXPECT_EQ(dialog()->Summary(), QStringLiteral("股票代码：sh600000\n股票名称：-\n买卖方向：买入\n价格类型：限价委托\n"
-                                                  "委托价格：10.00\n委托数量：300 股\n委托金额：3000.00 元"));
+                                                  "委托价格：10.00\n委托数量：300 股\n委托金额：3,000.00 元"));
     QTest::mouseClick(dialog()->CancelButton(), Qt::LeftButton);
     EXPECT_TRUE(WaitUntil([&] { return dialog() == nullptr; }));
     EXPECT_EQ(Result(), before);
@@ -585,7 +585,7 @@ TEST_F(VelTradePageTest, ConfirmationBeforeTheOrder)
     QTest::mouseClick(Submit(), Qt::LeftButton);
     ASSERT_NE(dialog(), nullptr);
     EXPECT_EQ(dialog()->Summary(), QStringLiteral("股票代码：sz159915\n股票名称：-\n买卖方向：买入\n价格类型：限价委托\n"
-                                                  "委托价格：2.100\n委托数量：1000 股\n委托金额：2100.00 元"));
+                                                  "委托价格：2.100\n委托数量：1000 股\n委托金额：2,100.00 元"));
     QTest::mouseClick(dialog()->CancelButton(), Qt::LeftButton);
     EXPECT_TRUE(WaitUntil([&] { return dialog() == nullptr; }));
     EXPECT_EQ(m_counter.Count(), 1);

@@ -44,3 +44,13 @@ QString VelCellFormat::SignedPercent(double value)
         return QString::fromLatin1(kAbsentText);
     return Signed(value, 2) + QLatin1Char('%');
 }
+
+QString VelCellFormat::Grouped(double yuan)
+{
+    QString text = Fixed(yuan, 2);
+    const qsizetype point = text.indexOf(QLatin1Char('.'));
+    const qsizetype digitsFrom = text.startsWith(QLatin1Char('-')) ? 1 : 0;
+    for (qsizetype at = point - 3; point > 0 && at > digitsFrom; at -= 3)
+        text.insert(at, QLatin1Char(','));
+    return text;
+}

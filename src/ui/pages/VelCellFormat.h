@@ -15,4 +15,8 @@ public:
     static QString Signed(double value, int decimals);
     // "%+.2f%%"
     static QString SignedPercent(double value);
+    // "%.2f" with the whole yuan in groups of three ("1,234,567.89"), for
+    // the sums the terminal shows beyond the counter's own figures (可用资金
+    // on 交易, the amount of the order confirmation).
+    static QString Grouped(double yuan);
 };

@@ -1,5 +1,6 @@
 #include "ui/pages/VelDepthPainter.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 
 #include "ui/kit/KsPageBase.h"
@@ -30,6 +31,15 @@ int InfoTop(const QRect& rect)
 QRect InfoLine(const QRect& rect, int line)
 {
     return QRect(rect.left(), InfoTop(rect) + line * kRowHeight, rect.width(), kRowHeight);
+}
+
+// The text colour of a value that moved as trend says: the page's own
+// text colour while the scheme is plain or the value flat.
+QColor MovedText(KsRiseFall::Trend trend, const QColor& plain)
+{
+    if (KsRiseFall::CurrentScheme() == KsRiseFall::Scheme::Plain || trend == KsRiseFall::Trend::Flat)
+        return plain;
+    return KsRiseFall::CellText(trend);
 }
 
 } // namespace
@@ -70,9 +80,10 @@ void Paint(QPainter& painter, const QRect& rect, const VelDepthView& view, const
         const QRect inner = line.adjusted(kPad, 0, -kPad, 0);
         painter.setPen(p.TextSecondary);
         painter.drawText(inner, Qt::AlignLeft | Qt::AlignVCenter, QString::fromUtf8(kNames[row]));
-        painter.setPen(p.Text);
+        painter.setPen(MovedText(view.trends[row], p.Text));
         painter.drawText(QRect(inner.left(), inner.top(), priceRight - inner.left(), inner.height()),
                          Qt::AlignRight | Qt::AlignVCenter, view.prices[row]);
+        painter.setPen(p.Text);
         painter.drawText(inner, Qt::AlignRight | Qt::AlignVCenter, view.lots[row]);
     }
     painter.setPen(p.Border);
@@ -83,9 +94,17 @@ void Paint(QPainter& painter, const QRect& rect, const VelDepthView& view, const
     const QRect left(limits.left(), limits.top(), limits.width() / 2, limits.height());
     const QRect right(limits.left() + limits.width() / 2, limits.top(), limits.width() - limits.width() / 2,
                       limits.height());
+    const int flags = Qt::AlignLeft | Qt::AlignVCenter;
+    const QString up = QString::fromUtf8("涨停 ");
+    const QString down = QString::fromUtf8("跌停 ");
+    const QFontMetrics metrics(font);
     painter.setPen(p.TextSecondary);
-    painter.drawText(left, Qt::AlignLeft | Qt::AlignVCenter, QString::fromUtf8("涨停 ") + view.limitUp);
-    painter.drawText(right, Qt::AlignLeft | Qt::AlignVCenter, QString::fromUtf8("跌停 ") + view.limitDown);
+    painter.drawText(left, flags, up);
+    painter.drawText(right, flags, down);
+    painter.setPen(MovedText(KsRiseFall::Trend::Rising, p.TextSecondary));
+    painter.drawText(left.adjusted(metrics.horizontalAdvance(up), 0, 0, 0), flags, view.limitUp);
+    painter.setPen(MovedText(KsRiseFall::Trend::Falling, p.TextSecondary));
+    painter.drawText(right.adjusted(metrics.horizontalAdvance(down), 0, 0, 0), flags, view.limitDown);
     painter.setPen(p.Text);
     painter.drawText(InfoLine(rect, 1).adjusted(kPad, 0, -kPad, 0), Qt::AlignLeft | Qt::AlignVCenter, view.cashLine);
     painter.drawText(InfoLine(rect, 2).adjusted(kPad, 0, -kPad, 0), Qt::AlignLeft | Qt::AlignVCenter,

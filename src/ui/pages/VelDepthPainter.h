@@ -5,6 +5,8 @@
 
 #include <array>
 
+#include "ui/kit/KsRiseFall.h"
+
 class QFont;
 class QPainter;
 
@@ -17,6 +19,8 @@ struct VelDepthView {
 
     std::array<QString, kRows> prices; // "--" for an empty level
     std::array<QString, kRows> lots;
+    // Each level's price against 昨收, as shown with the code's decimals.
+    std::array<KsRiseFall::Trend, kRows> trends{};
     QString limitUp;   // "--" while unknown
     QString limitDown;
     QString cashLine;     // "可用资金 …"; empty without a counter login
@@ -37,7 +41,9 @@ int RowAt(const QRect& rect, const QPoint& point);
 // Paints the whole of rect: the page background, the level names in
 // TextSecondary with their prices and 手 in Text, a Border line between the
 // two sides, a hovered row in ButtonHoverBackground, then the limit line and
-// the account lines.
+// the account lines. With a colour scheme chosen (红涨绿跌 or 绿涨红跌) a
+// price above or below 昨收 takes the rising or falling colour, and so do
+// the values of 涨停 and 跌停.
 void Paint(QPainter& painter, const QRect& rect, const VelDepthView& view, const QFont& font);
 
 } // namespace VelDepthPainter

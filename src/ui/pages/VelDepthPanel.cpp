@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "api/SecurityCode.h"
+#include "ui/pages/VelChangeColors.h"
 
 namespace {
 
@@ -45,6 +46,8 @@ void VelDepthPanel::ShowBook(const QString& code, const EngineApi::QuoteItem& it
         m_view.lots[ask] = Lots(item.Ask(level), item.AskVolume(level));
         m_view.prices[bid] = Price(item.Bid(level), decimals);
         m_view.lots[bid] = Lots(item.Bid(level), item.BidVolume(level));
+        m_view.trends[ask] = VelChangeColors::Against(item.Ask(level), item.pre_close, decimals);
+        m_view.trends[bid] = VelChangeColors::Against(item.Bid(level), item.pre_close, decimals);
     }
     m_view.limitUp = Price(item.limit_up, decimals);
     m_view.limitDown = Price(item.limit_down, decimals);
@@ -55,6 +58,7 @@ void VelDepthPanel::ClearBook()
 {
     m_view.prices.fill(QString::fromLatin1(kNone));
     m_view.lots.fill(QString());
+    m_view.trends.fill(KsRiseFall::Trend::Flat);
     m_view.limitUp = QString::fromLatin1(kNone);
     m_view.limitDown = QString::fromLatin1(kNone);
     update();

@@ -11,7 +11,7 @@ namespace {
 
 QString Yuan(int64_t cents)
 {
-    return QString::asprintf("%.2f", static_cast<double>(cents) / 100);
+    return VelCellFormat::Grouped(static_cast<double>(cents) / 100);
 }
 
 } // namespace

@@ -306,7 +306,7 @@ void CVelTradePage::ShowAccountLines()
         const std::optional<int64_t> qty = form.AffordableQuantity(m_funds->cash, Book());
         capacity = qty ? QStringLiteral("可买 %1 股").arg(*qty) : QStringLiteral("可买 --");
     }
-    m_depth->SetAccountLines(QStringLiteral("可用资金 %1").arg(VelCellFormat::Fixed(m_funds->cash, 2)), capacity);
+    m_depth->SetAccountLines(QStringLiteral("可用资金 %1").arg(VelCellFormat::Grouped(m_funds->cash)), capacity);
 }
 
 const EngineApi::QuoteItem* CVelTradePage::Book() const
