@@ -133,8 +133,14 @@ TEST_F(ReviewPageTest, OrderCellsAsTheCounterSentThem)
         {"t7", "sz159915", "买入", "限价", "3.950", "1000", "3950.00", "已报"},
     };
     ASSERT_EQ(m_grid->RowCount(), int(expected.size()));
-    for (int row = 0; row < m_grid->RowCount(); ++row)
+    for (int row = 0; row < m_grid->RowCount(); ++row) {
         EXPECT_EQ(Row(row).join(u'|'), expected[row].join(u'|')) << row;
+        // 买入 in the rising colour, 卖出 in the falling one; no other cell moves.
+        const KsRiseFall::Trend side = expected[row][2] == QString::fromUtf8("买入") ? KsRiseFall::Trend::Rising
+                                                                                     : KsRiseFall::Trend::Falling;
+        for (int column = 0; column < 8; ++column)
+            EXPECT_EQ(m_grid->CellTrend(row, column), column == 2 ? side : KsRiseFall::Trend::Flat) << row << "," << column;
+    }
     EXPECT_EQ(Summary(), QString::fromUtf8("共 7 条委托记录（账号 alice&co）"));
     EXPECT_EQ(m_counter.Targets(), std::vector<std::string>{"/api/orders.php?user=alice%26co&token=tok%201"});
 }

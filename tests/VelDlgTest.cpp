@@ -371,6 +371,13 @@ TEST_F(DlgTest, AccountLineFollowsTheSession)
         auto dlg = Open();
         EXPECT_EQ(dlg->LeftCard()->Section(1).hint, U(c.line) + U("行情引擎未连接"));
     }
+    // A login whose counter address changed since is over, and the line says why.
+    SessionRecord& session = SessionRecord::Instance();
+    session.SetApiBase("http://counter-a.test");
+    session.SetLogin("alice", "tok");
+    ASSERT_TRUE(session.SetApiBase("http://counter-b.test"));
+    auto dlg = Open();
+    EXPECT_EQ(dlg->LeftCard()->Section(1).hint, U("账号：柜台地址已更改，请重新登录\n") + U("行情引擎未连接"));
 }
 
 TEST_F(DlgTest, EngineStoppedAtStartLeavesTheSectionMessage)

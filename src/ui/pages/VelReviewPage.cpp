@@ -94,6 +94,12 @@ void CVelReviewPage::ShowAnswer(const std::string& body, const SessionRecord& se
     }
     if (!ShowRows(rows))
         return;
+    // The side takes the rising colour for a purchase and the falling one
+    // for a sale (with 不着色 the grid keeps both plain).
+    for (int row = 0; row < int(rows.size()); ++row) {
+        const bool buy = rows[row][kSideColumn] == QStringLiteral("买入");
+        Grid()->SetCellTrend(row, kSideColumn, buy ? KsRiseFall::Trend::Rising : KsRiseFall::Trend::Falling);
+    }
     Grid()->View()->setColumnHidden(kFilledQtyColumn, !fills);
     Grid()->View()->setColumnHidden(kAvgPriceColumn, !fills);
     // The counter has answered for a logged-in account: an empty table now
