@@ -272,24 +272,38 @@ int FreeDisplay()
 TEST_F(MakeRun, WithoutADisplayTheTerminalRunsOnTheVirtualDisplayAsked)
 {
     const DisplayPickLock pickLock;
-    const int display = FreeDisplay();
-    HeldPort engine;
-    HeldPort counter;
-    int vncPort = 0;
-    {
-        const ClosedPort probe;
-        vncPort = probe.Port();
-    }
-    QProcess& first = Start({QStringLiteral("VELMORA_ENGINE_PORT=%1").arg(engine.port),
-                             QStringLiteral("VELMORA_COUNTER_PORT=%1").arg(counter.port),
-                             QStringLiteral("VELMORA_DISPLAY=:%1").arg(display),
-                             QStringLiteral("VELMORA_VNC_PORT=%1").arg(vncPort), "QT_QPA_PLATFORM="});
-    WaitForAccountLine(first);
-    engine.held.reset();
-    counter.held.reset();
     const std::string socket = Home(".local/state/VelmoraStockAgent/VelmoraStockAgent.Mutex.socket");
-    ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(socket); }))
-        << first.readAllStandardError().toStdString();
+    int display = 0;
+    int vncPort = 0;
+    QProcess* started = nullptr;
+    // An X server outside this test may take the number between the look
+    // and the run's own; the run then says so and ends, and the next free
+    // number is tried.
+    for (int attempt = 0; attempt < 10 && !started; ++attempt) {
+        display = FreeDisplay();
+        HeldPort engine;
+        HeldPort counter;
+        {
+            const ClosedPort probe;
+            vncPort = probe.Port();
+        }
+        QProcess& run = Start({QStringLiteral("VELMORA_ENGINE_PORT=%1").arg(engine.port),
+                               QStringLiteral("VELMORA_COUNTER_PORT=%1").arg(counter.port),
+                               QStringLiteral("VELMORA_DISPLAY=:%1").arg(display),
+                               QStringLiteral("VELMORA_VNC_PORT=%1").arg(vncPort), "QT_QPA_PLATFORM="});
+        WaitForAccountLine(run);
+        engine.held.reset();
+        counter.held.reset();
+        ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(socket) || run.state() == QProcess::NotRunning; }));
+        if (run.state() != QProcess::NotRunning) {
+            started = &run;
+            break;
+        }
+        const std::string err = run.readAllStandardError().toStdString();
+        ASSERT_NE(err.find("display :" + std::to_string(display) + " is already in use"), std::string::npos) << err;
+    }
+    ASSERT_TRUE(started);
+    QProcess& first = *started;
     std::string out;
     ASSERT_TRUE(WaitUntil([&] {
         out += first.readAllStandardOutput().toStdString();
