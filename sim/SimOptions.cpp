@@ -9,6 +9,8 @@ namespace {
 constexpr size_t kMostCodes = 1000000;
 // Each password hash takes 64 MiB while it runs.
 constexpr size_t kMostHashThreads = 64;
+// Ten years: past it a token would as well never expire.
+constexpr size_t kMostTokenTtl = 315360000;
 // No process holds more descriptors than this by default (fs.nr_open).
 constexpr size_t kMostConnections = 1048576;
 
@@ -118,6 +120,7 @@ bool SimOptions::Parse(const std::vector<std::string>& args, SimOptions& out, st
                                                  "--seed",            "--session",
                                                  "--demo-account",    "--demo-password-file",
                                                  "--max-codes",       "--hash-threads",
+                                                 "--token-ttl",
                                                  "--max-connections", "--max-connections-per-address",
                                                  "--tls-cert",        "--tls-key",
                                                  "--listings"};
@@ -186,6 +189,13 @@ bool SimOptions::Parse(const std::vector<std::string>& args, SimOptions& out, st
                 error = "--hash-threads: a number from 1 to " + std::to_string(kMostHashThreads) + ", not " + value;
                 return false;
             }
+        } else if (name == "--token-ttl") {
+            size_t seconds = 0;
+            if (!ParseCount(value, kMostTokenTtl, seconds)) {
+                error = "--token-ttl: a number of seconds from 1 to " + std::to_string(kMostTokenTtl) + ", not " + value;
+                return false;
+            }
+            out.tokenTtl = static_cast<int64_t>(seconds);
         } else if (name == "--max-connections" || name == "--max-connections-per-address") {
             size_t count = 0;
             if (!ParseCount(value, kMostConnections, count)) {
@@ -244,6 +254,8 @@ std::string SimOptions::HelpText()
            "                         (default 5000, at most 8000); the same on every run\n"
            "  --hash-threads N       logins checked at once (default 4, each takes 64 MiB); 64 more\n"
            "                         may wait, and past them a login is refused with HTTP 503\n"
+           "  --token-ttl SECONDS    a login's token expires this long after it (default 43200); a\n"
+           "                         counter request with an expired or unknown token is answered 401\n"
            "  --max-connections N    most connections open at once on each port (default 10000, within\n"
            "                         the file limit); past it a client is answered 503\n"
            "  --max-connections-per-address N\n"

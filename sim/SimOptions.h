@@ -1,5 +1,6 @@
 #pragma once
 
+#include "counter/Counter.h"
 #include "counter/HashPool.h"
 #include "market/Market.h"
 #include "market/SecurityListing.h"
@@ -30,6 +31,7 @@ struct SimOptions {
     // Made-up listings /api/securities adds to the named securities.
     size_t listings = SecurityListing::kDefaultMadeUp;
     size_t hashThreads = HashPool::kDefaultThreads;
+    int64_t tokenTtl = Counter::kDefaultTokenTtl;
     std::vector<DemoAccount> demoAccounts;
     std::string demoPasswordFile;
     static constexpr size_t kDefaultMaxConnections = 10000;

@@ -35,7 +35,7 @@ int Run(const SimOptions& options)
     const uint64_t seed = options.seed ? *options.seed : std::random_device{}();
     Market market(clock, TradingSession(options.session), seed, options.maxCodes);
     HashPool hashes(options.hashThreads);
-    Counter counter(store, market, hashes);
+    Counter counter(store, market, hashes, options.tokenTtl);
     for (const DemoAccount& demo : options.demoAccounts) {
         if (!counter.EnsureAccount(demo.name, demo.password)) {
             std::fprintf(stderr, "velmora-sim: cannot set up the account %s\n", demo.name.c_str());

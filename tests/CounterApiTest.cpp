@@ -189,6 +189,38 @@ TEST(CounterApi, Classification)
     }
 }
 
+// HTTP 401 ends the session for every counter request but the login, which
+// has no session yet: an order so answered was refused, not lost on the way.
+TEST(CounterApi, Http401EndsTheSession)
+{
+    struct Case {
+        Request request;
+        int status;
+        std::string body;
+        CounterReply::Kind kind;
+        std::string message;
+    } cases[] = {
+        {Request::PlaceOrder, 401, R"({"ok":false,"msg":"登录已失效或令牌无效，请重新登录"})",
+         CounterReply::SessionEnded, "登录已失效或令牌无效，请重新登录"},
+        {Request::CancelOrder, 401, "", CounterReply::SessionEnded, "登录已失效，请重新登录"},
+        {Request::Account, 401, "<html>401</html>", CounterReply::SessionEnded, "登录已失效，请重新登录"},
+        {Request::Orders, 401, R"({"ok":false,"msg":"x\u0007y"})", CounterReply::SessionEnded, "xy"},
+        {Request::Login, 401, R"({"ok":false,"msg":"no"})", CounterReply::Unreachable, "http 401"},
+        {Request::PlaceOrder, 403, R"({"ok":false,"msg":"no"})", CounterReply::OutcomeUnknown, "http 403"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.status) + " " + c.body);
+        NetResult result;
+        result.body = c.body;
+        result.error = "http " + std::to_string(c.status);
+        result.requestSent = true;
+        result.status = c.status;
+        const CounterReply reply = Classify(c.request, result);
+        EXPECT_EQ(reply.kind, c.kind);
+        EXPECT_EQ(reply.message, c.message);
+    }
+}
+
 // PHP counters send a UTF-8 byte-order mark before the reply when a
 // script was saved with one; the reply reads as if it were not there.
 TEST(CounterApi, RepliesAfterAByteOrderMark)

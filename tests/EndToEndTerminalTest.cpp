@@ -33,16 +33,6 @@ namespace {
 
 const char* const kSession = IniKeys::kSessionSection;
 
-QString Utf8(const char* text)
-{
-    return QString::fromUtf8(text);
-}
-
-QString LabelText(QLabel* label)
-{
-    return label ? label->text() : QStringLiteral("<no label>");
-}
-
 // Every watchlist row has a price.
 bool AllRowsQuoted(const KsGridCtrl& grid)
 {

@@ -87,7 +87,8 @@ TEST_F(SimBadInput, MalformedFormsAreRefusedInChinese)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body);
-        const nlohmann::json reply = Post(c.path, c.body);
+        const bool sessionEnded = c.msg == "登录已失效或令牌无效，请重新登录";
+        const nlohmann::json reply = Post(c.path, c.body, sessionEnded ? 401 : 200);
         EXPECT_EQ(reply.value("ok", true), false);
         EXPECT_EQ(reply.value("msg", ""), c.msg);
     }
@@ -160,7 +161,7 @@ TEST_F(SimBadInput, ATokenOpensOnlyItsOwnAccount)
     session.Account = kTrickyName;
     session.Token = demoToken;
     const auto reply = CounterApi::QueryAccount(session);
-    EXPECT_EQ(reply.kind, CounterApi::CounterReply::Refused);
+    EXPECT_EQ(reply.kind, CounterApi::CounterReply::SessionEnded);
     EXPECT_EQ(reply.message, "登录已失效或令牌无效，请重新登录");
 }
 

@@ -587,10 +587,10 @@ TEST_F(SimContract, RefusalsCarryTheCounterMessage)
     session.Token = oldToken;
     const std::string stale = "登录已失效或令牌无效，请重新登录";
     const auto order = CounterApi::PlaceOrder(session, CounterApi::OrderTicket{"sh600000", false, true, 0, 100});
-    EXPECT_EQ(order.kind, CounterApi::CounterReply::Refused);
+    EXPECT_EQ(order.kind, CounterApi::CounterReply::SessionEnded) << "refused, not of unknown outcome";
     EXPECT_EQ(order.message, stale);
     for (const auto& reply : {CounterApi::QueryAccount(session), CounterApi::QueryOrders(session)}) {
-        EXPECT_EQ(reply.kind, CounterApi::CounterReply::Refused);
+        EXPECT_EQ(reply.kind, CounterApi::CounterReply::SessionEnded);
         EXPECT_EQ(reply.message, stale);
     }
 }

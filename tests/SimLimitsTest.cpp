@@ -439,11 +439,14 @@ TEST_F(SimLimits, PastAConnectionCapAClientIsAnswered503)
     // is asked for until one is served.
     std::vector<std::unique_ptr<IdleConnection>> held;
     auto hold = [&](int port, const char* from) {
-        const std::string path = port == sim.EnginePort() ? "/api/status" : "/api/account.php?user=demo&token=x";
+        const bool engine = port == sim.EnginePort();
+        const std::string path = engine ? "/api/status" : "/api/account.php?user=demo&token=x";
+        // The counter serves the unknown token its refusal.
+        const std::string served = engine ? "HTTP/1.1 200 OK" : "HTTP/1.1 401 Unauthorized";
         return WaitUntil(
             [&] {
                 auto c = std::make_unique<IdleConnection>(port, from);
-                if (c->Ask("GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n") != "HTTP/1.1 200 OK")
+                if (c->Ask("GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n") != served)
                     return false;
                 held.push_back(std::move(c));
                 return true;

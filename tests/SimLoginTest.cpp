@@ -250,6 +250,49 @@ TEST_F(CounterLogin, AGuesserIsSlowedAndTheOwnerElsewhereIsNot)
     EXPECT_EQ(Msg("nobody", "secret-1", "127.0.0.2"), wrong);
 }
 
+// A token works until its time to live has passed since its login, and no
+// longer once the account logged in again; every counter request with such
+// a token, and one the counter never gave out, is answered 401 with the
+// same text, while other refusals stay HTTP 200.
+TEST_F(CounterLogin, ATokenEndsWithItsTimeToLiveOrTheNextLogin)
+{
+    SimRouter routes;
+    CounterRoutes::Install(routes, counter);
+    const auto ask = [&](const std::string& token) {
+        const std::string auth = "user=trader&token=" + token;
+        const SimRequest requests[] = {
+            {"GET", "/api/account.php", "/api/account.php?" + auth, "", "127.0.0.2", {}},
+            {"GET", "/api/orders.php", "/api/orders.php?" + auth, "", "127.0.0.2", {}},
+            {"POST", "/api/order.php", "/api/order.php", "action=cancel&order_id=1&" + auth, "127.0.0.2", {}},
+            {"POST", "/api/order.php", "/api/order.php",
+             "action=place&code=sh600000&side=buy&price_type=limit&price=1.000&qty=100&" + auth, "127.0.0.2", {}},
+        };
+        std::vector<std::pair<int, std::string>> answers;
+        for (const SimRequest& request : requests) {
+            SimResponse response;
+            EXPECT_TRUE(routes.Dispatch(request, response));
+            answers.emplace_back(response.status, nlohmann::json::parse(response.body)["msg"]);
+        }
+        return answers;
+    };
+    const std::pair<int, std::string> ended{401, "登录已失效或令牌无效，请重新登录"};
+    const std::vector<std::pair<int, std::string>> allEnded(4, ended);
+
+    const std::string first = counter.Login("trader", "secret-1", "127.0.0.2").reply["token"];
+    clock.Advance(Counter::kDefaultTokenTtl - 1);
+    const auto live = ask(first);
+    EXPECT_EQ(live[0], (std::pair<int, std::string>{200, "查询成功"}));
+    EXPECT_EQ(live[2], (std::pair<int, std::string>{200, "委托编号不存在：1"}));
+    clock.Advance(1);
+    EXPECT_EQ(ask(first), allEnded) << "expired at its time to live";
+
+    const std::string second = counter.Login("trader", "secret-1", "127.0.0.2").reply["token"];
+    EXPECT_EQ(ask(second)[1].first, 200) << "a new login starts a new time to live";
+    counter.Login("trader", "secret-1", "127.0.0.3");
+    EXPECT_EQ(ask(second), allEnded) << "replaced by a login elsewhere";
+    EXPECT_EQ(ask(std::string(64, 'f')), allEnded) << "never given out";
+}
+
 // With every thread busy and the queue full, a login is turned away at
 // once with 503, and nothing of it counts as a failure.
 TEST(CounterLoginBusy, PastTheQueueALoginIsAnswered503)

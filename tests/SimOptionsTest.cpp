@@ -23,6 +23,7 @@ TEST(SimOptions, DefaultsAndEveryOption)
     EXPECT_EQ(o.maxCodes, 20000u);
     EXPECT_EQ(o.listings, 5000u);
     EXPECT_EQ(o.hashThreads, 4u);
+    EXPECT_EQ(o.tokenTtl, 43200);
     EXPECT_FALSE(o.maxConnections) << "the default, within the file limit";
     EXPECT_EQ(o.maxConnectionsPerAddress, 256u);
     EXPECT_TRUE(o.tlsCert.empty());
@@ -45,9 +46,12 @@ TEST(SimOptions, DefaultsAndEveryOption)
     EXPECT_EQ(o.demoAccounts[1].name, "two");
     EXPECT_EQ(o.maxCodes, 1u);
     EXPECT_EQ(o.hashThreads, 1u);
-    ASSERT_TRUE(SimOptions::Parse({"--max-codes=1000000", "--hash-threads=64", "--listings", "0"}, o, error)) << error;
+    ASSERT_TRUE(SimOptions::Parse({"--max-codes=1000000", "--hash-threads=64", "--token-ttl", "3", "--listings", "0"},
+                                  o, error))
+        << error;
     EXPECT_EQ(o.maxCodes, 1000000u);
     EXPECT_EQ(o.hashThreads, 64u);
+    EXPECT_EQ(o.tokenTtl, 3);
     EXPECT_EQ(o.listings, 0u);
     ASSERT_TRUE(SimOptions::Parse({"--max-connections", "50", "--max-connections-per-address=2", "--tls-cert",
                                    "c.pem", "--tls-key=k.pem", "--log-status"},
@@ -112,6 +116,7 @@ TEST(SimOptions, BadArgumentsAreReported)
         {"--demo-account", "u:"},   {"--db", ""},             {"--bind="},               {"--verbose"},
         {"9730"},                   {"--max-codes", "0"},     {"--max-codes", "1000001"}, {"--max-codes", "-5"},
         {"--max-codes", "2e4"},       {"--hash-threads", "0"},   {"--hash-threads", "65"},  {"--hash-threads", "x"},
+        {"--token-ttl", "0"},         {"--token-ttl", "-5"},     {"--token-ttl", "315360001"},
         {"--demo-password-file="}, {"--demo-password-file"},
         {"--max-connections", "0"}, {"--max-connections-per-address", "x"},
         {"--tls-cert", "c.pem"},    {"--tls-key", "k.pem"},     {"--tls-cert", ""},        {"--log-status=yes"},

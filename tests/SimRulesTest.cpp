@@ -18,12 +18,15 @@ namespace {
 
 constexpr int64_t kFriday10am = 1797559200; // 2026-12-18 10:00 in Shanghai
 constexpr int64_t kDay = 86400;
+// The rules are followed across a weekend on one login; how a token expires
+// is SimLoginTest's.
+constexpr int64_t kTokenTtl = 7 * kDay;
 
 class CounterRules : public ::testing::Test {
 protected:
     explicit CounterRules(TradingSession::Mode mode = TradingSession::Mode::Exchange)
         : clock(kFriday10am), store(dir.File("sim.db")), market(clock, TradingSession(mode), 42),
-          counter(store, market, hashes)
+          counter(store, market, hashes, kTokenTtl)
     {
     }
 

@@ -8,6 +8,7 @@
 #include "ui/res/ResourceIds.h"
 #include "ui/windows/VelLoginDlg.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -94,4 +95,9 @@ void TerminalFlow::Click(QWidget* control)
 QString TerminalFlow::StatusMessage(const CVelDlg& window)
 {
     return window.StatusBar()->Message();
+}
+
+QString TerminalFlow::LabelText(const QLabel* label)
+{
+    return label ? label->text() : QStringLiteral("<no label>");
 }

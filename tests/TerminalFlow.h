@@ -14,6 +14,7 @@
 
 class CVelLoginDlg;
 class KsGridCtrl;
+class QLabel;
 class QWidget;
 
 // The terminal's own windows in this process against a real velmora-sim:
@@ -50,6 +51,9 @@ protected:
     static void TypeInto(QWidget* field, const QString& text);
     static void Click(QWidget* control);
     static QString StatusMessage(const CVelDlg& window);
+    static QString Utf8(const char* text) { return QString::fromUtf8(text); }
+    // The label's text, or "<no label>" when the page lacks it.
+    static QString LabelText(const QLabel* label);
 
     SimProcess m_sim{VELMORA_SIM_PATH};
 };

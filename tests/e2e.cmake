@@ -9,6 +9,10 @@ velmora_add_test(EndToEndTerminalTest SOURCES EndToEndTerminalTest.cpp TerminalF
 target_compile_definitions(EndToEndTerminalTest PRIVATE VELMORA_SIM_PATH="$<TARGET_FILE:velmora-sim>")
 add_dependencies(EndToEndTerminalTest velmora-sim)
 
+velmora_add_test(EndToEndSessionTest SOURCES EndToEndSessionTest.cpp TerminalFlow.cpp LIBS nlohmann_json::nlohmann_json QT)
+target_compile_definitions(EndToEndSessionTest PRIVATE VELMORA_SIM_PATH="$<TARGET_FILE:velmora-sim>")
+add_dependencies(EndToEndSessionTest velmora-sim)
+
 velmora_add_test(EndToEndProcessTest SOURCES EndToEndProcessTest.cpp QT)
 target_compile_definitions(EndToEndProcessTest PRIVATE
     VELMORA_SIM_PATH="$<TARGET_FILE:velmora-sim>"

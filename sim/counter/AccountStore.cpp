@@ -43,14 +43,14 @@ CREATE INDEX IF NOT EXISTS orders_by_account ON orders(account_id, id);
 CREATE INDEX IF NOT EXISTS orders_by_state ON orders(state, id);
 )sql";
 
-constexpr const char* kAccountColumns = "SELECT id, name, password_hash, token_digest, cash, frozen, fees FROM accounts ";
+constexpr const char* kAccountColumns = "SELECT id, name, password_hash, token_digest, token_issued, cash, frozen, fees FROM accounts ";
 constexpr const char* kOrderColumns =
     "SELECT id, account_id, time, day, code, stock, side, price_type, price, fill_price, qty, reserved, fee, state, "
     "reason FROM orders ";
 
 AccountRow ReadAccount(const SqliteStatement& s)
 {
-    return AccountRow{s.Int(0), s.Text(1), s.Text(2), s.Text(3), s.Int(4), s.Int(5), s.Int(6)};
+    return AccountRow{s.Int(0), s.Text(1), s.Text(2), s.Text(3), s.Int(4), s.Int(5), s.Int(6), s.Int(7)};
 }
 
 // The database holds only words this counter wrote. Should a row carry any
@@ -98,6 +98,11 @@ AccountStore::AccountStore(const std::string& path) : m_db(path)
         m_db.Exec("ALTER TABLE orders ADD COLUMN fill_price INTEGER NOT NULL DEFAULT 0;"
                   "UPDATE orders SET fill_price = price WHERE state = 'filled'; PRAGMA user_version = 2");
     }
+    if (Version() < 3) {
+        // Tokens did not expire before; one stored without its login time
+        // reads as issued at the epoch, long expired.
+        m_db.Exec("ALTER TABLE accounts ADD COLUMN token_issued INTEGER NOT NULL DEFAULT 0; PRAGMA user_version = 3");
+    }
     tx.Commit();
 }
 
@@ -142,10 +147,10 @@ void AccountStore::SetPassword(int64_t accountId, std::string_view passwordHash)
     s.Bind(1, accountId).Bind(2, passwordHash).Run();
 }
 
-void AccountStore::SetTokenDigest(int64_t accountId, std::string_view digest)
+void AccountStore::SetTokenDigest(int64_t accountId, std::string_view digest, int64_t issuedAt)
 {
-    SqliteStatement s(m_db, "UPDATE accounts SET token_digest = ?2 WHERE id = ?1");
-    s.Bind(1, accountId).Bind(2, digest).Run();
+    SqliteStatement s(m_db, "UPDATE accounts SET token_digest = ?2, token_issued = ?3 WHERE id = ?1");
+    s.Bind(1, accountId).Bind(2, digest).Bind(3, issuedAt).Run();
 }
 
 void AccountStore::SaveFunds(const AccountRow& account)

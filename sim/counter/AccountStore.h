@@ -14,6 +14,7 @@ struct AccountRow {
     std::string name;
     std::string passwordHash;
     std::string tokenDigest;
+    int64_t tokenIssued = 0; // epoch seconds of the login that issued the token
     int64_t cash = 0;   // cents free to use
     int64_t frozen = 0; // cents held for resting buy orders
     int64_t fees = 0;   // cents of fees paid so far
@@ -60,7 +61,8 @@ public:
     int64_t CreateAccount(std::string_view name, std::string_view passwordHash, int64_t cash);
     // A new password also ends the account's session.
     void SetPassword(int64_t accountId, std::string_view passwordHash);
-    void SetTokenDigest(int64_t accountId, std::string_view digest);
+    // The token of a login at `issuedAt` (epoch seconds) replaces any other.
+    void SetTokenDigest(int64_t accountId, std::string_view digest, int64_t issuedAt);
     void SaveFunds(const AccountRow& account);
 
     PositionRow Position(int64_t accountId, std::string_view stock);

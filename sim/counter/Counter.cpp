@@ -13,8 +13,6 @@
 
 namespace {
 
-const char* const kBadSession = "登录已失效或令牌无效，请重新登录";
-
 std::optional<int64_t> ParseInteger(const std::string& text)
 {
     int64_t value = 0;
@@ -44,10 +42,11 @@ bool OnGrid(double mills, int64_t tick)
 
 } // namespace
 
-Counter::Counter(AccountStore& store, Market& market, HashPool& hashes)
+Counter::Counter(AccountStore& store, Market& market, HashPool& hashes, int64_t tokenTtl)
     : m_store(store),
       m_market(market),
       m_hashes(hashes),
+      m_tokenTtl(tokenTtl),
       m_throttle(market.Clock()),
       m_unknownHash(Credentials::HashPassword(Credentials::NewToken()))
 {
@@ -110,7 +109,7 @@ LoginAnswer Counter::Login(const std::string& user, const std::string& password,
         return LoginAnswer{JsonReply::Refused("柜台暂时无法登录，请稍后再试")};
     {
         std::lock_guard lock(m_mutex);
-        m_store.SetTokenDigest(account->id, Credentials::TokenDigest(token));
+        m_store.SetTokenDigest(account->id, Credentials::TokenDigest(token), m_market.Clock().Now());
     }
     LoginAnswer answer;
     answer.reply["ok"] = true;
@@ -124,7 +123,14 @@ std::optional<AccountRow> Counter::Authenticate(const std::string& user, const s
     auto account = m_store.FindAccount(user);
     if (!account || !Credentials::DigestsEqual(account->tokenDigest, Credentials::TokenDigest(token)))
         return std::nullopt;
+    if (m_market.Clock().Now() - account->tokenIssued >= m_tokenTtl)
+        return std::nullopt;
     return account;
+}
+
+bool Counter::SessionEnded(const JsonReply::Object& reply)
+{
+    return reply == JsonReply::Refused(kBadSession);
 }
 
 int64_t Counter::Avail(const PositionRow& position, int64_t today) const

@@ -29,8 +29,17 @@ struct LoginAnswer {
 class Counter {
 public:
     static constexpr int64_t kStartingCash = 100000000; // 1,000,000 yuan in cents
+    // Twelve hours: a trading day and its evening, then a new login.
+    static constexpr int64_t kDefaultTokenTtl = 43200;
+    // The refusal of a request whose token is unknown, replaced by a later
+    // login or expired; the HTTP layer answers it with 401.
+    static constexpr const char* kBadSession = "登录已失效或令牌无效，请重新登录";
 
-    Counter(AccountStore& store, Market& market, HashPool& hashes);
+    // A token expires `tokenTtl` seconds after its login.
+    Counter(AccountStore& store, Market& market, HashPool& hashes, int64_t tokenTtl = kDefaultTokenTtl);
+
+    // Whether `reply` is the refusal of a session that is over (kBadSession).
+    static bool SessionEnded(const JsonReply::Object& reply);
 
     // Creates the account with the starting cash, or gives an existing one
     // this password (ending its session only when the password changed).
@@ -59,6 +68,7 @@ private:
     AccountStore& m_store;
     Market& m_market;
     HashPool& m_hashes;
+    const int64_t m_tokenTtl;
     LoginThrottle m_throttle;
     // What an unknown account's password is checked against, so that its
     // answer takes as long as a known one's and the time does not tell

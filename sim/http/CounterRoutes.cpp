@@ -6,8 +6,12 @@
 
 namespace {
 
+// A session that is over is told apart from other refusals by HTTP 401,
+// so a client need not know the counter's words to log in again.
 void Send(SimResponse& res, const JsonReply::Object& reply)
 {
+    if (Counter::SessionEnded(reply))
+        res.status = 401;
     res.body = JsonReply::Text(reply);
 }
 

@@ -159,7 +159,14 @@ CounterReply Classify(Request request, bool transportOk, bool requestSent, const
 
 CounterReply Classify(Request request, const NetResult& result)
 {
-    return Classify(request, result.ok, result.requestSent, result.body, result.error);
+    constexpr int kUnauthorized = 401;
+    if (result.status != kUnauthorized || request == Request::Login)
+        return Classify(request, result.ok, result.requestSent, result.body, result.error);
+    CounterReply reply;
+    reply.kind = CounterReply::SessionEnded;
+    reply.body = result.body;
+    reply.message = PeerText::Shown(JsonGetString(TextCodec::ToUtf8(result.body), "msg", "登录已失效，请重新登录"));
+    return reply;
 }
 
 // Only the request keeps the password from here on; every other copy is

@@ -64,9 +64,14 @@ struct CounterReply {
     // limit passed, connection broken, a status outside 200..299, such as a
     // proxy's 502 or 504), so the counter may have taken it; sending it
     // again may fill it twice, and a cancel may have gone through.
-    enum Kind { Unreachable, OutcomeUnknown, Refused, Accepted };
+    // SessionEnded (every request but the login): HTTP 401, the counter no
+    // longer takes the session's token (expired, or the account logged in
+    // elsewhere). It took nothing of the request: an order so answered was
+    // refused, not of unknown outcome.
+    enum Kind { Unreachable, OutcomeUnknown, Refused, Accepted, SessionEnded };
     Kind kind = Unreachable;
     // Unreachable and OutcomeUnknown: the HTTP client's error text.
+    // SessionEnded: the reply's msg, or "登录已失效，请重新登录".
     // Refused and Accepted: the reply's msg (UTF-8), or DefaultMessage when
     // it has none.
     std::string message;
@@ -88,7 +93,8 @@ std::string DefaultMessage(Request request, bool accepted);
 CounterReply Classify(Request request, bool transportOk, bool requestSent, const std::string& body,
                       const std::string& error);
 
-// Classify the network worker's result of one request.
+// Classify the network worker's result of one request: a counter request
+// answered HTTP 401 is SessionEnded, whatever its body; else as above.
 CounterReply Classify(Request request, const NetResult& result);
 
 // The requests as values for the network worker, built on the session's

@@ -80,6 +80,9 @@ void VelCounterTablePage::ShowReply(const CounterApi::CounterReply& reply)
     case CounterApi::CounterReply::Accepted:
         ShowAnswer(reply.body, SessionRecord::Instance());
         return;
+    case CounterApi::CounterReply::SessionEnded:
+        SetSummary(QStringLiteral("登录已失效，请重新登录"));
+        return;
     }
 }
 

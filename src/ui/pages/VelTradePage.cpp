@@ -222,6 +222,12 @@ void CVelTradePage::OnOrderReply(const VelOrderForm& form, const CounterApi::Cou
         SetResult(QStringLiteral("委托被拒绝：%1").arg(QString::fromStdString(reply.message)));
         KsStatusBar::SetCurrentMessage(QStringLiteral("委托被柜台拒绝"));
         break;
+    case CounterApi::CounterReply::SessionEnded:
+        // The counter took nothing; the order is the trader's to place again
+        // once logged in, never sent again by itself. Funds asked now would
+        // be refused the same way.
+        SetResult(QStringLiteral("委托未提交：登录已失效"));
+        return;
     }
     // Whatever the answer, the money and holdings may have moved.
     RequestFunds();

@@ -3,6 +3,7 @@
 #include "session/SessionRecord.h"
 #include "ui/requests/QtNetBridge.h"
 #include "ui/requests/VelInputBlock.h"
+#include "ui/requests/VelSessionEnd.h"
 
 #include <QPointer>
 
@@ -27,9 +28,12 @@ std::string EngineBase()
     return SessionRecord::Instance().EngineBaseUrl();
 }
 
-std::string CounterBase()
+// The counter's address and the login in force: a reply for another
+// session (logged out, logged in again, another account) answers nobody now.
+std::string CounterSession()
 {
-    return SessionRecord::Instance().ApiBase;
+    const SessionRecord& session = SessionRecord::Instance();
+    return session.ApiBase + '\n' + session.Account + '\n' + session.Token;
 }
 
 QtNetBridge::Handler EngineApply(VelRequests::EngineHandler handler)
@@ -41,9 +45,12 @@ QtNetBridge::Handler EngineApply(VelRequests::EngineHandler handler)
 
 QtNetBridge::Handler CounterApply(CounterApi::Request kind, VelRequests::CounterHandler handler)
 {
-    return WhileBaseStands(CounterBase(), CounterBase,
+    return WhileBaseStands(CounterSession(), CounterSession,
                            [kind, handler = std::move(handler)](const NetResult& result) {
-                               handler(CounterApi::Classify(kind, result));
+                               const CounterApi::CounterReply reply = CounterApi::Classify(kind, result);
+                               handler(reply);
+                               if (reply.kind == CounterApi::CounterReply::SessionEnded)
+                                   VelSessionEnd::Shared().Report();
                            });
 }
 

@@ -17,7 +17,12 @@
 // A reply is dropped, its handler never called, when its receiver (or page)
 // is gone by then, or when the address it was sent to has since changed in
 // the session (the engine address or counter base edited in the settings):
-// it answers for a place the user no longer looks at.
+// it answers for a place the user no longer looks at. A counter reply is
+// dropped as well once the login has changed (another account, a new
+// token, guest mode): it answers for a session that is over.
+//
+// A counter reply of HTTP 401 (SessionEnded) is reported to
+// VelSessionEnd::Shared() after its handler has run.
 //
 // Requests are built by the caller from SessionRecord::Instance() (the API
 // layer's ...Request functions), whose address the reply is checked against.

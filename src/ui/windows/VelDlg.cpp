@@ -23,6 +23,7 @@
 #include "ui/res/ResourceIds.h"
 #include "ui/windows/VelProgramIcon.h"
 #include "ui/windows/VelHotkeys.h"
+#include "ui/windows/VelRelogin.h"
 #include "ui/windows/VelSectionTable.h"
 #include "ui/windows/VelSecurityFeed.h"
 #include "ui/windows/VelSideCardText.h"
@@ -128,6 +129,12 @@ void CVelDlg::OnInitDialog()
     m_timerId = startTimer(kTickMs);
     m_tray = new CVelTrayIcon(this);
     m_tray->Add(m_icon);
+    auto* relogin = new CVelRelogin(this);
+    connect(relogin, &CVelRelogin::Opening, this, [this] {
+        if (!isVisible() || isMinimized())
+            Restore();
+    });
+    connect(relogin, &CVelRelogin::SessionChanged, this, [this] { SelectSection(m_currentSection); });
     PollEngineStatus();
 }
 

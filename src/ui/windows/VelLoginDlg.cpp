@@ -89,6 +89,14 @@ void CVelLoginDlg::OnInitDialog()
         first->setFocus();
 }
 
+void CVelLoginDlg::SetAccount(const QString& account)
+{
+    if (m_account)
+        m_account->setText(account);
+    if (m_password)
+        m_password->setFocus();
+}
+
 void CVelLoginDlg::OnLogin()
 {
     const std::string account = TrimmedText(m_account);

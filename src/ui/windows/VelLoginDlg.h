@@ -14,7 +14,8 @@ class QPushButton;
 
 // The first window: log in to the counter with account and password, or go
 // on in guest mode (离线体验). Either ends the dialog accepted; closing it
-// ends it rejected. While the login request runs, the dialog ignores its
+// ends it rejected. Over the main window it is the login again after the
+// counter ended the session (CVelRelogin). While the login request runs, the dialog ignores its
 // input under a busy cursor, all but Escape and the close box, which end it
 // at once; the reply is then dropped.
 class CVelLoginDlg : public QDialog, public CtlColorHandler {
@@ -27,6 +28,10 @@ public:
     // The first direct child with that id as T, or null.
     template <class T = QWidget>
     T* Item(int id) const { return qobject_cast<T*>(DialogItem::Find(this, id)); }
+
+    // Fills in the account, for a login again over the main window: what
+    // is left to type is the password.
+    void SetAccount(const QString& account);
 
     // What the main window's status bar should say first, once the dialog
     // is accepted: empty, or that the login worked but its session could
