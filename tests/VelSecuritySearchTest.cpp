@@ -17,6 +17,9 @@
 #include "ui/windows/VelSecuritySearch.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QImage>
+#include <QPainter>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -162,6 +165,13 @@ TEST_F(MainWindowKeys, TypingOutsideAFieldOpensTheSearchAndItsChoicesReachThePag
     EXPECT_EQ(search->Field()->text(), QStringLiteral("p"));
     QTest::keyClicks(search->Field(), QStringLiteral("fyh"));
     ASSERT_EQ(FirstCode(*search), QStringLiteral("sh600000"));
+    // The README's picture: the search over the main window where it opened.
+    QImage shot = dlg->grab().toImage();
+    const QPoint at = search->geometry().topLeft() - dlg->geometry().topLeft();
+    ASSERT_TRUE(shot.rect().contains(QRect(at, search->size())));
+    QPainter(&shot).drawPixmap(at, search->grab());
+    QDir().mkpath(VELMORA_SCREENSHOT_DIR);
+    ASSERT_TRUE(shot.save(QDir(VELMORA_SCREENSHOT_DIR).filePath(QStringLiteral("search-dark.png"))));
     QTest::keyClick(search->Field(), Qt::Key_Return);
     EXPECT_EQ(dlg->CurrentSection(), 3);
     auto* contract = static_cast<CVelContractPage*>(dlg->Page(3));

@@ -24,7 +24,9 @@ velmora_add_test(VelSecurityFeedTest SOURCES VelSecurityFeedTest.cpp QT)
 target_compile_definitions(VelSecurityFeedTest PRIVATE VELMORA_SIM_PATH="$<TARGET_FILE:velmora-sim>")
 add_dependencies(VelSecurityFeedTest velmora-sim)
 velmora_add_test(VelSecuritySearchTest SOURCES VelSecuritySearchTest.cpp QT)
-target_compile_definitions(VelSecuritySearchTest PRIVATE VELMORA_SIM_PATH="$<TARGET_FILE:velmora-sim>")
+target_compile_definitions(VelSecuritySearchTest PRIVATE
+    VELMORA_SIM_PATH="$<TARGET_FILE:velmora-sim>"
+    VELMORA_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
 add_dependencies(VelSecuritySearchTest velmora-sim)
 
 # Windows on a real X display: each program starts an Xvfb of its own and
