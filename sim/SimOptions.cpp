@@ -122,7 +122,8 @@ bool SimOptions::Parse(const std::vector<std::string>& args, SimOptions& out, st
                                                  "--max-codes",       "--hash-threads",
                                                  "--token-ttl",
                                                  "--max-connections", "--max-connections-per-address",
-                                                 "--tls-cert",        "--tls-key"};
+                                                 "--tls-cert",        "--tls-key",
+                                                 "--listings"};
         bool known = false;
         for (const char* k : kWithValue)
             known = known || name == k;
@@ -173,6 +174,16 @@ bool SimOptions::Parse(const std::vector<std::string>& args, SimOptions& out, st
                 error = "--max-codes: a number from 1 to " + std::to_string(kMostCodes) + ", not " + value;
                 return false;
             }
+        } else if (name == "--listings") {
+            size_t listings = 0;
+            const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), listings);
+            if (ec != std::errc() || end != value.data() + value.size() || value.empty()
+                || listings > SecurityListing::kMostMadeUp) {
+                error = "--listings: a number from 0 to " + std::to_string(SecurityListing::kMostMadeUp) + ", not "
+                        + value;
+                return false;
+            }
+            out.listings = listings;
         } else if (name == "--hash-threads") {
             if (!ParseCount(value, kMostHashThreads, out.hashThreads)) {
                 error = "--hash-threads: a number from 1 to " + std::to_string(kMostHashThreads) + ", not " + value;
@@ -239,6 +250,8 @@ std::string SimOptions::HelpText()
            "                         exchange: 09:30-11:30 and 13:00-15:00 Shanghai time, Monday to Friday\n"
            "  --max-codes N          most securities the quote engine keeps prices for (default 20000);\n"
            "                         a request that would take it past them is refused with HTTP 413\n"
+           "  --listings N           made-up securities /api/securities lists beside the named ones\n"
+           "                         (default 5000, at most 8000); the same on every run\n"
            "  --hash-threads N       logins checked at once (default 4, each takes 64 MiB); 64 more\n"
            "                         may wait, and past them a login is refused with HTTP 503\n"
            "  --token-ttl SECONDS    a login's token expires this long after it (default 43200); a\n"

@@ -3,6 +3,7 @@
 #include "counter/Counter.h"
 #include "counter/HashPool.h"
 #include "market/Market.h"
+#include "market/SecurityListing.h"
 #include "market/TradingSession.h"
 
 #include <cstdint>
@@ -27,6 +28,8 @@ struct SimOptions {
     std::optional<uint64_t> seed;
     TradingSession::Mode session = TradingSession::Mode::Always;
     size_t maxCodes = Market::kDefaultMaxCodes;
+    // Made-up listings /api/securities adds to the named securities.
+    size_t listings = SecurityListing::kDefaultMadeUp;
     size_t hashThreads = HashPool::kDefaultThreads;
     int64_t tokenTtl = Counter::kDefaultTokenTtl;
     std::vector<DemoAccount> demoAccounts;

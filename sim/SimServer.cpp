@@ -47,7 +47,7 @@ size_t IoThreads()
 
 } // namespace
 
-SimServer::SimServer(Market& market, Counter& counter, const Settings& settings)
+SimServer::SimServer(Market& market, Counter& counter, const SecurityListing& listing, const Settings& settings)
     : m_market(market),
       m_counter(counter),
       m_logStatus(settings.logStatus),
@@ -62,7 +62,7 @@ SimServer::SimServer(Market& market, Counter& counter, const Settings& settings)
           [this](const SimRequest& req, SimResponse& res) { Serve(m_counterRoutes, "counter", true, req, res); },
           settings.caps, settings.tls)
 {
-    EngineRoutes::Install(m_engineRoutes, m_market);
+    EngineRoutes::Install(m_engineRoutes, m_market, listing);
     CounterRoutes::Install(m_counterRoutes, m_counter);
 }
 

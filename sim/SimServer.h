@@ -16,6 +16,7 @@
 
 class Counter;
 class Market;
+class SecurityListing;
 
 // The two listeners (quote engine and counter) on one io_context run by a
 // few threads, the route workers both share, and the one-second market
@@ -31,7 +32,7 @@ public:
         bool logStatus = false;
     };
 
-    SimServer(Market& market, Counter& counter, const Settings& settings);
+    SimServer(Market& market, Counter& counter, const SecurityListing& listing, const Settings& settings);
     ~SimServer();
 
     // Binds both ports (0 lets the kernel choose); false with the reason.

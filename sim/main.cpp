@@ -8,6 +8,7 @@
 #include "counter/HashPool.h"
 #include "http/TlsConfig.h"
 #include "market/Market.h"
+#include "market/SecurityListing.h"
 #include "market/SimClock.h"
 
 #include <algorithm>
@@ -63,7 +64,8 @@ int Run(const SimOptions& options)
                      settings.caps.connections);
     settings.logStatus = options.logStatus;
 
-    SimServer server(market, counter, settings);
+    const SecurityListing listing(options.listings);
+    SimServer server(market, counter, listing, settings);
     if (!server.Bind(options.bind, options.enginePort, options.counterPort, error)) {
         std::fprintf(stderr, "velmora-sim: %s\n", error.c_str());
         return 1;

@@ -1,5 +1,8 @@
 #include "api/EngineApi.h"
 
+#include "http/Gzip.h"
+
+#include "net/HttpClient.h"
 #include "platform/TextCodec.h"
 #include "session/SessionRecord.h"
 #include "support/ClosedPort.h"
@@ -226,6 +229,8 @@ TEST(EngineApi, RequestsReachTheCurrentAddress)
     EXPECT_EQ(requests[1].rfind("GET /api/kline?code=sh600000&period=5&count=120 HTTP/1.1\r\n", 0), 0u);
     EXPECT_EQ(requests[2].rfind("GET /api/minute?code=sh600000 HTTP/1.1\r\n", 0), 0u);
     EXPECT_EQ(requests[3].rfind("GET /api/status HTTP/1.1\r\n", 0), 0u);
+    for (const std::string& request : requests)
+        EXPECT_EQ(request.find("Accept-Encoding"), std::string::npos) << request;
 
     session.SetEngineAddress("127.0.0.1", second.Port());
     EngineReply reply = RequestStatus(session);
@@ -299,4 +304,38 @@ TEST(EngineApi, PeerTextsAreMadeFitToShow)
     ASSERT_EQ(points.size(), 1u);
     EXPECT_EQ(points[0].time, "09:31");
     EXPECT_EQ(ReadError(R"({"error":")" + std::string(4000, 'e') + "\"}"), std::string(511, 'e') + "\u2026");
+}
+
+TEST(EngineApi, SecuritiesComeCompressedAndAreReadDecoded)
+{
+    const std::string list = R"({"items":[{"code":"sh600900","name":"长江电力","pinyin":"CJDL","type":"stock"},)"
+                             R"({"code":"sh510300","name":"沪深300ETF","pinyin":"HS300ETF","type":"fund","code":"x"},)"
+                             R"({"name":"无代码"},{"code":"sz399001"}]})";
+    const std::string packed = Gzip::Compress(list);
+    RawPeer engine(RawPeer::Answer("HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: "
+                                   + std::to_string(packed.size()) + "\r\n\r\n" + packed));
+    SessionRecord& session = SessionRecord::Instance();
+    session.SetEngineAddress("127.0.0.1", engine.Port());
+    const EngineReply reply = Classify(HttpFetch(SecuritiesRequest(session)));
+    ASSERT_EQ(reply.kind, EngineReply::Answered) << reply.error;
+    EXPECT_EQ(reply.body, list);
+    ASSERT_EQ(engine.Requests().size(), 1u);
+    EXPECT_EQ(engine.Requests()[0].rfind("GET /api/securities HTTP/1.1\r\n", 0), 0u);
+    EXPECT_NE(engine.Requests()[0].find("\r\nAccept-Encoding: gzip\r\n"), std::string::npos);
+
+    std::vector<SecurityItem> items;
+    ASSERT_TRUE(ReadSecurities(reply.body, items));
+    ASSERT_EQ(items.size(), 3u); // the row without a code is left out
+    EXPECT_EQ(items[0].name, "长江电力");
+    EXPECT_EQ(items[0].pinyin, "CJDL");
+    EXPECT_EQ(items[1].code, "sh510300"); // the first member of a name counts
+    EXPECT_EQ(items[1].type, "fund");
+    EXPECT_EQ(items[2].code, "sz399001");
+    EXPECT_EQ(items[2].name, "");
+    EXPECT_TRUE(ReadSecurities("{\"items\":[{\"code\":\"sh600000\",\"name\":\"" + TextCodec::Utf8ToGbk("浦发银行")
+                                   + "\"}]}",
+                               items));
+    EXPECT_EQ(items.at(0).name, "浦发银行");
+    EXPECT_FALSE(ReadSecurities(R"({"error":"no"})", items));
+    EXPECT_TRUE(items.empty());
 }

@@ -213,6 +213,43 @@ TEST_F(SimContract, QuotesCarryNameBookAndLimitsOnTheSecuritysGrid)
     }
 }
 
+TEST_F(SimContract, SecuritiesListTheNamedAndTheMadeUpOnesCompressed)
+{
+    const EngineApi::EngineReply reply = EngineApi::Classify(HttpFetch(EngineApi::SecuritiesRequest(session)));
+    ASSERT_EQ(reply.kind, EngineApi::EngineReply::Answered) << reply.error;
+    std::vector<EngineApi::SecurityItem> items;
+    ASSERT_TRUE(EngineApi::ReadSecurities(reply.body, items));
+    EXPECT_GT(items.size(), 5000u);
+    EXPECT_LT(items.size(), 5100u);
+    const auto find = [&](const std::string& code) {
+        const auto it = std::find_if(items.begin(), items.end(), [&](const auto& i) { return i.code == code; });
+        return it == items.end() ? EngineApi::SecurityItem{} : *it;
+    };
+    EXPECT_EQ(find("sh600900").pinyin, "CJDL");
+    EXPECT_EQ(find("sh510300").type, "fund");
+    // A made-up listing is quoted under the name it is listed with.
+    const EngineApi::SecurityItem madeUp = items[items.size() / 2];
+    EXPECT_EQ(Quote(madeUp.code).name, madeUp.name);
+    // Asked without gzip, the engine sends the same list plain.
+    NetRequest plain = EngineApi::SecuritiesRequest(session);
+    plain.acceptGzip = false;
+    EXPECT_EQ(HttpFetch(plain).body, reply.body);
+
+    // --listings sets how many made-up ones come beside the named, and a
+    // new run lists the very same.
+    const size_t listedByDefault = items.size();
+    SimProcess few(VELMORA_SIM_PATH);
+    few.AddArgument("--listings=30");
+    ASSERT_TRUE(few.Start()) << few.LastError();
+    session.SetEngineAddress("127.0.0.1", few.EnginePort());
+    const std::string firstRun = HttpFetch(EngineApi::SecuritiesRequest(session)).body;
+    ASSERT_TRUE(EngineApi::ReadSecurities(firstRun, items));
+    EXPECT_EQ(items.size(), listedByDefault - 5000 + 30);
+    few.Stop();
+    ASSERT_TRUE(few.Restart()) << few.LastError();
+    EXPECT_EQ(HttpFetch(EngineApi::SecuritiesRequest(session)).body, firstRun);
+}
+
 TEST_F(SimContract, KlinesOfEveryPeriodEndAtTheCurrentPrice)
 {
     for (int period : {0, 3, 4, 5, 6, 7}) {

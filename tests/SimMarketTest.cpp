@@ -1,13 +1,16 @@
 // The simulated market: codes, the universe, the seeded price walk, the
 // trading minutes and the K-line history built on them.
+#include "http/Gzip.h"
 #include "market/KlineBuilder.h"
 #include "market/Market.h"
+#include "market/SecurityListing.h"
 #include "market/ShanghaiTime.h"
 #include "market/StockCode.h"
 #include "market/StockUniverse.h"
 #include "market/TradingSession.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -567,6 +570,120 @@ TEST(KlineBuilder, BarsStayOnTheirSecuritysGrid)
             EXPECT_EQ(third, c.thirdDecimal);
         }
     }
+}
+
+// The initials of a name are one upper-case letter for each Chinese
+// character and its Latin letters and digits as they are: a syllable of a
+// made-up name without its initials breaks this.
+bool InitialsFitTheName(const std::string& name, const std::string& initials)
+{
+    size_t at = 0;
+    for (size_t i = 0; i < name.size(); ++at) {
+        const auto lead = static_cast<unsigned char>(name[i]);
+        if (at >= initials.size())
+            return false;
+        if (lead < 0x80) {
+            if (initials[at] != static_cast<char>(std::toupper(lead)))
+                return false;
+            ++i;
+        } else {
+            if (initials[at] < 'A' || initials[at] > 'Z')
+                return false;
+            i += lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+        }
+    }
+    return at == initials.size();
+}
+
+TEST(SecurityListing, ListsTheNamedAndAFixedSpreadOverTheBoards)
+{
+    const SecurityListing listing(SecurityListing::kDefaultMadeUp);
+    const auto& items = listing.Items();
+    const size_t namedCount = StockUniverse::Known().size() + StockUniverse::Indices().size();
+    ASSERT_EQ(items.size(), namedCount + SecurityListing::kDefaultMadeUp);
+    std::map<StockCode::Board, int> madeUpByBoard;
+    std::set<std::string> named;
+    for (const StockInfo& known : StockUniverse::Known())
+        named.insert(known.canonical);
+    for (const IndexInfo& index : StockUniverse::Indices())
+        named.insert(index.info.canonical);
+    for (size_t i = 0; i < items.size(); ++i) {
+        SCOPED_TRACE(items[i].code);
+        if (i > 0) {
+            ASSERT_LT(items[i - 1].code, items[i].code); // ordered, each once
+        }
+        const auto code = StockCode::Parse(items[i].code);
+        ASSERT_TRUE(code);
+        EXPECT_EQ(code->Canonical(), items[i].code);
+        // The name is the one the quotes carry.
+        EXPECT_EQ(StockUniverse::Lookup(*code).name, items[i].name);
+        EXPECT_TRUE(InitialsFitTheName(items[i].name, items[i].initials)) << items[i].name << " " << items[i].initials;
+        const StockCode::Board board = code->GetBoard();
+        EXPECT_STREQ(items[i].type, board == StockCode::Board::Fund    ? "fund"
+                                    : board == StockCode::Board::Index ? "index"
+                                                                       : "stock");
+        if (!named.count(items[i].code))
+            ++madeUpByBoard[code->GetBoard()];
+    }
+    // About as the real market weighs its boards: main boards over half,
+    // ChiNext about a quarter, STAR a tenth, Beijing and funds the rest.
+    using Board = StockCode::Board;
+    EXPECT_EQ(madeUpByBoard[Board::Main], 2750);
+    EXPECT_EQ(madeUpByBoard[Board::ChiNext], 1150);
+    EXPECT_EQ(madeUpByBoard[Board::Star], 500);
+    EXPECT_EQ(madeUpByBoard[Board::Beijing], 250);
+    EXPECT_EQ(madeUpByBoard[Board::Fund], 350);
+
+    // The same list every time, and the count asked for.
+    const SecurityListing again(SecurityListing::kDefaultMadeUp);
+    EXPECT_EQ(again.Body(), listing.Body());
+    EXPECT_EQ(SecurityListing(0).Items().size(), namedCount);
+    EXPECT_EQ(SecurityListing(SecurityListing::kMostMadeUp).Items().size(), namedCount + SecurityListing::kMostMadeUp);
+}
+
+TEST(SecurityListing, NamedSecuritiesCarryTheirInitialsWithTheRightReadings)
+{
+    const SecurityListing listing(0);
+    std::map<std::string, std::string> initials;
+    for (const auto& item : listing.Items())
+        initials[item.name] = item.initials;
+    // 长 reads chang in 长江, 行 hang in 银行.
+    const std::pair<const char*, const char*> cases[] = {
+        {"长江电力", "CJDL"}, {"浦发银行", "PFYH"}, {"工商银行", "GSYH"},     {"万科A", "WKA"},
+        {"沪深300ETF", "HS300ETF"}, {"创业板50", "CYB50"}, {"京东方A", "JDFA"}, {"上证指数", "SZZS"},
+        {"深证成指", "SZCZ"},       {"沪深300", "HS300"},
+    };
+    for (const auto& [name, expected] : cases)
+        EXPECT_EQ(initials[name], expected) << name;
+}
+
+TEST(Gzip, CompressesWhatAClientThatTakesItAsksFor)
+{
+    const struct {
+        const char* header;
+        bool accepted;
+    } cases[] = {
+        {"gzip", true},        {"deflate, gzip;q=1.0, *;q=0.5", true}, {"GZip", true}, {" br , gzip ", true},
+        {"", false},           {"deflate", false},  {"gzip;q=0", false}, {"gzip; q=0.000", false},
+        {"x-gzip", false},     {"gzip;q=0.5", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Gzip::Accepted(c.header), c.accepted) << c.header;
+
+    const std::string body = SecurityListing(200).Body();
+    const std::string packed = Gzip::Compress(body);
+    EXPECT_LT(packed.size(), body.size() / 3);
+    z_stream stream{};
+    ASSERT_EQ(inflateInit2(&stream, 15 + 16), Z_OK); // gzip wrapper only
+    std::string unpacked(body.size() + 16, '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
+    stream.avail_in = static_cast<uInt>(packed.size());
+    stream.next_out = reinterpret_cast<Bytef*>(unpacked.data());
+    stream.avail_out = static_cast<uInt>(unpacked.size());
+    EXPECT_EQ(inflate(&stream, Z_FINISH), Z_STREAM_END);
+    unpacked.resize(stream.total_out);
+    inflateEnd(&stream);
+    EXPECT_EQ(unpacked, body);
 }
 
 } // namespace

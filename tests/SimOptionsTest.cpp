@@ -21,6 +21,7 @@ TEST(SimOptions, DefaultsAndEveryOption)
     EXPECT_EQ(o.session, TradingSession::Mode::Always);
     EXPECT_TRUE(o.demoAccounts.empty());
     EXPECT_EQ(o.maxCodes, 20000u);
+    EXPECT_EQ(o.listings, 5000u);
     EXPECT_EQ(o.hashThreads, 4u);
     EXPECT_EQ(o.tokenTtl, 43200);
     EXPECT_FALSE(o.maxConnections) << "the default, within the file limit";
@@ -45,10 +46,13 @@ TEST(SimOptions, DefaultsAndEveryOption)
     EXPECT_EQ(o.demoAccounts[1].name, "two");
     EXPECT_EQ(o.maxCodes, 1u);
     EXPECT_EQ(o.hashThreads, 1u);
-    ASSERT_TRUE(SimOptions::Parse({"--max-codes=1000000", "--hash-threads=64", "--token-ttl", "3"}, o, error)) << error;
+    ASSERT_TRUE(SimOptions::Parse({"--max-codes=1000000", "--hash-threads=64", "--token-ttl", "3", "--listings", "0"},
+                                  o, error))
+        << error;
     EXPECT_EQ(o.maxCodes, 1000000u);
     EXPECT_EQ(o.hashThreads, 64u);
     EXPECT_EQ(o.tokenTtl, 3);
+    EXPECT_EQ(o.listings, 0u);
     ASSERT_TRUE(SimOptions::Parse({"--max-connections", "50", "--max-connections-per-address=2", "--tls-cert",
                                    "c.pem", "--tls-key=k.pem", "--log-status"},
                                   o, error))
@@ -58,6 +62,8 @@ TEST(SimOptions, DefaultsAndEveryOption)
     EXPECT_EQ(o.tlsCert, "c.pem");
     EXPECT_EQ(o.tlsKey, "k.pem");
     EXPECT_TRUE(o.logStatus);
+    ASSERT_TRUE(SimOptions::Parse({"--listings=8000"}, o, error)) << error;
+    EXPECT_EQ(o.listings, 8000u);
 
     ASSERT_TRUE(SimOptions::Parse({"--help"}, o, error));
     EXPECT_TRUE(o.help);
@@ -114,6 +120,7 @@ TEST(SimOptions, BadArgumentsAreReported)
         {"--demo-password-file="}, {"--demo-password-file"},
         {"--max-connections", "0"}, {"--max-connections-per-address", "x"},
         {"--tls-cert", "c.pem"},    {"--tls-key", "k.pem"},     {"--tls-cert", ""},        {"--log-status=yes"},
+        {"--listings", "8001"},      {"--listings", "-1"},      {"--listings="},
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(args[0] + (args.size() > 1 ? " " + args[1] : ""));

@@ -21,6 +21,7 @@ inline void StartTerminal(QProcess& terminal, const TempDir& home, const std::st
     env.insert("XDG_RUNTIME_DIR", QString::fromStdString(home.File("runtime")));
     env.insert("XDG_CONFIG_HOME", QString::fromStdString(home.File("config")));
     env.insert("XDG_DATA_HOME", QString::fromStdString(home.File("data")));
+    env.insert("XDG_CACHE_HOME", QString::fromStdString(home.File("cache")));
     std::filesystem::create_directories(home.File("runtime"));
     std::filesystem::permissions(home.File("runtime"), std::filesystem::perms::owner_all);
     terminal.setProcessEnvironment(env);

@@ -20,6 +20,13 @@ target_compile_definitions(VelWindowsSimTest PRIVATE
     VELMORA_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
 add_dependencies(VelWindowsSimTest velmora-sim)
 
+velmora_add_test(VelSecurityFeedTest SOURCES VelSecurityFeedTest.cpp QT)
+target_compile_definitions(VelSecurityFeedTest PRIVATE VELMORA_SIM_PATH="$<TARGET_FILE:velmora-sim>")
+add_dependencies(VelSecurityFeedTest velmora-sim)
+velmora_add_test(VelSecuritySearchTest SOURCES VelSecuritySearchTest.cpp QT)
+target_compile_definitions(VelSecuritySearchTest PRIVATE VELMORA_SIM_PATH="$<TARGET_FILE:velmora-sim>")
+add_dependencies(VelSecuritySearchTest velmora-sim)
+
 # Windows on a real X display: each program starts an Xvfb of its own and
 # runs on the xcb platform, so the tray, the mapping of windows and the
 # pixels on the screen are the server's, not a stand-in's. Each program is
@@ -36,7 +43,7 @@ function(velmora_add_x11_test NAME)
     add_test(NAME ${NAME} COMMAND ${NAME})
     set_tests_properties(${NAME} PROPERTIES
         TIMEOUT 300
-        ENVIRONMENT "XDG_CONFIG_HOME=${VELMORA_TEST_HOME}/config;XDG_DATA_HOME=${VELMORA_TEST_HOME}/data;XDG_RUNTIME_DIR=${VELMORA_TEST_HOME}/runtime")
+        ENVIRONMENT "XDG_CONFIG_HOME=${VELMORA_TEST_HOME}/config;XDG_DATA_HOME=${VELMORA_TEST_HOME}/data;XDG_CACHE_HOME=${VELMORA_TEST_HOME}/cache;XDG_RUNTIME_DIR=${VELMORA_TEST_HOME}/runtime")
 endfunction()
 
 velmora_add_x11_test(VelTrayTest VelTrayTest.cpp)

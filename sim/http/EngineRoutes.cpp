@@ -1,10 +1,12 @@
 #include "EngineRoutes.h"
 
 #include "FormFields.h"
+#include "Gzip.h"
 #include "market/JsonReply.h"
 #include "market/KlineBuilder.h"
 #include "market/Market.h"
 #include "market/QuoteItem.h"
+#include "market/SecurityListing.h"
 
 #include <algorithm>
 #include <charconv>
@@ -152,13 +154,30 @@ void Status(SimResponse& res, Market& market)
     Send(res, reply);
 }
 
+// The whole list, a few hundred kilobytes of JSON, goes compressed to a
+// client that takes gzip.
+void Securities(const SimRequest& req, SimResponse& res, const SecurityListing& listing, const std::string& packed)
+{
+    if (Gzip::Accepted(req.acceptEncoding)) {
+        res.body = packed;
+        res.contentEncoding = "gzip";
+    } else {
+        res.body = listing.Body();
+    }
+}
+
 } // namespace
 
-void EngineRoutes::Install(SimRouter& router, Market& market)
+void EngineRoutes::Install(SimRouter& router, Market& market, const SecurityListing& listing)
 {
     router.Get("/api/quote", [&market](const SimRequest& req, SimResponse& res) { Quote(req, res, market); });
     router.Get("/api/kline", [&market](const SimRequest& req, SimResponse& res) { Kline(req, res, market); });
     router.Get("/api/minute",
                [&market](const SimRequest& req, SimResponse& res) { Minute(req, res, market); });
     router.Get("/api/status", [&market](const SimRequest&, SimResponse& res) { Status(res, market); });
+    // Compressed once: the list is the same for the whole run.
+    router.Get("/api/securities", [&listing, packed = Gzip::Compress(listing.Body())](const SimRequest& req,
+                                                                                    SimResponse& res) {
+        Securities(req, res, listing, packed);
+    });
 }

@@ -3,10 +3,11 @@
 #include "SimRouter.h"
 
 class Market;
+class SecurityListing;
 
-// The quote engine's four read-only routes: /api/quote, /api/kline,
-// /api/minute and /api/status.
+// The quote engine's read-only routes: /api/quote, /api/kline,
+// /api/minute, /api/status and /api/securities.
 class EngineRoutes {
 public:
-    static void Install(SimRouter& router, Market& market);
+    static void Install(SimRouter& router, Market& market, const SecurityListing& listing);
 };

@@ -276,6 +276,7 @@ asio::awaitable<typename HttpConnection<Stream>::Next> HttpConnection<Stream>::A
     request.method = std::string(message.method_string());
     request.target = std::string(message.target());
     request.path = request.target.substr(0, request.target.find('?'));
+    request.acceptEncoding = std::string(message[http::field::accept_encoding]);
     const size_t hosts = message.count(http::field::host);
     const bool awaitsContinue = beast::iequals(message[http::field::expect], "100-continue");
     bool whole = false; // the request was read to its end
@@ -333,6 +334,8 @@ asio::awaitable<bool> HttpConnection<Stream>::Write(SimResponse response, unsign
     reply.set(http::field::content_type, SimResponse::kContentType);
     if (!response.allow.empty())
         reply.set(http::field::allow, response.allow);
+    if (!response.contentEncoding.empty())
+        reply.set(http::field::content_encoding, response.contentEncoding);
     reply.keep_alive(keepAlive);
     reply.body() = std::move(response.body);
     reply.prepare_payload();

@@ -17,4 +17,6 @@ struct SimRequest {
     std::string client;
     // When its first byte came.
     Clock::time_point received;
+    // The Accept-Encoding header, as sent; empty when there was none.
+    std::string acceptEncoding = {};
 };

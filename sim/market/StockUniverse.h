@@ -9,6 +9,10 @@
 struct StockInfo {
     std::string canonical;
     std::string name;
+    // The upper-case initials of the name's pinyin, its Latin letters and
+    // digits kept as they are ("浦发银行" PFYH, "沪深300ETF" HS300ETF), by
+    // which a trader types a security in.
+    std::string initials;
     int64_t basePriceMills; // on the code's price grid; an index's level at the start
     // Most lots a second of trading adds to the volume.
     int64_t lotsPerSecond;

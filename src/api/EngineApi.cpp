@@ -61,6 +61,16 @@ constexpr NumberField kNumberFields[] = {
     {"limit_up", &QuoteItem::limit_up, true}, {"limit_down", &QuoteItem::limit_down, true},
 };
 
+// A reply of thousands of rows is read where it lies unless it needs
+// converting from GBK, into `converted`.
+std::string_view Utf8View(const std::string& body, std::string& converted)
+{
+    if (TextCodec::IsValidUtf8(body))
+        return body;
+    converted = TextCodec::ToUtf8(body);
+    return converted;
+}
+
 } // namespace
 
 double QuoteItem::Bid(int level) const
@@ -137,6 +147,13 @@ NetRequest StatusRequest(const SessionRecord& session)
     return session.EngineRequest(kStatusPath, kStatusTimeoutMs);
 }
 
+NetRequest SecuritiesRequest(const SessionRecord& session)
+{
+    NetRequest request = WithListLimit(session.EngineRequest(kSecuritiesPath, kSecuritiesTimeoutMs));
+    request.acceptGzip = true;
+    return request;
+}
+
 EngineReply RequestQuotes(const SessionRecord& session, const std::vector<std::string>& codes)
 {
     return Classify(HttpFetch(QuotesRequest(session, codes)));
@@ -160,14 +177,8 @@ EngineReply RequestStatus(const SessionRecord& session)
 bool ReadQuoteItems(const std::string& body, std::vector<QuoteItem>& items)
 {
     items.clear();
-    // A reply of thousands of codes is read where it lies unless it needs
-    // converting from GBK.
     std::string converted;
-    std::string_view text = body;
-    if (!TextCodec::IsValidUtf8(body)) {
-        converted = TextCodec::ToUtf8(body);
-        text = converted;
-    }
+    const std::string_view text = Utf8View(body, converted);
     // Each row is walked once. As with a lookup by key, the first member
     // of a name counts and a later one of the same name is ignored; a
     // field the row lacks stays empty or 0.
@@ -266,6 +277,39 @@ EngineStatus ReadStatus(const std::string& body)
     JsonGetBool(text, "logged_in", status.logged_in);
     status.sub_count = JsonGetInt(text, "sub_count", 0);
     return status;
+}
+
+bool ReadSecurities(const std::string& body, std::vector<SecurityItem>& items)
+{
+    items.clear();
+    std::string converted;
+    const std::string_view text = Utf8View(body, converted);
+    // The first member of a name counts, as in every lookup by key.
+    SecurityItem item;
+    std::string SecurityItem::*const fields[] = {&SecurityItem::code, &SecurityItem::name, &SecurityItem::pinyin,
+                                                 &SecurityItem::type};
+    constexpr std::string_view kNames[] = {"code", "name", "pinyin", "type"};
+    std::bitset<std::size(kNames)> seen;
+    JsonRowWalk walk;
+    walk.row = [&] {
+        item = SecurityItem();
+        seen.reset();
+    };
+    walk.member = [&](std::string_view name, size_t at) {
+        for (size_t f = 0; f < std::size(kNames); ++f) {
+            if (kNames[f] == name && !seen.test(f)) {
+                seen.set(f);
+                JsonRawAt(text, at, item.*fields[f]);
+            }
+        }
+    };
+    walk.done = [&] {
+        for (std::string SecurityItem::*field : fields)
+            item.*field = PeerText::Shown(item.*field);
+        if (!item.code.empty())
+            items.push_back(std::move(item));
+    };
+    return JsonWalkObjectArray(text, "items", walk);
 }
 
 } // namespace EngineApi

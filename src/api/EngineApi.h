@@ -14,10 +14,13 @@ class SessionRecord;
 namespace EngineApi {
 
 inline constexpr char kStatusPath[] = "/api/status";
+inline constexpr char kSecuritiesPath[] = "/api/securities";
 inline constexpr int kQuoteTimeoutMs = 2000;
 inline constexpr int kKLineTimeoutMs = 10000;
 inline constexpr int kMinuteTimeoutMs = 8000;
 inline constexpr int kStatusTimeoutMs = 600;
+// The whole list of securities, a few hundred kilobytes before compression.
+inline constexpr int kSecuritiesTimeoutMs = 10000;
 
 // "/api/quote?codes=" + the codes joined by "," and encoded as one value.
 std::string QuotePath(const std::vector<std::string>& codes);
@@ -51,6 +54,8 @@ NetRequest QuotesRequest(const SessionRecord& session, const std::vector<std::st
 NetRequest KLineRequest(const SessionRecord& session, const std::string& code, int period, int count);
 NetRequest MinuteRequest(const SessionRecord& session, const std::string& code);
 NetRequest StatusRequest(const SessionRecord& session);
+// Asks for the list gzip-compressed; the body comes back decoded.
+NetRequest SecuritiesRequest(const SessionRecord& session);
 
 // Send one request to the session's engine address with its time limit.
 EngineReply RequestQuotes(const SessionRecord& session, const std::vector<std::string>& codes);
@@ -135,5 +140,19 @@ struct EngineStatus {
 };
 
 EngineStatus ReadStatus(const std::string& body);
+
+// One listed security: `code` with its market prefix ("sh600000"), the
+// name, the upper-case pinyin initials of the name ("PFYH") and the type
+// ("stock", "fund" or "index").
+struct SecurityItem {
+    std::string code;
+    std::string name;
+    std::string pinyin;
+    std::string type;
+};
+
+// The objects of items, in reply order, those without a code left out.
+// False when the reply has no items array.
+bool ReadSecurities(const std::string& body, std::vector<SecurityItem>& items);
 
 } // namespace EngineApi

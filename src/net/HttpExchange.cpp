@@ -230,7 +230,7 @@ public:
                && Set(CURLOPT_NOSIGNAL, 1L);
     }
 
-    bool SetRequest(bool isPost, const std::string& requestBody, std::size_t maxBody)
+    bool SetRequest(bool isPost, const std::string& requestBody, std::size_t maxBody, bool acceptGzip)
     {
         m_exchange.maxBody = maxBody;
         // libcurl's own Accept and Expect lines are removed; a POST carries
@@ -244,6 +244,8 @@ public:
         bool methodSet = isPost
             ? Set(CURLOPT_POSTFIELDSIZE_LARGE, m_bodySize) && Set(CURLOPT_POSTFIELDS, requestBody.data())
             : Set(CURLOPT_HTTPGET, 1L);
+        if (acceptGzip && !Set(CURLOPT_ACCEPT_ENCODING, "gzip"))
+            return false;
         return methodSet
                && Set(CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1))
                && Set(CURLOPT_HTTPHEADER, m_headers)
@@ -347,7 +349,7 @@ CURL* HttpExchange::OpenHop()
         return Fail("winhttp open failed");
     if (!m_hop->SetConnection(m_target, timeLeft))
         return Fail("connect failed");
-    if (!m_hop->SetRequest(m_request.isPost, m_request.body, m_request.maxBodyBytes))
+    if (!m_hop->SetRequest(m_request.isPost, m_request.body, m_request.maxBodyBytes, m_request.acceptGzip))
         return Fail("open request failed");
     return m_hop->Easy();
 }

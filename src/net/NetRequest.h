@@ -22,6 +22,10 @@ struct NetRequest {
     // One deadline for the whole request, counted from its start.
     int timeoutMs = 0;
     std::size_t maxBodyBytes = kReplyLimit;
+    // Ask for a gzip-compressed answer and hand back the body decoded. Only
+    // the list of securities asks: every other request keeps the headers
+    // the services have always seen.
+    bool acceptGzip = false;
 };
 
 // What HttpRequest hands back, as a value: the success flag, the body, the

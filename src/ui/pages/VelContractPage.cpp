@@ -110,6 +110,26 @@ void CVelContractPage::OpenDailyHistory(const QString& code)
     OnQuery();
 }
 
+void CVelContractPage::ShowCode(const QString& code)
+{
+    if (m_code)
+        m_code->setText(code);
+    OnQuery();
+}
+
+QString CVelContractPage::Code() const
+{
+    return m_code ? m_code->text().trimmed() : QString();
+}
+
+void CVelContractPage::ToggleIntraday()
+{
+    if (!m_period)
+        return;
+    m_period->setCurrentIndex(m_period->currentIndex() == VelHistoryReport::kIntradayIndex ? 0 : VelHistoryReport::kIntradayIndex);
+    OnQuery();
+}
+
 bool CVelContractPage::ChartShown() const
 {
     return m_viewSwitch->Selected() == kChartSegment;

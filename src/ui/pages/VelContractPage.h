@@ -45,6 +45,12 @@ public:
 
     // The code into the code field, 日K线 chosen, and a query as 查询 runs it.
     void OpenDailyHistory(const QString& code);
+    // The code into the code field and a query with the period as chosen.
+    void ShowCode(const QString& code);
+    // The code field's text, trimmed.
+    QString Code() const;
+    // Between 分时 and 日K线 for the code in the field, asking again.
+    void ToggleIntraday();
     bool ChartShown() const;
 
 private:

@@ -326,6 +326,11 @@ void CVelQuotePage::OnAddToWatchlist()
         KsStatusBar::SetCurrentMessage(QStringLiteral("请输入要加入自选的代码"));
         return;
     }
+    WatchCodes(codes);
+}
+
+void CVelQuotePage::WatchCodes(const std::vector<std::string>& codes)
+{
     QStringList added, listed;
     bool saved = true;
     VelWatchList typed;
@@ -357,6 +362,23 @@ void CVelQuotePage::OnAddToWatchlist()
         parts << QStringLiteral("已在列表中：") + listed.join(separator);
     KsStatusBar::SetCurrentMessage(QStringLiteral("%1（共 %2 支）")
                                        .arg(parts.join(QStringLiteral("；")), QString::number(m_watchCodes.Size())));
+}
+
+QString CVelQuotePage::SelectedCode() const
+{
+    const int row = m_grid ? m_grid->SelectedRow() : -1;
+    return row >= 0 ? m_grid->CellText(row, 0) : QString();
+}
+
+QString CVelQuotePage::NeighbourCode(const QString& code, int step) const
+{
+    const int size = m_watchCodes.Size();
+    if (size == 0)
+        return QString();
+    const int at = m_watchCodes.IndexOf(code.toStdString());
+    const int from = at >= 0 ? at : (step > 0 ? -1 : size);
+    const int next = ((from + step) % size + size) % size;
+    return QString::fromStdString(m_watchCodes.Codes()[next]);
 }
 
 void CVelQuotePage::RequestHistory(int row)

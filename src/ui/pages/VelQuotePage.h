@@ -50,6 +50,15 @@ public:
     // False when the INI file could not be written (a full disk, a
     // read-only file): the list holds for this run only.
     bool SaveWatchCodes();
+    // 加自选 for the codes: each new one added, then quoted, and the status
+    // bar says which were added and which were listed already.
+    void WatchCodes(const std::vector<std::string>& codes);
+    // The code of the selected row; empty when none is selected.
+    QString SelectedCode() const;
+    // The code `step` places after `code` in the watchlist (before it for
+    // a negative step), going round at either end; a code not listed steps
+    // from the start (or the end). Empty for an empty list.
+    QString NeighbourCode(const QString& code, int step) const;
     // Sends the quote request; its reply fills the rows. A forced refresh
     // that finds a tick's request still out is sent when that one's reply
     // has been applied, so what it was for (a new code) is quoted.

@@ -135,6 +135,27 @@ void CVelTradePage::Prefill(const QString& code, bool sell, const QString& price
     SetFieldText(m_price, price);
 }
 
+QString CVelTradePage::Code() const
+{
+    return m_code ? m_code->text().trimmed() : QString();
+}
+
+void CVelTradePage::SetCode(const QString& code)
+{
+    SetFieldText(m_code, code);
+}
+
+void CVelTradePage::SetSide(bool sell)
+{
+    if (m_side)
+        m_side->setCurrentIndex(sell ? 1 : 0);
+}
+
+bool CVelTradePage::Selling() const
+{
+    return ChoiceIndex(m_side) == 1;
+}
+
 VelOrderForm CVelTradePage::Form() const
 {
     VelOrderForm form;

@@ -37,6 +37,12 @@ public:
     // Fills the form for an order the user chose elsewhere (the watchlist's
     // 买入 / 卖出): code, side and limit price; the quantity is left as it is.
     void Prefill(const QString& code, bool sell, const QString& price);
+    // The code field's text, trimmed.
+    QString Code() const;
+    // Another code into the code field; side, price type and the rest stay.
+    void SetCode(const QString& code);
+    void SetSide(bool sell);
+    bool Selling() const;
 
 private:
     // The form as typed, texts trimmed.

@@ -23,8 +23,10 @@
 #include "ui/res/ResourceIds.h"
 #include "ui/windows/VelOrderWatch.h"
 #include "ui/windows/VelProgramIcon.h"
+#include "ui/windows/VelHotkeys.h"
 #include "ui/windows/VelRelogin.h"
 #include "ui/windows/VelSectionTable.h"
+#include "ui/windows/VelSecurityFeed.h"
 #include "ui/windows/VelSideCardText.h"
 #include "ui/windows/VelTitleStrip.h"
 #include "ui/windows/VelTrayIcon.h"
@@ -112,6 +114,7 @@ void CVelDlg::OnInitDialog()
     setMinimumSize(VelWindowPlacement::kMinimumClient);
     PlaceAtStart();
 
+    m_securities = new CVelSecurityFeed(this);
     CreateChildren();
     LayoutChildren(width(), height());
 
@@ -247,6 +250,7 @@ void CVelDlg::CreateChildren()
     // then builds only the section it opens on, not the controls, grids and
     // fonts of five pages nobody has looked at yet.
     m_pages.assign(kVelSectionCount, nullptr);
+    m_hotkeys = new CVelHotkeys(this, this, m_securities->Directory());
 }
 
 void CVelDlg::SetSideCardsShown(bool shown)
@@ -288,10 +292,7 @@ void CVelDlg::LinkPage(int index)
 {
     if (index == VelSection::Quote) {
         auto* quotes = static_cast<CVelQuotePage*>(m_pages[index]);
-        connect(quotes, &CVelQuotePage::HistoryRequested, this, [this](const QString& code) {
-            SelectSection(VelSection::Contract);
-            static_cast<CVelContractPage*>(Page(VelSection::Contract))->OpenDailyHistory(code);
-        });
+        connect(quotes, &CVelQuotePage::HistoryRequested, m_hotkeys, &CVelHotkeys::OpenChart);
         connect(quotes, &CVelQuotePage::OrderRequested, this,
                 [this](const QString& code, bool sell, const QString& price) {
                     static_cast<CVelTradePage*>(Page(VelSection::Trade))->Prefill(code, sell, price);
@@ -346,6 +347,7 @@ void CVelDlg::SelectSection(int index)
             page->setVisible(page == shown);
     }
     shown->OnPageActivated();
+    m_hotkeys->SectionShown(index);
     RefreshSideCards();
 }
 
@@ -381,7 +383,12 @@ void CVelDlg::PollEngineStatus()
 {
     VelRequests::Engine(
         this, EngineApi::StatusRequest(SessionRecord::Instance()),
-        [this](const EngineApi::EngineReply& reply) { ShowEngineStatus(m_engine.Take(reply)); }, "status");
+        [this](const EngineApi::EngineReply& reply) {
+            if (reply.kind == EngineApi::EngineReply::Answered)
+                m_securities->EngineAnswered();
+            ShowEngineStatus(m_engine.Take(reply));
+        },
+        "status");
 }
 
 void CVelDlg::ShowEngineStatus(const CVelEngineStatus::Change& change)

@@ -11,8 +11,11 @@
 
 #include "ui/platform/CtlColorHandler.h"
 #include "ui/windows/VelEngineStatus.h"
+#include "ui/windows/VelSectionHost.h"
 #include "ui/windows/VelTitleStrip.h"
 
+class CVelHotkeys;
+class CVelSecurityFeed;
 class CVelTrayIcon;
 class KsCardPanel;
 class KsPageBase;
@@ -36,13 +39,13 @@ class QTimerEvent;
 //
 // Neither Enter nor Escape ends it: only a close request does (close box,
 // the strip's close button, the tray menu's 退出).
-class CVelDlg : public QDialog, public CtlColorHandler {
+class CVelDlg : public QDialog, public CtlColorHandler, public VelSectionHost {
     Q_OBJECT
 public:
     explicit CVelDlg(QWidget* parent = nullptr);
 
     // Makes section index current; an index outside the pages does nothing.
-    void SelectSection(int index);
+    void SelectSection(int index) override;
     // Rewrites both side cards for the current section.
     void RefreshSideCards();
     // Sends one "/api/status" request in the background, unless the last
@@ -51,17 +54,21 @@ public:
     // engine came or went, the status bar.
     void PollEngineStatus();
 
-    int CurrentSection() const { return m_currentSection; }
+    int CurrentSection() const override { return m_currentSection; }
     int PageCount() const { return static_cast<int>(m_pages.size()); }
     // The page of section index, built the first time it is shown or asked
     // for; null outside the sections.
-    KsPageBase* Page(int index);
+    KsPageBase* Page(int index) override;
     KsTopNav* Nav() const { return m_nav; }
     KsCardPanel* LeftCard() const { return m_leftCard; }
     KsCardPanel* RightCard() const { return m_rightCard; }
     KsStatusBar* StatusBar() const { return m_statusBar; }
     QPushButton* FoldButton() const { return m_fold; }
     const CVelEngineStatus& EngineStatus() const { return m_engine; }
+    // The listed securities the search looks in.
+    const CVelSecurityFeed& Securities() const { return *m_securities; }
+    // The window's keys and the search window (键盘精灵) they open.
+    CVelHotkeys& Hotkeys() const { return *m_hotkeys; }
     int CaptionHover() const { return m_caption.hover; }
     int CaptionPressed() const { return m_caption.pressed; }
 
@@ -154,6 +161,8 @@ private:
     bool m_maximised = false;
     QTimer m_placementTimer;
     CVelEngineStatus m_engine;
+    CVelSecurityFeed* m_securities = nullptr;
+    CVelHotkeys* m_hotkeys = nullptr;
     QIcon m_icon;
     int m_timerId = 0;
     QEventLoop* m_loop = nullptr;
