@@ -448,7 +448,9 @@ TEST_F(VelTradePageTest, SecondClickWhileTheOrderIsSentPlacesNothing)
     EXPECT_EQ(m_counter.Count(), 2);
 }
 
-TEST_F(VelTradePageTest, EnterInAFieldPlacesNoOrder)
+// Enter in 委托价格 or 委托数量 sends the order as 提交委托 does; in the code
+// it sends nothing, and it never ends the window.
+TEST_F(VelTradePageTest, EnterInPriceOrQuantitySubmitsTheOrder)
 {
     // The main window is a dialog, where Enter would click a default button.
     QDialog window;
@@ -459,16 +461,48 @@ TEST_F(VelTradePageTest, EnterInAFieldPlacesNoOrder)
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     m_counter.Reply(R"({"ok":true})");
-    QTest::mouseClick(page.Item<QPushButton>(IDC_TRADE_SUBMIT), Qt::LeftButton);
-    ASSERT_TRUE(WaitUntil([&] { return m_counter.Count() == 1 && !VelInputBlock::IsBlocked(&page); }));
-    for (int id : {IDC_TRADE_CODE, IDC_TRADE_PRICE, IDC_TRADE_QTY}) {
-        QTest::keyClick(page.Item(id), Qt::Key_Return);
-        QTest::keyClick(page.Item(id), Qt::Key_Enter);
-    }
-    // An order sent would hold the page at once, until its reply.
+    QTest::keyClick(page.Item(IDC_TRADE_CODE), Qt::Key_Return);
+    QTest::keyClick(page.Item(IDC_TRADE_CODE), Qt::Key_Enter);
     EXPECT_FALSE(VelInputBlock::IsBlocked(&page));
-    EXPECT_EQ(m_counter.Count(), 1);
+    EXPECT_EQ(m_counter.Count(), 0);
+    const std::pair<int, Qt::Key> keys[] = {{IDC_TRADE_PRICE, Qt::Key_Return}, {IDC_TRADE_QTY, Qt::Key_Enter}};
+    int sent = 0;
+    for (const auto& [id, key] : keys) {
+        QTest::keyClick(page.Item(id), key);
+        ++sent;
+        ASSERT_TRUE(WaitUntil([&] { return m_counter.Count() == sent && !VelInputBlock::IsBlocked(&page); }));
+    }
     EXPECT_TRUE(window.isVisible());
+}
+
+// ↑ and ↓ in 委托价格 step on the code's grid and stop at the day's limits.
+TEST_F(VelTradePageTest, ArrowsStepThePriceWithinTheLimits)
+{
+    PageTestService engine(false, "/api/quote");
+    engine.Reply(R"({"items":[{"code":"sh600000","last":10.5,"bid1":10.49,"ask1":10.5,)"
+                 R"("limit_up":11,"limit_down":9.5}]})");
+    SessionRecord::Instance().SetEngineAddress("127.0.0.1", engine.Port());
+    auto* depth = m_page->Item<VelDepthPanel>(IDC_TRADE_DEPTH);
+    Type(IDC_TRADE_CODE, QStringLiteral("sh600000"));
+    m_page->OnPageActivated();
+    ASSERT_TRUE(WaitUntil([&] { return depth->View().limitUp != QStringLiteral("--"); }));
+    auto* price = m_page->Item<QLineEdit>(IDC_TRADE_PRICE);
+    const struct {
+        const char* typed;
+        Qt::Key key;
+        int presses;
+        const char* shown;
+    } cases[] = {
+        {"10.98", Qt::Key_Up, 1, "10.99"}, {"10.98", Qt::Key_Up, 5, "11.00"},  {"10.005", Qt::Key_Down, 1, "10.00"},
+        {"9.52", Qt::Key_Down, 4, "9.50"}, {"", Qt::Key_Up, 1, "10.50"},       {"12", Qt::Key_Down, 1, "11.00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Type(IDC_TRADE_PRICE, QString::fromLatin1(c.typed));
+        for (int i = 0; i < c.presses; ++i)
+            QTest::keyClick(price, c.key);
+        EXPECT_EQ(price->text(), QString::fromLatin1(c.shown));
+    }
 }
 
 // A fund's book on the 0.001 grid: five asks over five bids with their 手,

@@ -5,7 +5,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <QKeyEvent>
+
 #include <algorithm>
+#include <cmath>
 
 #include "api/SecurityCode.h"
 #include "session/ConfigStore.h"
@@ -98,6 +101,14 @@ bool CVelTradePage::OnInitDialog()
         if (combo)
             connect(combo, &QComboBox::currentIndexChanged, this, &CVelTradePage::ShowAccountLines);
     }
+    // Enter in the price or the quantity sends the order as 提交委托 does,
+    // the confirmation included.
+    for (QLineEdit* field : {m_price, m_qty}) {
+        if (field)
+            connect(field, &QLineEdit::returnPressed, this, &CVelTradePage::OnSubmit);
+    }
+    if (m_price)
+        m_price->installEventFilter(this);
     connect(m_depth, &VelDepthPanel::PriceChosen, this, [this](const QString& price) { SetFieldText(m_price, price); });
 
     LayOutControls();
@@ -335,6 +346,41 @@ const EngineApi::QuoteItem* CVelTradePage::Book() const
     if (!m_book || m_bookCode != SecurityCode::Canonical(FieldText(m_code).toStdString()))
         return nullptr;
     return &*m_book;
+}
+
+bool CVelTradePage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_price && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Up || key == Qt::Key_Down) {
+            StepPrice(key == Qt::Key_Up ? 1 : -1);
+            return true;
+        }
+    }
+    return KsPageBase::eventFilter(watched, event);
+}
+
+void CVelTradePage::StepPrice(int steps)
+{
+    const int decimals = SecurityCode::PriceDecimals(FieldText(m_code).toStdString());
+    const double tick = decimals == 3 ? 0.001 : 0.01;
+    const EngineApi::QuoteItem* book = Book();
+    bool typed = false;
+    double price = FieldText(m_price).toDouble(&typed);
+    if (!typed || price <= 0) {
+        if (!book || book->last <= 0)
+            return;
+        price = book->last;
+        steps = 0;
+    }
+    // Onto the grid first, so a typed 10.005 steps to 10.01 or 10.00.
+    price = (std::round(price / tick) + steps) * tick;
+    if (book && book->limit_up > 0)
+        price = std::min(price, book->limit_up);
+    if (book && book->limit_down > 0)
+        price = std::max(price, book->limit_down);
+    if (price > 0)
+        SetFieldText(m_price, QString::number(price, 'f', decimals));
 }
 
 void CVelTradePage::SetResult(const QString& text)

@@ -44,6 +44,10 @@ public:
     void SetSide(bool sell);
     bool Selling() const;
 
+protected:
+    // ↑ and ↓ in 委托价格 step the price.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     // The form as typed, texts trimmed.
     VelOrderForm Form() const;
@@ -65,6 +69,10 @@ private:
     const EngineApi::QuoteItem* Book() const;
 
     void SetResult(const QString& text);
+    // The price `steps` steps of the code's grid (0.01, or 0.001 for a fund)
+    // up or down, never past the day's limits when the book gives them. An
+    // empty price starts from the last price.
+    void StepPrice(int steps);
 
     // The template's controls, looked up once after it is built; each is
     // null when the template lacks it.

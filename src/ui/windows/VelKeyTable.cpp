@@ -16,6 +16,8 @@ const std::vector<VelKeyText>& VelKeyTable()
         {"F4", "深证成指日K线"},
         {"Ctrl+1 … Ctrl+6", "行情、交易、持仓、合约、复盘、设置"},
         {"PageUp / PageDown", "合约、交易：自选列表中的上一只 / 下一只"},
+        {"Enter", "交易：在委托价格或委托数量中提交委托"},
+        {"↑ / ↓", "交易：委托价格按最小变动价位升降"},
         {"Shift+F1", "本快捷键表"},
     };
     return table;
