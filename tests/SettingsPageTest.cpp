@@ -153,7 +153,8 @@ TEST_F(SettingsPageTest, LayoutFollowsThePageWidthAndLeavesTheNoteInPlace)
             EXPECT_EQ(m_page->Item(c.id)->geometry(), c.rect) << c.id << " at width " << w;
         EXPECT_EQ(DialogItem::Label(m_page, 0)->geometry(), notePlace) << w;
         // The later settings find room beside those, inside the page.
-        for (const int id : {IDC_SETTINGS_CONFIRM_ORDERS, IDC_SETTINGS_CHANGE_COLORS_LABEL, IDC_SETTINGS_CHANGE_COLORS}) {
+        for (const int id : {IDC_SETTINGS_CONFIRM_ORDERS, IDC_SETTINGS_CHANGE_COLORS_LABEL, IDC_SETTINGS_CHANGE_COLORS,
+                             IDC_SETTINGS_ORDER_NOTICES}) {
             const QRect place = m_page->Item(id)->geometry();
             EXPECT_TRUE(m_page->rect().contains(place)) << id << " at width " << w;
             EXPECT_FALSE(place.intersects(notePlace)) << id;
@@ -192,6 +193,13 @@ TEST_F(SettingsPageTest, ChangeColorsAndConfirmOrdersShowTheStoredValues)
         EXPECT_EQ(ChangeColors()->currentText(), QString::fromUtf8(c.shown)) << ini;
         EXPECT_EQ(Button(IDC_SETTINGS_CONFIRM_ORDERS)->isChecked(), c.confirmTicked) << ini;
     }
+    // Order notices are on unless switched off.
+    EXPECT_EQ(Button(IDC_SETTINGS_ORDER_NOTICES)->text(), QString::fromUtf8("成交撤单提醒"));
+    for (const auto& [ini, ticked] : {std::pair{"", true}, {"OrderNotices=0\n", false}, {"OrderNotices=1\n", true}}) {
+        WriteFileBytes(ConfigStore::Instance().Path(), std::string("[VelmoraStockAgent]\n") + ini);
+        m_page->OnPageActivated();
+        EXPECT_EQ(Button(IDC_SETTINGS_ORDER_NOTICES)->isChecked(), ticked) << ini;
+    }
 }
 
 TEST_F(SettingsPageTest, SaveWritesTheNewKeysAfterAutoRefreshAndBeforeUiTheme)
@@ -210,6 +218,7 @@ TEST_F(SettingsPageTest, SaveWritesTheNewKeysAfterAutoRefreshAndBeforeUiTheme)
                                                              "AutoRefresh=1\n"
                                                              "ChangeColors=green-up\n"
                                                              "ConfirmOrders=1\n"
+                                                             "OrderNotices=1\n"
                                                              "\n[VelmoraStockAgentApp]\n"
                                                              "SideCards=1\n"
                                                              "UiTheme=dark\n");
@@ -228,6 +237,9 @@ TEST_F(SettingsPageTest, SaveWritesTheNewKeysAfterAutoRefreshAndBeforeUiTheme)
         EXPECT_EQ(Ini(kConfirmOrders), c.confirm ? "1" : "0");
         EXPECT_EQ(m_host.Message(), QString::fromUtf8("设置已保存"));
     }
+    Click(IDC_SETTINGS_ORDER_NOTICES);
+    Save();
+    EXPECT_EQ(Ini(kOrderNotices), "0");
 }
 
 TEST_F(SettingsPageTest, SavedChangeColorsTakeEffectAtOnce)

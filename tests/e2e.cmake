@@ -13,6 +13,10 @@ velmora_add_test(EndToEndSessionTest SOURCES EndToEndSessionTest.cpp TerminalFlo
 target_compile_definitions(EndToEndSessionTest PRIVATE VELMORA_SIM_PATH="$<TARGET_FILE:velmora-sim>")
 add_dependencies(EndToEndSessionTest velmora-sim)
 
+velmora_add_test(EndToEndNoticesTest SOURCES EndToEndNoticesTest.cpp TerminalFlow.cpp LIBS nlohmann_json::nlohmann_json QT)
+target_compile_definitions(EndToEndNoticesTest PRIVATE VELMORA_SIM_PATH="$<TARGET_FILE:velmora-sim>")
+add_dependencies(EndToEndNoticesTest velmora-sim)
+
 velmora_add_test(EndToEndProcessTest SOURCES EndToEndProcessTest.cpp QT)
 target_compile_definitions(EndToEndProcessTest PRIVATE
     VELMORA_SIM_PATH="$<TARGET_FILE:velmora-sim>"

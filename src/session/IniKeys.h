@@ -57,6 +57,9 @@ inline constexpr const char* kChangeColorsRedUp = "red-up";
 inline constexpr const char* kChangeColorsGreenUp = "green-up";
 //   ConfirmOrders: 提交委托 asks first.
 inline constexpr IniKey kConfirmOrders{kSessionSection, "ConfirmOrders", IniType::Boolean, "0"};
+//   OrderNotices: the order list is asked for every 3 s while logged in, and
+//   each fill, withdrawal or rejection is told.
+inline constexpr IniKey kOrderNotices{kSessionSection, "OrderNotices", IniType::Boolean, "1"};
 //   WatchCodes: codes joined by ",".
 inline constexpr IniKey kWatchCodes{kSessionSection, "WatchCodes", IniType::Text, "sh600000,sz300905,sh688981"};
 

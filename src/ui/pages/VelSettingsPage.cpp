@@ -41,6 +41,7 @@ bool CVelSettingsPage::OnInitDialog()
     m_save = Item<QPushButton>(IDC_SETTINGS_SAVE);
     m_about = Item<QPushButton>(IDC_SETTINGS_ABOUT);
     m_confirmOrders = Item<QAbstractButton>(IDC_SETTINGS_CONFIRM_ORDERS);
+    m_orderNotices = Item<QAbstractButton>(IDC_SETTINGS_ORDER_NOTICES);
     m_sideCards = Item<QAbstractButton>(IDC_SETTINGS_SIDE_CARDS);
     m_changeColors = Item<QComboBox>(IDC_SETTINGS_CHANGE_COLORS);
     if (m_changeColors) {
@@ -85,6 +86,8 @@ void CVelSettingsPage::LoadSettingsFields()
         m_autoRefresh->setChecked(config.GetBool(kAutoRefresh));
     if (m_confirmOrders)
         m_confirmOrders->setChecked(config.GetBool(kConfirmOrders));
+    if (m_orderNotices)
+        m_orderNotices->setChecked(config.GetBool(kOrderNotices));
     ShowSideCardsChoice(config.GetInt(kSideCards) != 0);
     if (m_changeColors) {
         const KsRiseFall::Scheme scheme = VelChangeColors::FromIni(config.GetString(kChangeColors));
@@ -111,6 +114,7 @@ void CVelSettingsPage::SaveSettings()
     const int port = SessionRecord::PortOrDefault(CNumber::ToInt(fieldText(m_port)));
     const bool autoRefresh = ticked(m_autoRefresh);
     const bool confirmOrders = ticked(m_confirmOrders);
+    const bool orderNotices = ticked(m_orderNotices);
     const bool sideCards = ticked(m_sideCards);
     const int schemeIndex = m_changeColors ? m_changeColors->currentIndex() : 0;
     const auto scheme = schemeIndex > 0 && schemeIndex <= static_cast<int>(KsRiseFall::Scheme::GreenRising)
@@ -124,6 +128,7 @@ void CVelSettingsPage::SaveSettings()
     written &= config.SetBool(kAutoRefresh, autoRefresh);
     written &= config.SetString(kChangeColors, VelChangeColors::IniText(scheme));
     written &= config.SetBool(kConfirmOrders, confirmOrders);
+    written &= config.SetBool(kOrderNotices, orderNotices);
     written &= config.SetInt(kSideCards, sideCards ? 1 : 0);
 
     SessionRecord& session = SessionRecord::Instance();

@@ -47,6 +47,7 @@ private:
     QAbstractButton* m_dark = nullptr;
     QAbstractButton* m_light = nullptr;
     QAbstractButton* m_confirmOrders = nullptr;
+    QAbstractButton* m_orderNotices = nullptr;
     QAbstractButton* m_sideCards = nullptr;
     // Its items are in the order of KsRiseFall::Scheme.
     QComboBox* m_changeColors = nullptr;

@@ -134,6 +134,8 @@ constexpr std::array kSettingsControls{
     DialogControl{IDC_SETTINGS_CHANGE_COLORS, "ComboBox", "", kDropList, 280, 114, 80, 80, {376, 138, 120, 24}},
     DialogControl{IDC_SETTINGS_SIDE_CARDS, "Button", "显示侧边信息卡片",
                   Ws::Child | Ws::Visible | Bs::AutoCheckBox, 230, 152, 100, 10, {296, 182, 160, 24}},
+    DialogControl{IDC_SETTINGS_ORDER_NOTICES, "Button", "成交撤单提醒",
+                  Ws::Child | Ws::Visible | Bs::AutoCheckBox, 340, 90, 100, 10, {476, 106, 160, 24}},
 };
 
 constexpr std::array kTemplates{

@@ -107,3 +107,5 @@ inline constexpr int IDC_SETTINGS_CHANGE_COLORS_LABEL = 3114;
 inline constexpr int IDC_SETTINGS_CHANGE_COLORS = 3115;
 inline constexpr int IDC_SETTINGS_CONFIRM_ORDERS = 3116;
 inline constexpr int IDC_SETTINGS_SIDE_CARDS = 3130;
+// 成交撤单提醒 (OrderNotices).
+inline constexpr int IDC_SETTINGS_ORDER_NOTICES = 3131;

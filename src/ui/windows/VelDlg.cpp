@@ -21,6 +21,7 @@
 #include "ui/requests/VelRequests.h"
 #include "ui/res/DialogTemplates.h"
 #include "ui/res/ResourceIds.h"
+#include "ui/windows/VelOrderWatch.h"
 #include "ui/windows/VelProgramIcon.h"
 #include "ui/windows/VelHotkeys.h"
 #include "ui/windows/VelRelogin.h"
@@ -135,6 +136,8 @@ void CVelDlg::OnInitDialog()
             Restore();
     });
     connect(relogin, &CVelRelogin::SessionChanged, this, [this] { SelectSection(m_currentSection); });
+    auto* orders = new CVelOrderWatch(this);
+    connect(orders, &CVelOrderWatch::Changed, this, &CVelDlg::ShowOrderNotices);
     PollEngineStatus();
 }
 
@@ -398,6 +401,18 @@ void CVelDlg::ShowEngineStatus(const CVelEngineStatus::Change& change)
     RefreshSideCards();
     if (change.onlineChanged)
         KsStatusBar::SetCurrentMessage(text);
+}
+
+void CVelDlg::ShowOrderNotices(const QStringList& notices)
+{
+    for (const QString& notice : notices)
+        m_tray->ShowMessage(notice);
+    KsStatusBar::SetCurrentMessage(notices.join(QStringLiteral("；")));
+    // The pages of the account follow the counter in view; the others ask
+    // again when next shown.
+    if (m_currentSection == VelSection::Review || m_currentSection == VelSection::Position
+        || m_currentSection == VelSection::Trade)
+        Page(m_currentSection)->OnPageActivated();
 }
 
 void CVelDlg::OnTick()

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QIcon>
 #include <QPoint>
+#include <QStringList>
 #include <QTimer>
 
 #include <optional>
@@ -134,6 +135,9 @@ private:
     void FollowSideCards(bool shown);
     void ShowSideCardsState();
     void OnTick();
+    // Fills, withdrawals and rejections the counter reported: in the status
+    // bar and as the tray icon's message.
+    void ShowOrderNotices(const QStringList& notices);
     void ShowEngineStatus(const CVelEngineStatus::Change& change);
     void OnTrayNotify(qintptr mouseEvent);
     void SetCaptionHover(int hover);

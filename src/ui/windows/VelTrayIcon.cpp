@@ -76,3 +76,9 @@ CVelTrayIcon::Command CVelTrayIcon::RunMenu(const QPoint& pos)
         return CommandExit;
     return CommandNone;
 }
+
+void CVelTrayIcon::ShowMessage(const QString& text)
+{
+    if (m_tray)
+        m_tray->showMessage(QString::fromUtf8("Velmora股票交易终端"), text);
+}

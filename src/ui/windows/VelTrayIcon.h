@@ -32,6 +32,9 @@ public:
     // Takes the icon away; harmless when it is not shown.
     void Remove();
     bool IsAdded() const { return m_tray != nullptr; }
+    // The icon's balloon message, which reaches a window hidden to the
+    // tray; nothing without an icon.
+    void ShowMessage(const QString& text);
 
     // Builds the menu 打开主窗口 / 隐藏到托盘 / 退出 afresh, runs it at pos
     // and returns the chosen command, CommandNone when dismissed.

@@ -1,0 +1,74 @@
+// Orders that report themselves, against a real velmora-sim: an order of
+// the account placed elsewhere is told in the status bar, and 复盘 follows
+// it without a click.
+#include "TerminalFlow.h"
+
+#include "PageHostWindow.h" // PrintTo for QString
+
+#include "session/SessionRecord.h"
+#include "ui/kit/KsGridCtrl.h"
+#include "ui/res/ResourceIds.h"
+#include "ui/windows/VelLoginDlg.h"
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+// A market buy of 100 sh600000, placed past the terminal: it fills at once.
+nlohmann::json BuyElsewhere(const SimProcess& sim, const std::string& token)
+{
+    httplib::Client counter("127.0.0.1", sim.CounterPort());
+    const auto reply = counter.Post("/api/order.php",
+                                    "action=place&user=" + sim.DemoUser() + "&token=" + token +
+                                        "&code=sh600000&side=buy&price_type=market&price=0&qty=100",
+                                    "application/x-www-form-urlencoded");
+    return reply ? nlohmann::json::parse(reply->body) : nlohmann::json();
+}
+
+std::string Token(const SimProcess& sim)
+{
+    httplib::Client counter("127.0.0.1", sim.CounterPort());
+    const auto reply = counter.Post("/api/login.php",
+                                    "action=login&user=" + sim.DemoUser() + "&pass=" + sim.DemoPassword(),
+                                    "application/x-www-form-urlencoded");
+    return reply ? nlohmann::json::parse(reply->body).value("token", "") : "";
+}
+
+double LastFillPrice(const SimProcess& sim, const std::string& token)
+{
+    httplib::Client counter("127.0.0.1", sim.CounterPort());
+    const auto reply = counter.Get("/api/orders.php?user=" + sim.DemoUser() + "&token=" + token);
+    return reply ? nlohmann::json::parse(reply->body).at("orders").at(0).at("avg_price").get<double>() : -1;
+}
+
+} // namespace
+
+class EndToEndNotices : public TerminalFlow {};
+
+// The fill made before the login is the baseline and told by no notice; the
+// one after it is told once, and the open 复盘 lists it.
+TEST_F(EndToEndNotices, AFillElsewhereIsToldAndTheReviewFollows)
+{
+    ASSERT_EQ(BuyElsewhere(m_sim, Token(m_sim)).value("ok", false), true);
+    auto login = OpenLogin();
+    LogIn(*login, m_sim.DemoPassword());
+    ASSERT_EQ(login->result(), QDialog::Accepted);
+    login.reset();
+    auto window = OpenMainWindow();
+    GoTo(*window, Review);
+    KsGridCtrl* orders = Grid(*window, Review, IDC_REVIEW_GRID);
+    ASSERT_NE(orders, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return orders->RowCount() == 1; }));
+    // The page's own request and the watch's first poll, the baseline.
+    const std::string polls = "GET /api/orders.php user=" + m_sim.DemoUser() + " 200";
+    ASSERT_TRUE(WaitUntil([&] { return SimLogLines(m_sim, polls) >= 2; }));
+
+    const std::string token = SessionRecord::Instance().Token;
+    ASSERT_EQ(BuyElsewhere(m_sim, token).value("ok", false), true);
+    const QString notice =
+        QString::fromUtf8("成交：买入 sh600000 100 股，成交价 %1").arg(LastFillPrice(m_sim, token), 0, 'f', 2);
+    ASSERT_TRUE(WaitUntil([&] { return StatusMessage(*window) == notice; })) << StatusMessage(*window).toStdString();
+    EXPECT_TRUE(WaitUntil([&] { return orders->RowCount() == 2; })) << "without a click";
+    EXPECT_EQ(orders->CellText(0, 7), QString::fromUtf8("已成"));
+}
