@@ -121,7 +121,10 @@ void BM_LiveResizeWith2000Codes(benchmark::State& state)
 
     auto window = std::make_unique<CVelDlg>();
     window->show();
-    QTest::qWaitForWindowExposed(window.get());
+    if (!QTest::qWaitForWindowExposed(window.get())) {
+        state.SkipWithError("the main window was never exposed");
+        return;
+    }
     auto* grid = qobject_cast<QTreeWidget*>(window->Page(0)->Item(IDC_QUOTE_GRID));
     // The opening refresh has filled the last row's price.
     if (!grid || !Until([&] { return grid->topLevelItemCount() == kCodes && !grid->topLevelItem(kCodes - 1)->text(2).isEmpty()
@@ -145,7 +148,10 @@ void BM_LiveResizeWith2000Codes(benchmark::State& state)
     auto* plainPaints = new PaintCounter(&plain);
     plain.resize(kFrom);
     plain.show();
-    QTest::qWaitForWindowExposed(&plain);
+    if (!QTest::qWaitForWindowExposed(&plain)) {
+        state.SkipWithError("the plain window was never exposed");
+        return;
+    }
 
     std::vector<double> terminal, yardstick;
     for (auto _ : state) {

@@ -1,6 +1,6 @@
 // The main window's size and state: the strip's maximise button and double
 // click, the start and minimum sizes, and WindowGeometry kept between starts.
-#include "VelWindowsTestEnv.h"
+#include "VelMainWindowTest.h"
 
 #include "session/IniKeys.h"
 #include "ui/kit/KsCardPanel.h"
@@ -19,16 +19,8 @@
 
 namespace {
 
-class DlgPlacementTest : public VelWindowsTest {
+class DlgPlacementTest : public VelMainWindowTest {
 protected:
-    std::unique_ptr<CVelDlg> Open()
-    {
-        auto dlg = std::make_unique<CVelDlg>();
-        dlg->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(dlg.get()));
-        return dlg;
-    }
-
     static QRect Available() { return QGuiApplication::primaryScreen()->availableGeometry(); }
 
     static std::string Stored() { return Ini(IniKeys::kAppSection, IniKeys::kWindowGeometry.name); }

@@ -1,6 +1,6 @@
 #include "PageTestService.h"
 #include "EndToEndWait.h"
-#include "VelWindowsTestEnv.h"
+#include "VelMainWindowTest.h"
 
 #include "session/IniKeys.h"
 #include "support/HeldServer.h"
@@ -110,16 +110,8 @@ private:
     std::vector<std::string> m_targets;
 };
 
-class DlgTest : public VelWindowsTest {
+class DlgTest : public VelMainWindowTest {
 protected:
-    std::unique_ptr<CVelDlg> Open()
-    {
-        auto dlg = std::make_unique<CVelDlg>();
-        dlg->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(dlg.get()));
-        return dlg;
-    }
-
     static QString Message() { return KsStatusBar::Current() ? KsStatusBar::Current()->Message() : QString(); }
 
     static void ClickSection(CVelDlg& dlg, int index)

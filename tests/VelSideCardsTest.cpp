@@ -1,7 +1,7 @@
 // The side cards fold away and come back by the edge button, F9 and the
 // settings page; the page area takes their room at once and the choice is
 // kept for the next start.
-#include "VelWindowsTestEnv.h"
+#include "VelMainWindowTest.h"
 
 #include "session/IniKeys.h"
 #include "ui/kit/KsButton.h"
@@ -20,16 +20,8 @@
 
 namespace {
 
-class SideCardsTest : public VelWindowsTest {
+class SideCardsTest : public VelMainWindowTest {
 protected:
-    std::unique_ptr<CVelDlg> Open()
-    {
-        auto dlg = std::make_unique<CVelDlg>();
-        dlg->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(dlg.get()));
-        return dlg;
-    }
-
     static std::string Stored() { return Ini(IniKeys::kAppSection, IniKeys::kSideCards.name); }
 
     static void ExpectShown(CVelDlg& dlg, bool shown)

@@ -1,5 +1,7 @@
 #include "Gzip.h"
 
+#include "HeaderText.h"
+
 #include <zlib.h>
 
 #include <algorithm>
@@ -7,15 +9,6 @@
 #include <stdexcept>
 
 namespace {
-
-std::string_view Trim(std::string_view text)
-{
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
-}
 
 bool SameLetters(std::string_view a, std::string_view b)
 {
@@ -27,7 +20,7 @@ bool SameLetters(std::string_view a, std::string_view b)
 // "q=0", "q=0.0", "q=0.000": the client refuses the coding.
 bool IsZeroWeight(std::string_view parameter)
 {
-    parameter = Trim(parameter);
+    parameter = TrimHeaderBlanks(parameter);
     if (parameter.size() < 3 || std::tolower(static_cast<unsigned char>(parameter[0])) != 'q' || parameter[1] != '=')
         return false;
     parameter.remove_prefix(2);
@@ -63,7 +56,7 @@ bool Gzip::Accepted(std::string_view acceptEncoding)
         acceptEncoding.remove_prefix(std::min(comma + 1, acceptEncoding.size()));
         const size_t semicolon = coding.find(';');
         const bool refused = semicolon != std::string_view::npos && IsZeroWeight(coding.substr(semicolon + 1));
-        if (SameLetters(Trim(coding.substr(0, semicolon)), "gzip") && !refused)
+        if (SameLetters(TrimHeaderBlanks(coding.substr(0, semicolon)), "gzip") && !refused)
             return true;
     }
     return false;

@@ -1,5 +1,7 @@
 #include "RequestChecks.h"
 
+#include "HeaderText.h"
+
 #include <vector>
 
 namespace {
@@ -7,15 +9,6 @@ namespace {
 bool IsDigit(char c)
 {
     return c >= '0' && c <= '9';
-}
-
-std::string_view Trim(std::string_view text)
-{
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
 }
 
 // Coding names are case-insensitive.
@@ -71,7 +64,7 @@ int RequestChecks::CheckTransferCodings(std::string_view codings)
             comma = codings.size();
         // A coding may carry parameters ("gzip;q=1"): its name is what counts.
         std::string_view item = codings.substr(start, comma - start);
-        item = Trim(item.substr(0, item.find(';')));
+        item = TrimHeaderBlanks(item.substr(0, item.find(';')));
         if (!item.empty())
             list.push_back(item);
         start = comma + 1;
