@@ -9,6 +9,7 @@
 #include "ui/kit/KsGridCtrl.h"
 #include "ui/res/ResourceIds.h"
 #include "ui/windows/VelLoginDlg.h"
+#include "ui/windows/VelSecurityFeed.h"
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -64,10 +65,13 @@ TEST_F(EndToEndNotices, AFillElsewhereIsToldAndTheReviewFollows)
     const std::string polls = "GET /api/orders.php user=" + m_sim.DemoUser() + " 200";
     ASSERT_TRUE(WaitUntil([&] { return SimLogLines(m_sim, polls) >= 2; }));
 
+    // The notice names the security once the engine's list is in.
+    ASSERT_TRUE(WaitUntil([&] { return window->Securities().Directory().Find("sh600000") != nullptr; }));
+
     const std::string token = SessionRecord::Instance().Token;
     ASSERT_EQ(BuyElsewhere(m_sim, token).value("ok", false), true);
     const QString notice =
-        QString::fromUtf8("成交：买入 sh600000 100 股，成交价 %1").arg(LastFillPrice(m_sim, token), 0, 'f', 2);
+        QString::fromUtf8("成交：买入 sh600000 浦发银行 100 股，成交价 %1").arg(LastFillPrice(m_sim, token), 0, 'f', 2);
     ASSERT_TRUE(WaitUntil([&] { return StatusMessage(*window) == notice; })) << StatusMessage(*window).toStdString();
     EXPECT_TRUE(WaitUntil([&] { return orders->RowCount() == 2; })) << "without a click";
     EXPECT_EQ(orders->CellText(0, 7), QString::fromUtf8("已成"));

@@ -62,4 +62,13 @@ TEST(OrderNotices, WithoutANameTheCodeStandsAlone)
               std::vector<std::string>{"已撤单：买入 sh600000 100 股"});
 }
 
+TEST(OrderNotices, AFundsFillPriceKeepsThreeDecimals)
+{
+    OrderRecord fund = Order("2", "已成");
+    fund.code = "sh510300";
+    fund.avg_price = 3.912;
+    EXPECT_EQ(OrderNotices::Changes({}, {fund}, nullptr),
+              std::vector<std::string>{"成交：买入 sh510300 100 股，成交价 3.912"});
+}
+
 } // namespace

@@ -1,5 +1,7 @@
 #include "api/OrderNotices.h"
 
+#include "api/SecurityCode.h"
+
 #include <cstdio>
 #include <map>
 
@@ -16,10 +18,11 @@ std::string Describe(const CounterApi::OrderRecord& order, const OrderNotices::N
            order.qty + " 股";
 }
 
-std::string Price(double price)
+// Funds trade in steps of 0.001 yuan, so their prices keep three decimals.
+std::string Price(double price, const std::string& code)
 {
     char text[32];
-    std::snprintf(text, sizeof text, "%.2f", price);
+    std::snprintf(text, sizeof text, "%.*f", SecurityCode::PriceDecimals(code), price);
     return text;
 }
 
@@ -27,7 +30,7 @@ std::string Notice(const CounterApi::OrderRecord& order, const OrderNotices::Nam
 {
     if (order.status == kFilled) {
         const double price = order.avg_price > 0 ? order.avg_price : order.price;
-        return "成交：" + Describe(order, nameOf) + "，成交价 " + Price(price);
+        return "成交：" + Describe(order, nameOf) + "，成交价 " + Price(price, order.code);
     }
     if (order.status == kWithdrawn)
         return "已撤单：" + Describe(order, nameOf);

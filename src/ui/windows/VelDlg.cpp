@@ -136,7 +136,7 @@ void CVelDlg::OnInitDialog()
             Restore();
     });
     connect(relogin, &CVelRelogin::SessionChanged, this, [this] { SelectSection(m_currentSection); });
-    auto* orders = new CVelOrderWatch(this);
+    auto* orders = new CVelOrderWatch(this, m_securities->Directory());
     connect(orders, &CVelOrderWatch::Changed, this, &CVelDlg::ShowOrderNotices);
     PollEngineStatus();
 }

@@ -12,7 +12,8 @@ const char* const kSlot = "order-watch";
 
 } // namespace
 
-CVelOrderWatch::CVelOrderWatch(QObject* parent) : QObject(parent)
+CVelOrderWatch::CVelOrderWatch(QObject* parent, const SecurityDirectory& securities)
+    : QObject(parent), m_securities(securities)
 {
     m_timer.setInterval(kPollMs);
     connect(&m_timer, &QTimer::timeout, this, &CVelOrderWatch::Poll);
@@ -44,7 +45,11 @@ void CVelOrderWatch::OnReply(const CounterApi::CounterReply& reply)
     std::vector<CounterApi::OrderRecord> orders = CounterApi::ReadOrders(reply.body);
     if (m_last) {
         QStringList notices;
-        for (const std::string& notice : OrderNotices::Changes(*m_last, orders, nullptr))
+        const auto nameOf = [this](const std::string& code) {
+            const SecurityDirectory::Item* item = m_securities.Find(code);
+            return item ? item->name : std::string();
+        };
+        for (const std::string& notice : OrderNotices::Changes(*m_last, orders, nameOf))
             notices.push_back(QString::fromStdString(notice));
         if (!notices.isEmpty())
             emit Changed(notices);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/CounterApi.h"
+#include "api/SecurityDirectory.h"
 
 #include <QObject>
 #include <QStringList>
@@ -15,13 +16,13 @@
 // own, so a poll still out when the next is due makes that one skip. The
 // first list of a login is the baseline; after it, each order that was
 // filled, withdrawn or rejected since the last list, here or elsewhere, is
-// told once by Changed.
+// told once by Changed, with the name the securities list gives the code.
 class CVelOrderWatch : public QObject {
     Q_OBJECT
 public:
     static constexpr int kPollMs = 3000;
 
-    explicit CVelOrderWatch(QObject* parent);
+    CVelOrderWatch(QObject* parent, const SecurityDirectory& securities);
 
     // One poll now, as the timer sends it.
     void Poll();
@@ -33,6 +34,7 @@ signals:
 private:
     void OnReply(const CounterApi::CounterReply& reply);
 
+    const SecurityDirectory& m_securities;
     QTimer m_timer;
     // The login the baseline belongs to (address, account and token).
     std::string m_login;
