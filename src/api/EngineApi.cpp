@@ -48,6 +48,7 @@ constexpr NumberField kNumberFields[] = {
     {"open", &QuoteItem::open, true},         {"high", &QuoteItem::high, true},
     {"low", &QuoteItem::low, true},           {"change", &QuoteItem::change, false},
     {"change_pct", &QuoteItem::change_pct, false}, {"volume", &QuoteItem::volume, false},
+    {"amount", &QuoteItem::amount, false},
     {"bid1", &QuoteItem::bid1, true},         {"bid1_vol", &QuoteItem::bid1_vol, false},
     {"bid2", &QuoteItem::bid2, true},         {"bid2_vol", &QuoteItem::bid2_vol, false},
     {"bid3", &QuoteItem::bid3, true},         {"bid3_vol", &QuoteItem::bid3_vol, false},

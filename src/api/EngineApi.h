@@ -84,6 +84,7 @@ struct QuoteItem {
     double change = 0;
     double change_pct = 0;
     double volume = 0;
+    double amount = 0; // the day's turnover in yuan, when the engine sends it
     double bid1 = 0;
     double ask1 = 0;
     // Five levels of depth a side, best first, as the engine sends them

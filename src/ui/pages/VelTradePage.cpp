@@ -109,7 +109,8 @@ bool CVelTradePage::OnInitDialog()
     }
     if (m_price)
         m_price->installEventFilter(this);
-    connect(m_depth, &VelDepthPanel::PriceChosen, this, [this](const QString& price) { SetFieldText(m_price, price); });
+    connect(m_depth, &VelDepthPanel::PriceChosen, this,
+            [this](const QString& price, bool) { SetFieldText(m_price, price); });
 
     LayOutControls();
     return true;
