@@ -149,10 +149,13 @@ void CVelReviewPage::FollowSelection()
 
 void CVelReviewPage::OfferInMenu(QMenu& menu, int row)
 {
-    const CounterApi::OrderRecord* order = CancellableAt(row);
-    if (!order)
+    if (row < 0 || row >= static_cast<int>(m_orders.size()))
         return;
-    menu.addAction(QStringLiteral("撤单"), this, [this, copy = *order] { AskToCancel(copy); });
+    const QString code = QString::fromStdString(m_orders[row].code);
+    if (!code.isEmpty())
+        menu.addAction(QStringLiteral("查看K线"), this, [this, code] { emit HistoryRequested(code); });
+    if (const CounterApi::OrderRecord* order = CancellableAt(row))
+        menu.addAction(QStringLiteral("撤单"), this, [this, copy = *order] { AskToCancel(copy); });
 }
 
 void CVelReviewPage::AskToCancel(const CounterApi::OrderRecord& order)

@@ -14,6 +14,7 @@ class QPushButton;
 // one row each, reloaded on every activation and on 刷新记录. A resting
 // order can be withdrawn with 撤单, from the row's context menu or by a
 // double click on it, each after one confirmation; the list then reloads.
+// The menu's 查看K线 opens the security of the row on 合约.
 class CVelReviewPage final : public VelCounterTablePage {
     Q_OBJECT
 public:
@@ -27,6 +28,10 @@ public:
     // counter, then 成交数量 and 成交均价, empty when the counter sends no
     // fills (and 成交均价 also while nothing has filled).
     static QStringList OrderCells(const CounterApi::OrderRecord& order);
+
+signals:
+    // The row menu's 查看K线 for the order of code.
+    void HistoryRequested(const QString& code);
 
 protected:
     NetRequest Query(const SessionRecord& session) const override;

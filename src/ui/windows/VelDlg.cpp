@@ -295,6 +295,10 @@ void CVelDlg::LinkPage(int index)
         connect(quotes, &CVelQuotePage::HistoryRequested, m_hotkeys, &CVelHotkeys::OpenChart);
         connect(quotes, &CVelQuotePage::OrderRequested, this, &CVelDlg::OpenOrder);
     }
+    if (index == VelSection::Review) {
+        auto* review = static_cast<CVelReviewPage*>(m_pages[index]);
+        connect(review, &CVelReviewPage::HistoryRequested, m_hotkeys, &CVelHotkeys::OpenChart);
+    }
     if (index == VelSection::Contract) {
         auto* contract = static_cast<CVelContractPage*>(m_pages[index]);
         connect(contract, &CVelContractPage::OrderRequested, this, &CVelDlg::OpenOrder);
