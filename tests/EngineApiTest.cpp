@@ -43,6 +43,19 @@ TEST(EngineApi, LongPathsAreBuiltWhole)
     EXPECT_EQ(path.substr(path.size() - 11), "%2Csh600000");
 }
 
+// A reply names a code as the engine spells it; the item is found under
+// any spelling of the same security, and never under another's.
+TEST(EngineApi, FindQuoteItemUnderAnySpelling)
+{
+    std::vector<QuoteItem> items(2);
+    items[0].code = "600000";
+    items[1].code = "sz000001";
+    EXPECT_EQ(FindQuoteItem(items, "sh600000"), &items[0]);
+    EXPECT_EQ(FindQuoteItem(items, "SZ000001"), &items[1]);
+    EXPECT_EQ(FindQuoteItem(items, "sh000001"), nullptr); // 上证指数, not 平安银行
+    EXPECT_EQ(FindQuoteItem({}, "sh600000"), nullptr);
+}
+
 TEST(EngineApi, QuoteItems)
 {
     std::vector<QuoteItem> items;

@@ -4,10 +4,12 @@
 #include "net/JsonReader.h"
 #include "net/UrlEncode.h"
 #include "api/PeerNumber.h"
+#include "api/SecurityCode.h"
 #include "platform/PeerText.h"
 #include "platform/TextCodec.h"
 #include "session/SessionRecord.h"
 
+#include <algorithm>
 #include <bitset>
 #include <iterator>
 #include <string_view>
@@ -228,6 +230,13 @@ bool ReadQuoteItems(const std::string& body, std::vector<QuoteItem>& items)
         items.push_back(std::move(q));
     };
     return JsonWalkObjectArray(text, "items", walk);
+}
+
+const QuoteItem* FindQuoteItem(const std::vector<QuoteItem>& items, const std::string& code)
+{
+    const auto item = std::find_if(items.begin(), items.end(),
+                                   [&code](const QuoteItem& q) { return SecurityCode::SameCode(q.code, code); });
+    return item == items.end() ? nullptr : &*item;
 }
 
 std::vector<KLineBar> ReadBars(const std::string& body)

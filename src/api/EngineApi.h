@@ -109,6 +109,9 @@ struct QuoteItem {
 // The objects of items, in reply order. False when the reply has no items
 // array (the page then changes nothing); true with an empty list for [].
 bool ReadQuoteItems(const std::string& body, std::vector<QuoteItem>& items);
+// The item of the security code names (however either is spelt, as
+// SecurityCode::SameCode reads them), or null.
+const QuoteItem* FindQuoteItem(const std::vector<QuoteItem>& items, const std::string& code);
 
 struct KLineBar {
     std::string date;

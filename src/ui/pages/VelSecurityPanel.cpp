@@ -3,8 +3,6 @@
 #include <QPainter>
 #include <QPushButton>
 
-#include <algorithm>
-
 #include "api/SecurityCode.h"
 #include "session/SessionRecord.h"
 #include "ui/kit/KsButton.h"
@@ -83,13 +81,10 @@ void VelSecurityPanel::OnQuote(const QString& code, const EngineApi::EngineReply
     std::vector<EngineApi::QuoteItem> items;
     if (reply.kind == EngineApi::EngineReply::Answered)
         EngineApi::ReadQuoteItems(reply.body, items);
-    const std::string canonical = SecurityCode::Canonical(code.toStdString());
-    const auto item = std::find_if(items.begin(), items.end(), [&canonical](const EngineApi::QuoteItem& q) {
-        return SecurityCode::Canonical(q.code) == canonical;
-    });
+    const EngineApi::QuoteItem* item = EngineApi::FindQuoteItem(items, code.toStdString());
     // A failed refresh clears the panel: a price that is no longer live is
     // no price to order at.
-    if (item == items.end()) {
+    if (!item) {
         ShowUnknown();
         return;
     }

@@ -286,10 +286,8 @@ void CVelTradePage::OnBook(const QString& code, const EngineApi::EngineReply& re
     std::vector<EngineApi::QuoteItem> items;
     if (reply.kind == EngineApi::EngineReply::Answered)
         EngineApi::ReadQuoteItems(reply.body, items);
-    const auto item = std::find_if(items.begin(), items.end(), [&canonical](const EngineApi::QuoteItem& q) {
-        return SecurityCode::Canonical(q.code) == canonical;
-    });
-    if (item == items.end()) {
+    const EngineApi::QuoteItem* item = EngineApi::FindQuoteItem(items, canonical);
+    if (!item) {
         // No book is better than a stale one to trade on.
         m_book.reset();
         m_depth->ClearBook();
