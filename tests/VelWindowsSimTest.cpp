@@ -23,10 +23,10 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QTreeView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTreeWidget>
 
 namespace {
 
