@@ -4,10 +4,12 @@
 #include "net/JsonReader.h"
 #include "net/UrlEncode.h"
 #include "api/PeerNumber.h"
+#include "api/SecurityCode.h"
 #include "platform/PeerText.h"
 #include "platform/TextCodec.h"
 #include "session/SessionRecord.h"
 
+#include <algorithm>
 #include <bitset>
 #include <iterator>
 #include <string_view>
@@ -48,6 +50,7 @@ constexpr NumberField kNumberFields[] = {
     {"open", &QuoteItem::open, true},         {"high", &QuoteItem::high, true},
     {"low", &QuoteItem::low, true},           {"change", &QuoteItem::change, false},
     {"change_pct", &QuoteItem::change_pct, false}, {"volume", &QuoteItem::volume, false},
+    {"amount", &QuoteItem::amount, false},
     {"bid1", &QuoteItem::bid1, true},         {"bid1_vol", &QuoteItem::bid1_vol, false},
     {"bid2", &QuoteItem::bid2, true},         {"bid2_vol", &QuoteItem::bid2_vol, false},
     {"bid3", &QuoteItem::bid3, true},         {"bid3_vol", &QuoteItem::bid3_vol, false},
@@ -115,6 +118,11 @@ std::string MinutePath(const std::string& code)
     return "/api/minute?code=" + UrlEncode(code);
 }
 
+std::string TicksPath(const std::string& code, int count)
+{
+    return "/api/ticks?code=" + UrlEncode(code) + "&n=" + std::to_string(count);
+}
+
 EngineReply Classify(NetResult result)
 {
     EngineReply reply;
@@ -147,6 +155,11 @@ NetRequest StatusRequest(const SessionRecord& session)
     return session.EngineRequest(kStatusPath, kStatusTimeoutMs);
 }
 
+NetRequest TicksRequest(const SessionRecord& session, const std::string& code, int count)
+{
+    return session.EngineRequest(TicksPath(code, count), kTicksTimeoutMs);
+}
+
 NetRequest SecuritiesRequest(const SessionRecord& session)
 {
     NetRequest request = WithListLimit(session.EngineRequest(kSecuritiesPath, kSecuritiesTimeoutMs));
@@ -172,6 +185,11 @@ EngineReply RequestMinute(const SessionRecord& session, const std::string& code)
 EngineReply RequestStatus(const SessionRecord& session)
 {
     return Classify(HttpFetch(StatusRequest(session)));
+}
+
+EngineReply RequestTicks(const SessionRecord& session, const std::string& code, int count)
+{
+    return Classify(HttpFetch(TicksRequest(session, code, count)));
 }
 
 bool ReadQuoteItems(const std::string& body, std::vector<QuoteItem>& items)
@@ -229,6 +247,13 @@ bool ReadQuoteItems(const std::string& body, std::vector<QuoteItem>& items)
     return JsonWalkObjectArray(text, "items", walk);
 }
 
+const QuoteItem* FindQuoteItem(const std::vector<QuoteItem>& items, const std::string& code)
+{
+    const auto item = std::find_if(items.begin(), items.end(),
+                                   [&code](const QuoteItem& q) { return SecurityCode::SameCode(q.code, code); });
+    return item == items.end() ? nullptr : &*item;
+}
+
 std::vector<KLineBar> ReadBars(const std::string& body)
 {
     std::vector<std::string> rows;
@@ -263,6 +288,26 @@ std::vector<MinutePoint> ReadPoints(const std::string& body)
         points.push_back(std::move(p));
     }
     return points;
+}
+
+bool ReadTicks(const std::string& body, std::vector<TickItem>& items)
+{
+    items.clear();
+    std::vector<std::string> rows;
+    if (!JsonGetObjectArray(TextCodec::ToUtf8(body), "items", rows))
+        return false;
+    items.reserve(rows.size());
+    for (const std::string& row : rows) {
+        TickItem t;
+        t.time = PeerText::Shown(JsonGetString(row, "time"));
+        t.price = PeerNumber::Price(JsonGetNumber(row, "price"));
+        t.vol = PeerNumber::Quantity(JsonGetNumber(row, "vol"));
+        const std::string side = JsonGetString(row, "side");
+        if (side == "B" || side == "S")
+            t.side = side;
+        items.push_back(std::move(t));
+    }
+    return true;
 }
 
 std::string ReadError(const std::string& body)
