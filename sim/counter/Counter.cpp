@@ -87,7 +87,8 @@ LoginAnswer Counter::Login(const std::string& user, const std::string& password,
     const std::string& hash = account ? account->passwordHash : m_unknownHash;
     int64_t wait = 0;
     bool right = false;
-    auto checked = m_hashes.Submit(client, [&] {
+    const auto standing = m_throttle.StandingOf(user, client);
+    auto checked = m_hashes.Submit(client, static_cast<int>(standing), [&] {
         // Attempts queued together may find the account locked by the time
         // their turn comes; they are refused without a hash.
         wait = m_throttle.WaitSeconds(user, client);
