@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <map>
 
 namespace {
 
@@ -349,14 +350,20 @@ void Counter::MatchResting()
     const int64_t now = m_market.Clock().Now();
     const int64_t today = m_market.Session().TradingDay(now);
     const bool open = m_market.Session().IsOpen(now);
+    // One look at each code's book a round, not one for each of its orders:
+    // a snapshot copies the code's whole day, and thousands of orders may rest.
+    std::map<std::string, std::optional<StockSnapshot>> books;
     for (OrderRow& order : m_store.OpenOrders()) {
         std::optional<int64_t> price;
         if (order.day == today) {
             if (!open)
                 continue;
+            auto book = books.find(order.stock);
+            if (book == books.end())
+                book = books.emplace(order.stock, m_market.Snapshot(order.stock)).first;
             // A code the market no longer has (older releases took codes
             // outside the exchanges' ranges) is withdrawn.
-            if (const auto stock = m_market.Snapshot(order.stock)) {
+            if (const auto& stock = book->second) {
                 const OrderTicket ticket{order.side, order.priceType, order.price, order.qty};
                 OrderContext context;
                 context.bid1 = stock->day.Bid1();
