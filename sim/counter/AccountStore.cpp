@@ -237,13 +237,6 @@ std::vector<OrderRow> AccountStore::Orders(int64_t accountId)
     return ReadOrders(s);
 }
 
-std::vector<OrderRow> AccountStore::OpenOrders()
-{
-    SqliteStatement s(m_db, (std::string(kOrderColumns) + "WHERE state = ?1 ORDER BY id").c_str());
-    s.Bind(1, OrderWords::Word(OrderState::Open));
-    return ReadOrders(s);
-}
-
 std::vector<OrderRow> AccountStore::OpenOrdersNotOf(int64_t day)
 {
     SqliteStatement s(m_db, (std::string(kOrderColumns) + "WHERE state = ?1 AND day <> ?2 ORDER BY id").c_str());

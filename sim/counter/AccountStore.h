@@ -75,8 +75,6 @@ public:
     void SaveOrder(const OrderRow& order);
     // The account's orders, newest first.
     std::vector<OrderRow> Orders(int64_t accountId);
-    // Resting orders of every account, oldest first.
-    std::vector<OrderRow> OpenOrders();
     // Resting orders placed on another trading day than `day`, oldest first.
     std::vector<OrderRow> OpenOrdersNotOf(int64_t day);
     // The codes that have resting orders.
