@@ -96,7 +96,7 @@ bool CVelContractPage::OnInitDialog()
     // The page follows every write of the choice, its own button's as well.
     connect(&VelConfigChanges::Instance(), &VelConfigChanges::Written, this,
             [this](const std::string& section, const std::string& key, const std::string& value) {
-                if (VelConfigChanges::Is(IniKeys::kSecurityPanel, section, key))
+                if (IniKeys::kSecurityPanel.Is(section, key))
                     FollowPanelChoice(ConfigStore::BoolOf(value));
             });
     SetLayoutRule(m_viewSwitch, {390, 8, 96, 26});
