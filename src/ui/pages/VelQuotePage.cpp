@@ -56,6 +56,8 @@ bool CVelQuotePage::OnInitDialog()
     if (m_grid) {
         m_grid->SetRecords(m_table);
         m_grid->Setup(kEmptyGridText);
+        // 代码 and 名称 say which row is which, however far it scrolls.
+        m_grid->SetFrozenColumns(2);
         m_grid->SetTitle(QStringLiteral("自选行情"));
         VelGridColumnsKept::Keep(*m_grid, QStringLiteral("quote"));
         m_grid->SetSortable(true);
