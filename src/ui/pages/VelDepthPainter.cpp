@@ -33,15 +33,6 @@ QRect InfoLine(const QRect& rect, int line)
     return QRect(rect.left(), InfoTop(rect) + line * kRowHeight, rect.width(), kRowHeight);
 }
 
-// The text colour of a value that moved as trend says: the page's own
-// text colour while the scheme is plain or the value flat.
-QColor MovedText(KsRiseFall::Trend trend, const QColor& plain)
-{
-    if (KsRiseFall::CurrentScheme() == KsRiseFall::Scheme::Plain || trend == KsRiseFall::Trend::Flat)
-        return plain;
-    return KsRiseFall::CellText(trend);
-}
-
 } // namespace
 
 int Height()
@@ -53,6 +44,11 @@ QRect RowRect(const QRect& rect, int row)
 {
     const int top = rect.top() + row * kRowHeight + (row >= kHalf ? kSideGap : 0);
     return QRect(rect.left(), top, rect.width(), kRowHeight);
+}
+
+QRect CapacityRect(const QRect& rect)
+{
+    return InfoLine(rect, 2);
 }
 
 int RowAt(const QRect& rect, const QPoint& point)
@@ -80,7 +76,7 @@ void Paint(QPainter& painter, const QRect& rect, const VelDepthView& view, const
         const QRect inner = line.adjusted(kPad, 0, -kPad, 0);
         painter.setPen(p.TextSecondary);
         painter.drawText(inner, Qt::AlignLeft | Qt::AlignVCenter, QString::fromUtf8(kNames[row]));
-        painter.setPen(MovedText(view.trends[row], p.Text));
+        painter.setPen(KsRiseFall::TextOf(view.trends[row], p.Text));
         painter.drawText(QRect(inner.left(), inner.top(), priceRight - inner.left(), inner.height()),
                          Qt::AlignRight | Qt::AlignVCenter, view.prices[row]);
         painter.setPen(p.Text);
@@ -101,13 +97,13 @@ void Paint(QPainter& painter, const QRect& rect, const VelDepthView& view, const
     painter.setPen(p.TextSecondary);
     painter.drawText(left, flags, up);
     painter.drawText(right, flags, down);
-    painter.setPen(MovedText(KsRiseFall::Trend::Rising, p.TextSecondary));
+    painter.setPen(KsRiseFall::TextOf(KsRiseFall::Trend::Rising, p.TextSecondary));
     painter.drawText(left.adjusted(metrics.horizontalAdvance(up), 0, 0, 0), flags, view.limitUp);
-    painter.setPen(MovedText(KsRiseFall::Trend::Falling, p.TextSecondary));
+    painter.setPen(KsRiseFall::TextOf(KsRiseFall::Trend::Falling, p.TextSecondary));
     painter.drawText(right.adjusted(metrics.horizontalAdvance(down), 0, 0, 0), flags, view.limitDown);
     painter.setPen(p.Text);
     painter.drawText(InfoLine(rect, 1).adjusted(kPad, 0, -kPad, 0), Qt::AlignLeft | Qt::AlignVCenter, view.cashLine);
-    painter.drawText(InfoLine(rect, 2).adjusted(kPad, 0, -kPad, 0), Qt::AlignLeft | Qt::AlignVCenter,
+    painter.drawText(CapacityRect(rect).adjusted(kPad, 0, -kPad, 0), Qt::AlignLeft | Qt::AlignVCenter,
                      view.capacityLine);
     painter.restore();
 }

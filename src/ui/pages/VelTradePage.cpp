@@ -4,12 +4,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 
 #include <QKeyEvent>
 
 #include <algorithm>
 #include <cmath>
 
+#include "api/OrderShare.h"
 #include "api/SecurityCode.h"
 #include "session/ConfigStore.h"
 #include "session/IniKeys.h"
@@ -19,6 +21,7 @@
 #include "ui/pages/VelCellFormat.h"
 #include "ui/pages/VelDepthPanel.h"
 #include "ui/pages/VelOrderConfirmDlg.h"
+#include "ui/pages/VelQuoteLine.h"
 #include "ui/platform/VelFieldText.h"
 #include "ui/requests/VelRequests.h"
 #include "ui/res/DialogTemplates.h"
@@ -52,6 +55,17 @@ int ChoiceIndex(const QComboBox* combo)
     return combo ? qMax(combo->currentIndex(), 0) : 0;
 }
 
+// The share buttons, their divisor of 可买 or 可卖 and their key.
+struct ShareButton {
+    int id;
+    int divisor;
+    Qt::Key key;
+};
+constexpr ShareButton kShareButtons[] = {{IDC_TRADE_SHARE_ALL, 1, Qt::Key_Q},
+                                         {IDC_TRADE_SHARE_HALF, 2, Qt::Key_2},
+                                         {IDC_TRADE_SHARE_THIRD, 3, Qt::Key_3},
+                                         {IDC_TRADE_SHARE_QUARTER, 4, Qt::Key_4}};
+
 constexpr char kBookSlot[] = "depth";
 constexpr char kFundsSlot[] = "trade-account";
 
@@ -80,6 +94,10 @@ bool CVelTradePage::OnInitDialog()
     DialogItem::SetId(m_depth, IDC_TRADE_DEPTH);
     // Under the result, level with the form's right-hand side.
     SetLayoutRule(m_depth, {240, 276, 220, VelDepthPainter::Height(), LayoutRule::TopLeft, LayoutRule::Right});
+    m_quote = new VelQuoteLine(this);
+    DialogItem::SetId(m_quote, IDC_TRADE_QUOTE);
+    // Under the code, across the label column and the fields.
+    SetLayoutRule(m_quote, {16, 44, 212, 20});
 
     FillChoices(m_side, QStringLiteral("买入"), QStringLiteral("卖出"));
     FillChoices(m_priceType, QStringLiteral("限价委托"), QStringLiteral("市价委托"));
@@ -110,6 +128,19 @@ bool CVelTradePage::OnInitDialog()
     if (m_price)
         m_price->installEventFilter(this);
     connect(m_depth, &VelDepthPanel::PriceChosen, this, [this](const QString& price) { SetFieldText(m_price, price); });
+    connect(m_depth, &VelDepthPanel::CapacityChosen, this, [this] {
+        if (const std::optional<int64_t> available = Capacity())
+            SetFieldText(m_qty, QString::number(*available));
+    });
+    for (const ShareButton& share : kShareButtons) {
+        const int divisor = share.divisor;
+        if (auto* button = Item<QPushButton>(share.id))
+            connect(button, &QPushButton::clicked, this, [this, divisor] { TakeShare(divisor); });
+        // Wherever the focus is on the page, the edit fields included.
+        auto* key = new QShortcut(QKeySequence(Qt::ALT | share.key), this);
+        key->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(key, &QShortcut::activated, this, [this, divisor] { TakeShare(divisor); });
+    }
 
     LayOutControls();
     return true;
@@ -257,6 +288,7 @@ void CVelTradePage::OnCodeEdited()
     if (m_book && SecurityCode::Canonical(FieldText(m_code).toStdString()) != m_bookCode) {
         m_book.reset();
         m_depth->ClearBook();
+        m_quote->Clear();
     }
     ShowAccountLines();
     if (isVisible())
@@ -292,10 +324,12 @@ void CVelTradePage::OnBook(const QString& code, const EngineApi::EngineReply& re
         // No book is better than a stale one to trade on.
         m_book.reset();
         m_depth->ClearBook();
+        m_quote->Clear();
     } else {
         m_book = *item;
         m_bookCode = canonical;
         m_depth->ShowBook(code, *item);
+        m_quote->ShowQuote(code, *item);
     }
     ShowAccountLines();
 }
@@ -330,15 +364,36 @@ void CVelTradePage::ShowAccountLines()
         m_depth->SetAccountLines(QString(), QString());
         return;
     }
-    const VelOrderForm form = Form();
-    QString capacity;
-    if (form.IsSell()) {
-        capacity = QStringLiteral("可卖 %1 股").arg(form.SellableQuantity(*m_funds));
-    } else {
-        const std::optional<int64_t> qty = form.AffordableQuantity(m_funds->cash, Book());
-        capacity = qty ? QStringLiteral("可买 %1 股").arg(*qty) : QStringLiteral("可买 --");
-    }
+    const std::optional<int64_t> qty = Capacity();
+    const QString side = Selling() ? QStringLiteral("可卖") : QStringLiteral("可买");
+    const QString capacity = qty ? QStringLiteral("%1 %2 股").arg(side).arg(*qty) : side + QStringLiteral(" --");
     m_depth->SetAccountLines(QStringLiteral("可用资金 %1").arg(VelCellFormat::Grouped(m_funds->cash)), capacity);
+}
+
+std::optional<int64_t> CVelTradePage::Capacity() const
+{
+    if (!m_funds || !SessionRecord::Instance().HasCounterLogin())
+        return std::nullopt;
+    const VelOrderForm form = Form();
+    if (form.IsSell())
+        return form.SellableQuantity(*m_funds);
+    return form.AffordableQuantity(m_funds->cash, Book());
+}
+
+void CVelTradePage::TakeShare(int divisor)
+{
+    const std::optional<int64_t> available = Capacity();
+    if (!available)
+        return;
+    const bool sell = Selling();
+    const SecurityCode::Board board = SecurityCode::BoardOf(FieldText(m_code).toStdString());
+    const std::optional<int64_t> qty = OrderShare::Quantity(board, sell, *available, divisor);
+    if (!qty) {
+        KsStatusBar::SetCurrentMessage(sell ? QStringLiteral("可卖数量不足最小委托量")
+                                            : QStringLiteral("可买数量不足最小委托量"));
+        return;
+    }
+    SetFieldText(m_qty, QString::number(*qty));
 }
 
 const EngineApi::QuoteItem* CVelTradePage::Book() const

@@ -13,6 +13,7 @@
 class KsButton;
 class VelDepthPanel;
 class VelOrderConfirmDlg;
+class VelQuoteLine;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -21,8 +22,10 @@ class QPushButton;
 // Order entry (section 交易): a small form that places one buy or sell
 // order with the counter and shows the counter's answer beside it, and the
 // order book of the code being typed with the money the account has for
-// it (VelDepthPanel). With ConfirmOrders on, an order is shown for
-// confirmation before it goes out.
+// it (VelDepthPanel), its name and last price under the code
+// (VelQuoteLine). A click on 可买 or 可卖, or the share buttons 全部, 1/2,
+// 1/3 and 1/4 (Alt+Q, Alt+2, Alt+3, Alt+4), set the quantity from it. With
+// ConfirmOrders on, an order is shown for confirmation before it goes out.
 class CVelTradePage final : public KsPageBase {
     Q_OBJECT
 public:
@@ -65,6 +68,12 @@ private:
     void OnFunds(const CounterApi::CounterReply& reply);
     // 可用资金 and 可买 / 可卖 for the order as typed now.
     void ShowAccountLines();
+    // 可买 or 可卖, by the side chosen, for the order as typed now; unknown
+    // without the account's money, or for a market purchase without a book.
+    std::optional<int64_t> Capacity() const;
+    // 全部, 1/2, 1/3 or 1/4 (divisor 1 to 4) of 可买 or 可卖 into 委托数量;
+    // a share too small for one order leaves it and says so.
+    void TakeShare(int divisor);
     // The book, when it is the book of the code in the field now.
     const EngineApi::QuoteItem* Book() const;
 
@@ -86,6 +95,7 @@ private:
     QLabel* m_result = nullptr;
     QLabel* m_account = nullptr;
     VelDepthPanel* m_depth = nullptr;
+    VelQuoteLine* m_quote = nullptr;
 
     QList<KsButton*> m_buttons;
 
