@@ -652,6 +652,48 @@ TEST_F(VelTradePageTest, SharesOfWhatCanBeBoughtOrSoldSetTheQuantity)
     }
 }
 
+// A sale filled in from elsewhere takes 可卖 as its quantity once the
+// account is read; a purchase keeps the quantity, and so does a sale whose
+// quantity the trader typed before the account's answer came.
+TEST_F(VelTradePageTest, ASaleFilledInTakesWhatCanBeSold)
+{
+    PageTestService account(false, "/api/account.php");
+    account.Reply(Account("0", R"({"code":"sh600000","qty":1050,"avail":1050},{"code":"sz000001","qty":300,"avail":0})"));
+    SessionRecord::Instance().SetApiBase(account.Url());
+    auto* qty = m_page->Item<QLineEdit>(IDC_TRADE_QTY);
+    auto* depth = m_page->Item<VelDepthPanel>(IDC_TRADE_DEPTH);
+    const auto filledIn = [&](const char* code, bool sell, const char* capacity) {
+        Type(IDC_TRADE_QTY, QStringLiteral("100"));
+        const int asked = account.Count();
+        m_page->Prefill(QString::fromLatin1(code), sell, QStringLiteral("10.00"));
+        m_page->OnPageActivated();
+        return WaitUntil([&] {
+            return account.Count() > asked && depth->View().capacityLine == QString::fromUtf8(capacity);
+        });
+    };
+    ASSERT_TRUE(filledIn("sh600000", true, "可卖 1050 股"));
+    EXPECT_EQ(qty->text(), QStringLiteral("1050"));
+    ASSERT_TRUE(filledIn("sz000001", true, "可卖 0 股"));
+    EXPECT_EQ(qty->text(), QStringLiteral("0"));
+    ASSERT_TRUE(filledIn("sh600000", false, "可买 0 股"));
+    EXPECT_EQ(qty->text(), QStringLiteral("100"));
+
+    // The trader's own quantity, typed while the account is on its way.
+    Hold hold;
+    account.OnRequest([&hold] { hold.Wait(); });
+    const int asked = account.Count();
+    m_page->Prefill(QStringLiteral("sh600000"), true, QStringLiteral("10.00"));
+    m_page->OnPageActivated();
+    ASSERT_TRUE(WaitUntil([&] { return hold.held.load(); }));
+    Type(IDC_TRADE_QTY, QStringLiteral("200"));
+    account.OnRequest({});
+    hold.Release();
+    ASSERT_TRUE(WaitUntil([&] {
+        return account.Count() > asked && depth->View().capacityLine == QStringLiteral("可卖 1050 股");
+    }));
+    EXPECT_EQ(qty->text(), QStringLiteral("200"));
+}
+
 // The share buttons come next after 委托数量 when tabbing, then 提交委托.
 TEST_F(VelTradePageTest, TabReachesTheShareButtons)
 {

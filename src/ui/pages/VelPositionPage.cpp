@@ -1,5 +1,8 @@
 #include "ui/pages/VelPositionPage.h"
 
+#include <QMenu>
+#include <QTreeWidget>
+
 #include "api/ProfitRatio.h"
 #include "api/SecurityCode.h"
 #include "ui/kit/KsGridCtrl.h"
@@ -16,6 +19,8 @@ constexpr VelGridColumn kColumns[] = {
     {"可用", Qt::AlignRight, 76},   {"成本价", Qt::AlignRight, 76},  {"现价", Qt::AlignRight, 76},
     {"市值", Qt::AlignRight, 100},  {"浮动盈亏", Qt::AlignRight, 100}, {"盈亏比例", Qt::AlignRight, 76},
 };
+
+constexpr int kPriceColumn = 5;
 
 constexpr VelCounterTablePage::Description kDescription = {
     IDD_POSITION_PAGE,
@@ -38,6 +43,9 @@ CVelPositionPage::CVelPositionPage(QWidget* parent) : VelCounterTablePage(parent
     if (KsGridCtrl* grid = Grid()) {
         grid->SetTitle(QStringLiteral("资金持仓"));
         VelGridColumnsKept::Keep(*grid, QStringLiteral("positions"));
+        connect(grid->View(), &QTreeWidget::doubleClicked, this,
+                [this, grid](const QModelIndex& index) { RequestOrder(grid->RowOf(index), true); });
+        connect(grid, &KsGridCtrl::ContextMenuRequested, this, &CVelPositionPage::FillRowMenu);
     }
 }
 
@@ -55,12 +63,35 @@ void CVelPositionPage::ShowAnswer(const std::string& body, const SessionRecord&)
         rows.append(PositionCells(position));
     if (!ShowRows(rows))
         return;
+    m_positions = account.positions;
     for (int row = 0; row < rows.size(); ++row)
         VelChangeColors::MarkRow(*Grid(), row, 0, VelChangeColors::PositionTrends(account.positions[row]));
     // The counter has answered for a logged-in account: an empty table now
     // means no holdings, not a missing login.
     Grid()->SetEmptyText(QStringLiteral("暂无持仓"));
     KsStatusBar::SetCurrentMessage(QStringLiteral("账户数据已刷新"));
+}
+
+void CVelPositionPage::FillRowMenu(QMenu& menu, int row)
+{
+    if (row < 0 || row >= static_cast<int>(m_positions.size()))
+        return;
+    connect(menu.addAction(QStringLiteral("买入")), &QAction::triggered, this,
+            [this, row] { RequestOrder(row, false); });
+    connect(menu.addAction(QStringLiteral("卖出")), &QAction::triggered, this,
+            [this, row] { RequestOrder(row, true); });
+    const QString code = QString::fromStdString(m_positions[row].code);
+    connect(menu.addAction(QStringLiteral("查看K线")), &QAction::triggered, this,
+            [this, code] { emit HistoryRequested(code); });
+}
+
+void CVelPositionPage::RequestOrder(int row, bool sell)
+{
+    if (row < 0 || row >= static_cast<int>(m_positions.size()))
+        return;
+    const CounterApi::Position& position = m_positions[row];
+    const QString price = position.price > 0 ? PositionCells(position)[kPriceColumn] : QString();
+    emit OrderRequested(QString::fromStdString(position.code), sell, price);
 }
 
 QStringList CVelPositionPage::PositionCells(const CounterApi::Position& position)

@@ -111,6 +111,13 @@ bool CVelTradePage::OnInitDialog()
         connect(m_clear, &QPushButton::clicked, this, &CVelTradePage::OnClear);
     if (m_code)
         connect(m_code, &QLineEdit::textChanged, this, &CVelTradePage::OnCodeEdited);
+    // What the trader types or picks by hand wins over a 可卖 still to come.
+    for (QLineEdit* field : {m_code, m_qty}) {
+        if (field)
+            connect(field, &QLineEdit::textEdited, this, [this] { m_sellableWanted = false; });
+    }
+    if (m_side)
+        connect(m_side, &QComboBox::activated, this, [this] { m_sellableWanted = false; });
     for (QLineEdit* field : {m_price, m_qty}) {
         if (field)
             connect(field, &QLineEdit::textChanged, this, &CVelTradePage::ShowAccountLines);
@@ -175,6 +182,16 @@ void CVelTradePage::Prefill(const QString& code, bool sell, const QString& price
     if (m_priceType)
         m_priceType->setCurrentIndex(0);
     SetFieldText(m_price, price);
+    m_sellableWanted = sell;
+    TakeSellable();
+}
+
+void CVelTradePage::TakeSellable()
+{
+    if (!m_sellableWanted || !Selling())
+        return;
+    if (const std::optional<int64_t> sellable = Capacity())
+        SetFieldText(m_qty, QString::number(*sellable));
 }
 
 QString CVelTradePage::Code() const
@@ -353,6 +370,10 @@ void CVelTradePage::OnFunds(const CounterApi::CounterReply& reply)
         m_funds = CounterApi::ReadAccount(reply.body);
     else
         m_funds.reset();
+    // The holdings as they are now, not as last seen, and only once.
+    TakeSellable();
+    if (m_funds && !m_fundsAgain)
+        m_sellableWanted = false;
     ShowAccountLines();
     if (m_fundsAgain)
         RequestFunds();

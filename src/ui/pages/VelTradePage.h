@@ -37,8 +37,11 @@ public:
     void OnPageActivated() override;
     // Refreshes the book.
     void OnTick() override;
-    // Fills the form for an order the user chose elsewhere (the watchlist's
-    // 买入 / 卖出): code, side and limit price; the quantity is left as it is.
+    // Fills the form for an order the user chose elsewhere (买入 / 卖出 of
+    // the watchlist or a holding, F12): code, side and limit price. A sale
+    // takes 可卖 as its quantity once the account's answer is in, unless the
+    // quantity, code or side is changed by hand first; a purchase leaves
+    // the quantity as it is.
     void Prefill(const QString& code, bool sell, const QString& price);
     // The code field's text, trimmed.
     QString Code() const;
@@ -74,6 +77,8 @@ private:
     // 全部, 1/2, 1/3 or 1/4 (divisor 1 to 4) of 可买 or 可卖 into 委托数量;
     // a share too small for one order leaves it and says so.
     void TakeShare(int divisor);
+    // 可卖 into 委托数量 while a sale filled in from elsewhere wants it.
+    void TakeSellable();
     // The book, when it is the book of the code in the field now.
     const EngineApi::QuoteItem* Book() const;
 
@@ -108,4 +113,7 @@ private:
     // An account request was wanted while one was on its way (an order
     // answered meanwhile): ask again when it returns, as it may predate it.
     bool m_fundsAgain = false;
+    // A sale was filled in from elsewhere: its quantity becomes 可卖 when
+    // the account's money and holdings are next read.
+    bool m_sellableWanted = false;
 };

@@ -290,14 +290,18 @@ void CVelDlg::ShowSideCardsState()
 
 void CVelDlg::LinkPage(int index)
 {
+    const auto openOrder = [this](const QString& code, bool sell, const QString& price) {
+        static_cast<CVelTradePage*>(Page(VelSection::Trade))->Prefill(code, sell, price);
+        SelectSection(VelSection::Trade);
+    };
     if (index == VelSection::Quote) {
         auto* quotes = static_cast<CVelQuotePage*>(m_pages[index]);
         connect(quotes, &CVelQuotePage::HistoryRequested, m_hotkeys, &CVelHotkeys::OpenChart);
-        connect(quotes, &CVelQuotePage::OrderRequested, this,
-                [this](const QString& code, bool sell, const QString& price) {
-                    static_cast<CVelTradePage*>(Page(VelSection::Trade))->Prefill(code, sell, price);
-                    SelectSection(VelSection::Trade);
-                });
+        connect(quotes, &CVelQuotePage::OrderRequested, this, openOrder);
+    } else if (index == VelSection::Position) {
+        auto* positions = static_cast<CVelPositionPage*>(m_pages[index]);
+        connect(positions, &CVelPositionPage::HistoryRequested, m_hotkeys, &CVelHotkeys::OpenChart);
+        connect(positions, &CVelPositionPage::OrderRequested, this, openOrder);
     }
 }
 

@@ -124,8 +124,9 @@ private:
     void SavePlacement();
     void CreateChildren();
     // Links the page of section index, just built, to the pages it works
-    // with: a watchlist row asks for its history and the 合约 section opens on
-    // it; a saved refresh setting reaches the watchlist.
+    // with: a watchlist row or a holding asks for its history and the 合约
+    // section opens on it, or for an order and 交易 opens with it; a saved
+    // refresh setting reaches the watchlist.
     void LinkPage(int index);
     void LayoutChildren(int w, int h);
     // The cards shown or hidden and the fold button's arrow, as m_sideCards says.
