@@ -120,6 +120,14 @@ TEST(VelPagesSimTest, WatchBuyAndHold)
                                   "柜台消息：委托已成交"))
         << accepted.toStdString();
     EXPECT_EQ(host.Message(), QStringLiteral("委托已提交柜台"));
+    // The answer carries no price: the order list has the one it filled at.
+    const auto result = [&trade] { return trade.Item<QLabel>(IDC_TRADE_RESULT)->text(); };
+    ASSERT_TRUE(WaitUntil([&] { return result() != accepted; })) << result().toStdString();
+    const std::vector<CounterApi::OrderRecord> orders =
+        CounterApi::ReadOrders(CounterApi::QueryOrders(SessionRecord::Instance()).body);
+    ASSERT_EQ(orders.size(), 1u);
+    ASSERT_TRUE(orders[0].has_fills);
+    EXPECT_EQ(result(), accepted + QStringLiteral("\r\n成交价格：") + QString::number(orders[0].avg_price, 'f', 2));
 
     // Bought today, sellable tomorrow.
     QTest::keyClick(trade.Item<QComboBox>(IDC_TRADE_SIDE), Qt::Key_Down);

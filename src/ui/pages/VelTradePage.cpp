@@ -68,6 +68,7 @@ constexpr ShareButton kShareButtons[] = {{IDC_TRADE_SHARE_ALL, 1, Qt::Key_Q},
 
 constexpr char kBookSlot[] = "depth";
 constexpr char kFundsSlot[] = "trade-account";
+constexpr char kFillSlot[] = "trade-fill";
 
 } // namespace
 
@@ -252,6 +253,7 @@ void CVelTradePage::OnSubmit()
 
 void CVelTradePage::Send(const VelOrderForm& form)
 {
+    m_fillOrderId.clear();
     SetResult(QStringLiteral("正在提交委托..."));
     // The page takes no input until the counter answers, so a second click
     // cannot place the order twice.
@@ -273,10 +275,14 @@ void CVelTradePage::OnOrderReply(const VelOrderForm& form, const CounterApi::Cou
                       .arg(QString::fromStdString(reply.message)));
         KsStatusBar::SetCurrentMessage(QStringLiteral("委托结果未知"));
         break;
-    case CounterApi::CounterReply::Accepted:
-        SetResult(form.AcceptedText(CounterApi::ReadOrderId(reply.body), reply.message));
+    case CounterApi::CounterReply::Accepted: {
+        const std::string orderId = CounterApi::ReadOrderId(reply.body);
+        SetResult(form.AcceptedText(orderId, reply.message));
         KsStatusBar::SetCurrentMessage(QStringLiteral("委托已提交柜台"));
+        if (form.IsMarket())
+            ShowFillPrice(form.code, orderId, CounterApi::ReadFillPrice(reply.body));
         break;
+    }
     case CounterApi::CounterReply::Refused:
         SetResult(QStringLiteral("委托被拒绝：%1").arg(QString::fromStdString(reply.message)));
         KsStatusBar::SetCurrentMessage(QStringLiteral("委托被柜台拒绝"));
@@ -292,8 +298,34 @@ void CVelTradePage::OnOrderReply(const VelOrderForm& form, const CounterApi::Cou
     RequestFunds();
 }
 
+void CVelTradePage::ShowFillPrice(const QString& code, const std::string& orderId, double price)
+{
+    const QString accepted = m_result ? m_result->text() : QString();
+    if (price > 0) {
+        SetResult(accepted + QStringLiteral("\r\n成交价格：%1")
+                                 .arg(VelCellFormat::Fixed(price, SecurityCode::PriceDecimals(code.toStdString()))));
+        return;
+    }
+    // The answer has no price: the order list has it once the order filled.
+    // A later order, or a cleared form, makes this one's price no longer
+    // wanted here.
+    m_fillOrderId = orderId;
+    VelRequests::Counter(this, CounterApi::Request::Orders, CounterApi::OrdersRequest(SessionRecord::Instance()),
+                         [this, code, orderId, accepted](const CounterApi::CounterReply& reply) {
+                             if (reply.kind != CounterApi::CounterReply::Accepted || m_fillOrderId != orderId)
+                                 return;
+                             m_fillOrderId.clear();
+                             for (const CounterApi::OrderRecord& order : CounterApi::ReadOrders(reply.body)) {
+                                 if (order.order_id == orderId && order.has_fills && order.avg_price > 0)
+                                     ShowFillPrice(code, orderId, order.avg_price);
+                             }
+                         },
+                         kFillSlot);
+}
+
 void CVelTradePage::OnClear()
 {
+    m_fillOrderId.clear();
     SetFieldText(m_code, QString());
     SetFieldText(m_price, QString());
     SetFieldText(m_qty, QString());

@@ -60,6 +60,9 @@ private:
     void OnSubmit();
     void Send(const VelOrderForm& form);
     void OnOrderReply(const VelOrderForm& form, const CounterApi::CounterReply& reply);
+    // After a market order: the price it filled at on a line under the
+    // result, from the answer, else from the order list.
+    void ShowFillPrice(const QString& code, const std::string& orderId, double price);
     void OnClear();
     void OnCodeEdited();
 
@@ -116,4 +119,6 @@ private:
     // A sale was filled in from elsewhere: its quantity becomes 可卖 when
     // the account's money and holdings are next read.
     bool m_sellableWanted = false;
+    // The market order whose fill price the order list is asked for.
+    std::string m_fillOrderId;
 };
