@@ -5,6 +5,7 @@
 #include "session/IniKeys.h"
 #include "support/HeldServer.h"
 #include "support/LoopbackHttpServer.h"
+#include "ui/kit/KsGridCtrl.h"
 #include "ui/kit/KsCardPanel.h"
 #include "ui/kit/KsChart.h"
 #include "ui/kit/KsPageBase.h"
@@ -33,7 +34,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <atomic>
 #include <functional>
@@ -540,8 +541,9 @@ TEST_F(DlgTest, WatchlistRowOpensItsDailyHistory)
     // What the user left on the history page: 分时, and a count of 30.
     history->Item<QComboBox>(IDC_CONTRACT_PERIOD)->setCurrentIndex(6);
     history->Item<QLineEdit>(IDC_CONTRACT_COUNT)->setText(QStringLiteral("30"));
-    QTreeWidget* grid = dlg->Page(0)->Item<QTreeWidget>(IDC_QUOTE_GRID);
-    ASSERT_NE(grid, nullptr);
+    KsGridCtrl* watch = KsGridCtrl::FromWindow(dlg->Page(0)->Item(IDC_QUOTE_GRID));
+    ASSERT_NE(watch, nullptr);
+    QTreeView* grid = watch->View();
 
     struct Case {
         const char* how;
@@ -554,8 +556,8 @@ TEST_F(DlgTest, WatchlistRowOpensItsDailyHistory)
         dlg->SelectSection(0);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !qobject_cast<CVelQuotePage*>(dlg->Page(0))->Refreshing(); }));
         const size_t sent = engine.Targets().size();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return grid->visualItemRect(grid->topLevelItem(c.row)).isValid(); }));
-        const QRect row = grid->visualItemRect(grid->topLevelItem(c.row));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return watch->RowRect(c.row).isValid(); }));
+        const QRect row = watch->RowRect(c.row);
         // A double click is a click and then the second press.
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, row.center());
         if (c.doubleClick)

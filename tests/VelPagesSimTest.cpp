@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -261,8 +261,7 @@ TEST(VelPagesSimTest, CancelARestingBidFromTheOrderHistory)
     KsGridCtrl* orders = KsGridCtrl::FromWindow(review.Item(IDC_REVIEW_GRID));
     ASSERT_EQ(orders->RowCount(), 1);
     ASSERT_EQ(orders->CellText(0, 7), QStringLiteral("已报"));
-    QTreeWidget* view = orders->View();
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualItemRect(view->topLevelItem(0)).center());
+    QTest::mouseClick(orders->View()->viewport(), Qt::LeftButton, {}, orders->RowRect(0).center());
     QTest::mouseClick(review.Item<QPushButton>(IDC_REVIEW_CANCEL), Qt::LeftButton);
     auto* confirm = review.findChild<VelCancelConfirm*>();
     ASSERT_NE(confirm, nullptr);
@@ -446,12 +445,11 @@ TEST(VelPagesSimTest, AHoldingOpensTheTicketAndTheChart)
 
     KsPageBase* trade = window.Page(1);
     Type(trade, IDC_TRADE_QTY, QStringLiteral("100"));
-    QTreeWidget* view = holdings->View();
     // The order's notice may have the holdings read again meanwhile, which
     // replaces the rows under a click: a double click on a row that went
     // is none, so it is made again on the new rows.
     ASSERT_TRUE(WaitUntil([&] {
-        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->visualItemRect(view->topLevelItem(0)).center());
+        QTest::mouseDClick(holdings->View()->viewport(), Qt::LeftButton, {}, holdings->RowRect(0).center());
         return window.CurrentSection() == 1;
     }));
     EXPECT_EQ(window.CurrentSection(), 1);

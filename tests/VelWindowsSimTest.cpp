@@ -22,10 +22,10 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QTreeView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTreeWidget>
 
 namespace {
 

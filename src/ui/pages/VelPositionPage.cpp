@@ -1,25 +1,17 @@
 #include "ui/pages/VelPositionPage.h"
 
 #include <QMenu>
-#include <QTreeWidget>
 
-#include "api/ProfitRatio.h"
-#include "api/SecurityCode.h"
 #include "ui/kit/KsGridCtrl.h"
 #include "ui/kit/KsStatusBar.h"
 #include "ui/pages/VelCellFormat.h"
-#include "ui/pages/VelChangeColors.h"
 #include "ui/pages/VelGridColumnsKept.h"
+#include "ui/pages/VelPositionColumns.h"
 #include "ui/res/ResourceIds.h"
 
 namespace {
 
-constexpr VelGridColumn kColumns[] = {
-    {"代码", Qt::AlignLeft, 96},    {"名称", Qt::AlignLeft, 110},    {"持仓", Qt::AlignRight, 76},
-    {"可用", Qt::AlignRight, 76},   {"成本价", Qt::AlignRight, 76},  {"现价", Qt::AlignRight, 76},
-    {"市值", Qt::AlignRight, 100},  {"浮动盈亏", Qt::AlignRight, 100}, {"盈亏比例", Qt::AlignRight, 76},
-};
-
+// 现价 in VelPositionColumns' table.
 constexpr int kPriceColumn = 5;
 
 constexpr VelCounterTablePage::Description kDescription = {
@@ -27,7 +19,6 @@ constexpr VelCounterTablePage::Description kDescription = {
     IDC_POSITION_REFRESH,
     IDC_POSITION_SUMMARY,
     IDC_POSITION_GRID,
-    kColumns,
     CounterApi::Request::Account,
     "暂无持仓数据：请登录柜台后点“刷新资金”",
     "离线体验模式：未登录柜台，无资金与持仓数据",
@@ -37,14 +28,14 @@ constexpr VelCounterTablePage::Description kDescription = {
 
 } // namespace
 
-CVelPositionPage::CVelPositionPage(QWidget* parent) : VelCounterTablePage(parent, kDescription)
+CVelPositionPage::CVelPositionPage(QWidget* parent)
+    : VelCounterTablePage(parent, kDescription, m_table), m_table(VelPositionColumns::Table())
 {
     OnInitDialog();
     if (KsGridCtrl* grid = Grid()) {
         grid->SetTitle(QStringLiteral("资金持仓"));
         VelGridColumnsKept::Keep(*grid, QStringLiteral("positions"));
-        connect(grid->View(), &QTreeWidget::doubleClicked, this,
-                [this, grid](const QModelIndex& index) { RequestOrder(grid->RowOf(index), true); });
+        connect(grid, &KsGridCtrl::RowDoubleClicked, this, [this](int row) { RequestOrder(row, true); });
         connect(grid, &KsGridCtrl::ContextMenuRequested, this, &CVelPositionPage::FillRowMenu);
     }
 }
@@ -58,14 +49,10 @@ void CVelPositionPage::ShowAnswer(const std::string& body, const SessionRecord&)
 {
     const CounterApi::AccountSummary account = CounterApi::ReadAccount(body);
     SetSummary(SummaryText(account));
-    QList<QStringList> rows;
-    for (const CounterApi::Position& position : account.positions)
-        rows.append(PositionCells(position));
-    if (!ShowRows(rows))
+    m_table.Records() = account.positions;
+    if (!Grid())
         return;
-    m_positions = account.positions;
-    for (int row = 0; row < rows.size(); ++row)
-        VelChangeColors::MarkRow(*Grid(), row, 0, VelChangeColors::PositionTrends(account.positions[row]));
+    Grid()->RecordsReset();
     // The counter has answered for a logged-in account: an empty table now
     // means no holdings, not a missing login.
     Grid()->SetEmptyText(QStringLiteral("暂无持仓"));
@@ -74,39 +61,24 @@ void CVelPositionPage::ShowAnswer(const std::string& body, const SessionRecord&)
 
 void CVelPositionPage::FillRowMenu(QMenu& menu, int row)
 {
-    if (row < 0 || row >= static_cast<int>(m_positions.size()))
+    if (row < 0 || row >= m_table.Count())
         return;
     connect(menu.addAction(QStringLiteral("买入")), &QAction::triggered, this,
             [this, row] { RequestOrder(row, false); });
     connect(menu.addAction(QStringLiteral("卖出")), &QAction::triggered, this,
             [this, row] { RequestOrder(row, true); });
-    const QString code = QString::fromStdString(m_positions[row].code);
+    const QString code = QString::fromStdString(m_table.Records()[row].code);
     connect(menu.addAction(QStringLiteral("查看K线")), &QAction::triggered, this,
             [this, code] { emit HistoryRequested(code); });
 }
 
 void CVelPositionPage::RequestOrder(int row, bool sell)
 {
-    if (row < 0 || row >= static_cast<int>(m_positions.size()))
+    if (row < 0 || row >= m_table.Count())
         return;
-    const CounterApi::Position& position = m_positions[row];
-    const QString price = position.price > 0 ? PositionCells(position)[kPriceColumn] : QString();
+    const CounterApi::Position& position = m_table.Records()[row];
+    const QString price = position.price > 0 ? m_table.Text(row, kPriceColumn) : QString();
     emit OrderRequested(QString::fromStdString(position.code), sell, price);
-}
-
-QStringList CVelPositionPage::PositionCells(const CounterApi::Position& position)
-{
-    return {
-        QString::fromStdString(position.code),
-        QString::fromStdString(position.name),
-        VelCellFormat::Fixed(position.qty, 0),
-        VelCellFormat::Fixed(position.avail, 0),
-        VelCellFormat::Fixed(position.cost, 3),
-        VelCellFormat::Fixed(position.price, SecurityCode::PriceDecimals(position.code)),
-        VelCellFormat::Fixed(position.market_value, 2),
-        VelCellFormat::Signed(position.pnl, 2),
-        VelCellFormat::SignedPercent(ProfitRatio::Percent(position)),
-    };
 }
 
 QString CVelPositionPage::SummaryText(const CounterApi::AccountSummary& account)

@@ -1,11 +1,9 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
-
-#include <vector>
 
 #include "api/CounterApi.h"
+#include "ui/kit/KsGridTable.h"
 #include "ui/pages/VelCounterTablePage.h"
 
 class QMenu;
@@ -19,8 +17,6 @@ class CVelPositionPage final : public VelCounterTablePage {
 public:
     explicit CVelPositionPage(QWidget* parent);
 
-    // The nine cells of one holding's row.
-    static QStringList PositionCells(const CounterApi::Position& position);
     static QString SummaryText(const CounterApi::AccountSummary& account);
 
 signals:
@@ -37,6 +33,6 @@ private:
     void FillRowMenu(QMenu& menu, int row);
     void RequestOrder(int row, bool sell);
 
-    // The holdings of the last answer, one for each row.
-    std::vector<CounterApi::Position> m_positions;
+    // The holdings of the last answer, one row each.
+    KsGridTable<CounterApi::Position> m_table;
 };

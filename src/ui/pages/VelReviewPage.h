@@ -1,10 +1,9 @@
 #pragma once
 
-#include <QStringList>
-
 #include <vector>
 
 #include "api/CounterApi.h"
+#include "ui/kit/KsGridTable.h"
 #include "ui/pages/VelCounterTablePage.h"
 
 class QMenu;
@@ -23,11 +22,6 @@ public:
     // columns and the grid's double click and context menu.
     bool OnInitDialog() override;
 
-    // The ten cells of one order, in column order: the eight of every
-    // counter, then 成交数量 and 成交均价, empty when the counter sends no
-    // fills (and 成交均价 also while nothing has filled).
-    static QStringList OrderCells(const CounterApi::OrderRecord& order);
-
 protected:
     NetRequest Query(const SessionRecord& session) const override;
     void ShowAnswer(const std::string& body, const SessionRecord& session) override;
@@ -43,6 +37,7 @@ private:
     void SendCancel(const CounterApi::OrderRecord& order);
 
     QPushButton* m_cancel = nullptr;
-    // The orders of the rows shown, row by row.
-    std::vector<CounterApi::OrderRecord> m_orders;
+    // The orders of the last answer, one row each; a row's actions take
+    // the row's own order, however the grid sorts them.
+    KsGridTable<CounterApi::OrderRecord> m_table;
 };
