@@ -114,20 +114,19 @@ TEST(VelPagesSimTest, WatchBuyAndHold)
     const auto answered = [&trade] {
         return trade.Item<QLabel>(IDC_TRADE_RESULT)->text() != QStringLiteral("正在提交委托...");
     };
-    ASSERT_TRUE(WaitUntil(answered));
-    const QString accepted = trade.Item<QLabel>(IDC_TRADE_RESULT)->text();
-    EXPECT_TRUE(Matches(accepted, "委托已受理\r\n委托编号：[^-\r\n][^\r\n]*\r\n买入 sh600000  市价  1000 股  @ 市价\r\n"
-                                  "柜台消息：委托已成交"))
-        << accepted.toStdString();
-    EXPECT_EQ(host.Message(), QStringLiteral("委托已提交柜台"));
-    // The answer carries no price: the order list has the one it filled at.
+    // The answer carries no price: the order list has the one it filled
+    // at, and the result shows it once it is read.
     const auto result = [&trade] { return trade.Item<QLabel>(IDC_TRADE_RESULT)->text(); };
-    ASSERT_TRUE(WaitUntil([&] { return result() != accepted; })) << result().toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return result().contains(QStringLiteral("成交价格")); })) << result().toStdString();
     const std::vector<CounterApi::OrderRecord> orders =
         CounterApi::ReadOrders(CounterApi::QueryOrders(SessionRecord::Instance()).body);
     ASSERT_EQ(orders.size(), 1u);
     ASSERT_TRUE(orders[0].has_fills);
-    EXPECT_EQ(result(), accepted + QStringLiteral("\r\n成交价格：") + QString::number(orders[0].avg_price, 'f', 2));
+    EXPECT_TRUE(Matches(result(), "委托已受理\r\n委托编号：[^-\r\n][^\r\n]*\r\n买入 sh600000  市价  1000 股  @ 市价\r\n"
+                                  "柜台消息：委托已成交\r\n成交价格：[1-9]\\d*\\.\\d\\d"))
+        << result().toStdString();
+    EXPECT_TRUE(result().endsWith(QStringLiteral("成交价格：") + QString::number(orders[0].avg_price, 'f', 2)));
+    EXPECT_EQ(host.Message(), QStringLiteral("委托已提交柜台"));
 
     // Bought today, sellable tomorrow.
     QTest::keyClick(trade.Item<QComboBox>(IDC_TRADE_SIDE), Qt::Key_Down);

@@ -273,6 +273,22 @@ TEST_F(VelTradePageTest, AcceptedOrdersSendTheirBodies)
          R"({"ok":true,"order_id":"S4","msg":"已报"})",
          "action=place&user=alice&token=t%26k&code=sh600000&side=sell&price_type=limit&price=10.005&qty=100",
          QStringLiteral("委托已受理\r\n委托编号：S4\r\n卖出 sh600000  限价  100 股  @ 10.005\r\n柜台消息：已报")},
+        // A market order's fill price, when the answer carries it, in the
+        // decimals of its code; a limit order's result stays as it was.
+        {{"sh600000", 0, 1, "", "100"},
+         R"({"ok":true,"order_id":"M5","msg":"委托已成交","avg_price":10.51})",
+         "action=place&user=alice&token=t%26k&code=sh600000&side=buy&price_type=market&price=0.000&qty=100",
+         QStringLiteral("委托已受理\r\n委托编号：M5\r\n买入 sh600000  市价  100 股  @ 市价\r\n柜台消息：委托已成交\r\n"
+                        "成交价格：10.51")},
+        {{"sh510300", 1, 1, "", "300"},
+         R"({"ok":true,"order_id":"M6","msg":"委托已成交","avg_price":"3.456"})",
+         "action=place&user=alice&token=t%26k&code=sh510300&side=sell&price_type=market&price=0.000&qty=300",
+         QStringLiteral("委托已受理\r\n委托编号：M6\r\n卖出 sh510300  市价  300 股  @ 市价\r\n柜台消息：委托已成交\r\n"
+                        "成交价格：3.456")},
+        {{"sh600000", 0, 0, "10.6", "100"},
+         R"({"ok":true,"order_id":"L7","msg":"委托已成交","avg_price":10.51})",
+         "action=place&user=alice&token=t%26k&code=sh600000&side=buy&price_type=limit&price=10.600&qty=100",
+         QStringLiteral("委托已受理\r\n委托编号：L7\r\n买入 sh600000  限价  100 股  @ 10.60\r\n柜台消息：委托已成交")},
         {{"60 0", 1, 1, "", "1000000"},
          R"({"ok":1})",
          "action=place&user=alice&token=t%26k&code=60%200&side=sell&price_type=market&price=0.000&qty=1000000",
