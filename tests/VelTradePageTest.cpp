@@ -808,8 +808,12 @@ TEST_F(VelTradePageTest, BookTicksNeverPileUp)
     ASSERT_TRUE(WaitUntil([&] { return depth->View().prices[4] == QStringLiteral("10.01"); }));
     EXPECT_EQ(engine.Count(), 1);
 
+    // A new book, so that its arrival shows: the request is over then, and
+    // the next one can go.
+    engine.Reply(R"({"items":[{"code":"sh600000","bid1":9.99,"bid1_vol":100,"ask1":10.02,"ask1_vol":100}]})");
     m_page->OnTick();
-    EXPECT_TRUE(WaitUntil([&] { return engine.Count() == 2; }));
+    EXPECT_TRUE(WaitUntil([&] { return depth->View().prices[4] == QStringLiteral("10.02"); }));
+    EXPECT_EQ(engine.Count(), 2);
     Type(IDC_TRADE_CODE, QStringLiteral("abc"));
     m_page->OnTick();
     Type(IDC_TRADE_CODE, QString());
