@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTreeView>
 
@@ -340,7 +341,8 @@ TEST_F(ReviewPageCancelTest, OnlyRestingOrdersWithAnIdAreOffered)
         Select(c.row);
         ASSERT_EQ(m_grid->SelectedRow(), c.row);
         EXPECT_EQ(CancelButton()->isEnabled(), c.offered);
-        EXPECT_EQ(MenuFor(c.row), c.offered ? QStringList{QStringLiteral("撤单")} : QStringList{});
+        const QStringList chart{QStringLiteral("查看K线")};
+        EXPECT_EQ(MenuFor(c.row), c.offered ? chart + QStringList{QStringLiteral("撤单")} : chart);
         QTest::mouseDClick(m_grid->View()->viewport(), Qt::LeftButton, {}, RowCentre(c.row));
         ASSERT_EQ(Confirmation() != nullptr, c.offered);
         if (c.offered) {
@@ -354,6 +356,24 @@ TEST_F(ReviewPageCancelTest, OnlyRestingOrdersWithAnIdAreOffered)
     ClickRefresh();
     EXPECT_FALSE(CancelButton()->isEnabled());
     EXPECT_EQ(m_counter.Count(), 2);
+}
+
+// 查看K线 asks for the chart of the row's own code, whatever its state,
+// and sends nothing to the counter.
+TEST_F(ReviewPageCancelTest, ChartOfTheRowFromItsMenu)
+{
+    QSignalSpy charts(m_page, &CVelReviewPage::HistoryRequested);
+    for (const int row : {1, 4, 5}) {
+        QMenu menu;
+        emit m_grid->ContextMenuRequested(menu, row);
+        ASSERT_FALSE(menu.actions().isEmpty());
+        menu.actions().first()->trigger();
+    }
+    ASSERT_EQ(charts.size(), 3);
+    EXPECT_EQ(charts[0][0].toString(), QStringLiteral("sz000001"));
+    EXPECT_EQ(charts[1][0].toString(), QStringLiteral("sh601318"));
+    EXPECT_EQ(charts[2][0].toString(), QStringLiteral("sz300905"));
+    EXPECT_EQ(m_counter.Count(), 1);
 }
 
 // Sorted, the rows show in another order than the counter's; a double
@@ -387,8 +407,8 @@ TEST_F(ReviewPageCancelTest, KeepingTheOrderSendsNothing)
     Answer(false);
     QMenu menu;
     emit m_grid->ContextMenuRequested(menu, 5);
-    ASSERT_EQ(menu.actions().size(), 1);
-    menu.actions().first()->trigger();
+    ASSERT_EQ(menu.actions().size(), 2);
+    menu.actions().last()->trigger();
     ASSERT_NE(Confirmation(), nullptr);
     QTest::keyClick(Confirmation(), Qt::Key_Escape);
     ASSERT_TRUE(WaitUntil([this] { return !m_page->findChild<VelCancelConfirm*>(); }));

@@ -36,7 +36,9 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include <algorithm>
 #include <atomic>
+#include <iterator>
 #include <functional>
 #include <map>
 #include <memory>
@@ -569,11 +571,19 @@ TEST_F(DlgTest, WatchlistRowOpensItsDailyHistory)
         ASSERT_TRUE(QTest::qWaitFor([&] { return !VelInputBlock::IsBlocked(history); }));
         EXPECT_EQ(history->Item<QLineEdit>(IDC_CONTRACT_CODE)->text(), U(c.code));
         EXPECT_EQ(history->Item<QComboBox>(IDC_CONTRACT_PERIOD)->currentIndex(), 0);
-        // The query of 查询 with the count as typed, then the chart's own.
+        // The query of 查询 with the count as typed, then the chart's own;
+        // beside them the panel asks for the code's quote.
+        const std::string quote = std::string("/api/quote?codes=") + c.code;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            const std::vector<std::string> targets = engine.Targets();
+            return std::find(targets.begin() + sent, targets.end(), quote) != targets.end();
+        }));
         const std::vector<std::string> targets = engine.Targets();
+        std::vector<std::string> klines;
+        std::copy_if(targets.begin() + sent, targets.end(), std::back_inserter(klines),
+                     [](const std::string& target) { return target.rfind("/api/kline?", 0) == 0; });
         const std::string kline = std::string("/api/kline?code=") + c.code + "&period=4&count=";
-        EXPECT_EQ(std::vector<std::string>(targets.begin() + sent, targets.end()),
-                  (std::vector<std::string>{kline + "30", kline + "139"}));
+        EXPECT_EQ(klines, (std::vector<std::string>{kline + "30", kline + "139"}));
         EXPECT_EQ(Message(), U("查询完成"));
         EXPECT_EQ(history->Item<KsChart>(IDC_CONTRACT_CHART)->Series().Size(), 1);
     }

@@ -37,7 +37,12 @@ QRect InfoLine(const QRect& rect, int line)
 
 int Height()
 {
-    return VelDepthView::kRows * kRowHeight + kSideGap + kInfoGap + kInfoLines * kRowHeight;
+    return BookHeight() + (kInfoLines - 1) * kRowHeight;
+}
+
+int BookHeight()
+{
+    return VelDepthView::kRows * kRowHeight + kSideGap + kInfoGap + kRowHeight;
 }
 
 QRect RowRect(const QRect& rect, int row)
@@ -76,7 +81,7 @@ void Paint(QPainter& painter, const QRect& rect, const VelDepthView& view, const
         const QRect inner = line.adjusted(kPad, 0, -kPad, 0);
         painter.setPen(p.TextSecondary);
         painter.drawText(inner, Qt::AlignLeft | Qt::AlignVCenter, QString::fromUtf8(kNames[row]));
-        painter.setPen(KsRiseFall::TextOf(view.trends[row], p.Text));
+        painter.setPen(KsRiseFall::TextOn(view.trends[row], p.Text));
         painter.drawText(QRect(inner.left(), inner.top(), priceRight - inner.left(), inner.height()),
                          Qt::AlignRight | Qt::AlignVCenter, view.prices[row]);
         painter.setPen(p.Text);
@@ -97,9 +102,9 @@ void Paint(QPainter& painter, const QRect& rect, const VelDepthView& view, const
     painter.setPen(p.TextSecondary);
     painter.drawText(left, flags, up);
     painter.drawText(right, flags, down);
-    painter.setPen(KsRiseFall::TextOf(KsRiseFall::Trend::Rising, p.TextSecondary));
+    painter.setPen(KsRiseFall::TextOn(KsRiseFall::Trend::Rising, p.TextSecondary));
     painter.drawText(left.adjusted(metrics.horizontalAdvance(up), 0, 0, 0), flags, view.limitUp);
-    painter.setPen(KsRiseFall::TextOf(KsRiseFall::Trend::Falling, p.TextSecondary));
+    painter.setPen(KsRiseFall::TextOn(KsRiseFall::Trend::Falling, p.TextSecondary));
     painter.drawText(right.adjusted(metrics.horizontalAdvance(down), 0, 0, 0), flags, view.limitDown);
     painter.setPen(p.Text);
     painter.drawText(InfoLine(rect, 1).adjusted(kPad, 0, -kPad, 0), Qt::AlignLeft | Qt::AlignVCenter, view.cashLine);

@@ -11,8 +11,8 @@ class QPaintEvent;
 // The order book beside the order form: five levels a side for one code,
 // the day's limits and the account's money for the order being typed. A
 // click on a level with a price offers that price (PriceChosen), in the
-// code's own decimals; a click on the 可买 or 可卖 line offers that
-// quantity (CapacityChosen).
+// code's own decimals, and says whether it was on the ask side; a click on
+// the 可买 or 可卖 line offers that quantity (CapacityChosen).
 class VelDepthPanel final : public QWidget {
     Q_OBJECT
 public:
@@ -28,7 +28,7 @@ public:
     const VelDepthView& View() const { return m_view; }
 
 signals:
-    void PriceChosen(const QString& price);
+    void PriceChosen(const QString& price, bool ask);
     void CapacityChosen();
 
 protected:

@@ -55,6 +55,6 @@ void VelQuoteLine::paintEvent(QPaintEvent*)
     const int flags = Qt::AlignLeft | Qt::AlignVCenter;
     painter.setPen(p.Text);
     painter.drawText(rect(), flags, name);
-    painter.setPen(KsRiseFall::TextOf(m_trend, p.Text));
+    painter.setPen(KsRiseFall::TextOn(m_trend, p.Text));
     painter.drawText(rect().adjusted(metrics.horizontalAdvance(name) + kGap, 0, 0, 0), flags, figures);
 }

@@ -106,10 +106,14 @@ void CVelReviewPage::FollowSelection()
 
 void CVelReviewPage::OfferInMenu(QMenu& menu, int row)
 {
-    const CounterApi::OrderRecord* order = CancellableAt(row);
-    if (!order)
+    const std::vector<CounterApi::OrderRecord>& orders = m_table.Records();
+    if (row < 0 || row >= static_cast<int>(orders.size()))
         return;
-    menu.addAction(QStringLiteral("撤单"), this, [this, copy = *order] { AskToCancel(copy); });
+    const QString code = QString::fromStdString(orders[row].code);
+    if (!code.isEmpty())
+        menu.addAction(QStringLiteral("查看K线"), this, [this, code] { emit HistoryRequested(code); });
+    if (const CounterApi::OrderRecord* order = CancellableAt(row))
+        menu.addAction(QStringLiteral("撤单"), this, [this, copy = *order] { AskToCancel(copy); });
 }
 
 void CVelReviewPage::AskToCancel(const CounterApi::OrderRecord& order)

@@ -13,6 +13,7 @@ class QPushButton;
 // one row each, reloaded on every activation and on 刷新记录. A resting
 // order can be withdrawn with 撤单, from the row's context menu or by a
 // double click on it, each after one confirmation; the list then reloads.
+// The menu's 查看K线 opens the security of the row on 合约.
 class CVelReviewPage final : public VelCounterTablePage {
     Q_OBJECT
 public:
@@ -21,6 +22,10 @@ public:
     // The counter-table set-up, then the 撤单 button, the hidden fill
     // columns and the grid's double click and context menu.
     bool OnInitDialog() override;
+
+signals:
+    // The row menu's 查看K线 for the order of code.
+    void HistoryRequested(const QString& code);
 
 protected:
     NetRequest Query(const SessionRecord& session) const override;

@@ -135,7 +135,8 @@ bool CVelTradePage::OnInitDialog()
     }
     if (m_price)
         m_price->installEventFilter(this);
-    connect(m_depth, &VelDepthPanel::PriceChosen, this, [this](const QString& price) { SetFieldText(m_price, price); });
+    connect(m_depth, &VelDepthPanel::PriceChosen, this,
+            [this](const QString& price, bool) { SetFieldText(m_price, price); });
     connect(m_depth, &VelDepthPanel::CapacityChosen, this, [this] {
         if (const std::optional<int64_t> available = Capacity())
             SetFieldText(m_qty, QString::number(*available));
@@ -164,8 +165,6 @@ void CVelTradePage::OnPageActivated()
         else
             m_account->setText(QStringLiteral("离线体验模式：仅可浏览行情，下单需先登录柜台账号"));
     }
-    // The settings page writes the key; it counts from the next visit here.
-    m_confirmOrders = ConfigStore::Instance().GetBool(IniKeys::kConfirmOrders);
     RequestBook();
     RequestFunds();
 }
@@ -238,7 +237,9 @@ void CVelTradePage::OnSubmit()
         SetResult(problem);
         return;
     }
-    if (!m_confirmOrders) {
+    // Read when the order goes: a save on the settings page counts for the
+    // next order.
+    if (!ConfigStore::Instance().GetBool(IniKeys::kConfirmOrders)) {
         Send(form);
         return;
     }
@@ -366,10 +367,8 @@ void CVelTradePage::OnBook(const QString& code, const EngineApi::EngineReply& re
     std::vector<EngineApi::QuoteItem> items;
     if (reply.kind == EngineApi::EngineReply::Answered)
         EngineApi::ReadQuoteItems(reply.body, items);
-    const auto item = std::find_if(items.begin(), items.end(), [&canonical](const EngineApi::QuoteItem& q) {
-        return SecurityCode::Canonical(q.code) == canonical;
-    });
-    if (item == items.end()) {
+    const EngineApi::QuoteItem* item = EngineApi::FindQuoteItem(items, canonical);
+    if (!item) {
         // No book is better than a stale one to trade on.
         m_book.reset();
         m_depth->ClearBook();

@@ -240,9 +240,9 @@ void CVelDlg::CreateChildren()
     // The settings page saves both; the window follows.
     connect(&VelConfigChanges::Instance(), &VelConfigChanges::Written, this,
             [this](const std::string& section, const std::string& key, const std::string& value) {
-                if (VelConfigChanges::Is(IniKeys::kSideCards, section, key))
+                if (IniKeys::kSideCards.Is(section, key))
                     FollowSideCards(ConfigStore::BoolOf(value));
-                if (VelConfigChanges::Is(IniKeys::kUiTheme, section, key))
+                if (IniKeys::kUiTheme.Is(section, key))
                     FollowTheme(!IniKeys::IsLightTheme(value));
             });
 
@@ -290,19 +290,29 @@ void CVelDlg::ShowSideCardsState()
 
 void CVelDlg::LinkPage(int index)
 {
-    const auto openOrder = [this](const QString& code, bool sell, const QString& price) {
-        static_cast<CVelTradePage*>(Page(VelSection::Trade))->Prefill(code, sell, price);
-        SelectSection(VelSection::Trade);
-    };
     if (index == VelSection::Quote) {
         auto* quotes = static_cast<CVelQuotePage*>(m_pages[index]);
         connect(quotes, &CVelQuotePage::HistoryRequested, m_hotkeys, &CVelHotkeys::OpenChart);
-        connect(quotes, &CVelQuotePage::OrderRequested, this, openOrder);
+        connect(quotes, &CVelQuotePage::OrderRequested, this, &CVelDlg::OpenOrder);
     } else if (index == VelSection::Position) {
         auto* positions = static_cast<CVelPositionPage*>(m_pages[index]);
         connect(positions, &CVelPositionPage::HistoryRequested, m_hotkeys, &CVelHotkeys::OpenChart);
-        connect(positions, &CVelPositionPage::OrderRequested, this, openOrder);
+        connect(positions, &CVelPositionPage::OrderRequested, this, &CVelDlg::OpenOrder);
     }
+    if (index == VelSection::Review) {
+        auto* review = static_cast<CVelReviewPage*>(m_pages[index]);
+        connect(review, &CVelReviewPage::HistoryRequested, m_hotkeys, &CVelHotkeys::OpenChart);
+    }
+    if (index == VelSection::Contract) {
+        auto* contract = static_cast<CVelContractPage*>(m_pages[index]);
+        connect(contract, &CVelContractPage::OrderRequested, this, &CVelDlg::OpenOrder);
+    }
+}
+
+void CVelDlg::OpenOrder(const QString& code, bool sell, const QString& price)
+{
+    static_cast<CVelTradePage*>(Page(VelSection::Trade))->Prefill(code, sell, price);
+    SelectSection(VelSection::Trade);
 }
 
 void CVelDlg::LayoutChildren(int w, int h)
