@@ -19,6 +19,7 @@
 #include "ui/pages/VelHistoryReport.h"
 #include "ui/pages/VelProgressText.h"
 #include "ui/pages/VelSecurityPanel.h"
+#include "ui/pages/VelTicksList.h"
 #include "ui/platform/VelConfigChanges.h"
 #include "ui/platform/VelFieldText.h"
 #include "ui/requests/VelRequests.h"
@@ -168,6 +169,13 @@ void CVelContractPage::ShowPanel()
         ConfigStore::Instance().SetInt(IniKeys::kSecurityPanel, 1);
     if (!ChartShown())
         ChooseView(true);
+}
+
+void CVelContractPage::FocusTrades()
+{
+    ShowPanel();
+    if (!m_panel->IsIndex())
+        m_panel->Trades()->setFocus(Qt::ShortcutFocusReason);
 }
 
 void CVelContractPage::ChooseView(bool chart)
