@@ -42,9 +42,14 @@ QColor KsRiseFall::For(double now, double before)
 
 QColor KsRiseFall::CellText(Trend trend)
 {
-    const KsPalette& p = KsTheme::Palette();
+    return TextOn(trend, KsTheme::Palette().GridText);
+}
+
+QColor KsRiseFall::TextOn(Trend trend, const QColor& plain)
+{
     if (g_scheme == Scheme::Plain || trend == Trend::Flat)
-        return p.GridText;
+        return plain;
+    const KsPalette& p = KsTheme::Palette();
     const bool up = trend == Trend::Rising;
     return up != GreenRising() ? p.GridRise : p.GridFall;
 }
