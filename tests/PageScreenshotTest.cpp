@@ -17,11 +17,14 @@
 #include "ui/kit/KsRiseFall.h"
 #include "ui/kit/KsTheme.h"
 #include "ui/pages/VelCancelConfirm.h"
+#include "ui/pages/VelChangeColors.h"
 #include "ui/pages/VelCounterTablePage.h"
 #include "ui/pages/VelDepthPanel.h"
 #include "ui/requests/VelInputBlock.h"
 #include "ui/res/ResourceIds.h"
+#include "ui/kit/KsStatusBar.h"
 #include "ui/windows/VelDlg.h"
+#include "ui/windows/VelIndexStrip.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -37,6 +40,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace IniKeys;
@@ -80,6 +84,9 @@ protected:
         ASSERT_EQ(resting.kind, CounterApi::CounterReply::Accepted) << resting.message;
 
         KsTheme::SetDark(GetParam());
+        // As the start-up does, so that 涨跌颜色 saved on 设置 colours the
+        // watchlist and the index strip.
+        VelChangeColors::FollowIni();
         ASSERT_TRUE(QDir().mkpath(QStringLiteral(VELMORA_SCREENSHOT_DIR)));
     }
 
@@ -238,6 +245,21 @@ TEST_P(PageScreenshots, EverySectionWithSimulatorData)
             marked += quotes->CellTrend(row, column) != KsRiseFall::Trend::Flat;
     EXPECT_GT(marked, 0);
     Shoot(0, "colours");
+
+    // The status bar from the index strip to the clock, in the same colours.
+    const CVelIndexStrip* strip = m_dlg->IndexStrip();
+    EXPECT_TRUE(WaitUntil([strip] {
+        const auto& entries = strip->View().entries;
+        return std::none_of(entries.begin(), entries.end(),
+                            [](const VelIndexStripView::Slot& s) { return s.level == QStringLiteral("--"); });
+    }));
+    KsStatusBar* bar = m_dlg->StatusBar();
+    EXPECT_TRUE(WaitUntil([bar] { return !bar->RightText().isEmpty(); }));
+    QApplication::processEvents();
+    const int left = strip->geometry().left() - 12;
+    const QString path = QStringLiteral(VELMORA_SCREENSHOT_DIR "/index-strip-%1.png")
+                             .arg(GetParam() ? QStringLiteral("dark") : QStringLiteral("light"));
+    EXPECT_TRUE(bar->grab(QRect(left, 0, bar->width() - left, bar->height())).save(path)) << path.toStdString();
     colours->setCurrentIndex(0);
     QTest::mouseClick(Control<QPushButton>(5, IDC_SETTINGS_SAVE), Qt::LeftButton);
 }

@@ -24,6 +24,7 @@
 #include "ui/pages/VelGridColumnsKept.h"
 #include "ui/platform/VelConfigChanges.h"
 #include "ui/platform/VelFieldText.h"
+#include "ui/requests/VelBackgroundQuotes.h"
 #include "ui/requests/VelRequests.h"
 #include "ui/res/DialogTemplates.h"
 #include "ui/res/ResourceIds.h"
@@ -208,10 +209,19 @@ void CVelQuotePage::RefreshQuotes(bool force)
     }
 
     force = force || m_forcePending;
+    const bool carried = CarriesBackgroundQuotes();
+    std::vector<std::string> codes = m_watchCodes.Codes();
+    if (carried) {
+        for (const std::string& code : m_background->Codes()) {
+            if (!m_watchCodes.Contains(code))
+                codes.push_back(code);
+        }
+    }
     const SessionRecord& session = SessionRecord::Instance();
     const bool sent = VelRequests::Engine(
-        this, EngineApi::QuotesRequest(session, m_watchCodes.Codes()),
-        [this, force](const EngineApi::EngineReply& reply) { OnQuoteReply(reply, force); }, kQuoteSlot);
+        this, EngineApi::QuotesRequest(session, codes),
+        [this, force, carried](const EngineApi::EngineReply& reply) { OnQuoteReply(reply, force, carried); },
+        kQuoteSlot);
     m_forcePending = force && !sent;
     if (!sent)
         return;
@@ -229,10 +239,22 @@ bool CVelQuotePage::Refreshing() const
     return m_repliesDue > 0 && m_dueBase == SessionRecord::Instance().EngineBaseUrl();
 }
 
-void CVelQuotePage::OnQuoteReply(const EngineApi::EngineReply& reply, bool force)
+void CVelQuotePage::CarryAlong(VelBackgroundQuotes* background)
+{
+    m_background = background;
+}
+
+bool CVelQuotePage::CarriesBackgroundQuotes() const
+{
+    return m_background && m_grid && isVisible() && m_autoRefresh && !m_watchCodes.Empty();
+}
+
+void CVelQuotePage::OnQuoteReply(const EngineApi::EngineReply& reply, bool force, bool carried)
 {
     --m_repliesDue;
     if (reply.kind != EngineApi::EngineReply::Answered) {
+        if (carried)
+            m_background->Undelivered();
         // The text is written when the failure begins or changes, so what
         // other actions write on the line stays while it lasts.
         const QString failure = FailureText(reply);
@@ -242,13 +264,13 @@ void CVelQuotePage::OnQuoteReply(const EngineApi::EngineReply& reply, bool force
         }
         m_engineOnline = false;
     } else {
-        ApplyQuotes(reply.body, force);
+        ApplyQuotes(reply.body, force, carried);
     }
     if (m_forcePending)
         RefreshQuotes(true);
 }
 
-void CVelQuotePage::ApplyQuotes(const std::string& body, bool force)
+void CVelQuotePage::ApplyQuotes(const std::string& body, bool force, bool carried)
 {
     m_failureShown.clear();
     const bool wasOnline = m_engineOnline;
@@ -261,7 +283,14 @@ void CVelQuotePage::ApplyQuotes(const std::string& body, bool force)
     m_lastQuoteBody = body;
 
     std::vector<EngineApi::QuoteItem> items;
-    if (!EngineApi::ReadQuoteItems(m_lastQuoteBody, items))
+    const bool read = EngineApi::ReadQuoteItems(m_lastQuoteBody, items);
+    if (carried) {
+        if (read)
+            m_background->Deliver(items);
+        else
+            m_background->Undelivered();
+    }
+    if (!read)
         return;
 
     const QString now = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
