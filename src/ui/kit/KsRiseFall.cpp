@@ -42,14 +42,16 @@ QColor KsRiseFall::For(double now, double before)
 
 QColor KsRiseFall::CellText(Trend trend)
 {
-    return TextOn(trend, KsTheme::Palette().GridText);
+    const KsPalette& p = KsTheme::Palette();
+    if (g_scheme == Scheme::Plain || trend == Trend::Flat)
+        return p.GridText;
+    const bool up = trend == Trend::Rising;
+    return up != GreenRising() ? p.GridRise : p.GridFall;
 }
 
 QColor KsRiseFall::TextOn(Trend trend, const QColor& plain)
 {
     if (g_scheme == Scheme::Plain || trend == Trend::Flat)
         return plain;
-    const KsPalette& p = KsTheme::Palette();
-    const bool up = trend == Trend::Rising;
-    return up != GreenRising() ? p.GridRise : p.GridFall;
+    return CellText(trend);
 }

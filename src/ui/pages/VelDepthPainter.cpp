@@ -37,7 +37,12 @@ QRect InfoLine(const QRect& rect, int line)
 
 int Height()
 {
-    return VelDepthView::kRows * kRowHeight + kSideGap + kInfoGap + kInfoLines * kRowHeight;
+    return BookHeight() + (kInfoLines - 1) * kRowHeight;
+}
+
+int BookHeight()
+{
+    return VelDepthView::kRows * kRowHeight + kSideGap + kInfoGap + kRowHeight;
 }
 
 QRect RowRect(const QRect& rect, int row)

@@ -303,12 +303,22 @@ void CVelDlg::LinkPage(int index)
         auto* quotes = static_cast<CVelQuotePage*>(m_pages[index]);
         quotes->CarryAlong(m_backgroundQuotes);
         connect(quotes, &CVelQuotePage::HistoryRequested, m_hotkeys, &CVelHotkeys::OpenChart);
-        connect(quotes, &CVelQuotePage::OrderRequested, this,
-                [this](const QString& code, bool sell, const QString& price) {
-                    static_cast<CVelTradePage*>(Page(VelSection::Trade))->Prefill(code, sell, price);
-                    SelectSection(VelSection::Trade);
-                });
+        connect(quotes, &CVelQuotePage::OrderRequested, this, &CVelDlg::OpenOrder);
     }
+    if (index == VelSection::Review) {
+        auto* review = static_cast<CVelReviewPage*>(m_pages[index]);
+        connect(review, &CVelReviewPage::HistoryRequested, m_hotkeys, &CVelHotkeys::OpenChart);
+    }
+    if (index == VelSection::Contract) {
+        auto* contract = static_cast<CVelContractPage*>(m_pages[index]);
+        connect(contract, &CVelContractPage::OrderRequested, this, &CVelDlg::OpenOrder);
+    }
+}
+
+void CVelDlg::OpenOrder(const QString& code, bool sell, const QString& price)
+{
+    static_cast<CVelTradePage*>(Page(VelSection::Trade))->Prefill(code, sell, price);
+    SelectSection(VelSection::Trade);
 }
 
 void CVelDlg::LayoutChildren(int w, int h)
