@@ -74,7 +74,7 @@ bool CVelQuotePage::OnInitDialog()
     m_autoRefresh = ConfigStore::Instance().GetBool(IniKeys::kAutoRefresh);
     connect(&VelConfigChanges::Instance(), &VelConfigChanges::Written, this,
             [this](const std::string& section, const std::string& key, const std::string& value) {
-                if (VelConfigChanges::Is(IniKeys::kAutoRefresh, section, key))
+                if (IniKeys::kAutoRefresh.Is(section, key))
                     SetAutoRefresh(ConfigStore::BoolOf(value));
             });
     LoadWatchCodes();

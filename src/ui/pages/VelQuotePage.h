@@ -41,8 +41,8 @@ public:
     // An unforced refresh, while auto refresh is on and the list is not empty.
     void OnTick() override;
 
-    // Whether the tick refreshes; the settings page sets it when it saves.
-    void SetAutoRefresh(bool on);
+    // Whether the tick refreshes: the stored AutoRefresh, followed on each
+    // write of it.
     bool AutoRefresh() const;
 
     void LoadWatchCodes();
@@ -96,6 +96,7 @@ signals:
     void OrderRequested(const QString& code, bool sell, const QString& price);
 
 private:
+    void SetAutoRefresh(bool on);
     void OnQuery();
     void OnAddToWatchlist();
     void OnQuoteReply(const EngineApi::EngineReply& reply, bool force, bool carried);
