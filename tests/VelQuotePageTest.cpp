@@ -617,12 +617,12 @@ TEST_F(VelQuotePageTest, BackgroundCodesRideAtTheEndWhileTheListRefreshesInView)
     EXPECT_EQ(unquoted.count(), 1);
 
     const std::string alone = "/api/quote?codes=sh600000%2Csz300905";
-    page->SetAutoRefresh(false);
+    ConfigStore::Instance().SetBool(IniKeys::kAutoRefresh, false);
     EXPECT_FALSE(page->CarriesBackgroundQuotes());
     page->OnPageActivated();
     ASSERT_TRUE(Settled(*page));
     EXPECT_EQ(m_engine.Targets().back(), alone);
-    page->SetAutoRefresh(true);
+    ConfigStore::Instance().SetBool(IniKeys::kAutoRefresh, true);
     EXPECT_TRUE(page->CarriesBackgroundQuotes());
     m_host.hide();
     EXPECT_FALSE(page->CarriesBackgroundQuotes());
