@@ -8,6 +8,7 @@
 #include "api/BuyCapacity.h"
 #include "api/CounterApi.h"
 #include "session/SessionRecord.h"
+#include "ui/kit/KsTheme.h"
 #include "support/TempDir.h"
 #include "support/x11/XScreenProbe.h"
 
@@ -27,7 +28,7 @@ constexpr std::uint32_t kAlt = 0xffe9;
 constexpr std::uint32_t kControl = 0xffe3;
 
 // The main window's client area is 1240 x 746 at its start size, and the
-// pages start at (280, 96) in it.
+// pages start at (280, 96) in it; it shows the dark theme.
 struct PageRect {
     int x;
     int y;
@@ -114,6 +115,14 @@ TEST(EndToEndKeys, FindBuyAllAndSeeTheOrderByKeysAlone)
     // all of 可买 and Enter sends the order.
     screen.Key(kF12);
     ASSERT_TRUE(WaitUntil([&] { return Shows(iniPath, 1); }));
+    // The page is on the screen once 提交委托 shows in its primary colour;
+    // until then the chart's page is, with its own drawing in those places.
+    KsTheme::SetDark(true);
+    const std::uint32_t primary = KsTheme::Palette().PrimaryBackground.rgb() & 0xFFFFFF;
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::vector<std::uint32_t> submit = screen.Pixels(main, 280 + 20, 96 + 244, 1, 1);
+        return !submit.empty() && submit.front() == primary;
+    }));
     ASSERT_TRUE(WaitUntil([&] {
         return Inked(screen, main, {16, 44, 212, 20}) && Inked(screen, main, {240, 530, 220, 20});
     }));
@@ -121,10 +130,13 @@ TEST(EndToEndKeys, FindBuyAllAndSeeTheOrderByKeysAlone)
     screen.Key(kReturn);
     ASSERT_TRUE(WaitUntil([&] { return SimLogLines(sim, "/api/order.php") == 1; }));
 
-    // Ctrl+5: 复盘, whose first row holds the order.
+    // Ctrl+5: 复盘, whose table holds the order in its first row and nothing
+    // in its second (where 交易 has a field and its label).
     screen.Chord(kControl, '5');
     ASSERT_TRUE(WaitUntil([&] { return Shows(iniPath, 4); }));
-    ASSERT_TRUE(WaitUntil([&] { return Inked(screen, main, {12, 72, 600, 16}); }));
+    ASSERT_TRUE(WaitUntil([&] {
+        return Inked(screen, main, {12, 72, 600, 14}) && !Inked(screen, main, {12, 100, 600, 12});
+    }));
 
     // The order as the counter has it: 浦发银行, bought, all that the cash
     // paid for at its limit.
