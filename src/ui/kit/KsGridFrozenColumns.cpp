@@ -6,7 +6,7 @@
 #include <QTreeView>
 
 KsGridFrozenColumns::KsGridFrozenColumns(QTreeView* view, int count)
-    : QObject(view), m_view(view), m_overlay(new QTreeView(view)), m_count(count)
+    : QObject(view), m_view(view), m_viewport(view->viewport()), m_overlay(new QTreeView(view)), m_count(count)
 {
     m_overlay->setModel(view->model());
     m_overlay->setSelectionModel(view->selectionModel());
@@ -92,7 +92,9 @@ void KsGridFrozenColumns::Follow()
 
 bool KsGridFrozenColumns::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_view->viewport() && event->type() == QEvent::Resize)
+    // Only the event is looked at first: while the view is being destroyed
+    // its viewport still sends events here.
+    if (event->type() == QEvent::Resize && watched == m_viewport)
         Follow();
     return false;
 }
