@@ -9,7 +9,10 @@
 //                             the report shown, until 查询完成;
 //   BM_CsvExport5000Rows      the watchlist's 5000 rows are exported to CSV,
 //                             from the save dialog's 保存 until the file is
-//                             written and the status bar says so;
+//                             written and the status bar says so (the rows
+//                             are taken before the dialog opens), against
+//                             the same dialog cancelled: Qt's file dialog
+//                             takes a long frame to close, export or not;
 //   BM_SecuritySearch6000     the window opens on the cached list of some
 //                             6000 listings, the engine's fresh list arrives,
 //                             and 键盘精灵 filters them for a code, the
@@ -216,6 +219,48 @@ void BM_ContractOpen1000Bars(benchmark::State& state)
 }
 BENCHMARK(BM_ContractOpen1000Bars)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// The longest frame from the moment the save dialog of 导出 CSV… is
+// answered, with 保存 (save) or 取消, until the answer is carried out: the
+// file written and the status bar told, or the dialog gone. -1 when the
+// menu, the dialog or the file did not come.
+double ExportGapMs(CVelDlg& window, QAbstractItemView& view, const QString& path, bool save)
+{
+    // Two timers, since a timer does not fire again while its own handler
+    // runs, and the menu's handler opens the dialog.
+    std::optional<GapMeter> meter;
+    QTimer menuStep;
+    QObject::connect(&menuStep, &QTimer::timeout, [&] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (QAction* action : menu->actions())
+                if (action->text().startsWith(QStringLiteral("导出 CSV")))
+                    menu->setActiveAction(action);
+            QTest::keyClick(menu, Qt::Key_Return);
+        }
+    });
+    QTimer dialogStep;
+    QObject::connect(&dialogStep, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog && !meter) {
+            dialog->selectFile(path);
+            meter.emplace();
+            QMetaObject::invokeMethod(dialog, save ? "accept" : "reject");
+        }
+    });
+    menuStep.start(10);
+    dialogStep.start(10);
+    const QPoint at = view.visualRect(view.model()->index(0, 0)).center();
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, view.viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(view.viewport(), &menuEvent);
+    menuStep.stop();
+    dialogStep.stop();
+    const QString said = QStringLiteral("已导出 %1 行到").arg(kCodes);
+    if (!meter || (save && !EventsUntil([&] { return window.StatusBar()->Message().startsWith(said); }, 30000))
+        || QFileInfo::exists(path) != save)
+        return -1;
+    Settle();
+    return meter->LongestMs();
+}
+
 void BM_CsvExport5000Rows(benchmark::State& state)
 {
     // A new file each time: the dialog would ask before replacing one.
@@ -230,44 +275,16 @@ void BM_CsvExport5000Rows(benchmark::State& state)
             return;
         }
         const QString path = QString::fromStdString(Scene::Shared().dir.File("export-" + std::to_string(round++) + ".csv"));
-        // The menu and the dialog each run an event loop of their own; a
-        // timer steps through them as a user would, and starts the meter
-        // when 保存 is pressed.
-        // Two timers, since a timer does not fire again while its own
-        // handler runs, and the menu's handler opens the dialog.
-        std::optional<GapMeter> meter;
-        QTimer menuStep;
-        QObject::connect(&menuStep, &QTimer::timeout, [&] {
-            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-                for (QAction* action : menu->actions())
-                    if (action->text().startsWith(QStringLiteral("导出 CSV")))
-                        menu->setActiveAction(action);
-                QTest::keyClick(menu, Qt::Key_Return);
-            }
-        });
-        QTimer dialogStep;
-        QObject::connect(&dialogStep, &QTimer::timeout, [&] {
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (dialog && !meter) {
-                dialog->selectFile(path);
-                meter.emplace();
-                QMetaObject::invokeMethod(dialog, "accept");
-            }
-        });
-        menuStep.start(10);
-        dialogStep.start(10);
-        const QPoint at = view->visualRect(view->model()->index(0, 0)).center();
-        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
-        QCoreApplication::sendEvent(view->viewport(), &menuEvent);
-        menuStep.stop();
-        dialogStep.stop();
-        const QString said = QStringLiteral("已导出 %1 行到").arg(kCodes);
-        if (!meter || !QFileInfo::exists(path) || !window->StatusBar()->Message().startsWith(said)) {
-            state.SkipWithError("the export did not write its file");
+        const double cancelled = ExportGapMs(*window, *view, path, false);
+        const double saved = ExportGapMs(*window, *view, path, true);
+        if (cancelled < 0 || saved < 0) {
+            state.SkipWithError("the export did not go as a user's would");
             return;
         }
-        Settle();
-        Report(state, meter->LongestMs());
+        // The peer: the same dialog cancelled, whose closing is Qt's own.
+        state.counters["cancelled_ms"] = cancelled;
+        state.counters["ratio"] = saved / cancelled;
+        Report(state, saved);
     }
 }
 BENCHMARK(BM_CsvExport5000Rows)->Iterations(1)->Unit(benchmark::kMillisecond);

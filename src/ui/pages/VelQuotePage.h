@@ -4,12 +4,15 @@
 #include <QString>
 #include <QStringList>
 
+#include <any>
+#include <memory>
 #include <string>
 
 #include "api/EngineApi.h"
 #include "ui/kit/KsGridTable.h"
 #include "ui/kit/KsPageBase.h"
 #include "ui/pages/VelQuoteRecord.h"
+#include "ui/pages/VelQuoteReplyReader.h"
 #include "ui/pages/VelWatchList.h"
 
 class KsButton;
@@ -89,8 +92,10 @@ private:
     void SetAutoRefresh(bool on);
     void OnQuery();
     void OnAddToWatchlist();
-    void OnQuoteReply(const EngineApi::EngineReply& reply, bool force);
-    void ApplyQuotes(const std::string& body, bool force);
+    void OnQuoteReply(const EngineApi::EngineReply& reply, const std::any& read, bool force);
+    // items: what the network worker read in body, null when it was no
+    // quote reply.
+    void ApplyQuotes(const std::string& body, const VelQuoteReplyReader::Items* items, bool force);
     void RequestHistory(int row);
     void RequestOrder(int row, bool sell);
     void FillRowMenu(QMenu& menu, int row);
@@ -116,6 +121,9 @@ private:
     // The body last applied, of the list as it was then; cleared when the
     // list changes, so that the next reply is applied whatever it holds.
     std::string m_lastQuoteBody;
+    // Reads the replies on the network worker; shared with the requests
+    // still out, and touched by the worker alone.
+    std::shared_ptr<VelQuoteReplyReader> m_replyReader = std::make_shared<VelQuoteReplyReader>();
     // A forced refresh found the slot busy and waits for its reply.
     bool m_forcePending = false;
     // Quote replies still to come, all sent to m_dueBase.

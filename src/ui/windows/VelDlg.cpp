@@ -294,6 +294,10 @@ void CVelDlg::LinkPage(int index)
         auto* quotes = static_cast<CVelQuotePage*>(m_pages[index]);
         connect(quotes, &CVelQuotePage::HistoryRequested, m_hotkeys, &CVelHotkeys::OpenChart);
         connect(quotes, &CVelQuotePage::OrderRequested, this, &CVelDlg::OpenOrder);
+    } else if (index == VelSection::Position) {
+        auto* positions = static_cast<CVelPositionPage*>(m_pages[index]);
+        connect(positions, &CVelPositionPage::HistoryRequested, m_hotkeys, &CVelHotkeys::OpenChart);
+        connect(positions, &CVelPositionPage::OrderRequested, this, &CVelDlg::OpenOrder);
     }
     if (index == VelSection::Review) {
         auto* review = static_cast<CVelReviewPage*>(m_pages[index]);

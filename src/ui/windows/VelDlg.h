@@ -124,8 +124,9 @@ private:
     void SavePlacement();
     void CreateChildren();
     // Links the page of section index, just built, to the pages it works
-    // with: a watchlist row asks for its history and the 合约 section opens on
-    // it; an order asked for on the watchlist or on 合约 opens 交易; a saved
+    // with: a watchlist row or a holding asks for its history and the 合约
+    // section opens on it; an order asked for on the watchlist, on 合约 or
+    // on a holding opens 交易; a saved
     // refresh setting reaches the watchlist.
     void LinkPage(int index);
     // 交易 shown with its form filled for an order a page asked for.
