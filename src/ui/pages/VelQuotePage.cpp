@@ -21,6 +21,7 @@
 #include "ui/pages/VelQuoteColumns.h"
 #include "ui/platform/VelConfigChanges.h"
 #include "ui/platform/VelFieldText.h"
+#include "ui/requests/VelBackgroundQuotes.h"
 #include "ui/requests/VelRequests.h"
 #include "ui/res/DialogTemplates.h"
 #include "ui/res/ResourceIds.h"
@@ -202,11 +203,21 @@ void CVelQuotePage::RefreshQuotes(bool force)
     }
 
     force = force || m_forcePending;
+    const bool carried = CarriesBackgroundQuotes();
+    std::vector<std::string> codes = m_watchCodes.Codes();
+    if (carried) {
+        for (const std::string& code : m_background->Codes()) {
+            if (!m_watchCodes.Contains(code))
+                codes.push_back(code);
+        }
+    }
     const SessionRecord& session = SessionRecord::Instance();
     const bool sent = VelRequests::EngineRead(
-        this, EngineApi::QuotesRequest(session, m_watchCodes.Codes()),
+        this, EngineApi::QuotesRequest(session, codes),
         [reader = m_replyReader](const std::string& body) { return std::any(reader->Read(body)); },
-        [this, force](const EngineApi::EngineReply& reply, std::any& read) { OnQuoteReply(reply, read, force); },
+        [this, force, carried](const EngineApi::EngineReply& reply, std::any& read) {
+            OnQuoteReply(reply, read, force, carried);
+        },
         kQuoteSlot);
     m_forcePending = force && !sent;
     if (!sent)
@@ -225,10 +236,22 @@ bool CVelQuotePage::Refreshing() const
     return m_repliesDue > 0 && m_dueBase == SessionRecord::Instance().EngineBaseUrl();
 }
 
-void CVelQuotePage::OnQuoteReply(const EngineApi::EngineReply& reply, const std::any& read, bool force)
+void CVelQuotePage::CarryAlong(VelBackgroundQuotes* background)
+{
+    m_background = background;
+}
+
+bool CVelQuotePage::CarriesBackgroundQuotes() const
+{
+    return m_background && m_grid && isVisible() && m_autoRefresh && !m_watchCodes.Empty();
+}
+
+void CVelQuotePage::OnQuoteReply(const EngineApi::EngineReply& reply, const std::any& read, bool force, bool carried)
 {
     --m_repliesDue;
     if (reply.kind != EngineApi::EngineReply::Answered) {
+        if (carried)
+            m_background->Undelivered();
         // The text is written when the failure begins or changes, so what
         // other actions write on the line stays while it lasts.
         const QString failure = FailureText(reply);
@@ -239,13 +262,14 @@ void CVelQuotePage::OnQuoteReply(const EngineApi::EngineReply& reply, const std:
         m_engineOnline = false;
     } else {
         const auto* items = std::any_cast<std::shared_ptr<const VelQuoteReplyReader::Items>>(&read);
-        ApplyQuotes(reply.body, items ? items->get() : nullptr, force);
+        ApplyQuotes(reply.body, items ? items->get() : nullptr, force, carried);
     }
     if (m_forcePending)
         RefreshQuotes(true);
 }
 
-void CVelQuotePage::ApplyQuotes(const std::string& body, const VelQuoteReplyReader::Items* items, bool force)
+void CVelQuotePage::ApplyQuotes(const std::string& body, const VelQuoteReplyReader::Items* items, bool force,
+                                bool carried)
 {
     m_failureShown.clear();
     const bool wasOnline = m_engineOnline;
@@ -256,6 +280,12 @@ void CVelQuotePage::ApplyQuotes(const std::string& body, const VelQuoteReplyRead
     if (!force && wasOnline && body == m_lastQuoteBody)
         return;
     m_lastQuoteBody = body;
+    if (carried) {
+        if (items)
+            m_background->Deliver(*items);
+        else
+            m_background->Undelivered();
+    }
     if (!items)
         return;
 

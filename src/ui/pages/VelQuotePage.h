@@ -17,6 +17,7 @@
 
 class KsButton;
 class KsGridCtrl;
+class VelBackgroundQuotes;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -71,6 +72,15 @@ public:
     // the session has now; a reply for another is dropped unseen).
     bool Refreshing() const;
 
+    // While the page refreshes in view, its quote request carries the codes
+    // of `background` that the watchlist lacks at its end, and hands the
+    // reply's quotes to it; the rows, and the counts of the status line, are
+    // the watchlist's alone.
+    void CarryAlong(VelBackgroundQuotes* background);
+    // Whether the refresh carries them now: the page is shown, refreshes by
+    // itself and has codes of its own to ask for.
+    bool CarriesBackgroundQuotes() const;
+
     // Deletes the row and its code, saved at once.
     void RemoveWatchCode(int row);
     // Moves the row and its code to `to`, saved at once, and selects it. A
@@ -92,10 +102,10 @@ private:
     void SetAutoRefresh(bool on);
     void OnQuery();
     void OnAddToWatchlist();
-    void OnQuoteReply(const EngineApi::EngineReply& reply, const std::any& read, bool force);
+    void OnQuoteReply(const EngineApi::EngineReply& reply, const std::any& read, bool force, bool carried);
     // items: what the network worker read in body, null when it was no
-    // quote reply.
-    void ApplyQuotes(const std::string& body, const VelQuoteReplyReader::Items* items, bool force);
+    // quote reply. carried: the request carried the background codes.
+    void ApplyQuotes(const std::string& body, const VelQuoteReplyReader::Items* items, bool force, bool carried);
     void RequestHistory(int row);
     void RequestOrder(int row, bool sell);
     void FillRowMenu(QMenu& menu, int row);
@@ -133,4 +143,5 @@ private:
     // The failure text last written; empty while the engine answers.
     QString m_failureShown;
     bool m_autoRefresh = true;
+    VelBackgroundQuotes* m_background = nullptr;
 };

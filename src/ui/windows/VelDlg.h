@@ -15,6 +15,7 @@
 #include "ui/windows/VelTitleStrip.h"
 
 class CVelHotkeys;
+class CVelIndexStrip;
 class CVelSecurityFeed;
 class CVelTrayIcon;
 class KsCardPanel;
@@ -30,12 +31,13 @@ class QPaintEvent;
 class QResizeEvent;
 class QShowEvent;
 class QTimerEvent;
+class VelBackgroundQuotes;
 
 // The main window: a title strip drawn in the client area, the navigation
 // bar, the left and right side cards, the page area with the six pages and
-// the status bar. It switches sections, keeps the side cards in step, and
-// once a second updates the clock, polls the quote engine and ticks the
-// current page. Minimising hides it to the notification area.
+// the status bar with the index strip. It switches sections, keeps the side
+// cards in step, and once a second updates the clock, polls the quote
+// engine, ticks the current page and asks for the background quotes. Minimising hides it to the notification area.
 //
 // Neither Enter nor Escape ends it: only a close request does (close box,
 // the strip's close button, the tray menu's 退出).
@@ -63,6 +65,10 @@ public:
     KsCardPanel* LeftCard() const { return m_leftCard; }
     KsCardPanel* RightCard() const { return m_rightCard; }
     KsStatusBar* StatusBar() const { return m_statusBar; }
+    CVelIndexStrip* IndexStrip() const { return m_indexStrip; }
+    // The codes quoted once a second whatever section is shown; a window
+    // names its own there and takes their quotes from its signals.
+    VelBackgroundQuotes& BackgroundQuotes() const { return *m_backgroundQuotes; }
     QPushButton* FoldButton() const { return m_fold; }
     const CVelEngineStatus& EngineStatus() const { return m_engine; }
     // The listed securities the search looks in.
@@ -151,6 +157,8 @@ private:
     KsCardPanel* m_leftCard = nullptr;
     KsCardPanel* m_rightCard = nullptr;
     KsStatusBar* m_statusBar = nullptr;
+    CVelIndexStrip* m_indexStrip = nullptr;
+    VelBackgroundQuotes* m_backgroundQuotes = nullptr;
     QPushButton* m_fold = nullptr;
     bool m_sideCards = true;
     std::vector<KsPageBase*> m_pages;
