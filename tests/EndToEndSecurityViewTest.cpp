@@ -19,6 +19,8 @@
 #include "ui/requests/VelInputBlock.h"
 #include "ui/res/ResourceIds.h"
 #include "ui/windows/VelHotkeys.h"
+#include "ui/windows/VelIndexStrip.h"
+#include "ui/windows/VelIndexStripPainter.h"
 #include "ui/windows/VelLoginDlg.h"
 #include "ui/windows/VelSecuritySearch.h"
 
@@ -144,8 +146,8 @@ TEST_F(EndToEndSecurityView, QuoteBookAndTradesMoveAndTheOwnFillIsAmongTheTrades
 }
 
 // Each list opens the view: the row menus of 持仓 and 复盘, the watchlist
-// (Enter), the search's Enter; an index from F3 shows no book, trades or
-// buttons.
+// (Enter), the search's Enter, the index strip; an index (from the strip,
+// from F3) shows no book, trades or buttons.
 TEST_F(EndToEndSecurityView, EveryWayInOpensTheView)
 {
     auto window = LoggedIn();
@@ -197,6 +199,13 @@ TEST_F(EndToEndSecurityView, EveryWayInOpensTheView)
     QTest::keyClicks(search->Field(), QStringLiteral("01318"));
     QTest::keyClick(search->Field(), Qt::Key_Return);
     EXPECT_TRUE(WaitUntil([&] { return ShowsView(*window, code); })) << "键盘精灵";
+
+    // The index strip in the status bar: 创业板指 opens as an index.
+    CVelIndexStrip* strip = window->IndexStrip();
+    ASSERT_TRUE(WaitUntil([&] { return strip->isVisible() && strip->View().entries[2].level != QStringLiteral("--"); }));
+    QTest::mouseClick(strip, Qt::LeftButton, {}, VelIndexStripPainter::SlotRect(strip->rect(), 2).center());
+    EXPECT_TRUE(WaitUntil([&] { return ShowsView(*window, QStringLiteral("sz399006")); })) << "index strip";
+    EXPECT_FALSE(ContractPage(*window)->Panel()->Book()->isVisible());
 
     // F3: 上证指数, with its level and range alone.
     ASSERT_TRUE(WaitUntil([&] { return !VelInputBlock::IsBlocked(ContractPage(*window)); }));

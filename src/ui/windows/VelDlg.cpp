@@ -140,7 +140,11 @@ void CVelDlg::OnInitDialog()
     connect(relogin, &CVelRelogin::SessionChanged, this, [this] { SelectSection(m_currentSection); });
     auto* orders = new CVelOrderWatch(this, m_securities->Directory());
     connect(orders, &CVelOrderWatch::Changed, this, &CVelDlg::ShowOrderNotices);
-    PollEngineStatus();
+    // The network worker starts now and loads the network stack on its own
+    // thread while the window is built and painted; the first status poll
+    // goes out once the first frame is painted (event()), since the frame
+    // needs none of it.
+    VelRequests::StartWorker();
 }
 
 void CVelDlg::PlaceAtStart()
@@ -539,7 +543,12 @@ bool CVelDlg::event(QEvent* event)
     }
     if (type == QEvent::HoverMove)
         SetCaptionHover(VelTitleStrip::HitTest(static_cast<QHoverEvent*>(event)->position().toPoint(), width()));
-    return QDialog::event(event);
+    const bool handled = QDialog::event(event);
+    if (type == QEvent::Paint && !m_firstPollSent) {
+        m_firstPollSent = true;
+        PollEngineStatus();
+    }
+    return handled;
 }
 
 bool CVelDlg::eventFilter(QObject* watched, QEvent* event)

@@ -177,5 +177,7 @@ private:
     CVelHotkeys* m_hotkeys = nullptr;
     QIcon m_icon;
     int m_timerId = 0;
+    // The first status poll goes out after the first paint.
+    bool m_firstPollSent = false;
     QEventLoop* m_loop = nullptr;
 };
