@@ -57,6 +57,13 @@ velmora_add_x11_test(EndToEndCloseTest EndToEndCloseTest.cpp)
 target_compile_definitions(EndToEndCloseTest PRIVATE VELMORA_BIN="$<TARGET_FILE:velmora>")
 add_dependencies(EndToEndCloseTest velmora)
 
+# The built terminal's index strip against the real simulator, on its own display.
+velmora_add_x11_test(EndToEndIndexStripTest EndToEndIndexStripTest.cpp)
+target_compile_definitions(EndToEndIndexStripTest PRIVATE
+    VELMORA_BIN="$<TARGET_FILE:velmora>"
+    VELMORA_SIM_PATH="$<TARGET_FILE:velmora-sim>")
+add_dependencies(EndToEndIndexStripTest velmora velmora-sim)
+
 # The main window under openbox, each on a screen of its own: a laptop's
 # 1366 x 768, a 1920 x 1080 screen at 150 % and a 2560 x 1440 one.
 add_executable(VelWorkspaceScreenTest VelWorkspaceScreenTest.cpp)
