@@ -465,20 +465,26 @@ TEST(Market, TheTapeHoldsTodaysTradesWithTheDaysVolume)
     }
     ASSERT_TRUE(live);
     EXPECT_EQ(live->secondOfDay, ShanghaiTime(clock.Now()).SecondsOfDay());
-    // A fill at the ask and one at the bid.
+    // A buy at the ask, a sell at the bid, and a buy recorded once the book
+    // had risen past it (the counter records a fill after writing it to
+    // disk): the price alone would call that buy a sell.
     const StockDay now = market.Snapshot("sh600000")->day;
-    market.RecordFill("sh600000", now.Ask1(), 150);
-    market.RecordFill("sh600000", now.Bid1(), 300);
-    const auto fills = market.Trades("600000", 3);
-    ASSERT_EQ(fills->size(), 3u);
+    market.RecordFill("sh600000", now.Ask1(), 150, 'B');
+    market.RecordFill("sh600000", now.Bid1(), 300, 'S');
+    market.RecordFill("sh600000", now.Bid1(), 400, 'B');
+    const auto fills = market.Trades("600000", 4);
+    ASSERT_EQ(fills->size(), 4u);
     EXPECT_EQ((*fills)[0].price, now.Bid1());
-    EXPECT_EQ((*fills)[0].shares, 300);
-    EXPECT_EQ((*fills)[0].side, 'S');
-    EXPECT_EQ((*fills)[1].price, now.Ask1());
-    EXPECT_EQ((*fills)[1].shares, 150);
-    EXPECT_EQ((*fills)[1].side, 'B');
-    EXPECT_EQ((*fills)[1].secondOfDay, live->secondOfDay);
-    EXPECT_EQ((*fills)[2].price, live->price);
+    EXPECT_EQ((*fills)[0].shares, 400);
+    EXPECT_EQ((*fills)[0].side, 'B');
+    EXPECT_EQ((*fills)[1].price, now.Bid1());
+    EXPECT_EQ((*fills)[1].shares, 300);
+    EXPECT_EQ((*fills)[1].side, 'S');
+    EXPECT_EQ((*fills)[2].price, now.Ask1());
+    EXPECT_EQ((*fills)[2].shares, 150);
+    EXPECT_EQ((*fills)[2].side, 'B');
+    EXPECT_EQ((*fills)[2].secondOfDay, live->secondOfDay);
+    EXPECT_EQ((*fills)[3].price, live->price);
 
     clock.Set(open + 4 * 3600); // 13:30: far more trades than the tape keeps
     const auto afternoon = market.Trades("sh600000", 500);

@@ -40,6 +40,13 @@ bool OnGrid(double mills, int64_t tick)
     return std::abs(mills - static_cast<double>(whole)) < 1e-4 && whole % tick == 0;
 }
 
+// A trader's fill always met the book on its own side: a buy took the ask
+// (or a falling ask reached its limit), a sell hit the bid.
+char TapeSide(OrderSide side)
+{
+    return side == OrderSide::Buy ? 'B' : 'S';
+}
+
 } // namespace
 
 Counter::Counter(AccountStore& store, Market& market, HashPool& hashes, int64_t tokenTtl)
@@ -233,7 +240,7 @@ JsonReply::Object Counter::PlaceOrder(const OrderForm& form)
     });
     m_books.Settle(hold);
     if (fillPrice)
-        m_market.RecordFill(order.stock, *fillPrice, order.qty);
+        m_market.RecordFill(order.stock, *fillPrice, order.qty, TapeSide(order.side));
     JsonReply::Object reply;
     reply["ok"] = true;
     reply["msg"] = fillPrice ? "委托已成交" : "委托已报，等待成交";
@@ -405,7 +412,7 @@ void Counter::MatchResting()
     m_books.Settle(hold);
     // The trades show only fills that are on disk.
     for (const OrderRow& fill : fills)
-        m_market.RecordFill(fill.stock, fill.fillPrice, fill.qty);
+        m_market.RecordFill(fill.stock, fill.fillPrice, fill.qty, TapeSide(fill.side));
 }
 
 JsonReply::Object Counter::Account(const std::string& user, const std::string& token)

@@ -170,7 +170,7 @@ std::optional<std::vector<Trade>> Market::Trades(std::string_view text, int coun
     return Current(*code, info).tape.Latest(count);
 }
 
-void Market::RecordFill(const std::string& canonical, int64_t priceMills, int64_t shares)
+void Market::RecordFill(const std::string& canonical, int64_t priceMills, int64_t shares, char side)
 {
     const auto code = StockCode::Parse(canonical);
     if (!code || code->IsIndex())
@@ -179,8 +179,7 @@ void Market::RecordFill(const std::string& canonical, int64_t priceMills, int64_
     const int32_t second = ShanghaiTime(m_clock.Now()).SecondsOfDay();
     std::lock_guard lock(m_mutex);
     Held& held = Current(*code, info);
-    held.tape.Add({second, static_cast<int32_t>(priceMills), static_cast<int32_t>(shares),
-                   Trade::SideOf(priceMills, held.day.Bid1(), held.day.Ask1())});
+    held.tape.Add({second, static_cast<int32_t>(priceMills), static_cast<int32_t>(shares), side});
 }
 
 void Market::Subscribe(const StockCode& code)

@@ -57,9 +57,11 @@ public:
     // fills recorded below. Nullopt for a text that is no code of the
     // market; none for an index, which nobody trades.
     std::optional<std::vector<Trade>> Trades(std::string_view code, int count);
-    // Puts a trader's fill on the tape of a security the market holds, now,
-    // on the side of the book it met.
-    void RecordFill(const std::string& canonical, int64_t priceMills, int64_t shares);
+    // Puts a trader's fill on the tape of a security the market holds, now.
+    // The counter says the side ('B' a buy, 'S' a sell): it records the fill
+    // after writing it to disk, and by then the walk may have moved the book
+    // past the price the order met.
+    void RecordFill(const std::string& canonical, int64_t priceMills, int64_t shares, char side);
 
     // Remembers codes that quote requests asked for.
     void Subscribe(const StockCode& code);
