@@ -92,3 +92,11 @@ foreach(SCALE 1 1.5)
         TIMEOUT 300
         ENVIRONMENT "VELMORA_TEST_SCREEN=1024x768;VELMORA_TEST_WM=openbox;QT_SCALE_FACTOR=${SCALE};XDG_CONFIG_HOME=${VELMORA_TEST_HOME}/config;XDG_DATA_HOME=${VELMORA_TEST_HOME}/data;XDG_RUNTIME_DIR=${VELMORA_TEST_HOME}/runtime")
 endforeach()
+
+# The built terminal under openbox against the real simulator, by keys alone.
+velmora_add_x11_test(EndToEndKeysTest EndToEndKeysTest.cpp)
+target_compile_definitions(EndToEndKeysTest PRIVATE
+    VELMORA_BIN="$<TARGET_FILE:velmora>"
+    VELMORA_SIM_PATH="$<TARGET_FILE:velmora-sim>")
+add_dependencies(EndToEndKeysTest velmora velmora-sim)
+set_property(TEST EndToEndKeysTest APPEND PROPERTY ENVIRONMENT "VELMORA_TEST_WM=openbox")
