@@ -117,3 +117,48 @@ TEST(VelIndexStrip, AClickChoosesTheIndexUnderThePointer)
     QTest::mouseClick(strip, Qt::RightButton, {}, VelIndexStripPainter::SlotRect(strip->rect(), 0).center());
     EXPECT_EQ(chosen.count(), VelIndexCodes::kCount) << "only the left button";
 }
+
+namespace {
+
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+} // namespace
+
+// Quotes that change nothing shown (a market at lunch or closed answers the
+// same every second) paint nothing; a level that moved paints the strip.
+TEST(VelIndexStrip, TheSameQuotesAgainPaintNothing)
+{
+    QWidget bar;
+    auto* strip = new CVelIndexStrip(&bar);
+    strip->setGeometry(QRect(QPoint(0, 0), strip->sizeHint()));
+    bar.resize(strip->size());
+    bar.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+    QCoreApplication::processEvents();
+    PaintCounter counter;
+    strip->installEventFilter(&counter);
+    EngineApi::QuoteItem item;
+    item.code = "sz399006";
+    item.last = 2100.5;
+    const struct {
+        double last;
+        int paints;
+    } steps[] = {{2100.5, 1}, {2100.5, 1}, {2100.504, 1}, {2101, 2}, {0, 3}, {0, 3}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.last);
+        item.last = step.last;
+        strip->Take({item});
+        QCoreApplication::processEvents();
+        EXPECT_EQ(counter.paints, step.paints);
+    }
+}
