@@ -130,7 +130,6 @@ private:
         ++m_letGo;
     }
 
-    LoopbackHttpServer m_server;
     mutable std::mutex m_mutex;
     std::string m_kline = R"({"bars":[)" + kExampleBar + "]}";
     std::string m_minute = R"({"points":[{"time":"09:31","price":10.5,"avg":10.45,"volume":350.9}]})";
@@ -145,6 +144,8 @@ private:
     std::string m_heldTarget;
     int m_held = 0;
     int m_letGo = 0;
+    // Last, so that its thread has stopped before the members it uses go.
+    LoopbackHttpServer m_server;
 };
 
 class ContractPageTest : public ::testing::Test {

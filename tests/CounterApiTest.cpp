@@ -401,10 +401,11 @@ protected:
         return seenRequest;
     }
 
-    LoopbackHttpServer server;
     SessionRecord& session = SessionRecord::Instance();
     std::mutex seenMutex;
     std::string seenRequest;
+    // Last, so that its thread has stopped before the members it uses go.
+    LoopbackHttpServer server;
 };
 
 TEST_F(CounterOnLoopback, FiveRequestsOnTheWire)

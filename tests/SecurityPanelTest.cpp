@@ -87,7 +87,6 @@ public:
     int Port() const { return m_server.Port(); }
 
 private:
-    LoopbackHttpServer m_server;
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;
     std::string m_quote = StockQuote(10.5);
@@ -95,6 +94,8 @@ private:
     std::vector<std::string> m_tickTargets;
     bool m_hold = false;
     int m_quotes = 0;
+    // Last, so that its thread has stopped before the members it uses go.
+    LoopbackHttpServer m_server;
 };
 
 class SecurityPanelTest : public ::testing::Test {
@@ -333,9 +334,13 @@ TEST_F(SecurityPanelTest, ListsTheLastTradesWithTheirSides)
     EXPECT_EQ(targets.back(), "/api/ticks?code=sh600000&n=" + std::to_string(VelSecurityPanel::kTrades));
 
     // An engine that answers no list empties it; another code starts empty.
+    // A tick that finds the last request still on its way skips its turn,
+    // and that request may bring the list as it was: the ticks go on.
     m_engine.SetTicks(R"({"error":"证券代码不存在"})");
-    m_page->OnTick();
-    ASSERT_TRUE(WaitUntil([this] { return Panel()->Trades()->View().rows.empty(); }));
+    ASSERT_TRUE(WaitUntil([this] {
+        m_page->OnTick();
+        return Panel()->Trades()->View().rows.empty();
+    }));
 }
 
 // An index has no trades to list: nothing is asked, nothing is shown.

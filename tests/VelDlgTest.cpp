@@ -81,9 +81,10 @@ public:
     }
 
 private:
-    LoopbackHttpServer m_server;
     mutable std::mutex m_mutex;
     std::map<std::string, int> m_hits;
+    // Last, so that its thread has stopped before the members it uses go.
+    LoopbackHttpServer m_server;
 };
 
 // An engine that answers a K-line request with one bar and everything
@@ -117,9 +118,10 @@ public:
 
 
 private:
-    LoopbackHttpServer m_server;
     mutable std::mutex m_mutex;
     std::vector<std::string> m_targets;
+    // Last, so that its thread has stopped before the members it uses go.
+    LoopbackHttpServer m_server;
 };
 
 class DlgTest : public VelMainWindowTest {
@@ -839,9 +841,10 @@ public:
     }
 
 private:
-    LoopbackHttpServer m_server;
     mutable std::mutex m_mutex;
     std::vector<std::string> m_targets;
+    // Last, so that its thread has stopped before the members it uses go.
+    LoopbackHttpServer m_server;
 };
 
 } // namespace

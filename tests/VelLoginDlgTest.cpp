@@ -71,7 +71,6 @@ public:
     std::string Body() const { std::lock_guard lock(m_mutex); return m_body; }
 
 private:
-    LoopbackHttpServer m_server;
     mutable std::mutex m_mutex;
     int m_status = 200;
     std::string m_reply;
@@ -79,6 +78,8 @@ private:
     std::string m_path;
     std::string m_body;
     std::function<void()> m_onRequest;
+    // Last, so that its thread has stopped before the members it uses go.
+    LoopbackHttpServer m_server;
 };
 
 // The key names of the INI file in the order they stand in it; new keys

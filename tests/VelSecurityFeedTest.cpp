@@ -52,8 +52,8 @@ TEST_F(SecurityFeed, StartsFromTheCacheAndKeepsTheEnginesListThere)
 
 TEST_F(SecurityFeed, AnEngineWithoutTheListIsAskedOnceAndTypedCodesStillWork)
 {
-    LoopbackHttpServer old;
     std::atomic<int> asked{0};
+    LoopbackHttpServer old;
     old.Routes().Get("/api/securities", [&](const httplib::Request&, httplib::Response& res) {
         ++asked;
         res.status = 404;
