@@ -1,5 +1,6 @@
 // The index strip's drawing, from a view alone, and its widget's clicks.
 #include "KitPixels.h"
+#include "PaintCounter.h"
 
 #include "ui/kit/KsPalette.h"
 #include "ui/windows/VelIndexStrip.h"
@@ -117,22 +118,6 @@ TEST(VelIndexStrip, AClickChoosesTheIndexUnderThePointer)
     QTest::mouseClick(strip, Qt::RightButton, {}, VelIndexStripPainter::SlotRect(strip->rect(), 0).center());
     EXPECT_EQ(chosen.count(), VelIndexCodes::kCount) << "only the left button";
 }
-
-namespace {
-
-class PaintCounter : public QObject {
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        paints += event->type() == QEvent::Paint;
-        return false;
-    }
-};
-
-} // namespace
 
 // Quotes that change nothing shown (a market at lunch or closed answers the
 // same every second) paint nothing; a level that moved paints the strip.
