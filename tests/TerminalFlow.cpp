@@ -13,6 +13,9 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
 void TerminalFlow::SetUp()
 {
     VelWindowsTest::SetUp();
@@ -100,4 +103,22 @@ QString TerminalFlow::StatusMessage(const CVelDlg& window)
 QString TerminalFlow::LabelText(const QLabel* label)
 {
     return label ? label->text() : QStringLiteral("<no label>");
+}
+
+std::string TerminalFlow::SimToken(const std::string& user, const std::string& password) const
+{
+    httplib::Client counter("127.0.0.1", m_sim.CounterPort());
+    const auto reply = counter.Post("/api/login.php", "action=login&user=" + user + "&pass=" + password,
+                                    "application/x-www-form-urlencoded");
+    return reply ? nlohmann::json::parse(reply->body).value("token", "") : "";
+}
+
+bool TerminalFlow::SimMarketBuy(const std::string& user, const std::string& token, const std::string& code) const
+{
+    httplib::Client counter("127.0.0.1", m_sim.CounterPort());
+    const auto reply = counter.Post("/api/order.php",
+                                    "action=place&user=" + user + "&token=" + token + "&code=" + code +
+                                        "&side=buy&price_type=market&price=0&qty=100",
+                                    "application/x-www-form-urlencoded");
+    return reply && nlohmann::json::parse(reply->body).value("ok", false);
 }

@@ -136,6 +136,8 @@ constexpr std::array kSettingsControls{
                   Ws::Child | Ws::Visible | Bs::AutoCheckBox, 230, 152, 100, 10, {296, 182, 160, 24}},
     DialogControl{IDC_SETTINGS_ORDER_NOTICES, "Button", "成交撤单提醒",
                   Ws::Child | Ws::Visible | Bs::AutoCheckBox, 340, 90, 100, 10, {476, 106, 160, 24}},
+    DialogControl{IDC_SETTINGS_SWITCH_ACCOUNT, "Button", "切换账号", kPush, 16, 176, 64, 20, {16, 216, 86, 28}},
+    DialogControl{IDC_SETTINGS_LOG_OUT, "Button", "退出登录", kPush, 88, 176, 64, 20, {110, 216, 86, 28}},
 };
 
 constexpr std::array kTemplates{

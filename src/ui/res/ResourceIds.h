@@ -109,3 +109,6 @@ inline constexpr int IDC_SETTINGS_CONFIRM_ORDERS = 3116;
 inline constexpr int IDC_SETTINGS_SIDE_CARDS = 3130;
 // 成交撤单提醒 (OrderNotices).
 inline constexpr int IDC_SETTINGS_ORDER_NOTICES = 3131;
+// 切换账号 and 退出登录.
+inline constexpr int IDC_SETTINGS_SWITCH_ACCOUNT = 3132;
+inline constexpr int IDC_SETTINGS_LOG_OUT = 3133;

@@ -115,6 +115,13 @@ void CVelDlg::OnInitDialog()
     PlaceAtStart();
 
     m_securities = new CVelSecurityFeed(this);
+    // Made before the pages: 设置 asks it to switch accounts and log out.
+    m_relogin = new CVelRelogin(this);
+    connect(m_relogin, &CVelRelogin::Opening, this, [this] {
+        if (!isVisible() || isMinimized())
+            Restore();
+    });
+    connect(m_relogin, &CVelRelogin::SessionChanged, this, [this] { SelectSection(m_currentSection); });
     CreateChildren();
     LayoutChildren(width(), height());
 
@@ -130,12 +137,6 @@ void CVelDlg::OnInitDialog()
     m_timerId = startTimer(kTickMs);
     m_tray = new CVelTrayIcon(this);
     m_tray->Add(m_icon);
-    auto* relogin = new CVelRelogin(this);
-    connect(relogin, &CVelRelogin::Opening, this, [this] {
-        if (!isVisible() || isMinimized())
-            Restore();
-    });
-    connect(relogin, &CVelRelogin::SessionChanged, this, [this] { SelectSection(m_currentSection); });
     auto* orders = new CVelOrderWatch(this, m_securities->Directory());
     connect(orders, &CVelOrderWatch::Changed, this, &CVelDlg::ShowOrderNotices);
     PollEngineStatus();
@@ -298,6 +299,11 @@ void CVelDlg::LinkPage(int index)
                     static_cast<CVelTradePage*>(Page(VelSection::Trade))->Prefill(code, sell, price);
                     SelectSection(VelSection::Trade);
                 });
+    }
+    if (index == VelSection::Settings) {
+        auto* settings = static_cast<CVelSettingsPage*>(m_pages[index]);
+        connect(settings, &CVelSettingsPage::SwitchAccountAsked, m_relogin, &CVelRelogin::SwitchAccount);
+        connect(settings, &CVelSettingsPage::LogOutAsked, m_relogin, &CVelRelogin::LogOut);
     }
 }
 

@@ -15,6 +15,7 @@
 #include "ui/windows/VelTitleStrip.h"
 
 class CVelHotkeys;
+class CVelRelogin;
 class CVelSecurityFeed;
 class CVelTrayIcon;
 class KsCardPanel;
@@ -125,7 +126,8 @@ private:
     void CreateChildren();
     // Links the page of section index, just built, to the pages it works
     // with: a watchlist row asks for its history and the 合约 section opens on
-    // it; a saved refresh setting reaches the watchlist.
+    // it; a saved refresh setting reaches the watchlist; 设置's account
+    // buttons reach the login again.
     void LinkPage(int index);
     void LayoutChildren(int w, int h);
     // The cards shown or hidden and the fold button's arrow, as m_sideCards says.
@@ -163,6 +165,7 @@ private:
     CVelEngineStatus m_engine;
     CVelSecurityFeed* m_securities = nullptr;
     CVelHotkeys* m_hotkeys = nullptr;
+    CVelRelogin* m_relogin = nullptr;
     QIcon m_icon;
     int m_timerId = 0;
     QEventLoop* m_loop = nullptr;
