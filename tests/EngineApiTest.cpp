@@ -1,4 +1,5 @@
 #include "api/EngineApi.h"
+#include "api/PeerNumber.h"
 
 #include "http/Gzip.h"
 
@@ -27,6 +28,8 @@ TEST(EngineApi, RequestPaths)
         {KLinePath("60 0", 7, 1000), "/api/kline?code=60%200&period=7&count=1000"},
         {MinutePath("sz300905"), "/api/minute?code=sz300905"},
         {MinutePath("中"), "/api/minute?code=%E4%B8%AD"},
+        {TicksPath("sh600000", 50), "/api/ticks?code=sh600000&n=50"},
+        {TicksPath("60 0&n=9", 1), "/api/ticks?code=60%200%26n%3D9&n=1"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.built, c.expected);
@@ -175,6 +178,37 @@ TEST(EngineApi, BarsPointsAndError)
     EXPECT_EQ(ReadError(R"({"bars":[],"error":"停牌"})"), "停牌");
     EXPECT_EQ(ReadError(R"({"points":[{"error":"row"}]})"), "");
     EXPECT_EQ(ReadError("{\"error\":\"" + TextCodec::Utf8ToGbk("代码不存在") + "\"}"), "代码不存在");
+}
+
+// Time and sales: the side is "B", "S" or nothing, whatever else a peer
+// writes; a number past any market's is absent; a reply without items (a
+// refusal, an engine that has no such request) reads as no list at all.
+TEST(EngineApi, Ticks)
+{
+    std::vector<TickItem> items;
+    ASSERT_TRUE(ReadTicks(R"({"items":[{"time":"14:59:58","price":10.52,"vol":12,"side":"B"},)"
+                          R"({"time":"14:59:57\u0007","price":"10.51","vol":1.5,"side":"S"},)"
+                          R"({"time":"14:59:56","price":1e300,"vol":1e12,"side":"b"},{}]})",
+                          items));
+    ASSERT_EQ(items.size(), 4u);
+    EXPECT_EQ(items[0].time, "14:59:58");
+    EXPECT_DOUBLE_EQ(items[0].price, 10.52);
+    EXPECT_DOUBLE_EQ(items[0].vol, 12);
+    EXPECT_EQ(items[0].side, "B");
+    EXPECT_EQ(items[1].time, "14:59:57");
+    EXPECT_DOUBLE_EQ(items[1].price, 10.51);
+    EXPECT_DOUBLE_EQ(items[1].vol, 1.5);
+    EXPECT_EQ(items[1].side, "S");
+    EXPECT_TRUE(PeerNumber::IsAbsent(items[2].price));
+    EXPECT_TRUE(PeerNumber::IsAbsent(items[2].vol));
+    EXPECT_EQ(items[2].side, "");
+    EXPECT_EQ(items[3].time, "");
+    EXPECT_EQ(items[3].price + items[3].vol, 0);
+
+    EXPECT_TRUE(ReadTicks(R"({"items":[]})", items));
+    EXPECT_TRUE(items.empty());
+    EXPECT_FALSE(ReadTicks(R"({"error":"证券代码不存在"})", items));
+    EXPECT_FALSE(ReadTicks("<html>404</html>", items));
 }
 
 TEST(EngineApi, Status)

@@ -442,6 +442,84 @@ TEST_F(SimContract, IndicesAreQuotedWithTheirHistoryAndTradeNowhere)
     EXPECT_EQ(summary.positions[0].name, "平安银行");
 }
 
+// The last trades of today, newest first: each at a time of day, on the
+// security's grid within the day's range, in whole lots on a side of the
+// book; the newest at the last price; and the trader's own fill among
+// them, its odd shares as a fraction of a lot.
+TEST_F(SimContract, TicksAreTheLastTradesNewestFirstWithTheTradersOwnFills)
+{
+    const auto ticks = [&](const std::string& path) {
+        const EngineApi::EngineReply fetched = EngineApi::Classify(HttpFetch(session.EngineRequest(path, 2000)));
+        EXPECT_EQ(fetched.kind, EngineApi::EngineReply::Answered) << fetched.error;
+        std::vector<EngineApi::TickItem> items;
+        EXPECT_TRUE(EngineApi::ReadTicks(fetched.body, items)) << fetched.body;
+        return items;
+    };
+    // Around the clock a security first asked for late at night has traded
+    // its first minute only; the live seconds add the rest.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    std::vector<EngineApi::TickItem> items;
+    while ((items = ticks("/api/ticks?code=sh600000")).size() < 50 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_EQ(items.size(), 50u) << "50 unless asked for another number";
+    const EngineApi::QuoteItem quote = Quote("sh600000");
+    for (const EngineApi::TickItem& t : items) {
+        SCOPED_TRACE(t.time);
+        EXPECT_TRUE(std::regex_match(t.time, std::regex(R"(([01]\d|2[0-3]):[0-5]\d:[0-5]\d)")));
+        EXPECT_GE(t.price, quote.low);
+        EXPECT_LE(t.price, quote.high);
+        EXPECT_NEAR(t.price * 100, std::round(t.price * 100), 1e-6);
+        EXPECT_GE(t.vol, 1);
+        EXPECT_EQ(t.vol, std::floor(t.vol));
+        EXPECT_TRUE(t.side == "B" || t.side == "S" || t.side.empty()) << t.side;
+    }
+    EXPECT_EQ(ticks("/api/ticks?code=600000&n=1").size(), 1u);
+    const size_t most = ticks("/api/ticks?code=SH600000&n=500").size();
+    EXPECT_GE(most, 50u);
+    EXPECT_LE(most, 500u);
+    EXPECT_TRUE(ticks("/api/ticks?code=sh000001&n=10").empty()) << "nobody trades an index";
+    check = [&](const std::string& body, double last) {
+        std::vector<EngineApi::TickItem> newest;
+        ASSERT_TRUE(EngineApi::ReadTicks(body, newest));
+        ASSERT_EQ(newest.size(), 1u);
+        EXPECT_DOUBLE_EQ(newest[0].price, last);
+    };
+    WithSteadyPrice("sh600000", [&] { return EngineApi::RequestTicks(session, "sh600000", 1).body; });
+
+    LogIn();
+    const auto bought = CounterApi::PlaceOrder(session, {"bj830799", false, true, 0, 123});
+    ASSERT_EQ(bought.kind, CounterApi::CounterReply::Accepted) << bought.message;
+    const auto orders = CounterApi::ReadOrders(CounterApi::QueryOrders(session).body);
+    ASSERT_EQ(orders.size(), 1u);
+    const auto fills = ticks("/api/ticks?code=bj830799&n=500");
+    const auto fill = std::find_if(fills.begin(), fills.end(), [](const auto& t) { return t.vol == 1.23; });
+    ASSERT_NE(fill, fills.end()) << "123 shares are 1.23 lots, which the walk never trades";
+    EXPECT_EQ(fill->price, orders[0].avg_price);
+    EXPECT_EQ(fill->side, "B") << "a market buy takes the ask";
+}
+
+TEST_F(SimContract, TicksRefuseUnknownCodesAndCountsOutOfRange)
+{
+    const std::string unknown = "证券代码不存在", outOfRange = "n 须在 1 到 500 之间";
+    const std::pair<const char*, const std::string*> cases[] = {
+        {"/api/ticks?code=abc&n=5", &unknown},        {"/api/ticks?n=5", &unknown},
+        {"/api/ticks?code=sz600000", &unknown},       {"/api/ticks?code=sh000002&n=5", &unknown},
+        {"/api/ticks?code=abc&n=0", &unknown},        {"/api/ticks?code=sh600000&n=0", &outOfRange},
+        {"/api/ticks?code=sh600000&n=501", &outOfRange}, {"/api/ticks?code=sh600000&n=-1", &outOfRange},
+        {"/api/ticks?code=sh600000&n=x", &outOfRange},   {"/api/ticks?code=sh600000&n=", &outOfRange},
+        {"/api/ticks?code=sh600000&n=5.0", &outOfRange},
+    };
+    for (const auto& [path, error] : cases) {
+        SCOPED_TRACE(path);
+        const EngineApi::EngineReply fetched = EngineApi::Classify(HttpFetch(session.EngineRequest(path, 2000)));
+        EXPECT_EQ(fetched.kind, EngineApi::EngineReply::Refused);
+        EXPECT_EQ(fetched.status, 400);
+        EXPECT_EQ(EngineApi::ReadError(fetched.body), *error);
+        std::vector<EngineApi::TickItem> items;
+        EXPECT_FALSE(EngineApi::ReadTicks(fetched.body, items));
+    }
+}
+
 TEST_F(SimContract, LoginGivesAFreshTokenAndRefusesWrongPasswords)
 {
     const auto wrong = CounterApi::Login(session, sim.DemoUser(), sim.DemoPassword() + "x");

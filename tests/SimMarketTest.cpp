@@ -7,6 +7,7 @@
 #include "market/ShanghaiTime.h"
 #include "market/StockCode.h"
 #include "market/StockUniverse.h"
+#include "market/TradeTape.h"
 #include "market/TradingSession.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include <cmath>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -316,6 +318,63 @@ TEST(StockDay, TheBookStaysWholeAtAndNearBothLimits)
     }
 }
 
+// Each second's trade is the new last price; a price that moved always
+// traded. A move up took the ask, a move down hit the bid; at the upper
+// limit, where nobody sells, a trade hits the queued bids, and at the lower
+// limit it takes the queued asks.
+TEST(StockDay, EachSecondTradesAtTheLastPriceOnTheSideOfTheBookItMet)
+{
+    const std::map<std::string, char> sideOf = {{"up", 'B'},
+                                                {"down", 'S'},
+                                                {"held at the upper limit", 'S'},
+                                                {"held at the lower limit", 'B'},
+                                                {"held between", 0}};
+    // The band of one percent keeps the walk near its limits.
+    StockDay day(1, 2000, 1, 10, 50, 99);
+    day.Step(0); // the opening auction; from here on the book stands around the price
+    std::map<std::string, int> seen;
+    for (int second = 1; second < 14400; ++second) {
+        const int64_t before = day.Last();
+        const Trade trade = day.Step(second / 60);
+        ASSERT_EQ(trade.price, day.Last());
+        ASSERT_EQ(trade.shares % 100, 0);
+        const std::string move = trade.price > before        ? "up"
+                                 : trade.price < before      ? "down"
+                                 : before == day.LimitUp()   ? "held at the upper limit"
+                                 : before == day.LimitDown() ? "held at the lower limit"
+                                                             : "held between";
+        ASSERT_EQ(trade.side, sideOf.at(move)) << move << " at second " << second;
+        if (trade.price != before) {
+            ASSERT_GT(trade.shares, 0) << move << " at second " << second;
+        }
+        ++seen[move];
+    }
+    EXPECT_EQ(seen.size(), sideOf.size()) << "every kind of move came up";
+}
+
+TEST(TradeTape, KeepsTheLatestTradesNewestFirstUpToItsCapacity)
+{
+    struct Case {
+        int added, asked;
+        size_t count;
+    } cases[] = {{0, 50, 0}, {3, 50, 3}, {3, 2, 2}, {499, 500, 499}, {500, 500, 500}, {1234, 500, 500},
+                 {1234, 1, 1}, {1234, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.added) + " added, " + std::to_string(c.asked) + " asked");
+        TradeTape tape;
+        for (int i = 0; i < c.added; ++i)
+            tape.Add({i, 1000 + i, 100, 'B'});
+        const std::vector<Trade> latest = tape.Latest(c.asked);
+        ASSERT_EQ(latest.size(), c.count);
+        for (size_t i = 0; i < latest.size(); ++i) {
+            EXPECT_EQ(latest[i].secondOfDay, c.added - 1 - static_cast<int>(i));
+            EXPECT_EQ(latest[i].price, 1000 + latest[i].secondOfDay);
+        }
+        tape.Clear();
+        EXPECT_TRUE(tape.Latest(c.asked).empty());
+    }
+}
+
 TEST(StockDay, LimitPricesRoundHalfUpToTheGrid)
 {
     struct Case {
@@ -361,6 +420,82 @@ TEST(Market, ANewTradingDayStartsFromTheLastClose)
     EXPECT_EQ(monday.Volume(), 0);
     EXPECT_TRUE(monday.Minutes().empty());
     EXPECT_EQ(monday.LimitUp(), StockDay::LimitPrice(closed.Last(), 10, 10));
+}
+
+// The shares of `trades` together.
+int64_t SharesIn(const std::vector<Trade>& trades)
+{
+    int64_t shares = 0;
+    for (const Trade& t : trades)
+        shares += t.shares;
+    return shares;
+}
+
+// The tape holds today's trades with the volume the day has, the live
+// seconds at their time of day and the trader's fills beside them; it keeps
+// the latest 500, and starts empty on a new day.
+TEST(Market, TheTapeHoldsTodaysTradesWithTheDaysVolume)
+{
+    const int64_t open = kFriday10am - 1800;
+    SimClock clock(open + 3 * 60); // 09:33:00, three minutes traded before anyone looked
+    Market market(clock, TradingSession(TradingSession::Mode::Exchange), 5);
+    const auto first = market.Trades("sh600000", 500);
+    ASSERT_TRUE(first);
+    ASSERT_FALSE(first->empty());
+    EXPECT_LE(first->size(), 180u);
+    EXPECT_EQ(SharesIn(*first), market.Snapshot("sh600000")->day.Volume() * 100);
+    EXPECT_EQ(first->front().price, market.Snapshot("sh600000")->day.Last());
+    for (size_t i = 0; i < first->size(); ++i) {
+        const int second = (*first)[i].secondOfDay;
+        EXPECT_GE(second, 9 * 3600 + 1800);
+        EXPECT_LT(second, 9 * 3600 + 1800 + 180);
+        if (i > 0) {
+            EXPECT_LT(second, (*first)[i - 1].secondOfDay) << "newest first, one step a second";
+        }
+    }
+
+    // Live seconds, until one of them trades.
+    std::optional<Trade> live;
+    for (int s = 1; !live && s < 60; ++s) {
+        const int64_t volume = market.Snapshot("sh600000")->day.Volume();
+        clock.Set(open + 3 * 60 + s);
+        market.Tick();
+        if (market.Snapshot("sh600000")->day.Volume() > volume)
+            live = market.Trades("sh600000", 1)->front();
+    }
+    ASSERT_TRUE(live);
+    EXPECT_EQ(live->secondOfDay, ShanghaiTime(clock.Now()).SecondsOfDay());
+    // A fill at the ask and one at the bid.
+    const StockDay now = market.Snapshot("sh600000")->day;
+    market.RecordFill("sh600000", now.Ask1(), 150);
+    market.RecordFill("sh600000", now.Bid1(), 300);
+    const auto fills = market.Trades("600000", 3);
+    ASSERT_EQ(fills->size(), 3u);
+    EXPECT_EQ((*fills)[0].price, now.Bid1());
+    EXPECT_EQ((*fills)[0].shares, 300);
+    EXPECT_EQ((*fills)[0].side, 'S');
+    EXPECT_EQ((*fills)[1].price, now.Ask1());
+    EXPECT_EQ((*fills)[1].shares, 150);
+    EXPECT_EQ((*fills)[1].side, 'B');
+    EXPECT_EQ((*fills)[1].secondOfDay, live->secondOfDay);
+    EXPECT_EQ((*fills)[2].price, live->price);
+
+    clock.Set(open + 4 * 3600); // 13:30: far more trades than the tape keeps
+    const auto afternoon = market.Trades("sh600000", 500);
+    ASSERT_EQ(afternoon->size(), 500u);
+    EXPECT_EQ(afternoon->front().secondOfDay, 13 * 3600 + 29 * 60 + 59);
+    EXPECT_GT(afternoon->back().secondOfDay, 13 * 3600) << "the latest trades, none of the morning";
+
+    clock.Set(open + 3 * kDay + 60); // Monday 09:31:00
+    const auto monday = market.Trades("sh600000", 500);
+    ASSERT_FALSE(monday->empty());
+    EXPECT_LE(monday->size(), 60u);
+    EXPECT_LT(monday->front().secondOfDay, 9 * 3600 + 1860);
+    EXPECT_EQ(SharesIn(*monday), market.Snapshot("sh600000")->day.Volume() * 100) << "nothing of Friday";
+
+    EXPECT_TRUE(market.Trades("sh000001", 50)->empty()) << "nobody trades an index";
+    for (const char* unknown : {"sz600000", "sh000002", "abc", ""})
+        EXPECT_FALSE(market.Trades(unknown, 50)) << unknown;
 }
 
 // Codes 600000 + first .. in the forms users type them.

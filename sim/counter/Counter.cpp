@@ -234,6 +234,8 @@ JsonReply::Object Counter::PlaceOrder(const OrderForm& form)
         order.id = m_store.InsertOrder(order);
     }
     tx.Commit();
+    if (fillPrice)
+        m_market.RecordFill(order.stock, *fillPrice, order.qty);
 
     JsonReply::Object reply;
     reply["ok"] = true;
@@ -372,6 +374,8 @@ void Counter::MatchResting()
         else
             Cancel(*account, order);
         tx.Commit();
+        if (price)
+            m_market.RecordFill(order.stock, *price, order.qty);
     }
 }
 

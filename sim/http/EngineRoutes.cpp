@@ -7,6 +7,7 @@
 #include "market/Market.h"
 #include "market/QuoteItem.h"
 #include "market/SecurityListing.h"
+#include "market/TickItem.h"
 
 #include <algorithm>
 #include <charconv>
@@ -146,6 +147,38 @@ void Minute(const SimRequest& req, SimResponse& res, Market& market)
     Send(res, reply);
 }
 
+// A ticks request the engine cannot answer: HTTP 400 with the reason.
+void SendBadTicks(SimResponse& res, const char* error)
+{
+    res.status = 400;
+    Object reply;
+    reply["error"] = error;
+    Send(res, reply);
+}
+
+void Ticks(const SimRequest& req, SimResponse& res, Market& market)
+{
+    constexpr char kUnknownCode[] = "证券代码不存在";
+    const FormFields query = FormFields::FromTarget(req.target);
+    const auto code = StockCode::Parse(query.Get("code").value_or(""));
+    if (!code)
+        return SendBadTicks(res, kUnknownCode);
+    int count = 50;
+    if (const auto n = query.Get("n"); n && (!ParseInt(*n, count) || count < 1 || count > TradeTape::kCapacity))
+        return SendBadTicks(res, "n 须在 1 到 500 之间");
+    if (!market.Admit({*code}))
+        return SendTooMany(res, market);
+    const auto trades = market.Trades(code->Canonical(), count);
+    if (!trades)
+        return SendBadTicks(res, kUnknownCode);
+    auto items = Object::array();
+    for (const Trade& trade : *trades)
+        items.push_back(TickItem::Of(trade));
+    Object reply;
+    reply["items"] = items;
+    Send(res, reply);
+}
+
 void Status(SimResponse& res, Market& market)
 {
     Object reply;
@@ -174,6 +207,7 @@ void EngineRoutes::Install(SimRouter& router, Market& market, const SecurityList
     router.Get("/api/kline", [&market](const SimRequest& req, SimResponse& res) { Kline(req, res, market); });
     router.Get("/api/minute",
                [&market](const SimRequest& req, SimResponse& res) { Minute(req, res, market); });
+    router.Get("/api/ticks", [&market](const SimRequest& req, SimResponse& res) { Ticks(req, res, market); });
     router.Get("/api/status", [&market](const SimRequest&, SimResponse& res) { Status(res, market); });
     // Compressed once: the list is the same for the whole run.
     router.Get("/api/securities", [&listing, packed = Gzip::Compress(listing.Body())](const SimRequest& req,

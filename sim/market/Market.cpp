@@ -2,6 +2,7 @@
 
 #include "IndexLevel.h"
 #include "SeedMix.h"
+#include "ShanghaiTime.h"
 
 #include <algorithm>
 #include <atomic>
@@ -40,21 +41,22 @@ StockDay Market::NewDay(const StockCode& code, const StockInfo& info, int64_t da
                     SeedMix::Of(m_seed, info.canonical, static_cast<uint64_t>(day)));
 }
 
-StockDay& Market::Current(const StockCode& code, const StockInfo& info)
+Market::Held& Market::Current(const StockCode& code, const StockInfo& info)
 {
     const int64_t now = m_clock.Now();
     const int64_t today = m_session.TradingDay(now);
     auto it = m_days.find(info.canonical);
     if (it == m_days.end()) {
-        it = m_days.emplace(info.canonical, NewDay(code, info, today, info.basePriceMills)).first;
-    } else if (it->second.Day() != today) {
-        it->second = NewDay(code, info, today, it->second.Last());
+        it = m_days.emplace(info.canonical, Held{NewDay(code, info, today, info.basePriceMills), {}}).first;
+    } else if (it->second.day.Day() != today) {
+        it->second.day = NewDay(code, info, today, it->second.day.Last());
+        it->second.tape.Clear();
     }
     CatchUp(it->second, now);
     return it->second;
 }
 
-void Market::CatchUp(StockDay& day, int64_t now) const
+void Market::CatchUp(Held& held, int64_t now) const
 {
     // A minute still running is left to the live ticks. Around the clock,
     // though, every hour before the morning open falls in the first
@@ -65,7 +67,7 @@ void Market::CatchUp(StockDay& day, int64_t now) const
     int traded = m_session.IsOpen(now) ? minute - 1 : minute;
     if (m_session.GetMode() == TradingSession::Mode::Always)
         traded = std::max(traded, 0);
-    day.CatchUp(traded);
+    held.day.CatchUp(traded, held.tape);
 }
 
 bool Market::Admit(const std::vector<StockCode>& asked)
@@ -96,10 +98,10 @@ bool Market::Admit(const std::vector<StockCode>& asked)
     // large watchlist seen for the first time is caught up on several threads.
     const int64_t now = m_clock.Now();
     const int64_t today = m_session.TradingDay(now);
-    std::vector<std::optional<StockDay>> days(fresh.size());
+    std::vector<std::optional<Held>> days(fresh.size());
     InParallel(fresh.size(), [&](size_t i) {
         const StockInfo info = StockUniverse::Lookup(*fresh[i]);
-        days[i] = NewDay(*fresh[i], info, today, info.basePriceMills);
+        days[i] = Held{NewDay(*fresh[i], info, today, info.basePriceMills), {}};
         CatchUp(*days[i], now);
     });
     for (size_t i = 0; i < fresh.size(); ++i)
@@ -116,7 +118,7 @@ std::optional<StockSnapshot> Market::Snapshot(std::string_view text)
         return IndexSnapshot(*code);
     const StockInfo info = StockUniverse::Lookup(*code);
     std::lock_guard lock(m_mutex);
-    return StockSnapshot{info, code->LimitPercent(), Current(*code, info)};
+    return StockSnapshot{info, code->LimitPercent(), Current(*code, info).day};
 }
 
 std::optional<StockSnapshot> Market::IndexSnapshot(const StockCode& code)
@@ -129,7 +131,7 @@ std::optional<StockSnapshot> Market::IndexSnapshot(const StockCode& code)
     for (const std::string& canonical : index->members) {
         const auto member = StockCode::Parse(canonical);
         const StockInfo info = StockUniverse::Lookup(*member);
-        members.push_back({&Current(*member, info), info.basePriceMills});
+        members.push_back({&Current(*member, info).day, info.basePriceMills});
     }
     // An index's history moves within the main boards' band.
     return StockSnapshot{index->info, 10, IndexLevel::Day(index->info.basePriceMills, members)};
@@ -141,11 +143,44 @@ void Market::Tick()
     if (!m_session.IsOpen(now))
         return;
     const int minute = m_session.MinuteIndex(now);
+    const int second = ShanghaiTime(now).SecondsOfDay();
     std::lock_guard lock(m_mutex);
-    for (auto& [canonical, day] : m_days) {
-        const auto code = StockCode::Parse(canonical);
-        Current(*code, StockUniverse::Lookup(*code)).Step(minute);
+    for (const auto& entry : m_days) {
+        const auto code = StockCode::Parse(entry.first);
+        Held& held = Current(*code, StockUniverse::Lookup(*code));
+        Trade trade = held.day.Step(minute);
+        trade.secondOfDay = second;
+        if (trade.shares > 0)
+            held.tape.Add(trade);
     }
+}
+
+std::optional<std::vector<Trade>> Market::Trades(std::string_view text, int count)
+{
+    const auto code = StockCode::Parse(text);
+    if (!code)
+        return std::nullopt;
+    if (code->IsIndex()) {
+        if (!StockUniverse::FindIndex(*code))
+            return std::nullopt;
+        return std::vector<Trade>{};
+    }
+    const StockInfo info = StockUniverse::Lookup(*code);
+    std::lock_guard lock(m_mutex);
+    return Current(*code, info).tape.Latest(count);
+}
+
+void Market::RecordFill(const std::string& canonical, int64_t priceMills, int64_t shares)
+{
+    const auto code = StockCode::Parse(canonical);
+    if (!code || code->IsIndex())
+        return;
+    const StockInfo info = StockUniverse::Lookup(*code);
+    const int32_t second = ShanghaiTime(m_clock.Now()).SecondsOfDay();
+    std::lock_guard lock(m_mutex);
+    Held& held = Current(*code, info);
+    held.tape.Add({second, static_cast<int32_t>(priceMills), static_cast<int32_t>(shares),
+                   Trade::SideOf(priceMills, held.day.Bid1(), held.day.Ask1())});
 }
 
 void Market::Subscribe(const StockCode& code)

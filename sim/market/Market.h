@@ -4,6 +4,7 @@
 #include "StockCode.h"
 #include "StockDay.h"
 #include "StockUniverse.h"
+#include "TradeTape.h"
 #include "TradingSession.h"
 
 #include <cstdint>
@@ -35,7 +36,7 @@ public:
     static constexpr size_t kDefaultMaxCodes = 20000;
 
     // `maxCodes` bounds the securities quote requests may bring to life
-    // (each holds its day minute by minute, some 17 KB).
+    // (each holds its day minute by minute and its latest trades, some 25 KB).
     Market(const SimClock& clock, TradingSession session, uint64_t seed, size_t maxCodes = kDefaultMaxCodes);
 
     // Brings every code of one quote request to life at once (for an index,
@@ -52,6 +53,14 @@ public:
     // One second of trading for every security, while the session is open.
     void Tick();
 
+    // The latest `count` trades of today, newest first: the walk's and the
+    // fills recorded below. Nullopt for a text that is no code of the
+    // market; none for an index, which nobody trades.
+    std::optional<std::vector<Trade>> Trades(std::string_view code, int count);
+    // Puts a trader's fill on the tape of a security the market holds, now,
+    // on the side of the book it met.
+    void RecordFill(const std::string& canonical, int64_t priceMills, int64_t shares);
+
     // Remembers codes that quote requests asked for.
     void Subscribe(const StockCode& code);
     int SubscribedCount() const;
@@ -61,16 +70,22 @@ public:
     uint64_t Seed() const { return m_seed; }
 
 private:
-    StockDay& Current(const StockCode& code, const StockInfo& info);
+    // A security's day and the trades it has made.
+    struct Held {
+        StockDay day;
+        TradeTape tape;
+    };
+
+    Held& Current(const StockCode& code, const StockInfo& info);
     std::optional<StockSnapshot> IndexSnapshot(const StockCode& code);
     StockDay NewDay(const StockCode& code, const StockInfo& info, int64_t day, int64_t preClose) const;
-    void CatchUp(StockDay& day, int64_t now) const;
+    void CatchUp(Held& held, int64_t now) const;
 
     const SimClock& m_clock;
     TradingSession m_session;
     uint64_t m_seed;
     size_t m_maxCodes;
     mutable std::mutex m_mutex;
-    std::map<std::string, StockDay> m_days;
+    std::map<std::string, Held> m_days;
     std::set<std::string> m_subscribed;
 };

@@ -1,6 +1,7 @@
 #include "StockDay.h"
 
 #include "SeedMix.h"
+#include "TradingSession.h"
 
 #include <algorithm>
 #include <cmath>
@@ -125,14 +126,17 @@ int64_t StockDay::DrawMove()
     return 0;
 }
 
-void StockDay::Step(int minute)
+Trade StockDay::Step(int minute)
 {
     OpenIfNeeded();
+    const int64_t bid1 = Bid1(), ask1 = Ask1(), before = m_last;
     ++m_steps;
     m_last = std::clamp(m_last + DrawMove(), m_limitDown, m_limitUp);
     m_high = std::max(m_high, m_last);
     m_low = std::min(m_low, m_last);
-    const int64_t lots = std::uniform_int_distribution<int64_t>(0, m_lotsPerSecond)(m_rng);
+    // The last price is the last trade's: a price that moved has traded.
+    const int64_t drawn = std::uniform_int_distribution<int64_t>(0, m_lotsPerSecond)(m_rng);
+    const int64_t lots = m_last != before ? std::max<int64_t>(drawn, 1) : drawn;
     m_volume += lots;
     m_amount += lots * 100 * m_last / 10; // 100 shares a lot, mills to cents
 
@@ -147,12 +151,17 @@ void StockDay::Step(int minute)
     bar.close = m_last;
     bar.volume += lots;
     bar.turnover += lots * m_last;
+    return Trade{0, static_cast<int32_t>(m_last), static_cast<int32_t>(lots * 100), Trade::SideOf(m_last, bid1, ask1)};
 }
 
-void StockDay::CatchUp(int minute)
+void StockDay::CatchUp(int minute, TradeTape& tape)
 {
     for (int m = static_cast<int>(m_minutes.size()); m <= minute; ++m) {
-        for (int s = 0; s < 60; ++s)
-            Step(m);
+        for (int s = 0; s < 60; ++s) {
+            Trade trade = Step(m);
+            trade.secondOfDay = TradingSession::MinuteStartSecond(m) + s;
+            if (trade.shares > 0)
+                tape.Add(trade);
+        }
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "OrderBook.h"
+#include "TradeTape.h"
 
 #include <cstdint>
 #include <random>
@@ -26,12 +27,14 @@ public:
     StockDay(int64_t day, int64_t preCloseMills, int64_t tickMills, int64_t openMills, std::vector<MinuteBar> minutes,
              int64_t amountCents);
 
-    // One second of trading in trading minute `minute` (0..239).
-    void Step(int minute);
+    // One second of trading in trading minute `minute` (0..239). Answers the
+    // trade it made, without its time: no shares when none changed hands.
+    Trade Step(int minute);
     // Trades every minute up to and including `minute` that has not been
     // traded yet, a full minute of steps each: the part of the day that went
-    // by before the simulator looked at this security.
-    void CatchUp(int minute);
+    // by before the simulator looked at this security. Its trades go on
+    // `tape`, each at its second of the session.
+    void CatchUp(int minute, TradeTape& tape);
 
     int64_t Day() const { return m_day; }
     int64_t PreClose() const { return m_preClose; }

@@ -78,3 +78,8 @@ std::string TradingSession::MinuteEndLabel(int index)
 {
     return ClockText(MinuteOfDay(index) + 1);
 }
+
+int TradingSession::MinuteStartSecond(int index)
+{
+    return MinuteOfDay(index) * 60;
+}

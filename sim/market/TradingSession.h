@@ -26,6 +26,8 @@ public:
     // evening stay on the last minute traded.
     int MinuteIndex(int64_t epochSeconds) const;
 
+    // Seconds after midnight at which trading minute `index` starts.
+    static int MinuteStartSecond(int index);
     // "09:30" for index 0 ... "14:59" for index 239: the minute's start.
     static std::string MinuteStartLabel(int index);
     // "09:31" for index 0 ... "15:00" for index 239: the minute's end.

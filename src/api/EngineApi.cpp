@@ -115,6 +115,11 @@ std::string MinutePath(const std::string& code)
     return "/api/minute?code=" + UrlEncode(code);
 }
 
+std::string TicksPath(const std::string& code, int count)
+{
+    return "/api/ticks?code=" + UrlEncode(code) + "&n=" + std::to_string(count);
+}
+
 EngineReply Classify(NetResult result)
 {
     EngineReply reply;
@@ -147,6 +152,11 @@ NetRequest StatusRequest(const SessionRecord& session)
     return session.EngineRequest(kStatusPath, kStatusTimeoutMs);
 }
 
+NetRequest TicksRequest(const SessionRecord& session, const std::string& code, int count)
+{
+    return session.EngineRequest(TicksPath(code, count), kTicksTimeoutMs);
+}
+
 NetRequest SecuritiesRequest(const SessionRecord& session)
 {
     NetRequest request = WithListLimit(session.EngineRequest(kSecuritiesPath, kSecuritiesTimeoutMs));
@@ -172,6 +182,11 @@ EngineReply RequestMinute(const SessionRecord& session, const std::string& code)
 EngineReply RequestStatus(const SessionRecord& session)
 {
     return Classify(HttpFetch(StatusRequest(session)));
+}
+
+EngineReply RequestTicks(const SessionRecord& session, const std::string& code, int count)
+{
+    return Classify(HttpFetch(TicksRequest(session, code, count)));
 }
 
 bool ReadQuoteItems(const std::string& body, std::vector<QuoteItem>& items)
@@ -263,6 +278,26 @@ std::vector<MinutePoint> ReadPoints(const std::string& body)
         points.push_back(std::move(p));
     }
     return points;
+}
+
+bool ReadTicks(const std::string& body, std::vector<TickItem>& items)
+{
+    items.clear();
+    std::vector<std::string> rows;
+    if (!JsonGetObjectArray(TextCodec::ToUtf8(body), "items", rows))
+        return false;
+    items.reserve(rows.size());
+    for (const std::string& row : rows) {
+        TickItem t;
+        t.time = PeerText::Shown(JsonGetString(row, "time"));
+        t.price = PeerNumber::Price(JsonGetNumber(row, "price"));
+        t.vol = PeerNumber::Quantity(JsonGetNumber(row, "vol"));
+        const std::string side = JsonGetString(row, "side");
+        if (side == "B" || side == "S")
+            t.side = side;
+        items.push_back(std::move(t));
+    }
+    return true;
 }
 
 std::string ReadError(const std::string& body)

@@ -7,7 +7,7 @@
 
 class SessionRecord;
 
-// The four read-only requests of the quote engine (行情引擎) and the reading
+// The read-only requests of the quote engine (行情引擎) and the reading
 // of their replies. Pages and windows call these; they never build an
 // engine path or parse an engine reply themselves. Codes are sent as the
 // caller holds them (trimmed, UTF-8), percent-encoded here.
@@ -19,6 +19,10 @@ inline constexpr int kQuoteTimeoutMs = 2000;
 inline constexpr int kKLineTimeoutMs = 10000;
 inline constexpr int kMinuteTimeoutMs = 8000;
 inline constexpr int kStatusTimeoutMs = 600;
+// The last trades of one code, asked for once a second like the quotes.
+inline constexpr int kTicksTimeoutMs = 2000;
+// How many trades a ticks request may ask for: 1 to kMaxTicks.
+inline constexpr int kMaxTicks = 500;
 // The whole list of securities, a few hundred kilobytes before compression.
 inline constexpr int kSecuritiesTimeoutMs = 10000;
 
@@ -28,6 +32,8 @@ std::string QuotePath(const std::vector<std::string>& codes);
 std::string KLinePath(const std::string& code, int period, int count);
 // "/api/minute?code=" + the encoded code.
 std::string MinutePath(const std::string& code);
+// "/api/ticks?code=" + the encoded code + "&n=" + count.
+std::string TicksPath(const std::string& code, int count);
 
 // One engine reply, classified.
 struct EngineReply {
@@ -54,6 +60,7 @@ NetRequest QuotesRequest(const SessionRecord& session, const std::vector<std::st
 NetRequest KLineRequest(const SessionRecord& session, const std::string& code, int period, int count);
 NetRequest MinuteRequest(const SessionRecord& session, const std::string& code);
 NetRequest StatusRequest(const SessionRecord& session);
+NetRequest TicksRequest(const SessionRecord& session, const std::string& code, int count);
 // Asks for the list gzip-compressed; the body comes back decoded.
 NetRequest SecuritiesRequest(const SessionRecord& session);
 
@@ -62,6 +69,7 @@ EngineReply RequestQuotes(const SessionRecord& session, const std::vector<std::s
 EngineReply RequestKLine(const SessionRecord& session, const std::string& code, int period, int count);
 EngineReply RequestMinute(const SessionRecord& session, const std::string& code);
 EngineReply RequestStatus(const SessionRecord& session);
+EngineReply RequestTicks(const SessionRecord& session, const std::string& code, int count);
 
 // Readers. They take the body as received and return UTF-8 (a body that
 // is not valid UTF-8 is read as GBK). Absent or unreadable fields read as
@@ -131,7 +139,22 @@ struct MinutePoint {
 // The objects of points, in reply order; none when absent.
 std::vector<MinutePoint> ReadPoints(const std::string& body);
 
-// The reply's error text (K-line and intraday), empty when absent.
+// One trade of today, as the engine's time and sales list it.
+struct TickItem {
+    std::string time; // "14:59:58"
+    double price = 0;
+    double vol = 0;   // lots (手) of 100 shares
+    // "B" for a trade at the ask (a buyer took it), "S" at the bid, and
+    // "" for neither or for any other text.
+    std::string side;
+};
+
+// The objects of items, newest first as the engine sends them. False when
+// the reply has no items array (an engine without time and sales, or a
+// refusal with its error); true with an empty list for [].
+bool ReadTicks(const std::string& body, std::vector<TickItem>& items);
+
+// The reply's error text (K-line, intraday and ticks), empty when absent.
 std::string ReadError(const std::string& body);
 
 struct EngineStatus {
