@@ -18,12 +18,15 @@
 #include "ui/kit/KsApplyPageStyle.h"
 #include "ui/kit/KsGridCtrl.h"
 #include "ui/kit/KsStatusBar.h"
+#include "ui/pages/VelAlertDlg.h"
+#include "ui/pages/VelAlertListDlg.h"
 #include "ui/pages/VelCellFormat.h"
 #include "ui/pages/VelChangeColors.h"
 #include "ui/pages/VelGridColumn.h"
 #include "ui/pages/VelGridColumnsKept.h"
 #include "ui/platform/VelConfigChanges.h"
 #include "ui/platform/VelFieldText.h"
+#include "ui/requests/VelAlerts.h"
 #include "ui/requests/VelRequests.h"
 #include "ui/res/DialogTemplates.h"
 #include "ui/res/ResourceIds.h"
@@ -106,7 +109,7 @@ void CVelQuotePage::OnPageActivated()
 
 void CVelQuotePage::OnTick()
 {
-    if (m_autoRefresh && !m_watchCodes.Empty())
+    if (m_autoRefresh && !RequestCodes().empty())
         RefreshQuotes(false);
 }
 
@@ -202,15 +205,16 @@ void CVelQuotePage::RefreshQuotes(bool force)
 {
     if (!m_grid)
         return;
-    if (m_watchCodes.Empty()) {
+    if (m_watchCodes.Empty())
         SetStatusLine(kEmptyListText);
+    const std::vector<std::string> codes = RequestCodes();
+    if (codes.empty())
         return;
-    }
 
     force = force || m_forcePending;
     const SessionRecord& session = SessionRecord::Instance();
     const bool sent = VelRequests::Engine(
-        this, EngineApi::QuotesRequest(session, m_watchCodes.Codes()),
+        this, EngineApi::QuotesRequest(session, codes),
         [this, force](const EngineApi::EngineReply& reply) { OnQuoteReply(reply, force); }, kQuoteSlot);
     m_forcePending = force && !sent;
     if (!sent)
@@ -222,6 +226,18 @@ void CVelQuotePage::RefreshQuotes(bool force)
         m_repliesDue = 0;
     }
     ++m_repliesDue;
+}
+
+std::vector<std::string> CVelQuotePage::RequestCodes() const
+{
+    // While the watchlist is in view its request is the one quote request:
+    // the codes of alerts it does not list ride at its end.
+    std::vector<std::string> codes = m_watchCodes.Codes();
+    for (const std::string& code : VelAlerts::Shared().Codes()) {
+        if (!m_watchCodes.Contains(code))
+            codes.push_back(code);
+    }
+    return codes;
 }
 
 bool CVelQuotePage::Refreshing() const
@@ -242,6 +258,7 @@ void CVelQuotePage::OnQuoteReply(const EngineApi::EngineReply& reply, bool force
         }
         m_engineOnline = false;
     } else {
+        VelAlerts::Shared().CheckQuotes(reply.body);
         ApplyQuotes(reply.body, force);
     }
     if (m_forcePending)
@@ -423,6 +440,41 @@ void CVelQuotePage::FillRowMenu(QMenu& menu, int row)
             [this, row] { RequestOrder(row, false); });
     connect(menu.addAction(QStringLiteral("卖出")), &QAction::triggered, this,
             [this, row] { RequestOrder(row, true); });
+    menu.addSeparator();
+    QAction* alert = menu.addAction(QStringLiteral("设置预警…"));
+    // An alert is kept on a code of the exchanges' ranges only.
+    alert->setEnabled(!SecurityCode::Canonical(m_watchCodes.Codes()[row]).empty());
+    connect(alert, &QAction::triggered, this, [this, row] { OpenAlert(row); });
+    connect(menu.addAction(QStringLiteral("预警列表…")), &QAction::triggered, this,
+            [this] { CVelAlertListDlg::Open(this); });
+}
+
+void CVelQuotePage::OpenAlert(int row)
+{
+    if (row < 0 || row >= m_watchCodes.Size())
+        return;
+    const std::string& code = m_watchCodes.Codes()[row];
+    const auto quote = m_quotes.find(VelWatchList::Key(code));
+    const bool quoted = quote != m_quotes.end();
+    auto* dialog = new CVelAlertDlg(this, SecurityCode::Canonical(code),
+                                    quoted ? QString::fromStdString(quote->second.item.name) : QString(),
+                                    quoted ? quote->second.item.last : 0);
+    dialog->setWindowModality(Qt::WindowModal);
+    connect(dialog, &QDialog::finished, this, [this, dialog](int result) {
+        dialog->deleteLater();
+        if (result != QDialog::Accepted || !dialog->Alert())
+            return;
+        const PriceAlert& alert = *dialog->Alert();
+        if (!VelAlerts::Shared().Add(alert)) {
+            KsStatusBar::SetCurrentMessage(QStringLiteral("预警保存失败：无法写入配置文件"));
+            return;
+        }
+        KsStatusBar::SetCurrentMessage(QStringLiteral("已设置预警：%1 %2").arg(
+            QString::fromStdString(alert.code), QString::fromStdString(alert.Condition())));
+        // The next reply checks it.
+        RefreshQuotes(true);
+    });
+    dialog->open();
 }
 
 bool CVelQuotePage::eventFilter(QObject* watched, QEvent* event)

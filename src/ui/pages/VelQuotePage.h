@@ -6,6 +6,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "api/EngineApi.h"
 #include "ui/kit/KsPageBase.h"
@@ -22,8 +23,9 @@ class QPushButton;
 // engine's latest snapshot, refreshed once a second while the page is
 // current, the list kept in the INI key WatchCodes. A double click on a
 // row, or Enter on the selected row, asks for that code's history; Delete
-// removes the selected row, and a right-click offers removing, moving and
-// an order on the row's code.
+// removes the selected row, and a right-click offers removing, moving, an
+// order and a price alert on the row's code. The codes of alerts the list
+// lacks are quoted with it, and every reply is checked against the alerts.
 //
 // The refresh is a background request: input never waits for it, a tick
 // that finds the previous one still out skips its turn, and its reply is
@@ -98,6 +100,10 @@ private:
     void RequestHistory(int row);
     void RequestOrder(int row, bool sell);
     void FillRowMenu(QMenu& menu, int row);
+    // 设置预警… on the row's code.
+    void OpenAlert(int row);
+    // The watchlist's codes, then those of the alerts it does not list.
+    std::vector<std::string> RequestCodes() const;
     void AppendRow(const QString& code);
     // Writes row's cells and trends from its code's quote; a code not quoted
     // yet shows only itself.

@@ -16,6 +16,7 @@
 #include "ui/kit/KsRiseFall.h"
 #include "ui/kit/KsStatusBar.h"
 #include "ui/kit/KsTheme.h"
+#include "ui/pages/VelAlertListDlg.h"
 #include "ui/pages/VelChangeColors.h"
 #include "ui/platform/VelFieldText.h"
 #include "ui/res/DialogTemplates.h"
@@ -60,6 +61,8 @@ bool CVelSettingsPage::OnInitDialog()
         connect(m_switchAccount, &QPushButton::clicked, this, &CVelSettingsPage::SwitchAccountAsked);
     if (m_logOut)
         connect(m_logOut, &QPushButton::clicked, this, &CVelSettingsPage::LogOutAsked);
+    if (auto* alerts = Item<QPushButton>(IDC_SETTINGS_ALERTS))
+        connect(alerts, &QPushButton::clicked, this, [this] { CVelAlertListDlg::Open(this); });
     LoadSettingsFields();
     LayOutControls();
     return true;

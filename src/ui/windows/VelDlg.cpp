@@ -18,6 +18,7 @@
 #include "ui/platform/DialogBuilder.h"
 #include "ui/platform/VelConfigChanges.h"
 #include "ui/platform/VelEvents.h"
+#include "ui/requests/VelAlerts.h"
 #include "ui/requests/VelRequests.h"
 #include "ui/res/DialogTemplates.h"
 #include "ui/res/ResourceIds.h"
@@ -139,6 +140,9 @@ void CVelDlg::OnInitDialog()
     m_tray->Add(m_icon);
     auto* orders = new CVelOrderWatch(this, m_securities->Directory());
     connect(orders, &CVelOrderWatch::Changed, this, &CVelDlg::ShowOrderNotices);
+    VelAlerts& alerts = VelAlerts::Shared();
+    alerts.Load();
+    connect(&alerts, &VelAlerts::Fired, this, &CVelDlg::ShowAlertNotices);
     PollEngineStatus();
 }
 
@@ -419,6 +423,14 @@ void CVelDlg::ShowOrderNotices(const QStringList& notices)
     if (m_currentSection == VelSection::Review || m_currentSection == VelSection::Position
         || m_currentSection == VelSection::Trade)
         Page(m_currentSection)->OnPageActivated();
+}
+
+void CVelDlg::ShowAlertNotices(const QStringList& notices)
+{
+    for (const QString& notice : notices)
+        m_tray->ShowMessage(notice);
+    KsStatusBar::SetCurrentMessage(notices.join(QStringLiteral("；")));
+    QApplication::beep();
 }
 
 void CVelDlg::OnTick()

@@ -140,6 +140,8 @@ private:
     // Fills, withdrawals and rejections the counter reported: in the status
     // bar and as the tray icon's message.
     void ShowOrderNotices(const QStringList& notices);
+    // Price alerts that fired: as the notices, and the system bell.
+    void ShowAlertNotices(const QStringList& notices);
     void ShowEngineStatus(const CVelEngineStatus::Change& change);
     void OnTrayNotify(qintptr mouseEvent);
     void SetCaptionHover(int hover);
