@@ -15,6 +15,7 @@
 #include "session/SessionRecord.h"
 #include "support/TempDir.h"
 #include "ui/kit/KsPageBase.h"
+#include "ui/kit/KsGridCtrl.h"
 #include "ui/res/ResourceIds.h"
 #include "ui/windows/VelDlg.h"
 
@@ -26,7 +27,6 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <benchmark/benchmark.h>
@@ -125,20 +125,20 @@ void BM_LiveResizeWith2000Codes(benchmark::State& state)
         state.SkipWithError("the main window was never exposed");
         return;
     }
-    auto* grid = qobject_cast<QTreeWidget*>(window->Page(0)->Item(IDC_QUOTE_GRID));
+    KsGridCtrl* grid = KsGridCtrl::FromWindow(window->Page(0)->Item(IDC_QUOTE_GRID));
     // The opening refresh has filled the last row's price.
-    if (!grid || !Until([&] { return grid->topLevelItemCount() == kCodes && !grid->topLevelItem(kCodes - 1)->text(2).isEmpty()
-                                   && grid->topLevelItem(kCodes - 1)->text(2) != QStringLiteral("--"); })) {
+    if (!grid || !Until([&] { return grid->RowCount() == kCodes && !grid->CellText(kCodes - 1, 2).isEmpty()
+                                   && grid->CellText(kCodes - 1, 2) != QStringLiteral("--"); })) {
         state.SkipWithError("the watchlist was not filled");
         return;
     }
     auto* terminalPaints = new PaintCounter(window.get());
 
     // The yardstick shows the very texts of the terminal's grid.
-    QStandardItemModel model(kCodes, grid->columnCount());
+    QStandardItemModel model(kCodes, grid->ColumnCount());
     for (int row = 0; row < kCodes; ++row)
-        for (int column = 0; column < grid->columnCount(); ++column)
-            model.setItem(row, column, new QStandardItem(grid->topLevelItem(row)->text(column)));
+        for (int column = 0; column < grid->ColumnCount(); ++column)
+            model.setItem(row, column, new QStandardItem(grid->CellText(row, column)));
     QWidget plain;
     auto* layout = new QVBoxLayout(&plain);
     auto* view = new QTableView;

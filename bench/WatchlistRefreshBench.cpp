@@ -36,7 +36,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTime>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <benchmark/benchmark.h>
 #include <simdjson.h>
@@ -93,7 +93,7 @@ struct TerminalWatchlist {
         page = new CVelQuotePage(&host);
         page->setGeometry(0, 0, kPageWidth, kPageHeight);
         page->show();
-        paints = new PaintCounter(page->Item<QTreeWidget>(IDC_QUOTE_GRID)->viewport());
+        paints = new PaintCounter(page->Item<QTreeView>(IDC_QUOTE_GRID)->viewport());
         host.show();
         exposed = QTest::qWaitForWindowExposed(&host);
     }

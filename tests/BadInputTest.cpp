@@ -384,6 +384,9 @@ TEST_F(BadInputTest, ContractPageFields)
 {
     RawPeer engine(RawPeer::Answer(Reply(R"({"bars":[],"error":"无此代码"})")));
     SessionRecord::Instance().SetEngineAddress("127.0.0.1", engine.Port());
+    // The requests counted are the queries'; the panel beside the chart,
+    // which asks for quotes of its own, stays folded.
+    ConfigStore::Instance().SetInt(IniKeys::kSecurityPanel, 0);
     auto page = ShowPage<CVelContractPage>();
     auto* code = page->Item<QLineEdit>(IDC_CONTRACT_CODE);
     auto* count = page->Item<QLineEdit>(IDC_CONTRACT_COUNT);

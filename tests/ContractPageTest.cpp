@@ -5,6 +5,7 @@
 #include "PageHostWindow.h"
 #include "PaintedBeforeRequest.h"
 #include "session/ConfigStore.h"
+#include "session/IniKeys.h"
 #include "session/SessionRecord.h"
 #include "support/ClosedPort.h"
 #include "support/LoopbackHttpServer.h"
@@ -13,6 +14,7 @@
 #include "ui/kit/KsSegmentSwitch.h"
 #include "ui/pages/VelHistoryChart.h"
 #include "ui/pages/VelHistoryReport.h"
+#include "ui/pages/VelSecurityPanel.h"
 #include "ui/requests/QtNetBridge.h"
 #include "ui/requests/VelInputBlock.h"
 #include "ui/requests/VelRequests.h"
@@ -150,6 +152,9 @@ protected:
     void SetUp() override
     {
         ConfigStore::Instance().SetPath(m_dir.File("VelmoraStockAgent.ini"));
+        // These tests count the requests of the queries and the chart; the
+        // panel beside the chart, with requests of its own, has its own test.
+        ConfigStore::Instance().SetInt(IniKeys::kSecurityPanel, 0);
         SessionRecord::Instance().SetEngineAddress("127.0.0.1", m_engine.Port());
         m_page = new CVelContractPage(&m_host);
         m_host.Show(m_page);
@@ -252,10 +257,18 @@ TEST_F(ContractPageTest, LayoutFollowsThePageSize)
         ASSERT_NE(label, nullptr) << i;
         EXPECT_EQ(label->text(), QString::fromUtf8(labels[i]));
     }
-    for (const QSize size : {QSize(660, 534), QSize(800, 500)}) {
+    const struct {
+        bool panel;
+        QSize size;
+    } layouts[] = {{false, {660, 534}}, {false, {800, 500}}, {true, {660, 534}}, {true, {800, 500}}};
+    for (const auto& [panel, size] : layouts) {
+        ConfigStore::Instance().SetInt(IniKeys::kSecurityPanel, panel ? 1 : 0);
         m_page->resize(size);
         const int w = size.width();
         const int h = size.height();
+        // Beside the chart the panel keeps its width, the fold button stands
+        // between them; folded, the button keeps to the right edge.
+        const int chartWidth = panel ? w - 264 : w - 30;
         const struct {
             QWidget* control;
             QRect rect;
@@ -269,10 +282,15 @@ TEST_F(ContractPageTest, LayoutFollowsThePageSize)
             {ViewSwitch(), {390, 8, 96, 26}},
             {m_page->Item(IDC_CONTRACT_NOTE), {494, 12, w - 502, 18}},
             {m_page->Item(IDC_CONTRACT_OUTPUT), {8, 42, w - 16, h - 50}},
-            {Chart(), {8, 42, w - 16, h - 50}},
+            {Chart(), {8, 42, chartWidth, h - 50}},
+            {m_page->FoldButton(), {panel ? w - 252 : w - 18, 42, 10, 44}},
         };
         for (const auto& c : cases)
-            EXPECT_EQ(c.control->geometry(), c.rect) << w << "x" << h;
+            EXPECT_EQ(c.control->geometry(), c.rect) << w << "x" << h << " panel " << panel;
+        EXPECT_EQ(m_page->Panel()->isVisible(), panel);
+        if (panel) {
+            EXPECT_EQ(m_page->Panel()->geometry(), QRect(w - 240, 42, 232, h - 50));
+        }
         // The list drops down as a pop-up of its own; the closed box keeps
         // its place and width.
         EXPECT_EQ(Period()->pos(), QPoint(34, 9));

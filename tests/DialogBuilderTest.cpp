@@ -8,7 +8,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTreeWidget>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QWidget>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
@@ -235,7 +236,7 @@ TEST(DialogBuilderTest, ControlsGetTheirKindTextAndStyle)
     EXPECT_EQ(DialogItem::ClassName(grid), QStringLiteral("SysListView32"));
     EXPECT_EQ(DialogItem::Style(grid) & 0xF, 0xDu);
     EXPECT_EQ(grid->selectionMode(), QAbstractItemView::SingleSelection);
-    EXPECT_EQ(grid->columnCount(), 0);
+    EXPECT_EQ(grid->header()->count(), 0);
 }
 
 TEST(DialogBuilderTest, EnterPressesTheFocusedPushButtonElseTheDefaultOne)

@@ -46,12 +46,25 @@ TEST(EngineApi, LongPathsAreBuiltWhole)
     EXPECT_EQ(path.substr(path.size() - 11), "%2Csh600000");
 }
 
+// A reply names a code as the engine spells it; the item is found under
+// any spelling of the same security, and never under another's.
+TEST(EngineApi, FindQuoteItemUnderAnySpelling)
+{
+    std::vector<QuoteItem> items(2);
+    items[0].code = "600000";
+    items[1].code = "sz000001";
+    EXPECT_EQ(FindQuoteItem(items, "sh600000"), &items[0]);
+    EXPECT_EQ(FindQuoteItem(items, "SZ000001"), &items[1]);
+    EXPECT_EQ(FindQuoteItem(items, "sh000001"), nullptr); // 上证指数, not 平安银行
+    EXPECT_EQ(FindQuoteItem({}, "sh600000"), nullptr);
+}
+
 TEST(EngineApi, QuoteItems)
 {
     std::vector<QuoteItem> items;
     ASSERT_TRUE(ReadQuoteItems(
         R"({"items":[{"code":"sh600000","name":"浦发银行","last":"12.5","pre_close":12.0,"open":12.1,"high":12.8,)"
-        R"("low":11.9,"change":0.5,"change_pct":4.17,"volume":123456,"bid1":12.49,"ask1":12.51},)"
+        R"("low":11.9,"change":0.5,"change_pct":4.17,"volume":123456,"amount":154320000.5,"bid1":12.49,"ask1":12.51},)"
         R"({"code":"sz300905","last":null,"high":"-"}],"last":99})",
         items));
     ASSERT_EQ(items.size(), 2u);
@@ -66,12 +79,13 @@ TEST(EngineApi, QuoteItems)
     EXPECT_DOUBLE_EQ(q.change, 0.5);
     EXPECT_DOUBLE_EQ(q.change_pct, 4.17);
     EXPECT_DOUBLE_EQ(q.volume, 123456);
+    EXPECT_DOUBLE_EQ(q.amount, 154320000.5);
     EXPECT_DOUBLE_EQ(q.bid1, 12.49);
     EXPECT_DOUBLE_EQ(q.ask1, 12.51);
     const QuoteItem& d = items[1];
     EXPECT_EQ(d.code, "sz300905");
     EXPECT_EQ(d.name, "");
-    EXPECT_EQ(d.last + d.pre_close + d.open + d.high + d.low + d.change + d.change_pct + d.volume + d.bid1 + d.ask1, 0);
+    EXPECT_EQ(d.last + d.pre_close + d.open + d.high + d.low + d.change + d.change_pct + d.volume + d.amount + d.bid1 + d.ask1, 0);
 
     items.assign(3, QuoteItem());
     EXPECT_TRUE(ReadQuoteItems(R"({"items":[]})", items));

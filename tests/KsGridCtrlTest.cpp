@@ -1,6 +1,7 @@
 #include "ui/kit/KsGridCtrl.h"
 
 #include "EndToEndWait.h"
+#include "GridTestRows.h"
 #include "KitPixels.h"
 
 #include "session/ConfigStore.h"
@@ -9,6 +10,7 @@
 #include "ui/kit/KsGridCsv.h"
 #include "ui/kit/KsGridCtrlPainter.h"
 #include "ui/kit/KsGridMetrics.h"
+#include "ui/kit/KsGridModel.h"
 #include "ui/kit/KsTheme.h"
 #include "ui/kit/KsStatusBar.h"
 #include "ui/pages/VelGridColumnsKept.h"
@@ -33,7 +35,7 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <cstdlib>
 #include <functional>
@@ -58,7 +60,7 @@ public:
     explicit GridFixture(const QString& emptyText)
     {
         DialogBuilder::Build(&page, kPage);
-        view = qobject_cast<QTreeWidget*>(DialogItem::Find(&page, kListId));
+        view = qobject_cast<QTreeView*>(DialogItem::Find(&page, kListId));
         grid = KsGridCtrl::Attach(view);
         grid->Setup(emptyText);
         view->setGeometry(0, 0, 400, 240);
@@ -67,19 +69,15 @@ public:
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&page));
     }
 
-    void AddColumns()
+    // Shows rows of the columns given (GridTestColumns).
+    void ShowColumns(std::span<const KsGridColumn<GridTestRow>> columns)
     {
-        grid->InsertColumn(0, QStringLiteral("代码"), Qt::AlignLeft, 90);
-        grid->InsertColumn(1, QStringLiteral("现价"), Qt::AlignRight, 90);
+        rows = std::make_unique<GridTestRows>(columns);
+        rows->ShowIn(*grid);
     }
-
+    void AddColumns() { ShowColumns(GridTestColumns::kTwo); }
     // 代码 90, 名称 100, 现价 70 pixels.
-    void AddThreeColumns()
-    {
-        grid->InsertColumn(0, QStringLiteral("代码"), Qt::AlignLeft, 90);
-        grid->InsertColumn(1, QStringLiteral("名称"), Qt::AlignLeft, 100);
-        grid->InsertColumn(2, QStringLiteral("现价"), Qt::AlignRight, 70);
-    }
+    void AddThreeColumns() { ShowColumns(GridTestColumns::kThree); }
 
     QWidget* HeaderViewport() const { return view->header()->viewport(); }
 
@@ -97,8 +95,9 @@ public:
     QStringList ShownCodes() const
     {
         QStringList codes;
-        for (int i = 0; i < view->topLevelItemCount(); ++i)
-            codes << view->topLevelItem(i)->text(0);
+        const QList<QStringList> shown = grid->ShownRows();
+        for (qsizetype i = 1; i < shown.size(); ++i)
+            codes << shown[i].value(0);
         return codes;
     }
 
@@ -117,8 +116,10 @@ public:
 
     QImage Render() { return RenderWidget(*view); }
 
+    // Before the page, so that they outlive the grid that shows them.
+    std::unique_ptr<GridTestRows> rows;
     QWidget page;
-    QTreeWidget* view = nullptr;
+    QTreeView* view = nullptr;
     KsGridCtrl* grid = nullptr;
 };
 
@@ -210,7 +211,7 @@ TEST_P(KsGridCtrlPixels, RowBackgroundsByIndexAndSelection)
         GridFixture f(QStringLiteral("无记录"));
         f.AddColumns();
         for (int row = 0; row < 6; ++row)
-            f.grid->AddRow({QString::number(600000 + row), QStringLiteral("10.00")});
+            f.rows->Add({QString::number(600000 + row), QStringLiteral("10.00")});
         if (selected >= 0) {
             // A click on the price column selects the whole row.
             const QPoint inViewport = f.view->viewport()->mapFrom(f.view, f.CellPoint(selected, 1, 4));
@@ -244,8 +245,8 @@ TEST_P(KsGridCtrlPixels, CellTextTakesTheColourOfItsTrend)
     f.AddColumns();
     const Trend trends[] = {Trend::Rising, Trend::Falling, Trend::Flat, Trend::Rising};
     for (int row = 0; row < 4; ++row) {
-        f.grid->AddRow({QStringLiteral("600000"), QStringLiteral("10.00")});
-        f.grid->SetCellTrend(row, 1, trends[row]);
+        f.rows->Add({QStringLiteral("600000"), QStringLiteral("10.00")});
+        f.rows->SetTrend(row, 1, trends[row]);
     }
     // The selected row keeps its colours too.
     QTest::mouseClick(f.view->viewport(), Qt::LeftButton, Qt::NoModifier,
@@ -328,13 +329,13 @@ TEST_P(KsGridCtrlPixels, EmptyHintStands30PixelsBelowTheTopCentred)
     EXPECT_NEAR(ink.center().x(), f.view->contentsRect().center().x(), 3);
 
     // One row, even with no cells, takes the hint away; clearing brings it back.
-    EXPECT_EQ(f.grid->AddRow({}), 0);
+    EXPECT_EQ(f.rows->Add({}), 0);
     EXPECT_EQ(f.grid->CellText(0, 0), QString());
     const QImage withRow = f.Render();
     const QRect rowInk = InkBox(withRow, area, p.EditBackground);
     EXPECT_TRUE(InkBox(withRow, rowInk, p.GridRowBackground).isEmpty());
 
-    f.grid->Clear();
+    f.rows->Clear();
     EXPECT_EQ(InkBox(f.Render(), area, p.EditBackground), ink);
 
     // Another hint takes the old one's place, centred the same way.
@@ -356,8 +357,8 @@ TEST_P(KsGridCtrlPixels, ThemeSwitchRepaintsInTheNewPalette)
 {
     GridFixture f(QStringLiteral("无记录"));
     f.AddColumns();
-    f.grid->AddRow({QStringLiteral("600000")});
-    f.grid->AddRow({QStringLiteral("300905")});
+    f.rows->Add({QStringLiteral("600000")});
+    f.rows->Add({QStringLiteral("300905")});
     KsTheme::SetDark(!GetParam());
     const KsPalette& p = KsTheme::Palette();
     const QImage image = f.Render();
@@ -370,11 +371,11 @@ TEST_P(KsGridCtrlPixels, ThemeSwitchRepaintsInTheNewPalette)
 TEST_P(KsGridCtrlPixels, ScrollBarsTakeTheThemeAndFollowASwitch)
 {
     GridFixture f(QStringLiteral("无记录"));
-    for (int c = 0; c < 8; ++c)
-        f.grid->InsertColumn(c, QStringLiteral("列"), Qt::AlignLeft, 90);
-    f.grid->AddRow({QStringLiteral("600000")});
+    f.ShowColumns(GridTestColumns::kEight);
+    f.rows->Add({QStringLiteral("600000")});
     QScrollBar* bar = f.view->horizontalScrollBar();
-    ASSERT_TRUE(bar->isVisible());
+    // The view lays its rows out once the event loop runs.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->isVisible(); }));
     // The groove, halfway between the handle and the right arrow.
     auto groove = [&] {
         const QImage image = f.Render();
@@ -396,7 +397,7 @@ TEST_P(KsGridCtrlPixels, SortedHeadingShowsItsDirection)
     GridFixture f(QStringLiteral("无记录"));
     f.AddColumns();
     f.grid->SetSortable(true);
-    f.grid->AddRow({QStringLiteral("600000"), QStringLiteral("10.00")});
+    f.rows->Add({QStringLiteral("600000"), QStringLiteral("10.00")});
     QHeaderView* header = f.view->header();
     const QRect section(header->sectionViewportPosition(0), 0, header->sectionSize(0), f.HeaderViewport()->height());
     const QRect mark = KsGridCtrlPainter::SortMarkRect(section)
@@ -461,36 +462,42 @@ TEST(KsGridCtrlPainter, CellTextIsCutOnlyWhenItDoesNotFit)
     }
 }
 
-TEST(KsGridCtrl, SetCellTextChangesOnlyWhatDiffers)
+TEST(KsGridCtrl, ChangedRecordsSignalTheirRowsOnly)
 {
     GridFixture f(QStringLiteral("无记录"));
     f.AddColumns();
-    f.grid->AddRow({QStringLiteral("600000"), QStringLiteral("10.00")});
-    f.grid->AddRow({QStringLiteral("300905"), QStringLiteral("20.00")});
+    f.rows->Add({QStringLiteral("600000"), QStringLiteral("10.00")});
+    f.rows->Add({QStringLiteral("300905"), QStringLiteral("20.00")});
+    f.rows->Add({QStringLiteral("688981"), QStringLiteral("30.00")});
     QSignalSpy changed(f.view->model(), &QAbstractItemModel::dataChanged);
     QSignalSpy reset(f.view->model(), &QAbstractItemModel::modelReset);
 
-    f.grid->SetCellText(1, 1, QStringLiteral("20.00"));
-    EXPECT_EQ(changed.count(), 0);
-
-    f.grid->SetCellText(1, 1, QStringLiteral("20.05"));
+    f.rows->SetText(1, 1, QStringLiteral("20.05"));
     ASSERT_EQ(changed.count(), 1);
     const QModelIndex first = changed.at(0).at(0).toModelIndex();
     const QModelIndex last = changed.at(0).at(1).toModelIndex();
     EXPECT_EQ(first.row(), 1);
-    EXPECT_EQ(first.column(), 1);
-    EXPECT_EQ(last, first);
+    EXPECT_EQ(first.column(), 0);
+    EXPECT_EQ(last.row(), 1);
+    EXPECT_EQ(last.column(), 1);
     EXPECT_EQ(f.grid->CellText(1, 1), QStringLiteral("20.05"));
+    EXPECT_EQ(f.view->model()->data(f.view->model()->index(1, 1)).toString(), QStringLiteral("20.05"));
 
-    // Outside the rows or columns nothing changes.
-    f.grid->SetCellText(-1, 0, QStringLiteral("x"));
-    f.grid->SetCellText(2, 0, QStringLiteral("x"));
-    f.grid->SetCellText(0, 2, QStringLiteral("x"));
-    f.grid->SetCellText(0, -1, QStringLiteral("x"));
+    // Sorted, the rows told of are where the view shows them.
+    f.grid->SortBy(1, KsGridSort::Descending);
+    changed.clear();
+    f.grid->RecordsChanged(0, 1);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.at(0).at(0).toModelIndex().row(), 1);
+    EXPECT_EQ(changed.at(0).at(1).toModelIndex().row(), 2);
+
+    // Records outside the table change nothing; nor do queries outside it.
+    f.grid->RecordsChanged(3, 7);
+    f.grid->RecordsChanged(-2, -1);
     EXPECT_EQ(changed.count(), 1);
-    EXPECT_EQ(f.grid->RowCount(), 2);
-    EXPECT_EQ(f.grid->CellText(0, 0), QStringLiteral("600000"));
-    EXPECT_EQ(f.grid->CellText(0, 1), QStringLiteral("10.00"));
+    EXPECT_EQ(f.grid->CellText(3, 0), QString());
+    EXPECT_EQ(f.grid->CellText(0, 2), QString());
+    EXPECT_EQ(f.grid->CellText(-1, 0), QString());
     EXPECT_EQ(reset.count(), 0);
 }
 
@@ -513,49 +520,37 @@ protected:
     }
 };
 
-TEST(KsGridCtrl, CellUpdatesRepaintOnlyTheChangedCellsInView)
+TEST(KsGridCtrl, ChangedRecordsRepaintOnlyTheirRowsInView)
 {
     GridFixture f(QStringLiteral("无记录"));
     f.AddThreeColumns();
     for (int row = 0; row < 30; ++row)
-        f.grid->AddRow({QString::number(600000 + row), QStringLiteral("名称"), QStringLiteral("10.00")});
+        f.rows->Add({QString::number(600000 + row), QStringLiteral("名称"), QStringLiteral("10.00")});
     PaintCount paints(f.view->viewport());
     ASSERT_TRUE(QTest::qWaitFor([&] { return paints.count > 0; }));
     QCoreApplication::processEvents();
-    const auto cellRect = [&](int row, int column) {
-        return f.view->visualRect(f.view->model()->index(row, column));
-    };
-    ASSERT_TRUE(f.view->viewport()->rect().contains(cellRect(3, 2)));
-    ASSERT_FALSE(f.view->viewport()->rect().intersects(cellRect(29, 2)));
+    ASSERT_TRUE(f.view->viewport()->rect().contains(f.grid->RowRect(4)));
+    ASSERT_FALSE(f.view->viewport()->rect().intersects(f.grid->RowRect(29)));
 
-    QSignalSpy changed(f.view->model(), &QAbstractItemModel::dataChanged);
+    // A change out of view paints nothing.
     paints.count = 0;
+    f.rows->SetText(29, 2, QStringLiteral("12.00"));
+    f.rows->SetTrend(28, 1, KsRiseFall::Trend::Falling);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(paints.count, 0);
+    EXPECT_EQ(f.grid->CellText(29, 2), QStringLiteral("12.00"));
+    EXPECT_EQ(f.grid->CellTrend(28, 1), KsRiseFall::Trend::Falling);
+
+    // Changes in view paint their rows, and nothing else.
     paints.painted = QRegion();
-    {
-        const KsGridCtrl::CellUpdates updates(*f.grid);
-        f.grid->SetCellText(3, 2, QStringLiteral("11.00"));
-        f.grid->SetCellTrend(1, 0, KsRiseFall::Trend::Rising);
-        f.grid->SetCellText(29, 2, QStringLiteral("12.00"));
-        f.grid->SetCellTrend(29, 1, KsRiseFall::Trend::Falling);
-        f.grid->SetCellText(5, 2, QStringLiteral("10.00")); // unchanged
-        // One inside another changes nothing of the first.
-        { const KsGridCtrl::CellUpdates inner(*f.grid); }
-        f.grid->SetCellText(4, 1, QStringLiteral("新名称"));
-    }
-    EXPECT_EQ(changed.count(), 0);
+    f.rows->Table().Records()[3].cells[2] = QStringLiteral("11.00");
+    f.rows->Table().Records()[4].trends = {KsRiseFall::Trend::Rising};
+    f.grid->RecordsChanged(3, 4);
     ASSERT_TRUE(QTest::qWaitFor([&] { return paints.count > 0; }));
     QCoreApplication::processEvents();
-    EXPECT_EQ(paints.painted, QRegion(cellRect(3, 2)) + cellRect(1, 0) + cellRect(4, 1));
-    EXPECT_EQ(f.grid->CellText(29, 2), QStringLiteral("12.00"));
-    EXPECT_EQ(f.grid->CellTrend(29, 1), KsRiseFall::Trend::Falling);
-
-    // Afterwards a text change is signalled again, and a trend still
-    // repaints its cell.
-    f.grid->SetCellText(0, 2, QStringLiteral("9.00"));
-    EXPECT_EQ(changed.count(), 1);
-    paints.painted = QRegion();
-    f.grid->SetCellTrend(2, 2, KsRiseFall::Trend::Falling);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return paints.painted.contains(cellRect(2, 2)); }));
+    const QRect changed = f.grid->RowRect(3) | f.grid->RowRect(4);
+    EXPECT_TRUE(paints.painted.contains(changed));
+    EXPECT_TRUE(changed.contains(paints.painted.boundingRect())) << "painted beyond the changed rows";
 }
 
 TEST(KsGridCtrl, CellTrendsStayWithTheirRows)
@@ -564,32 +559,29 @@ TEST(KsGridCtrl, CellTrendsStayWithTheirRows)
     GridFixture f(QStringLiteral("无记录"));
     f.AddColumns();
     for (int row = 0; row < 3; ++row)
-        f.grid->AddRow({QString::number(row), QStringLiteral("10.00")});
+        f.rows->Add({QString::number(row), QStringLiteral("10.00")});
     EXPECT_EQ(f.grid->CellTrend(0, 1), Trend::Flat);
-    f.grid->SetCellTrend(0, 1, Trend::Falling);
-    f.grid->SetCellTrend(2, 1, Trend::Rising);
-
-    QSignalSpy changed(f.view->model(), &QAbstractItemModel::dataChanged);
-    f.grid->SetCellTrend(2, 1, Trend::Rising);
-    EXPECT_EQ(changed.count(), 0);
-    f.grid->SetCellTrend(-1, 1, Trend::Rising);
-    f.grid->SetCellTrend(3, 1, Trend::Rising);
-    f.grid->SetCellTrend(0, 2, Trend::Rising);
-    f.grid->SetCellTrend(0, -1, Trend::Rising);
-    EXPECT_EQ(changed.count(), 0);
+    f.rows->SetTrend(0, 1, Trend::Falling);
+    f.rows->SetTrend(2, 1, Trend::Rising);
+    EXPECT_EQ(f.grid->CellTrend(0, 1), Trend::Falling);
+    EXPECT_EQ(f.grid->CellTrend(2, 1), Trend::Rising);
+    EXPECT_EQ(f.view->model()->data(f.view->model()->index(2, 1), KsGridModel::kTrendRole).toInt(),
+              static_cast<int>(Trend::Rising));
+    // Outside the table every cell is flat.
     EXPECT_EQ(f.grid->CellTrend(3, 1), Trend::Flat);
+    EXPECT_EQ(f.grid->CellTrend(0, 2), Trend::Flat);
     EXPECT_EQ(f.grid->CellTrend(-1, 0), Trend::Flat);
 
     // A text change keeps the mark; a removed row takes its mark with it.
-    f.grid->SetCellText(0, 1, QStringLiteral("9.00"));
+    f.rows->SetText(0, 1, QStringLiteral("9.00"));
     EXPECT_EQ(f.grid->CellTrend(0, 1), Trend::Falling);
-    f.grid->RemoveRow(0);
+    f.rows->Remove(0);
     EXPECT_EQ(f.grid->CellTrend(0, 1), Trend::Flat);
     EXPECT_EQ(f.grid->CellTrend(1, 1), Trend::Rising);
-    f.grid->SetCellTrend(1, 1, Trend::Flat);
+    f.rows->SetTrend(1, 1, Trend::Flat);
     EXPECT_EQ(f.grid->CellTrend(1, 1), Trend::Flat);
-    f.grid->Clear();
-    f.grid->AddRow({QStringLiteral("x"), QStringLiteral("1")});
+    f.rows->Clear();
+    f.rows->Add({QStringLiteral("x"), QStringLiteral("1")});
     EXPECT_EQ(f.grid->CellTrend(0, 1), Trend::Flat);
 }
 
@@ -597,47 +589,58 @@ TEST(KsGridCtrl, ColumnsRowsAndQueries)
 {
     GridFixture f(QStringLiteral("无记录"));
     EXPECT_EQ(f.grid->ColumnCount(), 0);
-    EXPECT_EQ(f.grid->InsertColumn(0, QStringLiteral("代码"), Qt::AlignLeft, 80), 0);
-    EXPECT_EQ(f.grid->InsertColumn(5, QStringLiteral("现价"), Qt::AlignRight, 70), 1);
-    EXPECT_EQ(f.grid->AddRow({QStringLiteral("600000"), QStringLiteral("10.00")}), 0);
-    // A column inserted in the middle moves the later ones, cells included.
-    EXPECT_EQ(f.grid->InsertColumn(1, QStringLiteral("名称"), Qt::AlignLeft, 100), 1);
+    EXPECT_EQ(f.grid->RowCount(), 0);
+    f.AddThreeColumns();
     ASSERT_EQ(f.grid->ColumnCount(), 3);
-    const QTreeWidgetItem* heading = f.view->headerItem();
-    EXPECT_EQ(heading->text(0), QStringLiteral("代码"));
-    EXPECT_EQ(heading->text(1), QStringLiteral("名称"));
-    EXPECT_EQ(heading->text(2), QStringLiteral("现价"));
-    EXPECT_TRUE(Qt::Alignment(heading->textAlignment(2)) & Qt::AlignRight);
-    EXPECT_FALSE(Qt::Alignment(heading->textAlignment(1)) & Qt::AlignRight);
-    EXPECT_EQ(f.view->columnWidth(0), 80);
-    EXPECT_EQ(f.view->columnWidth(1), 100);
-    EXPECT_EQ(f.view->columnWidth(2), 70);
+    EXPECT_EQ(f.grid->Heading(0), QStringLiteral("代码"));
+    EXPECT_EQ(f.grid->Heading(1), QStringLiteral("名称"));
+    EXPECT_EQ(f.grid->Heading(2), QStringLiteral("现价"));
+    EXPECT_EQ(f.grid->Heading(3), QString());
+    const auto alignment = [&](int column) {
+        return Qt::Alignment(f.view->model()->headerData(column, Qt::Horizontal, Qt::TextAlignmentRole).toInt());
+    };
+    EXPECT_TRUE(alignment(2) & Qt::AlignRight);
+    EXPECT_FALSE(alignment(1) & Qt::AlignRight);
+    EXPECT_EQ(f.grid->ColumnWidth(0), 90);
+    EXPECT_EQ(f.grid->ColumnWidth(1), 100);
+    EXPECT_EQ(f.grid->ColumnWidth(2), 70);
+
+    EXPECT_EQ(f.rows->Add({QStringLiteral("600000"), QString(), QStringLiteral("10.00")}), 0);
+    EXPECT_EQ(f.rows->Add({QStringLiteral("300905")}), 1);
+    EXPECT_EQ(f.grid->RowCount(), 2);
     EXPECT_EQ(f.grid->CellText(0, 0), QStringLiteral("600000"));
     EXPECT_EQ(f.grid->CellText(0, 1), QString());
     EXPECT_EQ(f.grid->CellText(0, 2), QStringLiteral("10.00"));
-
-    EXPECT_EQ(f.grid->AddRow({QStringLiteral("300905")}), 1);
-    EXPECT_EQ(f.grid->RowCount(), 2);
     EXPECT_EQ(f.grid->CellText(1, 2), QString());
     EXPECT_EQ(f.grid->CellText(7, 0), QString());
     EXPECT_EQ(f.grid->SelectedRow(), -1);
+    EXPECT_TRUE(f.grid->RowRect(1).isValid());
+    EXPECT_FALSE(f.grid->RowRect(2).isValid());
 
-    f.grid->Clear();
+    f.rows->Clear();
     EXPECT_EQ(f.grid->RowCount(), 0);
     EXPECT_EQ(f.grid->ColumnCount(), 3);
     EXPECT_EQ(f.view->selectionMode(), QAbstractItemView::SingleSelection);
     EXPECT_EQ(f.view->selectionBehavior(), QAbstractItemView::SelectRows);
+
+    // Other records show with their own columns, at their widths, all shown.
+    f.grid->SetColumnHidden(1, true);
+    f.ShowColumns(GridTestColumns::kTwo);
+    EXPECT_EQ(f.grid->ColumnCount(), 2);
+    EXPECT_EQ(f.grid->Heading(1), QStringLiteral("现价"));
+    EXPECT_FALSE(f.grid->IsColumnHidden(1));
+    EXPECT_EQ(f.grid->ColumnWidth(1), 90);
 }
 
 TEST(KsGridCtrl, RegistryFollowsTheViewsLife)
 {
-    auto view = std::make_unique<QTreeWidget>();
+    auto view = std::make_unique<QTreeView>();
     const QWidget* address = view.get();
     KsGridCtrl* grid = KsGridCtrl::Attach(view.get());
     EXPECT_EQ(KsGridCtrl::FromWindow(address), grid);
     EXPECT_EQ(KsGridCtrl::Attach(view.get()), grid);
     EXPECT_EQ(KsGridCtrl::FromWindow(nullptr), nullptr);
-    QTreeWidget other;
+    QTreeView other;
     EXPECT_EQ(KsGridCtrl::FromWindow(&other), nullptr);
 
     view.reset();
@@ -650,7 +653,7 @@ TEST(KsGridCtrl, HeadingClicksSortTheViewWhileRowsKeepTheirIndices)
     f.AddColumns();
     for (const auto& [code, price] : {std::pair{"600000", "10.00"}, {"300905", "9.50"}, {"688981", "100.00"},
                                       {"000001", "--"}})
-        f.grid->AddRow({QString::fromUtf8(code), QString::fromUtf8(price)});
+        f.rows->Add({QString::fromUtf8(code), QString::fromUtf8(price)});
     const QStringList own = {"600000", "300905", "688981", "000001"};
 
     // Without the opt-in a click on a heading changes nothing.
@@ -677,18 +680,18 @@ TEST(KsGridCtrl, HeadingClicksSortTheViewWhileRowsKeepTheirIndices)
 
     // A changed cell moves its row once the page has set its cells; the
     // selection goes with the row.
-    f.grid->SetCellText(1, 1, QStringLiteral("200.00"));
-    f.grid->SetCellText(3, 1, QStringLiteral("0.50"));
+    f.rows->SetText(1, 1, QStringLiteral("200.00"));
+    f.rows->SetText(3, 1, QStringLiteral("0.50"));
     EXPECT_TRUE(WaitUntil([&] { return f.ShownCodes().first() == QStringLiteral("300905"); }));
     EXPECT_EQ(f.ShownCodes(), QStringList({"300905", "688981", "600000", "000001"}));
     EXPECT_EQ(f.grid->SelectedRow(), 2);
 
     // A new row takes its place in the sort, with the next index.
-    EXPECT_EQ(f.grid->AddRow({QStringLiteral("sz159915"), QStringLiteral("50.000")}), 4);
+    EXPECT_EQ(f.rows->Add({QStringLiteral("sz159915"), QStringLiteral("50.000")}), 4);
     EXPECT_TRUE(WaitUntil([&] { return f.ShownCodes().size() == 5 && f.ShownCodes().at(2) == "sz159915"; }));
 
     // Removing a row renumbers the later ones and keeps the sort.
-    f.grid->RemoveRow(0);
+    f.rows->Remove(0);
     EXPECT_EQ(f.grid->RowCount(), 4);
     EXPECT_EQ(f.grid->CellText(0, 0), QStringLiteral("300905"));
     EXPECT_EQ(f.grid->CellText(3, 0), QStringLiteral("sz159915"));
@@ -726,8 +729,8 @@ TEST(KsGridCtrl, RowMenuSpeaksTheRowsOwnIndexAndEndsWithExport)
 {
     GridFixture f(QStringLiteral("无记录"));
     f.AddColumns();
-    f.grid->AddRow({QStringLiteral("600000"), QStringLiteral("10.00")});
-    f.grid->AddRow({QStringLiteral("300905"), QStringLiteral("20.00")});
+    f.rows->Add({QStringLiteral("600000"), QStringLiteral("10.00")});
+    f.rows->Add({QStringLiteral("300905"), QStringLiteral("20.00")});
     f.grid->SetSortable(true);
     f.ClickHeading(1);
     ASSERT_EQ(f.ShownCodes().first(), QStringLiteral("300905"));
@@ -759,7 +762,7 @@ TEST(KsGridCtrl, HiddenColumnsAndWidthsAreKeptPerGrid)
         f.AddThreeColumns();
         f.grid->SetTitle(QStringLiteral("自选行情"));
         VelGridColumnsKept::Keep(*f.grid, QStringLiteral("quote"));
-        f.grid->AddRow({QStringLiteral("sh600000"), QStringLiteral("浦发银行"), QStringLiteral("10.50")});
+        f.rows->Add({QStringLiteral("sh600000"), QStringLiteral("浦发银行"), QStringLiteral("10.50")});
         // Kept without a stored value, the columns stay and nothing is written.
         EXPECT_EQ(f.view->columnWidth(1), 100);
         EXPECT_FALSE(ini.Value("quote"));
@@ -859,9 +862,9 @@ TEST(KsGridCtrl, ExportAsksWhereAndWritesTheRowsAsShown)
     GridFixture f(QStringLiteral("无记录"));
     f.AddThreeColumns();
     f.grid->SetTitle(QStringLiteral("自选行情"));
-    f.grid->AddRow({QStringLiteral("sh600000"), QStringLiteral("浦发银行"), QStringLiteral("10.50")});
-    f.grid->AddRow({QStringLiteral("sz300905"), QStringLiteral("宝兰德, \"A\""), QStringLiteral("29.80")});
-    f.grid->AddRow({QStringLiteral("sh688981"), QStringLiteral("中芯国际"), QStringLiteral("--")});
+    f.rows->Add({QStringLiteral("sh600000"), QStringLiteral("浦发银行"), QStringLiteral("10.50")});
+    f.rows->Add({QStringLiteral("sz300905"), QStringLiteral("宝兰德, \"A\""), QStringLiteral("29.80")});
+    f.rows->Add({QStringLiteral("sh688981"), QStringLiteral("中芯国际"), QStringLiteral("--")});
     f.grid->SetSortable(true);
     f.ClickHeading(2);
     f.grid->SetColumnHidden(1, true);
@@ -921,7 +924,7 @@ TEST(KsGridCtrl, ExportOpensInTheDocumentsFolderOrTheHome)
         GridFixture f(QStringLiteral("无记录"));
         f.AddThreeColumns();
         f.grid->SetTitle(QStringLiteral("自选行情"));
-        f.grid->AddRow({QStringLiteral("sh600000"), QStringLiteral("浦发银行"), QStringLiteral("10.50")});
+        f.rows->Add({QStringLiteral("sh600000"), QStringLiteral("浦发银行"), QStringLiteral("10.50")});
         QString offered;
         QTimer canceller;
         ActOnceOpen<QFileDialog>(canceller, &QApplication::activeModalWidget, [&](QFileDialog* dialog) {

@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -22,40 +24,50 @@ QString Joined(const QList<int>& order)
     return parts.join(QLatin1Char(' '));
 }
 
+// A key as the cases write it: "" is Blank, "#" then a number a Number,
+// anything else a Text.
+KsGridSortKey Key(const char* text)
+{
+    const QString key = QString::fromUtf8(text);
+    if (key.startsWith(QLatin1Char('#')))
+        return KsGridSortKey::Number(key.mid(1).toDouble());
+    return KsGridSortKey::Text(key);
+}
+
 TEST(KsGridSortOrder, ArrangesNumbersTextAndBlanks)
 {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
     const struct {
-        QStringList cells;
+        std::vector<KsGridSortKey> keys;
         KsGridSort sort;
         const char* order; // the rows' indices, top to bottom
     } cases[] = {
-        // As numbers, not as text: "9.50" < "10.20" < "100.00".
-        {{"10.20", "9.50", "100.00"}, KsGridSort::Descending, "2 0 1"},
-        {{"10.20", "9.50", "100.00"}, KsGridSort::Ascending, "1 0 2"},
-        {{"10.20", "9.50", "100.00"}, KsGridSort::None, "0 1 2"},
-        // Signs and percent signs as the pages write them.
-        {{"+1.25%", "-0.40%", "0.00%", "+10.01%"}, KsGridSort::Descending, "3 0 2 1"},
-        {{"-1.50", "+0.20", "-12.00"}, KsGridSort::Ascending, "2 0 1"},
-        // "--" and empty cells stay last both ways, in their own order.
-        {{"--", "3.00", "", "1.00", "--"}, KsGridSort::Descending, "1 3 0 2 4"},
-        {{"--", "3.00", "", "1.00", "--"}, KsGridSort::Ascending, "3 1 0 2 4"},
+        // As numbers, not as text: 9.5 < 10.2 < 100.
+        {{Key("#10.2"), Key("#9.5"), Key("#100")}, KsGridSort::Descending, "2 0 1"},
+        {{Key("#10.2"), Key("#9.5"), Key("#100")}, KsGridSort::Ascending, "1 0 2"},
+        {{Key("#10.2"), Key("#9.5"), Key("#100")}, KsGridSort::None, "0 1 2"},
+        {{Key("#1.25"), Key("#-0.4"), Key("#0"), Key("#10.01")}, KsGridSort::Descending, "3 0 2 1"},
+        // Blanks stay last both ways, in their own order.
+        {{Key(""), Key("#3"), KsGridSortKey::Blank(), Key("#1"), Key("")}, KsGridSort::Descending, "1 3 0 2 4"},
+        {{Key(""), Key("#3"), KsGridSortKey::Blank(), Key("#1"), Key("")}, KsGridSort::Ascending, "3 1 0 2 4"},
         // Equal values keep the rows' own order in either direction.
-        {{"5.00", "7.00", "5.00", "5"}, KsGridSort::Descending, "1 0 2 3"},
-        {{"5.00", "7.00", "5.00", "5"}, KsGridSort::Ascending, "0 2 3 1"},
-        // One cell that is no number makes the column text.
-        {{"sz300905", "600000", "sh600000"}, KsGridSort::Ascending, "1 2 0"},
-        {{"sz300905", "600000", "sh600000"}, KsGridSort::Descending, "0 2 1"},
-        {{"浦发银行", "中芯国际", "", "宝兰德"}, KsGridSort::Ascending, "1 3 0 2"},
-        {{"15:00:02", "09:30:00", "11:29:59"}, KsGridSort::Descending, "0 2 1"},
-        // "nan" and "inf" are text, or the numbers would have no order.
-        {{"nan", "1.00", "inf"}, KsGridSort::Ascending, "1 2 0"},
+        {{Key("#5"), Key("#7"), Key("#5"), Key("#5")}, KsGridSort::Descending, "1 0 2 3"},
+        {{Key("#5"), Key("#7"), Key("#5"), Key("#5")}, KsGridSort::Ascending, "0 2 3 1"},
+        // Texts by their characters; numbers before texts.
+        {{Key("sz300905"), Key("600000"), Key("sh600000")}, KsGridSort::Ascending, "1 2 0"},
+        {{Key("sz300905"), Key("#600000"), Key("sh600000")}, KsGridSort::Ascending, "1 2 0"},
+        {{Key("sz300905"), Key("#600000"), Key("sh600000")}, KsGridSort::Descending, "0 2 1"},
+        {{Key("浦发银行"), Key("中芯国际"), Key(""), Key("宝兰德")}, KsGridSort::Ascending, "1 3 0 2"},
+        {{Key("15:00:02"), Key("09:30:00"), Key("11:29:59")}, KsGridSort::Descending, "0 2 1"},
+        // A number that is not finite has no place among the others.
+        {{KsGridSortKey::Number(nan), Key("#1"), KsGridSortKey::Number(inf)}, KsGridSort::Ascending, "1 0 2"},
         {{}, KsGridSort::Descending, ""},
-        {{"--", ""}, KsGridSort::Ascending, "0 1"},
+        {{Key(""), KsGridSortKey::Blank()}, KsGridSort::Ascending, "0 1"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.cells.join(QLatin1Char('|')).toStdString() + " sort " +
-                     std::to_string(static_cast<int>(c.sort)));
-        EXPECT_EQ(Joined(KsGridSortOrder::Arrange(c.cells, c.sort)), QString::fromUtf8(c.order));
+        SCOPED_TRACE(std::string(c.order) + " sort " + std::to_string(static_cast<int>(c.sort)));
+        EXPECT_EQ(Joined(KsGridSortOrder::Arrange(c.keys, c.sort)), QString::fromUtf8(c.order));
     }
 }
 

@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -104,7 +104,7 @@ TEST(KsPageBaseTest, ListViewsBecomeRegisteredGridsOnce)
     KsPageBase page(nullptr, FindDialogTemplate(IDD_QUOTE_PAGE));
     QList<KsButton*> buttons;
     KsApplyPageStyle(&page, buttons, IDC_QUOTE_QUERY);
-    auto* view = page.Item<QTreeWidget>(IDC_QUOTE_GRID);
+    auto* view = page.Item<QTreeView>(IDC_QUOTE_GRID);
     KsGridCtrl* grid = KsGridCtrl::FromWindow(view);
     ASSERT_NE(grid, nullptr);
     EXPECT_EQ(grid->EmptyText(), QStringLiteral("无记录"));

@@ -33,7 +33,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -211,8 +211,7 @@ TEST_P(PageScreenshots, EverySectionWithSimulatorData)
             resting = row;
     }
     ASSERT_GE(resting, 0);
-    QTreeWidget* view = orders->View();
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualItemRect(view->topLevelItem(resting)).center());
+    QTest::mouseClick(orders->View()->viewport(), Qt::LeftButton, {}, orders->RowRect(resting).center());
     QTest::mouseClick(Control<QPushButton>(4, IDC_REVIEW_CANCEL), Qt::LeftButton);
     auto* confirm = m_dlg->Page(4)->findChild<VelCancelConfirm*>();
     ASSERT_NE(confirm, nullptr);

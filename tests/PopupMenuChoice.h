@@ -5,7 +5,7 @@
 #include <QString>
 #include <QTest>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QWindow>
 #include <gtest/gtest.h>
 
@@ -58,9 +58,9 @@ inline void ChooseFromNextPopupMenu(QObject* owner, const QString& text)
 // selects.
 inline void RightClickGridRow(KsGridCtrl& grid, int row, std::function<void(QMenu&)> look)
 {
-    QTreeWidget* view = grid.View();
+    QTreeView* view = grid.View();
     OnNextPopupMenu(view, std::move(look));
     view->clearSelection();
-    const QPoint at = view->visualItemRect(view->topLevelItem(row)).center();
+    const QPoint at = grid.RowRect(row).center();
     QTest::mouseClick(view->window()->windowHandle(), Qt::RightButton, {}, view->viewport()->mapTo(view->window(), at));
 }

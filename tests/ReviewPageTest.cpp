@@ -15,8 +15,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -55,7 +56,7 @@ protected:
     {
         QStringList cells;
         for (int column = 0; column < m_grid->ColumnCount(); ++column) {
-            if (!m_grid->View()->isColumnHidden(column))
+            if (!m_grid->IsColumnHidden(column))
                 cells << m_grid->CellText(row, column);
         }
         return cells;
@@ -80,15 +81,16 @@ TEST_F(ReviewPageTest, ColumnsAndFirstTexts)
     const char* headings[] = {"委托时间", "代码", "方向", "价格类型", "委托价", "数量", "金额", "状态", "成交数量", "成交均价"};
     const int widths[] = {140, 96, 60, 72, 80, 76, 100, 80, 76, 80};
     const bool right[] = {false, false, false, false, true, true, true, false, true, true};
-    QTreeWidget* view = m_grid->View();
+    const QAbstractItemModel* model = m_grid->View()->model();
     ASSERT_EQ(m_grid->ColumnCount(), 10);
     for (int i = 0; i < 10; ++i) {
-        EXPECT_EQ(view->headerItem()->text(i), QString::fromUtf8(headings[i]));
-        EXPECT_EQ(bool(view->headerItem()->textAlignment(i) & Qt::AlignRight), right[i]) << i;
+        EXPECT_EQ(m_grid->Heading(i), QString::fromUtf8(headings[i]));
+        EXPECT_EQ(bool(model->headerData(i, Qt::Horizontal, Qt::TextAlignmentRole).toInt() & Qt::AlignRight), right[i])
+            << i;
         // The fills show only once a counter has sent them.
-        EXPECT_EQ(view->isColumnHidden(i), i >= 8) << i;
+        EXPECT_EQ(m_grid->IsColumnHidden(i), i >= 8) << i;
         if (i < 8) {
-            EXPECT_EQ(view->columnWidth(i), widths[i]) << i;
+            EXPECT_EQ(m_grid->ColumnWidth(i), widths[i]) << i;
         }
     }
     EXPECT_EQ(m_grid->EmptyText(), QString::fromUtf8("暂无委托记录：登录柜台后点“刷新记录”"));
@@ -261,8 +263,8 @@ TEST_F(ReviewPageTest, FillsShowWhenTheCounterSendsThem)
     ASSERT_EQ(m_grid->RowCount(), int(expected.size()));
     for (int row = 0; row < m_grid->RowCount(); ++row)
         EXPECT_EQ(Row(row).join(u'|'), expected[row].join(u'|')) << row;
-    EXPECT_EQ(m_grid->View()->columnWidth(8), 76);
-    EXPECT_EQ(m_grid->View()->columnWidth(9), 80);
+    EXPECT_EQ(m_grid->ColumnWidth(8), 76);
+    EXPECT_EQ(m_grid->ColumnWidth(9), 80);
 
     // A counter without fills hides the two columns again.
     m_counter.Reply(R"({"ok":true,"orders":[{"time":"t5","code":"sh600000","status":"已成"}]})");
@@ -292,10 +294,7 @@ protected:
     }
 
     QPushButton* CancelButton() const { return m_page->Item<QPushButton>(IDC_REVIEW_CANCEL); }
-    QPoint RowCentre(int row) const
-    {
-        return m_grid->View()->visualItemRect(m_grid->View()->topLevelItem(row)).center();
-    }
+    QPoint RowCentre(int row) const { return m_grid->RowRect(row).center(); }
     void Select(int row) { QTest::mouseClick(m_grid->View()->viewport(), Qt::LeftButton, {}, RowCentre(row)); }
     // The actions the rows' context menu gets for row.
     QStringList MenuFor(int row)
@@ -342,7 +341,8 @@ TEST_F(ReviewPageCancelTest, OnlyRestingOrdersWithAnIdAreOffered)
         Select(c.row);
         ASSERT_EQ(m_grid->SelectedRow(), c.row);
         EXPECT_EQ(CancelButton()->isEnabled(), c.offered);
-        EXPECT_EQ(MenuFor(c.row), c.offered ? QStringList{QStringLiteral("撤单")} : QStringList{});
+        const QStringList chart{QStringLiteral("查看K线")};
+        EXPECT_EQ(MenuFor(c.row), c.offered ? chart + QStringList{QStringLiteral("撤单")} : chart);
         QTest::mouseDClick(m_grid->View()->viewport(), Qt::LeftButton, {}, RowCentre(c.row));
         ASSERT_EQ(Confirmation() != nullptr, c.offered);
         if (c.offered) {
@@ -358,6 +358,46 @@ TEST_F(ReviewPageCancelTest, OnlyRestingOrdersWithAnIdAreOffered)
     EXPECT_EQ(m_counter.Count(), 2);
 }
 
+// 查看K线 asks for the chart of the row's own code, whatever its state,
+// and sends nothing to the counter.
+TEST_F(ReviewPageCancelTest, ChartOfTheRowFromItsMenu)
+{
+    QSignalSpy charts(m_page, &CVelReviewPage::HistoryRequested);
+    for (const int row : {1, 4, 5}) {
+        QMenu menu;
+        emit m_grid->ContextMenuRequested(menu, row);
+        ASSERT_FALSE(menu.actions().isEmpty());
+        menu.actions().first()->trigger();
+    }
+    ASSERT_EQ(charts.size(), 3);
+    EXPECT_EQ(charts[0][0].toString(), QStringLiteral("sz000001"));
+    EXPECT_EQ(charts[1][0].toString(), QStringLiteral("sh601318"));
+    EXPECT_EQ(charts[2][0].toString(), QStringLiteral("sz300905"));
+    EXPECT_EQ(m_counter.Count(), 1);
+}
+
+// Sorted, the rows show in another order than the counter's; a double
+// click asks about the order of the row clicked.
+TEST_F(ReviewPageCancelTest, ADoubleClickOnASortedListTakesTheRowsOwnOrder)
+{
+    m_grid->SortBy(1, KsGridSort::Descending); // 代码
+    ASSERT_EQ(m_grid->ShownRows().at(1).at(1), QStringLiteral("sz300905"));
+    ASSERT_EQ(m_grid->ShownRows().at(6).at(1), QStringLiteral("sh600000"));
+    const QRect top = m_grid->View()->visualRect(m_grid->View()->model()->index(0, 0));
+    const QPoint onTop(top.left() + 4, top.center().y());
+    // A double click is a click and then the second press.
+    QTest::mouseClick(m_grid->View()->viewport(), Qt::LeftButton, {}, onTop);
+    QTest::mouseDClick(m_grid->View()->viewport(), Qt::LeftButton, {}, onTop);
+    ASSERT_NE(Confirmation(), nullptr);
+    EXPECT_EQ(Confirmation()->text(), QString::fromUtf8("确认撤单 sz300905 卖出 200股？"));
+    Answer(false);
+    Select(0);
+    QTest::mouseDClick(m_grid->View()->viewport(), Qt::LeftButton, {}, RowCentre(0));
+    ASSERT_NE(Confirmation(), nullptr);
+    EXPECT_EQ(Confirmation()->text(), QString::fromUtf8("确认撤单 sh600000 买入 300股？"));
+    Answer(false);
+}
+
 TEST_F(ReviewPageCancelTest, KeepingTheOrderSendsNothing)
 {
     PageTestService cancels{true, "/api/order.php"};
@@ -367,8 +407,8 @@ TEST_F(ReviewPageCancelTest, KeepingTheOrderSendsNothing)
     Answer(false);
     QMenu menu;
     emit m_grid->ContextMenuRequested(menu, 5);
-    ASSERT_EQ(menu.actions().size(), 1);
-    menu.actions().first()->trigger();
+    ASSERT_EQ(menu.actions().size(), 2);
+    menu.actions().last()->trigger();
     ASSERT_NE(Confirmation(), nullptr);
     QTest::keyClick(Confirmation(), Qt::Key_Escape);
     ASSERT_TRUE(WaitUntil([this] { return !m_page->findChild<VelCancelConfirm*>(); }));

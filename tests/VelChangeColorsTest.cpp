@@ -2,7 +2,6 @@
 // cell's colour for rising, falling and unchanged values under each of the
 // three settings, with the pages fed by loopback services.
 #include <QPainter>
-#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -66,7 +65,7 @@ void ExpectColours(const KsGridCtrl& grid, const RowCase (&cases)[N], int firstC
                     const QColor got = KsRiseFall::CellText(grid.CellTrend(static_cast<int>(row), column));
                     EXPECT_EQ(got, Expected(letters[i], scheme))
                         << cases[row].what << ", column " << column << " ("
-                        << grid.View()->headerItem()->text(column).toStdString() << "), scheme "
+                        << grid.Heading(column).toStdString() << "), scheme "
                         << VelChangeColors::IniText(scheme) << (dark ? ", dark" : ", light");
                 }
             }
@@ -132,7 +131,7 @@ TEST_F(ChangeColorsTest, WatchlistCellsByChangeAndAgainstThePreviousClose)
     KsGridCtrl* grid = KsGridCtrl::FromWindow(page->Item(IDC_QUOTE_GRID));
     ASSERT_NE(grid, nullptr);
     ASSERT_TRUE(WaitUntil([&] { return !grid->CellText(static_cast<int>(std::size(cases)) - 1, 2).isEmpty(); }));
-    ASSERT_EQ(grid->View()->headerItem()->text(2), QStringLiteral("现价"));
+    ASSERT_EQ(grid->Heading(2), QStringLiteral("现价"));
     ExpectColours(*grid, cases, 2);
 
     // The next refresh re-marks what moved: the rising row now falls.

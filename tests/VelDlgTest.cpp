@@ -5,6 +5,7 @@
 #include "session/IniKeys.h"
 #include "support/HeldServer.h"
 #include "support/LoopbackHttpServer.h"
+#include "ui/kit/KsGridCtrl.h"
 #include "ui/kit/KsCardPanel.h"
 #include "ui/kit/KsChart.h"
 #include "ui/kit/KsPageBase.h"
@@ -33,9 +34,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 
+#include <algorithm>
 #include <atomic>
+#include <iterator>
 #include <functional>
 #include <map>
 #include <memory>
@@ -540,8 +543,9 @@ TEST_F(DlgTest, WatchlistRowOpensItsDailyHistory)
     // What the user left on the history page: 分时, and a count of 30.
     history->Item<QComboBox>(IDC_CONTRACT_PERIOD)->setCurrentIndex(6);
     history->Item<QLineEdit>(IDC_CONTRACT_COUNT)->setText(QStringLiteral("30"));
-    QTreeWidget* grid = dlg->Page(0)->Item<QTreeWidget>(IDC_QUOTE_GRID);
-    ASSERT_NE(grid, nullptr);
+    KsGridCtrl* watch = KsGridCtrl::FromWindow(dlg->Page(0)->Item(IDC_QUOTE_GRID));
+    ASSERT_NE(watch, nullptr);
+    QTreeView* grid = watch->View();
 
     struct Case {
         const char* how;
@@ -554,8 +558,8 @@ TEST_F(DlgTest, WatchlistRowOpensItsDailyHistory)
         dlg->SelectSection(0);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !qobject_cast<CVelQuotePage*>(dlg->Page(0))->Refreshing(); }));
         const size_t sent = engine.Targets().size();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return grid->visualItemRect(grid->topLevelItem(c.row)).isValid(); }));
-        const QRect row = grid->visualItemRect(grid->topLevelItem(c.row));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return watch->RowRect(c.row).isValid(); }));
+        const QRect row = watch->RowRect(c.row);
         // A double click is a click and then the second press.
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, row.center());
         if (c.doubleClick)
@@ -567,11 +571,19 @@ TEST_F(DlgTest, WatchlistRowOpensItsDailyHistory)
         ASSERT_TRUE(QTest::qWaitFor([&] { return !VelInputBlock::IsBlocked(history); }));
         EXPECT_EQ(history->Item<QLineEdit>(IDC_CONTRACT_CODE)->text(), U(c.code));
         EXPECT_EQ(history->Item<QComboBox>(IDC_CONTRACT_PERIOD)->currentIndex(), 0);
-        // The query of 查询 with the count as typed, then the chart's own.
+        // The query of 查询 with the count as typed, then the chart's own;
+        // beside them the panel asks for the code's quote.
+        const std::string quote = std::string("/api/quote?codes=") + c.code;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            const std::vector<std::string> targets = engine.Targets();
+            return std::find(targets.begin() + sent, targets.end(), quote) != targets.end();
+        }));
         const std::vector<std::string> targets = engine.Targets();
+        std::vector<std::string> klines;
+        std::copy_if(targets.begin() + sent, targets.end(), std::back_inserter(klines),
+                     [](const std::string& target) { return target.rfind("/api/kline?", 0) == 0; });
         const std::string kline = std::string("/api/kline?code=") + c.code + "&period=4&count=";
-        EXPECT_EQ(std::vector<std::string>(targets.begin() + sent, targets.end()),
-                  (std::vector<std::string>{kline + "30", kline + "139"}));
+        EXPECT_EQ(klines, (std::vector<std::string>{kline + "30", kline + "139"}));
         EXPECT_EQ(Message(), U("查询完成"));
         EXPECT_EQ(history->Item<KsChart>(IDC_CONTRACT_CHART)->Series().Size(), 1);
     }

@@ -66,6 +66,15 @@ TEST_F(LayoutFitTest, TheRoomGoesToThePageAreaAndWhatFillsIt)
             const QRect before = start[i][c];
             const QRect now = children[c]->geometry();
             const QString cls = DialogItem::ClassName(children[c]);
+            // The security panel on 合约 and its fold button keep to the
+            // right edge; the panel takes the extra height.
+            const int id = DialogItem::Id(children[c]);
+            if (id == IDC_CONTRACT_PANEL || id == IDC_CONTRACT_FOLD) {
+                EXPECT_EQ(now.topLeft(), before.topLeft() + QPoint(dx, 0)) << Describe(children[c]);
+                EXPECT_EQ(now.size(), before.size() + QSize(0, id == IDC_CONTRACT_PANEL ? dy : 0))
+                    << Describe(children[c]);
+                continue;
+            }
             EXPECT_EQ(now.topLeft(), before.topLeft()) << Describe(children[c]);
             const bool fills = cls == "SysListView32" || qobject_cast<KsChart*>(children[c])
                 || (cls == "Edit" && (DialogItem::Style(children[c]) & Es::MultiLine));

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -252,8 +252,7 @@ TEST(VelPagesSimTest, CancelARestingBidFromTheOrderHistory)
     KsGridCtrl* orders = KsGridCtrl::FromWindow(review.Item(IDC_REVIEW_GRID));
     ASSERT_EQ(orders->RowCount(), 1);
     ASSERT_EQ(orders->CellText(0, 7), QStringLiteral("已报"));
-    QTreeWidget* view = orders->View();
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualItemRect(view->topLevelItem(0)).center());
+    QTest::mouseClick(orders->View()->viewport(), Qt::LeftButton, {}, orders->RowRect(0).center());
     QTest::mouseClick(review.Item<QPushButton>(IDC_REVIEW_CANCEL), Qt::LeftButton);
     auto* confirm = review.findChild<VelCancelConfirm*>();
     ASSERT_NE(confirm, nullptr);

@@ -1,7 +1,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -13,6 +13,8 @@
 #include "session/SessionRecord.h"
 #include "support/ClosedPort.h"
 #include "ui/kit/KsGridCtrl.h"
+#include "ui/kit/KsGridTable.h"
+#include "ui/pages/VelPositionColumns.h"
 #include "ui/pages/VelPositionPage.h"
 #include "ui/requests/VelInputBlock.h"
 #include "ui/res/ResourceIds.h"
@@ -22,6 +24,17 @@
 #include <thread>
 
 namespace {
+
+// The nine cells of one holding's row, as the page's columns show it.
+QStringList PositionCells(const CounterApi::Position& position)
+{
+    KsGridTable<CounterApi::Position> table(VelPositionColumns::Table());
+    table.Records() = {position};
+    QStringList cells;
+    for (int column = 0; column < table.ColumnCount(); ++column)
+        cells << table.Text(0, column);
+    return cells;
+}
 
 // Holds a request on the peer's thread until the test lets it go; the
 // bound only keeps a failed test from hanging.
@@ -77,11 +90,11 @@ TEST_F(VelPositionPageTest, GridColumnsAndLayout)
     EXPECT_EQ(grid->EmptyText(), QStringLiteral("暂无持仓数据：请登录柜台后点“刷新资金”"));
     const QStringList titles = {"代码", "名称", "持仓", "可用", "成本价", "现价", "市值", "浮动盈亏", "盈亏比例"};
     const int widths[] = {96, 110, 76, 76, 76, 76, 100, 100, 76};
-    auto* header = grid->View()->headerItem();
+    const QAbstractItemModel* model = grid->View()->model();
     for (int column = 0; column < 9; ++column) {
-        EXPECT_EQ(header->text(column), titles[column]);
-        EXPECT_EQ(grid->View()->columnWidth(column), widths[column]);
-        EXPECT_EQ(header->textAlignment(column) & Qt::AlignHorizontal_Mask,
+        EXPECT_EQ(grid->Heading(column), titles[column]);
+        EXPECT_EQ(grid->ColumnWidth(column), widths[column]);
+        EXPECT_EQ(model->headerData(column, Qt::Horizontal, Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask,
                   column < 2 ? Qt::AlignLeft : Qt::AlignRight) << column;
     }
     EXPECT_EQ(Summary(), QStringLiteral("尚未登录柜台"));
@@ -136,7 +149,7 @@ TEST_F(VelPositionPageTest, PriceHasTheDecimalsOfItsCode)
         position.code = c.code;
         position.price = c.price;
         position.cost = c.price;
-        const QStringList cells = CVelPositionPage::PositionCells(position);
+        const QStringList cells = PositionCells(position);
         EXPECT_EQ(cells[5], c.shown) << c.code;
         EXPECT_EQ(cells[4], QString::asprintf("%.3f", c.price)) << c.code;
     }
@@ -156,7 +169,7 @@ TEST_F(VelPositionPageTest, RatioAgainstTheCostOfTheHolding)
         position.qty = c.qty;
         position.cost = c.cost;
         position.pnl = c.pnl;
-        EXPECT_EQ(CVelPositionPage::PositionCells(position)[8], c.ratio) << c.qty << " " << c.cost;
+        EXPECT_EQ(PositionCells(position)[8], c.ratio) << c.qty << " " << c.cost;
     }
 }
 

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 #include <condition_variable>
@@ -393,11 +393,11 @@ TEST_F(VelQuotePageTest, QuoteCellsAndStatusLine)
     EXPECT_EQ(StatusLine(*page), QStringLiteral("行情引擎在线 · 自选 3 支 · 已更新 2 支"));
 
     // A reply without the items key changes nothing on the page.
-    grid->SetCellText(0, 2, QStringLiteral("旧值"));
     m_engine.Reply(R"({"error":"busy"})");
     page->OnPageActivated();
     ASSERT_TRUE(Settled(*page));
-    EXPECT_EQ(grid->CellText(0, 2), QStringLiteral("旧值"));
+    EXPECT_EQ(grid->CellText(0, 2), QStringLiteral("12.35"));
+    EXPECT_EQ(grid->CellText(1, 12), QStringLiteral("--"));
     EXPECT_EQ(StatusLine(*page), QStringLiteral("行情引擎在线 · 自选 3 支 · 已更新 2 支"));
     m_engine.Reply(R"({"items":[]})");
     page->OnPageActivated();
@@ -470,24 +470,24 @@ TEST_F(VelQuotePageTest, IdenticalBodiesOnTicksTouchNoCell)
     ASSERT_TRUE(Settled(*page));
     ASSERT_EQ(grid->CellText(0, 2), QStringLiteral("10.00"));
 
-    grid->SetCellText(0, 13, QStringLiteral("前一次"));
+    // The grid hears of every change of its records.
+    QSignalSpy changed(grid->View()->model(), &QAbstractItemModel::dataChanged);
     page->Item<QLabel>(IDC_QUOTE_STATUS)->setText(QStringLiteral("前一次"));
     page->OnTick();
     ASSERT_TRUE(Settled(*page));
     EXPECT_EQ(m_engine.Count(), 2);
-    EXPECT_EQ(grid->CellText(0, 13), QStringLiteral("前一次"));
+    EXPECT_EQ(changed.count(), 0);
     EXPECT_EQ(StatusLine(*page), QStringLiteral("前一次"));
 
     // A forced refresh applies the same body again; a changed body on a tick too.
     page->OnPageActivated();
     ASSERT_TRUE(Settled(*page));
-    EXPECT_NE(grid->CellText(0, 13), QStringLiteral("前一次"));
-    grid->SetCellText(0, 13, QStringLiteral("前一次"));
+    EXPECT_EQ(changed.count(), 1);
     m_engine.Reply(R"({"items":[{"code":"sh600000","last":10.5}]})");
     page->OnTick();
     ASSERT_TRUE(Settled(*page));
     EXPECT_EQ(grid->CellText(0, 2), QStringLiteral("10.50"));
-    EXPECT_NE(grid->CellText(0, 13), QStringLiteral("前一次"));
+    EXPECT_EQ(changed.count(), 2);
 }
 
 TEST_F(VelQuotePageTest, EngineGoingAwayShowsTheOfflineTextOnce)
@@ -593,12 +593,12 @@ TEST_F(VelQuotePageTest, ColumnsAndLayout)
     const QStringList titles = {"代码", "名称", "现价", "涨跌幅", "涨跌", "今开", "最高",
                                 "最低", "昨收", "总手", "买一", "卖一", "买卖价差", "更新"};
     const int widths[] = {96, 110, 76, 80, 72, 72, 72, 72, 72, 86, 72, 72, 78, 72};
-    QTreeWidgetItem* header = grid->View()->headerItem();
+    const QAbstractItemModel* model = grid->View()->model();
     for (int column = 0; column < 14; ++column) {
-        EXPECT_EQ(header->text(column), titles[column]);
-        EXPECT_EQ(grid->View()->columnWidth(column), widths[column]);
+        EXPECT_EQ(grid->Heading(column), titles[column]);
+        EXPECT_EQ(grid->ColumnWidth(column), widths[column]);
         const bool left = column < 2 || column == 13;
-        EXPECT_EQ(header->textAlignment(column) & Qt::AlignHorizontal_Mask,
+        EXPECT_EQ(model->headerData(column, Qt::Horizontal, Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask,
                   left ? Qt::AlignLeft : Qt::AlignRight) << column;
     }
 
@@ -653,17 +653,17 @@ TEST_F(VelQuotePageTest, SortedRowsRefreshInPlaceAndOpenTheirOwnChart)
 {
     auto page = ShowItems({{"sh600000", R"("last":10.5)"}, {"sz300905", R"("last":29.8)"}, {"sh688981", R"("last":52.1)"}});
     KsGridCtrl* grid = Grid(*page);
-    QTreeWidget* view = grid->View();
     ASSERT_TRUE(WaitUntil([&] { return grid->CellText(2, 2) == QStringLiteral("52.10"); }));
     auto shownCodes = [&] {
         QStringList codes;
-        for (int i = 0; i < view->topLevelItemCount(); ++i)
-            codes << view->topLevelItem(i)->text(0);
+        const QList<QStringList> shown = grid->ShownRows();
+        for (qsizetype i = 1; i < shown.size(); ++i)
+            codes << shown[i].value(0);
         return codes;
     };
 
     // 现价, largest first.
-    QHeaderView* header = view->header();
+    QHeaderView* header = grid->View()->header();
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
                       QPoint(header->sectionViewportPosition(2) + 10, header->viewport()->height() / 2));
     EXPECT_EQ(shownCodes(), QStringList({"sh688981", "sz300905", "sh600000"}));
@@ -678,6 +678,7 @@ TEST_F(VelQuotePageTest, SortedRowsRefreshInPlaceAndOpenTheirOwnChart)
     EXPECT_EQ(grid->CellText(2, 2), QStringLiteral("52.30"));
 
     // A double click on the top row opens that row's chart.
+    QTreeView* view = grid->View();
     QSignalSpy history(page.get(), &CVelQuotePage::HistoryRequested);
     const QPoint top = view->visualRect(view->model()->index(0, 1)).center();
     // A double click is a click and then the second press.
@@ -771,9 +772,8 @@ TEST_F(VelQuotePageTest, DeleteMoveAndOrderFromTheRows)
         SCOPED_TRACE(s.entry.toStdString());
         const QString code = Grid(*page)->CellText(s.row, 0);
         if (s.entry == "Delete") {
-            QTreeWidget* view = Grid(*page)->View();
-            QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
-                              view->visualItemRect(view->topLevelItem(s.row)).center());
+            QTreeView* view = Grid(*page)->View();
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, Grid(*page)->RowRect(s.row).center());
             QTest::keyClick(view, Qt::Key_Delete);
         } else {
             ChooseForRow(*page, s.row, s.entry);
@@ -854,11 +854,12 @@ TEST_F(VelQuotePageTest, MovesUnderASortSelectTheMovedCode)
         ASSERT_TRUE(Settled(*page));
         KsGridCtrl* grid = Grid(*page);
         grid->SortBy(c.column, c.direction);
-        QTreeWidget* view = grid->View();
+        QTreeView* view = grid->View();
         int shownAt = -1;
-        for (int i = 0; i < view->topLevelItemCount(); ++i) {
-            if (view->topLevelItem(i)->text(0) == c.code)
-                shownAt = i;
+        const QList<QStringList> shown = grid->ShownRows();
+        for (qsizetype i = 1; i < shown.size(); ++i) {
+            if (shown[i].value(0) == c.code)
+                shownAt = grid->RowOf(view->model()->index(int(i - 1), 0));
         }
         ASSERT_GE(shownAt, 0);
 
@@ -867,7 +868,7 @@ TEST_F(VelQuotePageTest, MovesUnderASortSelectTheMovedCode)
         EXPECT_EQ(grid->SortColumn(), -1);
         ASSERT_GE(grid->SelectedRow(), 0);
         EXPECT_EQ(grid->CellText(grid->SelectedRow(), 0), c.code);
-        EXPECT_EQ(view->currentItem()->text(0), c.code);
+        EXPECT_EQ(grid->CellText(grid->RowOf(view->currentIndex()), 0), c.code);
         EXPECT_EQ(grid->ShownRows().size(), 5);
         for (int i = 0; i < 4; ++i)
             EXPECT_EQ(grid->ShownRows()[i + 1][0], grid->CellText(i, 0)) << "shown in the list's order";

@@ -1,6 +1,7 @@
 // 键盘精灵 and the main window's keys: the search window on its own, then in
 // the main window against the real velmora-sim.
 #include "EndToEndWait.h"
+#include "ui/kit/KsGridCtrl.h"
 #include "ui/res/ResourceIds.h"
 #include "VelWindowsTestEnv.h"
 #include "session/IniKeys.h"
@@ -25,7 +26,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -280,13 +281,14 @@ TEST_F(MainWindowKeys, OrderChartAndWatchlistKeysTakeTheCodeShown)
 
     // On 行情 F12 buys the selected row, and PageDown is the grid's own.
     dlg->SelectSection(0);
-    auto* grid = dlg->Page(0)->Item<QTreeWidget>(IDC_QUOTE_GRID);
-    ASSERT_NE(grid, nullptr);
+    KsGridCtrl* watch = KsGridCtrl::FromWindow(dlg->Page(0)->Item(IDC_QUOTE_GRID));
+    ASSERT_NE(watch, nullptr);
+    QTreeView* grid = watch->View();
     grid->setFocus();
-    grid->setCurrentItem(grid->topLevelItem(0));
+    watch->SelectRow(0);
     QTest::keyClick(grid, Qt::Key_PageDown);
     EXPECT_EQ(dlg->CurrentSection(), 0);
-    EXPECT_EQ(grid->currentItem(), grid->topLevelItem(2));
+    EXPECT_EQ(watch->RowOf(grid->currentIndex()), 2);
     QTest::keyClick(grid, Qt::Key_F12);
     EXPECT_EQ(dlg->CurrentSection(), 1);
     EXPECT_EQ(tradeCode->text(), QStringLiteral("sh600900"));

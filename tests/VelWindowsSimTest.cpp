@@ -13,6 +13,7 @@
 #include "ui/kit/KsStatusBar.h"
 #include "ui/kit/KsTopNav.h"
 #include "ui/pages/VelContractPage.h"
+#include "ui/pages/VelSecurityPanel.h"
 #include "ui/pages/VelCounterTablePage.h"
 #include "ui/requests/VelInputBlock.h"
 #include "ui/res/ResourceIds.h"
@@ -22,10 +23,10 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QTreeView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTreeWidget>
 
 namespace {
 
@@ -154,7 +155,11 @@ TEST_F(WindowsSimTest, MaximisedTheWatchlistAndTheChartFillTheScreen)
     window.SelectSection(3);
     auto* chart = history->Item<KsChart>(IDC_CONTRACT_CHART);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !chart->Series().IsEmpty(); }, 10000));
-    EXPECT_EQ(chart->geometry(), QRect(8, 42, window.Page(3)->width() - 16, window.Page(3)->height() - 50));
+    // The security panel keeps its width beside the chart, which takes the rest.
+    EXPECT_EQ(chart->geometry(), QRect(8, 42, window.Page(3)->width() - 264, window.Page(3)->height() - 50));
+    EXPECT_EQ(history->Panel()->geometry(),
+              QRect(window.Page(3)->width() - 240, 42, 232, window.Page(3)->height() - 50));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return history->Panel()->Summary().last != QStringLiteral("--"); }, 10000));
     Shot(window, "maximised-contract-dark.png");
 }
 

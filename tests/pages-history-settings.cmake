@@ -4,6 +4,7 @@ if(NOT VELMORA_BUILD_UI)
 endif()
 
 velmora_add_test(ContractPageTest SOURCES ContractPageTest.cpp QT)
+velmora_add_test(SecurityPanelTest SOURCES SecurityPanelTest.cpp QT)
 velmora_add_test(ReviewPageTest SOURCES ReviewPageTest.cpp QT)
 velmora_add_test(SettingsPageTest SOURCES SettingsPageTest.cpp QT)
 

@@ -4,10 +4,12 @@
 #include "net/JsonReader.h"
 #include "net/UrlEncode.h"
 #include "api/PeerNumber.h"
+#include "api/SecurityCode.h"
 #include "platform/PeerText.h"
 #include "platform/TextCodec.h"
 #include "session/SessionRecord.h"
 
+#include <algorithm>
 #include <bitset>
 #include <iterator>
 #include <string_view>
@@ -48,6 +50,7 @@ constexpr NumberField kNumberFields[] = {
     {"open", &QuoteItem::open, true},         {"high", &QuoteItem::high, true},
     {"low", &QuoteItem::low, true},           {"change", &QuoteItem::change, false},
     {"change_pct", &QuoteItem::change_pct, false}, {"volume", &QuoteItem::volume, false},
+    {"amount", &QuoteItem::amount, false},
     {"bid1", &QuoteItem::bid1, true},         {"bid1_vol", &QuoteItem::bid1_vol, false},
     {"bid2", &QuoteItem::bid2, true},         {"bid2_vol", &QuoteItem::bid2_vol, false},
     {"bid3", &QuoteItem::bid3, true},         {"bid3_vol", &QuoteItem::bid3_vol, false},
@@ -242,6 +245,13 @@ bool ReadQuoteItems(const std::string& body, std::vector<QuoteItem>& items)
         items.push_back(std::move(q));
     };
     return JsonWalkObjectArray(text, "items", walk);
+}
+
+const QuoteItem* FindQuoteItem(const std::vector<QuoteItem>& items, const std::string& code)
+{
+    const auto item = std::find_if(items.begin(), items.end(),
+                                   [&code](const QuoteItem& q) { return SecurityCode::SameCode(q.code, code); });
+    return item == items.end() ? nullptr : &*item;
 }
 
 std::vector<KLineBar> ReadBars(const std::string& body)

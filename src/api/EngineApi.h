@@ -92,6 +92,7 @@ struct QuoteItem {
     double change = 0;
     double change_pct = 0;
     double volume = 0;
+    double amount = 0; // the day's turnover in yuan, when the engine sends it
     double bid1 = 0;
     double ask1 = 0;
     // Five levels of depth a side, best first, as the engine sends them
@@ -116,6 +117,9 @@ struct QuoteItem {
 // The objects of items, in reply order. False when the reply has no items
 // array (the page then changes nothing); true with an empty list for [].
 bool ReadQuoteItems(const std::string& body, std::vector<QuoteItem>& items);
+// The item of the security code names (however either is spelt, as
+// SecurityCode::SameCode reads them), or null.
+const QuoteItem* FindQuoteItem(const std::vector<QuoteItem>& items, const std::string& code);
 
 struct KLineBar {
     std::string date;

@@ -28,6 +28,8 @@ inline constexpr const char* kContractViewText = "text";
 inline constexpr IniKey kWindowGeometry{kAppSection, "WindowGeometry", IniType::Text, ""};
 //   SideCards: 1 the side cards shown, 0 folded away.
 inline constexpr IniKey kSideCards{kAppSection, "SideCards", IniType::Integer, "1"};
+//   SecurityPanel: 1 the panel beside the chart on 合约 shown, 0 folded away.
+inline constexpr IniKey kSecurityPanel{kAppSection, "SecurityPanel", IniType::Integer, "1"};
 // Prefix of one key per grid ("GridColumns.quote" ...): its hidden columns
 // and widths, as KsGridColumnLayout writes them; text that does not parse
 // keeps the grid as built.

@@ -2,6 +2,7 @@
 
 #include "ui/kit/KsApplyPageStyle.h"
 #include "ui/kit/KsButton.h"
+#include "ui/kit/KsGridColumn.h"
 #include "ui/kit/KsGridCtrl.h"
 #include "ui/kit/KsSegmentSwitch.h"
 #include "ui/kit/KsTheme.h"
@@ -13,7 +14,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTreeWidget>
 
 #include <array>
 
@@ -76,10 +76,35 @@ void Hover(QWidget* widget)
     QCoreApplication::sendEvent(widget, &move);
 }
 
+// A row of the gallery's grids is its texts; column i shows text i.
+template <int column>
+QString Cell(const QStringList& row)
+{
+    return row.value(column);
+}
+
+template <int column>
+KsGridSortKey Key(const QStringList& row)
+{
+    return KsGridSortKey::Text(row.value(column));
+}
+
+constexpr KsGridColumn<QStringList> kQuoteColumns[] = {
+    {"代码", Qt::AlignLeft, 90, Cell<0>, nullptr, Key<0>},
+    {"名称", Qt::AlignLeft, 110, Cell<1>, nullptr, Key<1>},
+    {"现价", Qt::AlignRight, 110, Cell<2>, nullptr, Key<2>},
+    {"涨跌幅", Qt::AlignRight, 110, Cell<3>, nullptr, Key<3>},
+};
+
+constexpr KsGridColumn<QStringList> kOrderColumns[] = {
+    {"时间", Qt::AlignLeft, 120, Cell<0>, nullptr, Key<0>},
+    {"状态", Qt::AlignLeft, 120, Cell<1>, nullptr, Key<1>},
+};
+
 }
 
 GalleryPage::GalleryPage(QWidget* parent)
-    : KsPageBase(parent, &kGallery)
+    : KsPageBase(parent, &kGallery), m_quotes(kQuoteColumns), m_orders(kOrderColumns)
 {
     OnInitDialog();
 }
@@ -139,11 +164,7 @@ void GalleryPage::AddSwitches()
 void GalleryPage::FillGrids()
 {
     KsGridCtrl* grid = KsGridCtrl::FromWindow(Item(IDC_GRID));
-    grid->InsertColumn(0, QStringLiteral("代码"), Qt::AlignLeft, 90);
-    grid->InsertColumn(1, QStringLiteral("名称"), Qt::AlignLeft, 110);
-    grid->InsertColumn(2, QStringLiteral("现价"), Qt::AlignRight, 110);
-    grid->InsertColumn(3, QStringLiteral("涨跌幅"), Qt::AlignRight, 110);
-    const QStringList rows[] = {
+    m_quotes.Records() = {
         {QStringLiteral("600000"), QStringLiteral("浦发银行"), QStringLiteral("10.32"), QStringLiteral("+1.28%")},
         {QStringLiteral("300905"), QStringLiteral("宝丽迪"), QStringLiteral("27.15"), QStringLiteral("-0.84%")},
         {QStringLiteral("sh688981"), QStringLiteral("中芯国际"), QStringLiteral("88.60"), QStringLiteral("+3.02%")},
@@ -151,12 +172,10 @@ void GalleryPage::FillGrids()
         {QStringLiteral("601318"), QStringLiteral("中国平安"), QStringLiteral("45.70"), QStringLiteral("-1.15%")},
         {QStringLiteral("002594"), QStringLiteral("比亚迪"), QStringLiteral("251.30"), QStringLiteral("+2.47%")},
     };
-    for (const QStringList& row : rows)
-        grid->AddRow(row);
-    grid->View()->setCurrentItem(grid->View()->topLevelItem(2));
+    grid->SetRecords(m_quotes);
+    grid->SelectRow(2);
 
     KsGridCtrl* empty = KsGridCtrl::FromWindow(Item(IDC_GRID_EMPTY));
-    empty->InsertColumn(0, QStringLiteral("时间"), Qt::AlignLeft, 120);
-    empty->InsertColumn(1, QStringLiteral("状态"), Qt::AlignLeft, 120);
+    empty->SetRecords(m_orders);
     empty->Setup(QStringLiteral("暂无委托记录：登录柜台后点“刷新记录”"));
 }

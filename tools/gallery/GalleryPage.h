@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QList>
+#include <QStringList>
 
+#include "ui/kit/KsGridTable.h"
 #include "ui/kit/KsPageBase.h"
 
 class KsButton;
@@ -25,4 +27,7 @@ private:
     void AddSwitches();
 
     QList<KsButton*> m_buttons;
+    // The rows of the full grid and of the empty one.
+    KsGridTable<QStringList> m_quotes;
+    KsGridTable<QStringList> m_orders;
 };

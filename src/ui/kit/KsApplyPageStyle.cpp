@@ -2,7 +2,7 @@
 
 #include <QAbstractButton>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVariant>
 #include <QWidget>
 
@@ -77,7 +77,7 @@ void WrapCheckBoxes(QWidget* page)
 void WrapGrids(QWidget* page)
 {
     for (QWidget* child : DialogItem::Children(page)) {
-        auto* view = qobject_cast<QTreeWidget*>(child);
+        auto* view = qobject_cast<QTreeView*>(child);
         if (!IsClass(child, QLatin1String("SysListView32")) || !view || KsGridCtrl::FromWindow(view))
             continue;
         KsGridCtrl::Attach(view)->Setup(QStringLiteral("无记录"));

@@ -34,7 +34,7 @@ QString Joined(const std::vector<Piece>& pieces);
 QString Price(double value, int decimals);
 QString Signed(double value, int decimals);
 QString SignedPercent(double value);
-// Lots (手): "%.0f" below ten thousand, then "%.2f万" and "%.2f亿".
+// Lots (手), or yuan: "%.0f" below ten thousand, then "%.2f万" and "%.2f亿".
 QString Volume(double lots);
 
 }

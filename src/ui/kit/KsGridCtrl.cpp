@@ -4,23 +4,23 @@
 #include "ui/kit/KsGridCtrlPainter.h"
 #include "ui/kit/KsGridExport.h"
 #include "ui/kit/KsGridMetrics.h"
-#include "ui/kit/KsGridRow.h"
+#include "ui/kit/KsGridModel.h"
+#include "ui/kit/KsGridRecords.h"
 #include "ui/kit/KsTheme.h"
 
-#include <QAbstractItemModel>
 #include <QAction>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QHash>
 #include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTimer>
-#include <QTreeWidget>
-
-#include <utility>
+#include <QTreeView>
 
 namespace {
 
@@ -34,7 +34,7 @@ QHash<const QWidget*, KsGridCtrl*>& Registry()
 
 }
 
-KsGridCtrl* KsGridCtrl::Attach(QTreeWidget* view)
+KsGridCtrl* KsGridCtrl::Attach(QTreeView* view)
 {
     if (view == nullptr)
         return nullptr;
@@ -48,10 +48,11 @@ KsGridCtrl* KsGridCtrl::FromWindow(const QWidget* window)
     return Registry().value(window, nullptr);
 }
 
-KsGridCtrl::KsGridCtrl(QTreeWidget* view)
-    : QObject(view), m_view(view), m_resortTimer(new QTimer(this))
+KsGridCtrl::KsGridCtrl(QTreeView* view)
+    : QObject(view), m_view(view), m_model(new KsGridModel(this)), m_resortTimer(new QTimer(this))
 {
     Registry().insert(m_view, this);
+    m_view->setModel(m_model);
     m_view->setItemDelegate(new KsGridCtrlDelegate(this));
     m_view->installEventFilter(this);
     m_view->viewport()->installEventFilter(this);
@@ -69,6 +70,11 @@ KsGridCtrl::KsGridCtrl(QTreeWidget* view)
     m_view->header()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_view->header(), &QWidget::customContextMenuRequested, this, &KsGridCtrl::ShowHeaderMenu);
     connect(m_view->header(), &QHeaderView::sectionClicked, this, &KsGridCtrl::OnHeadingClicked);
+    connect(m_view, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (const int row = RowOf(index); row >= 0)
+            emit RowDoubleClicked(row);
+    });
+    connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this, &KsGridCtrl::SelectionChanged);
     m_resortTimer->setSingleShot(true);
     m_resortTimer->setInterval(0);
     connect(m_resortTimer, &QTimer::timeout, this, &KsGridCtrl::Resort);
@@ -103,6 +109,44 @@ void KsGridCtrl::Setup(const QString& emptyText)
 
     m_view->viewport()->update();
     header->viewport()->update();
+}
+
+void KsGridCtrl::SetRecords(const KsGridRecords& records)
+{
+    m_resortTimer->stop();
+    m_sortColumn = -1;
+    m_sort = KsGridSort::None;
+    m_hiddenWidths.clear();
+    m_model->SetRecords(&records);
+    for (int column = 0; column < records.ColumnCount(); ++column) {
+        m_view->setColumnHidden(column, false);
+        m_view->setColumnWidth(column, records.Width(column));
+    }
+}
+
+void KsGridCtrl::RecordsReset()
+{
+    m_model->Reset();
+    Resort();
+}
+
+void KsGridCtrl::RecordInserted(int record)
+{
+    m_model->Inserted(record);
+    if (m_sort != KsGridSort::None)
+        m_resortTimer->start();
+}
+
+void KsGridCtrl::RecordRemoved(int record)
+{
+    m_model->Removed(record);
+}
+
+void KsGridCtrl::RecordsChanged(int first, int last)
+{
+    m_model->Changed(first, last);
+    if (m_sort != KsGridSort::None)
+        m_resortTimer->start();
 }
 
 void KsGridCtrl::SetTitle(const QString& title)
@@ -147,23 +191,7 @@ void KsGridCtrl::OnHeadingClicked(int column)
 void KsGridCtrl::Resort()
 {
     m_resortTimer->stop();
-    QStringList cells;
-    if (m_sort != KsGridSort::None) {
-        for (const KsGridRow* row : m_rows)
-            cells << row->text(m_sortColumn);
-    } else {
-        cells.resize(m_rows.size());
-    }
-    const QList<int> order = KsGridSortOrder::Arrange(cells, m_sort);
-    bool shown = true;
-    for (int position = 0; position < order.size(); ++position) {
-        KsGridRow* row = m_rows[order[position]];
-        row->position = position;
-        shown = shown && m_view->topLevelItem(position) == row;
-    }
-    // The view's sort keeps the selection and the current row.
-    if (!shown)
-        m_view->sortItems(0, Qt::AscendingOrder);
+    m_model->Arrange(m_sortColumn, m_sort);
 }
 
 void KsGridCtrl::SetColumnHidden(int column, bool hidden)
@@ -188,6 +216,22 @@ void KsGridCtrl::SetColumnHidden(int column, bool hidden)
 bool KsGridCtrl::IsColumnHidden(int column) const
 {
     return m_view->isColumnHidden(column);
+}
+
+void KsGridCtrl::SetColumnOmitted(int column, bool omitted)
+{
+    if (column > 0 && column < ColumnCount())
+        m_view->setColumnHidden(column, omitted);
+}
+
+QString KsGridCtrl::Heading(int column) const
+{
+    return m_model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+}
+
+int KsGridCtrl::ColumnWidth(int column) const
+{
+    return m_view->columnWidth(column);
 }
 
 QList<KsGridColumnState> KsGridCtrl::Columns() const
@@ -223,190 +267,55 @@ void KsGridCtrl::ApplyColumnLayout(const QString& layout)
     }
 }
 
-int KsGridCtrl::InsertColumn(int index, const QString& heading, Qt::Alignment alignment, int width)
-{
-    const int count = ColumnCount();
-    const int column = (index < 0 || index > count) ? count : index;
-    m_view->setColumnCount(count + 1);
-
-    // Columns after the new one move one place to the right, with their
-    // heading, alignment, width and cells.
-    QTreeWidgetItem* headerItem = m_view->headerItem();
-    for (int c = count; c > column; --c) {
-        headerItem->setText(c, headerItem->text(c - 1));
-        headerItem->setTextAlignment(c, Qt::Alignment(headerItem->textAlignment(c - 1)));
-        const bool hidden = m_view->isColumnHidden(c - 1);
-        m_view->setColumnHidden(c, hidden);
-        if (!hidden)
-            m_view->setColumnWidth(c, m_view->columnWidth(c - 1));
-        for (int row = 0; row < RowCount(); ++row) {
-            QTreeWidgetItem* item = m_view->topLevelItem(row);
-            item->setText(c, item->text(c - 1));
-        }
-    }
-    for (int row = 0; row < RowCount(); ++row)
-        m_view->topLevelItem(row)->setText(column, QString());
-
-    headerItem->setText(column, heading);
-    headerItem->setTextAlignment(column, (alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter);
-    m_view->setColumnHidden(column, false);
-    m_view->setColumnWidth(column, width);
-
-    // What moved right keeps its place in the sort and the kept widths.
-    if (m_sortColumn >= column)
-        ++m_sortColumn;
-    QHash<int, int> hiddenWidths;
-    for (auto it = m_hiddenWidths.cbegin(); it != m_hiddenWidths.cend(); ++it)
-        hiddenWidths.insert(it.key() >= column ? it.key() + 1 : it.key(), it.value());
-    m_hiddenWidths = hiddenWidths;
-    return column;
-}
-
-int KsGridCtrl::AddRow(const QStringList& cells)
-{
-    auto* row = new KsGridRow(cells.isEmpty() ? QStringList{QString()} : cells, RowCount());
-    m_rows.append(row);
-    m_view->addTopLevelItem(row);
-    if (m_sort != KsGridSort::None)
-        m_resortTimer->start();
-    return row->logical;
-}
-
-void KsGridCtrl::SetCellText(int row, int column, const QString& text)
-{
-    if (row < 0 || row >= RowCount() || column < 0 || column >= ColumnCount())
-        return;
-    KsGridRow* item = m_rows[row];
-    if (item->text(column) == text)
-        return;
-    item->setText(column, text);
-    if (m_cellUpdates)
-        RepaintCell(item, column);
-    if (m_sort != KsGridSort::None && column == m_sortColumn)
-        m_resortTimer->start();
-}
-
-void KsGridCtrl::SetCellTrend(int row, int column, KsRiseFall::Trend trend)
-{
-    if (row < 0 || row >= RowCount() || column < 0 || column >= ColumnCount())
-        return;
-    if (m_rows[row]->Trend(column) == trend)
-        return;
-    // The trend is no item data, so the view hears nothing of it.
-    m_rows[row]->SetTrend(column, trend);
-    RepaintCell(m_rows[row], column);
-}
-
-void KsGridCtrl::RepaintCell(const KsGridRow* item, int column)
-{
-    QRect rowRect;
-    if (m_cellUpdates) {
-        const auto inView = m_rowsInView.constFind(item);
-        if (inView == m_rowsInView.cend())
-            return;
-        rowRect = *inView;
-    } else {
-        rowRect = m_view->visualItemRect(item);
-    }
-    const QHeaderView* header = m_view->header();
-    const QRect cell(header->sectionViewportPosition(column), rowRect.top(), header->sectionSize(column),
-                     rowRect.height());
-    m_view->viewport()->update(cell);
-}
-
-KsRiseFall::Trend KsGridCtrl::CellTrend(int row, int column) const
-{
-    if (row < 0 || row >= RowCount())
-        return KsRiseFall::Trend::Flat;
-    return m_rows[row]->Trend(column);
-}
-
-KsGridCtrl::CellUpdates::CellUpdates(KsGridCtrl& grid)
-    : m_grid(grid),
-      m_wasBlocked(grid.m_view->model()->blockSignals(true)),
-      m_wasUpdating(std::exchange(grid.m_cellUpdates, true))
-{
-    QTreeWidget* view = grid.m_view;
-    if (m_wasUpdating || !view->isVisible())
-        return;
-    // The rows in view, from the top of the viewport down.
-    const int height = view->viewport()->height();
-    for (int y = 0; y < height;) {
-        const QTreeWidgetItem* item = view->itemAt(0, y);
-        if (!item)
-            break;
-        const QRect rect = view->visualItemRect(item);
-        if (rect.height() <= 0)
-            break;
-        grid.m_rowsInView.insert(static_cast<const KsGridRow*>(item), rect);
-        y = rect.bottom() + 1;
-    }
-}
-
-KsGridCtrl::CellUpdates::~CellUpdates()
-{
-    m_grid.m_cellUpdates = m_wasUpdating;
-    m_grid.m_view->model()->blockSignals(m_wasBlocked);
-    if (!m_wasUpdating)
-        m_grid.m_rowsInView.clear();
-}
-
-void KsGridCtrl::RemoveRow(int row)
-{
-    if (row < 0 || row >= RowCount())
-        return;
-    KsGridRow* item = m_rows.takeAt(row);
-    for (int later = row; later < m_rows.size(); ++later)
-        m_rows[later]->logical = later;
-    delete m_view->takeTopLevelItem(m_view->indexOfTopLevelItem(item));
-}
-
-void KsGridCtrl::Clear()
-{
-    m_rows.clear();
-    m_view->clear();
-}
-
 int KsGridCtrl::RowCount() const
 {
-    return static_cast<int>(m_rows.size());
+    return m_model->rowCount();
 }
 
 int KsGridCtrl::ColumnCount() const
 {
-    return m_view->columnCount();
+    return m_model->columnCount();
 }
 
 QString KsGridCtrl::CellText(int row, int column) const
 {
-    if (row < 0 || row >= RowCount())
+    if (row < 0 || row >= RowCount() || column < 0 || column >= ColumnCount())
         return {};
-    return m_rows[row]->text(column);
+    return m_model->Records()->Text(row, column);
+}
+
+KsRiseFall::Trend KsGridCtrl::CellTrend(int row, int column) const
+{
+    if (row < 0 || row >= RowCount() || column < 0 || column >= ColumnCount())
+        return KsRiseFall::Trend::Flat;
+    return m_model->Records()->Trend(row, column);
 }
 
 int KsGridCtrl::SelectedRow() const
 {
-    const QList<QTreeWidgetItem*> selected = m_view->selectedItems();
-    return selected.isEmpty() ? -1 : static_cast<KsGridRow*>(selected.first())->logical;
+    const QModelIndexList selected = m_view->selectionModel()->selectedRows();
+    return selected.isEmpty() ? -1 : RowOf(selected.first());
 }
 
 void KsGridCtrl::SelectRow(int row)
 {
-    if (row >= 0 && row < RowCount())
-        m_view->setCurrentItem(m_rows[row]);
+    const int position = m_model->Position(row);
+    if (position >= 0)
+        m_view->setCurrentIndex(m_model->index(position, 0));
 }
 
 int KsGridCtrl::RowOf(const QModelIndex& index) const
 {
-    const KsGridRow* row = Row(index.isValid() && !index.parent().isValid() ? index.row() : -1);
-    return row ? row->logical : -1;
+    return index.isValid() && index.model() == m_model ? m_model->Record(index.row()) : -1;
 }
 
-KsGridRow* KsGridCtrl::Row(int position) const
+QRect KsGridCtrl::RowRect(int row) const
 {
-    if (position < 0 || position >= m_view->topLevelItemCount())
-        return nullptr;
-    return static_cast<KsGridRow*>(m_view->topLevelItem(position));
+    const int position = m_model->Position(row);
+    if (position < 0)
+        return {};
+    const QRect first = m_view->visualRect(m_model->index(position, 0));
+    return {0, first.top(), m_view->viewport()->width(), first.height()};
 }
 
 QList<QStringList> KsGridCtrl::ShownRows() const
@@ -421,12 +330,12 @@ QList<QStringList> KsGridCtrl::ShownRows() const
     QList<QStringList> rows;
     QStringList headings;
     for (int column : columns)
-        headings << m_view->headerItem()->text(column);
+        headings << Heading(column);
     rows.append(headings);
-    for (int position = 0; position < m_view->topLevelItemCount(); ++position) {
+    for (int position = 0; position < RowCount(); ++position) {
         QStringList cells;
         for (int column : columns)
-            cells << m_view->topLevelItem(position)->text(column);
+            cells << CellText(m_model->Record(position), column);
         rows.append(cells);
     }
     return rows;
@@ -446,18 +355,23 @@ void KsGridCtrl::SetEmptyText(const QString& emptyText)
         m_view->viewport()->update();
 }
 
-QTreeWidget* KsGridCtrl::View() const
+void KsGridCtrl::SetRowKeys(const QList<int>& keys)
+{
+    m_rowKeys = keys;
+}
+
+QTreeView* KsGridCtrl::View() const
 {
     return m_view;
 }
 
 void KsGridCtrl::ShowContextMenu(const QPoint& position)
 {
-    auto* item = static_cast<KsGridRow*>(m_view->itemAt(position));
-    if (item)
-        m_view->setCurrentItem(item);
+    const int row = RowOf(m_view->indexAt(position));
+    if (row >= 0)
+        SelectRow(row);
     QMenu menu(m_view);
-    emit ContextMenuRequested(menu, item ? item->logical : -1);
+    emit ContextMenuRequested(menu, row);
     AddExportAction(menu);
     menu.exec(m_view->viewport()->mapToGlobal(position));
 }
@@ -466,7 +380,7 @@ void KsGridCtrl::ShowHeaderMenu(const QPoint& position)
 {
     QMenu menu(m_view);
     for (int column = 0; column < ColumnCount(); ++column) {
-        QAction* action = menu.addAction(m_view->headerItem()->text(column));
+        QAction* action = menu.addAction(Heading(column));
         action->setCheckable(true);
         action->setChecked(!IsColumnHidden(column));
         // The code says which row is which; it stays.
@@ -491,6 +405,8 @@ bool KsGridCtrl::eventFilter(QObject* watched, QEvent* event)
     // Only the event types are looked at first: while the view is being
     // destroyed it still sends events here, and is no list view any more.
     const QEvent::Type type = event->type();
+    if (type == QEvent::KeyPress && watched == m_view)
+        return TakeRowKey(event);
     if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick || type == QEvent::MouseButtonRelease) {
         if (watched == m_view->header()->viewport())
             NoteHeaderButton(type);
@@ -531,6 +447,16 @@ void KsGridCtrl::NoteHeaderButton(QEvent::Type type)
     m_columnsAtPress.clear();
 }
 
+bool KsGridCtrl::TakeRowKey(QEvent* event)
+{
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    const int row = SelectedRow();
+    if (row < 0 || !m_rowKeys.contains(key))
+        return false;
+    emit RowKeyPressed(row, key);
+    return true;
+}
+
 // Background first, then the rows as the view draws them (through the
 // delegate), then the hint of an empty table on top.
 void KsGridCtrl::PaintViewport(QEvent* event)
@@ -558,7 +484,6 @@ void KsGridCtrl::PaintHeader()
 {
     QHeaderView* header = m_view->header();
     QWidget* viewport = header->viewport();
-    const QTreeWidgetItem* headerItem = m_view->headerItem();
 
     QList<KsGridHeaderSection> sections;
     for (int visual = 0; visual < header->count(); ++visual) {
@@ -568,8 +493,8 @@ void KsGridCtrl::PaintHeader()
         KsGridHeaderSection section;
         section.rect = QRect(header->sectionViewportPosition(logical), 0, header->sectionSize(logical),
                              viewport->height());
-        section.text = headerItem->text(logical);
-        section.alignment = Qt::Alignment(headerItem->textAlignment(logical));
+        section.text = Heading(logical);
+        section.alignment = Qt::Alignment(m_model->headerData(logical, Qt::Horizontal, Qt::TextAlignmentRole).toInt());
         section.sort = logical == SortColumn() ? m_sort : KsGridSort::None;
         sections.append(section);
     }

@@ -15,25 +15,29 @@
 #include "ui/kit/KsGridSortOrder.h"
 #include "ui/kit/KsRiseFall.h"
 
-class KsGridRow;
+class KsGridModel;
+class KsGridRecords;
 class QMenu;
 class QModelIndex;
 class QPoint;
 class QTimer;
-class QTreeWidget;
+class QTreeView;
 class QWidget;
 
 // The table of the terminal, attached to a list view built from a page
-// template (a QTreeWidget in report form: one top-level item per row, no
-// tree decoration). It draws the rows, the column header and the hint of an
-// empty table in the theme colours; cells hold plain text, which a page may
-// mark as risen or fallen (KsRiseFall picks the colour while painting). The
-// grid does not edit. Rows and columns count from 0.
+// template (a QTreeView in report form: no tree decoration). It shows a
+// page's records (KsGridRecords) through their column table, and draws the
+// rows, the column header and the hint of an empty table in the theme
+// colours; a cell's text is drawn in the colour of its trend (KsRiseFall
+// picks it while painting). The grid does not edit. Rows are the records'
+// own indices, columns those of the column table; both count from 0.
 //
-// A sortable grid sorts its rows by a column whose heading is clicked. That
-// changes only what the view shows: every row index of the interface is the
-// row's index in the order the page added it (AddRow's result), sorted or
-// not, so a page that updates its rows by index never needs to know.
+// The page keeps its records and tells the grid what it changed in them:
+// the grid keeps no copy of any value, and asks for the cells it paints.
+//
+// A sortable grid sorts its rows by the keys of a column whose heading is
+// clicked. That changes only what the view shows: every row index of the
+// interface is the record's own index, sorted or not.
 //
 // A right-click on the header offers every column but the first to hide or
 // show; a right-click on the header or the rows offers 导出 CSV…. The grid
@@ -47,7 +51,7 @@ class KsGridCtrl : public QObject {
 public:
     // Wraps view once: a view that is already wrapped returns its existing
     // grid. The new grid is in the registry; call Setup before use.
-    static KsGridCtrl* Attach(QTreeWidget* view);
+    static KsGridCtrl* Attach(QTreeView* view);
     // The grid wrapping window, or null when window is not wrapped.
     static KsGridCtrl* FromWindow(const QWidget* window);
 
@@ -57,6 +61,21 @@ public:
     // gives the rows a 13-pixel font and the header a 12-pixel font. May be
     // called again to replace the hint.
     void Setup(const QString& emptyText);
+
+    // Shows records through their columns, each at its table width, none
+    // hidden, unsorted. records must outlive the grid, or be replaced first.
+    void SetRecords(const KsGridRecords& records);
+
+    // What the page changed in its records, told after it changed them.
+    // All of them were replaced (the sort stays, the selection goes):
+    void RecordsReset();
+    // One was inserted at `record` (appended when it is the last):
+    void RecordInserted(int record);
+    // One was deleted; later ones moved up one. A sorted view stays sorted:
+    void RecordRemoved(int record);
+    // The values of records first to last changed; only their rows are
+    // repainted, and a sorted view sorts them again once the page is done:
+    void RecordsChanged(int first, int last);
 
     // The start of the name of an exported file.
     void SetTitle(const QString& title);
@@ -82,58 +101,30 @@ public:
     // its width for when it shows again. Announced by ColumnsChanged.
     void SetColumnHidden(int column, bool hidden);
     bool IsColumnHidden(int column) const;
-
-    // Inserts a column before index (appends when index is past the end),
-    // with its heading, text alignment (Qt::AlignLeft or Qt::AlignRight)
-    // and width in pixels. Returns the column's index.
-    int InsertColumn(int index, const QString& heading, Qt::Alignment alignment, int width);
-    // Appends a row: column 0 gets cells[0] (empty when cells is empty),
-    // column i gets cells[i]. Returns the new row's index.
-    int AddRow(const QStringList& cells);
-    // Sets one cell; ignored unless 0 <= row < RowCount() and
-    // 0 <= column < ColumnCount(). An unchanged text leaves the cell alone,
-    // so nothing is repainted.
-    void SetCellText(int row, int column, const QString& text);
-    // Marks which way one cell's value moved; the text is drawn in
-    // KsRiseFall::CellText(trend). Ignored outside the table like
-    // SetCellText; an unchanged trend repaints nothing. A new cell is Flat.
-    void SetCellTrend(int row, int column, KsRiseFall::Trend trend);
-    KsRiseFall::Trend CellTrend(int row, int column) const;
-    // While one lives, the view hears of no change SetCellText or
-    // SetCellTrend make: the grid repaints the changed cells that are in
-    // view itself, found among the rows in view when it began. A refresh
-    // of thousands of cells thus pays no model signal, view lookup and
-    // repaint request for each. No row may be added, removed or moved
-    // while one lives.
-    class CellUpdates {
-    public:
-        explicit CellUpdates(KsGridCtrl& grid);
-        ~CellUpdates();
-        CellUpdates(const CellUpdates&) = delete;
-        CellUpdates& operator=(const CellUpdates&) = delete;
-
-    private:
-        KsGridCtrl& m_grid;
-        bool m_wasBlocked;
-        bool m_wasUpdating;
-    };
-    // Deletes one row; ignored outside the table. Later rows move up one.
-    // A sorted view stays sorted.
-    void RemoveRow(int row);
-    // Deletes all rows; the columns stay.
-    void Clear();
+    // Leaves a column out (or takes it back) because the page has nothing
+    // to show in it: the user's choice, and ColumnsChanged, are no part of
+    // it.
+    void SetColumnOmitted(int column, bool omitted);
+    QString Heading(int column) const;
+    // The column's width in pixels while it shows.
+    int ColumnWidth(int column) const;
 
     int RowCount() const;
     int ColumnCount() const;
-    // The cell's text, empty outside the table.
+    // The cell's text and trend, from its record; empty (Flat) outside the
+    // table.
     QString CellText(int row, int column) const;
+    KsRiseFall::Trend CellTrend(int row, int column) const;
     // The selected row, or -1 when none is selected.
     int SelectedRow() const;
     // Selects the row (and makes it current), wherever a sort shows it;
     // ignored outside the table.
     void SelectRow(int row);
-    // The row a view index (of a signal of View()) stands for, or -1.
+    // The row a view index stands for, or -1.
     int RowOf(const QModelIndex& index) const;
+    // Where the row is shown, in the view's viewport; empty outside the
+    // table.
+    QRect RowRect(int row) const;
     // The header row and every row as the view shows them: the visible
     // columns in their order, the rows sorted as shown.
     QList<QStringList> ShownRows() const;
@@ -142,7 +133,11 @@ public:
     // repaints it.
     void SetEmptyText(const QString& emptyText);
 
-    QTreeWidget* View() const;
+    // Keys that a press on the view hands to RowKeyPressed while a row is
+    // selected, instead of the view's own handling.
+    void SetRowKeys(const QList<int>& keys);
+
+    QTreeView* View() const;
 
 signals:
     // A column was hidden or shown, or a divider dragged or fitted to the
@@ -152,54 +147,50 @@ signals:
     // or -1 below the last row. Handlers add their actions to `menu`; the
     // grid adds 导出 CSV… after them and shows it.
     void ContextMenuRequested(QMenu& menu, int row);
+    void RowDoubleClicked(int row);
+    // One of the keys of SetRowKeys, pressed on the selected row.
+    void RowKeyPressed(int row, int key);
+    void SelectionChanged();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Repaints one cell, if it is in view.
-    void RepaintCell(const KsGridRow* item, int column);
     // The view's own scroll bars are no kit controls; they take the theme's
     // colours here, again after every theme switch.
     void FollowThemeInScrollBars();
-    explicit KsGridCtrl(QTreeWidget* view);
+    explicit KsGridCtrl(QTreeView* view);
 
     void ShowContextMenu(const QPoint& position);
     void ShowHeaderMenu(const QPoint& position);
     void AddExportAction(QMenu& menu);
     void OnHeadingClicked(int column);
-    // Puts the rows in the order the sort asks for; the view moves its rows
-    // only when that order differs from the one shown.
+    // Puts the rows in the order the sort asks for.
     void Resort();
     void NoteHeaderButton(QEvent::Type type);
+    bool TakeRowKey(QEvent* event);
     QList<KsGridColumnState> Columns() const;
-    KsGridRow* Row(int row) const;
     void PaintViewport(QEvent* event);
     void PaintHeader();
     void PaintFrame();
 
-    QTreeWidget* m_view;
+    QTreeView* m_view;
+    KsGridModel* m_model;
     QFont m_rowFont;
     QFont m_headerFont;
     QString m_emptyText;
     QString m_title;
-    // The rows in their own order; the view holds them in the order shown.
-    QList<KsGridRow*> m_rows;
     bool m_sortable = false;
     int m_sortColumn = -1;
     KsGridSort m_sort = KsGridSort::None;
-    // Changed cells re-sort once, when the page has set them all.
+    // Changed records re-sort once, when the page has told them all.
     QTimer* m_resortTimer;
     // Widths of hidden columns, which the header reports as 0.
     QHash<int, int> m_hiddenWidths;
     // The widths when a button went down on the header: a release that
     // finds others ends a drag of a divider.
     QList<KsGridColumnState> m_columnsAtPress;
+    QList<int> m_rowKeys;
     bool m_inViewportPaint = false;
-    // A CellUpdates lives.
-    bool m_cellUpdates = false;
-    // While one lives: the rows in view when it began, with their place in
-    // the viewport.
-    QHash<const KsGridRow*, QRect> m_rowsInView;
     std::optional<bool> m_scrollBarsDark;
 };

@@ -2,7 +2,7 @@
 
 #include "ui/kit/KsGridCtrlPainter.h"
 #include "ui/kit/KsGridMetrics.h"
-#include "ui/kit/KsGridRow.h"
+#include "ui/kit/KsGridModel.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -13,7 +13,7 @@ void KsGridCtrlDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     const auto alignment =
         Qt::Alignment(model->headerData(index.column(), Qt::Horizontal, Qt::TextAlignmentRole).toInt());
     const bool selected = option.state.testFlag(QStyle::State_Selected);
-    const auto trend = static_cast<KsRiseFall::Trend>(index.data(KsGridRow::kTrendRole).toInt());
+    const auto trend = static_cast<KsRiseFall::Trend>(index.data(KsGridModel::kTrendRole).toInt());
     KsGridCtrlPainter::PaintCell(*painter, option.rect, index.row(), selected,
                                  index.data(Qt::DisplayRole).toString(), alignment, option.font, trend);
 }

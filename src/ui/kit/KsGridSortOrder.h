@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QList>
-#include <QStringList>
+
+#include <vector>
+
+#include "ui/kit/KsGridSortKey.h"
 
 // How a sortable grid orders its rows by the column it is sorted by: by
 // the rows' own order (None), largest first, or smallest first. A click on
@@ -15,11 +18,9 @@ namespace KsGridSortOrder {
 KsGridSort Next(KsGridSort sort);
 
 // The order in which rows are shown when sorted by a column, as the rows'
-// own indices: cells[i] is row i's text in that column. A column whose
-// cells are all numbers ("12.30", "+1.25%", "-0.40") compares them as
-// numbers, any other column by its text; "--" and empty cells come last in
-// either direction. Rows that compare equal keep their own order, and None
-// gives the rows' own order.
-QList<int> Arrange(const QStringList& cells, KsGridSort sort);
+// own indices: keys[i] is row i's key in that column. Blank keys come last
+// in either direction. Rows that compare equal keep their own order, and
+// None gives the rows' own order.
+QList<int> Arrange(const std::vector<KsGridSortKey>& keys, KsGridSort sort);
 
 }

@@ -70,8 +70,15 @@ void KsPageBase::PaintBackground(QPainter& painter, const QRect& rect)
 
 void KsPageBase::SetLayoutRule(QWidget* control, const LayoutRule& rule)
 {
-    if (control && rule.Places())
-        m_placed.push_back({control, rule});
+    if (!control || !rule.Places())
+        return;
+    for (Placed& placed : m_placed) {
+        if (placed.control == control) {
+            placed.rule = rule;
+            return;
+        }
+    }
+    m_placed.push_back({control, rule});
 }
 
 void KsPageBase::LayOutControls()

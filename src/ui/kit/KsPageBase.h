@@ -70,7 +70,8 @@ public:
     QSize ReferenceSize() const { return m_reference; }
 
 protected:
-    // Places a control the page made itself by rule, from now on.
+    // Places a control the page made itself by rule, from now on; a later
+    // rule for the same control replaces the one before.
     void SetLayoutRule(QWidget* control, const LayoutRule& rule);
     // Moves every control with a rule to its place for the page's size.
     void LayOutControls();

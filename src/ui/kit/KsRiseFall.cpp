@@ -48,3 +48,10 @@ QColor KsRiseFall::CellText(Trend trend)
     const bool up = trend == Trend::Rising;
     return up != GreenRising() ? p.GridRise : p.GridFall;
 }
+
+QColor KsRiseFall::TextOn(Trend trend, const QColor& plain)
+{
+    if (g_scheme == Scheme::Plain || trend == Trend::Flat)
+        return plain;
+    return CellText(trend);
+}

@@ -40,4 +40,7 @@ public:
     // GridText while the scheme is Plain or the trend Flat, else GridRise
     // or GridFall, swapped for GreenRising.
     static QColor CellText(Trend trend);
+    // The same colour for a text outside a grid: `plain` (the text's own
+    // colour there) while the scheme is Plain or the trend Flat.
+    static QColor TextOn(Trend trend, const QColor& plain);
 };

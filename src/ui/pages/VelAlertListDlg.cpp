@@ -1,28 +1,35 @@
 #include "ui/pages/VelAlertListDlg.h"
 
 #include <QPushButton>
-#include <QTreeWidget>
 
 #include "ui/kit/KsApplyPageStyle.h"
 #include "ui/kit/KsGridCtrl.h"
 #include "ui/kit/KsPageBase.h"
-#include "ui/pages/VelGridColumn.h"
 #include "ui/requests/VelAlerts.h"
 #include "ui/res/DialogTemplates.h"
 #include "ui/res/ResourceIds.h"
 
 namespace {
 
-constexpr VelGridColumn kColumns[] = {
-    {"代码", Qt::AlignLeft, 96},
-    {"条件", Qt::AlignLeft, 130},
-    {"状态", Qt::AlignLeft, 240},
+QString Text(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+constexpr KsGridColumn<PriceAlert> kColumns[] = {
+    {"代码", Qt::AlignLeft, 96, [](const PriceAlert& a) { return Text(a.code); }, nullptr,
+     [](const PriceAlert& a) { return KsGridSortKey::Text(Text(a.code)); }},
+    {"条件", Qt::AlignLeft, 130, [](const PriceAlert& a) { return Text(a.Condition()); }, nullptr,
+     [](const PriceAlert& a) { return KsGridSortKey::Text(Text(a.Condition())); }},
+    {"状态", Qt::AlignLeft, 240, CVelAlertListDlg::StateText, nullptr,
+     [](const PriceAlert& a) { return KsGridSortKey::Text(CVelAlertListDlg::StateText(a)); }},
 };
 
 } // namespace
 
 CVelAlertListDlg::CVelAlertListDlg(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      m_table(kColumns)
 {
     setWindowTitle(QStringLiteral("价格预警"));
     m_body = new KsPageBase(this, FindDialogTemplate(IDD_ALERT_LIST));
@@ -32,9 +39,9 @@ CVelAlertListDlg::CVelAlertListDlg(QWidget* parent)
     m_rearm = m_body->Item<QPushButton>(IDC_ALERTS_REARM);
     m_delete = m_body->Item<QPushButton>(IDC_ALERTS_DELETE);
     if (m_grid) {
-        VelGridColumn::InsertAll(*m_grid, kColumns);
+        m_grid->SetRecords(m_table);
         m_grid->Setup(QStringLiteral("暂无预警：在行情列表的右键菜单中设置预警…"));
-        connect(m_grid->View(), &QTreeWidget::itemSelectionChanged, this, &CVelAlertListDlg::EnableButtons);
+        connect(m_grid, &KsGridCtrl::SelectionChanged, this, &CVelAlertListDlg::EnableButtons);
     }
     VelAlerts& alerts = VelAlerts::Shared();
     const auto selected = [this] { return m_grid ? m_grid->SelectedRow() : -1; };
@@ -65,9 +72,10 @@ CVelAlertListDlg* CVelAlertListDlg::Open(QWidget* parent)
     return dialog;
 }
 
-QString CVelAlertListDlg::StateText(bool fired, const QString& at, const QString& price)
+QString CVelAlertListDlg::StateText(const PriceAlert& alert)
 {
-    return fired ? QStringLiteral("已触发 %1 · %2").arg(at, price) : QStringLiteral("等待");
+    return alert.fired ? QStringLiteral("已触发 %1 · %2").arg(Text(alert.firedAt), Text(alert.PriceText(alert.firedPrice)))
+                       : QStringLiteral("等待");
 }
 
 void CVelAlertListDlg::Fill()
@@ -77,12 +85,8 @@ void CVelAlertListDlg::Fill()
     // The selection stays on its row: a re-armed alert keeps its place,
     // a deleted one hands it to the next.
     const int selected = m_grid->SelectedRow();
-    m_grid->Clear();
-    for (const PriceAlert& alert : VelAlerts::Shared().List().Items()) {
-        m_grid->AddRow({QString::fromStdString(alert.code), QString::fromStdString(alert.Condition()),
-                        StateText(alert.fired, QString::fromStdString(alert.firedAt),
-                                  QString::fromStdString(alert.PriceText(alert.firedPrice)))});
-    }
+    m_table.Records() = VelAlerts::Shared().List().Items();
+    m_grid->RecordsReset();
     if (selected >= 0 && m_grid->RowCount() > 0)
         m_grid->SelectRow(std::min(selected, m_grid->RowCount() - 1));
     EnableButtons();
@@ -91,7 +95,7 @@ void CVelAlertListDlg::Fill()
 void CVelAlertListDlg::EnableButtons()
 {
     const int row = m_grid ? m_grid->SelectedRow() : -1;
-    const auto& items = VelAlerts::Shared().List().Items();
+    const std::vector<PriceAlert>& items = m_table.Records();
     const bool any = row >= 0 && row < static_cast<int>(items.size());
     if (m_rearm)
         m_rearm->setEnabled(any && items[static_cast<size_t>(row)].fired);

@@ -3,6 +3,9 @@
 #include <QDialog>
 #include <QList>
 
+#include "api/PriceAlert.h"
+#include "ui/kit/KsGridTable.h"
+
 class KsButton;
 class KsGridCtrl;
 class KsPageBase;
@@ -26,7 +29,7 @@ public:
     QPushButton* DeleteButton() const { return m_delete; }
 
     // "等待", or "已触发 2027-01-02 10:15:01 · 10.80".
-    static QString StateText(bool fired, const QString& at, const QString& price);
+    static QString StateText(const PriceAlert& alert);
 
 private:
     void Fill();
@@ -34,6 +37,8 @@ private:
 
     KsPageBase* m_body = nullptr;
     KsGridCtrl* m_grid = nullptr;
+    // A copy of the alerts in their order, one row each.
+    KsGridTable<PriceAlert> m_table;
     QPushButton* m_rearm = nullptr;
     QPushButton* m_delete = nullptr;
     QList<KsButton*> m_buttons;

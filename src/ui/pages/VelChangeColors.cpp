@@ -1,11 +1,8 @@
 #include "ui/pages/VelChangeColors.h"
 
-#include "api/ProfitRatio.h"
-#include "api/SecurityCode.h"
 #include "net/CNumber.h"
 #include "session/ConfigStore.h"
 #include "session/IniKeys.h"
-#include "ui/kit/KsGridCtrl.h"
 #include "ui/platform/VelConfigChanges.h"
 
 #include <cmath>
@@ -92,41 +89,6 @@ void VelChangeColors::FollowIni()
                          if (VelConfigChanges::Is(IniKeys::kChangeColors, section, key))
                              KsRiseFall::SetScheme(FromIni(value));
                      });
-}
-
-QList<Trend> VelChangeColors::QuoteTrends(const EngineApi::QuoteItem& item)
-{
-    const int d = SecurityCode::PriceDecimals(item.code);
-    const Trend change = OfSign(item.change, d);
-    auto againstClose = [&](double price) { return Against(price, item.pre_close, d); };
-    return {
-        change,                    // 现价
-        change,                    // 涨跌幅
-        change,                    // 涨跌
-        againstClose(item.open),   // 今开
-        againstClose(item.high),   // 最高
-        againstClose(item.low),    // 最低
-        Trend::Flat,               // 昨收
-        Trend::Flat,               // 总手
-        againstClose(item.bid1),   // 买一
-        againstClose(item.ask1),   // 卖一
-        Trend::Flat,               // 买卖价差
-        Trend::Flat,               // 更新
-    };
-}
-
-QList<Trend> VelChangeColors::PositionTrends(const CounterApi::Position& position)
-{
-    QList<Trend> trends(7, Trend::Flat);
-    trends.append(OfSign(position.pnl, 2));                                 // 浮动盈亏
-    trends.append(OfSign(ProfitRatio::Percent(position), 2));      // 盈亏比例
-    return trends;
-}
-
-void VelChangeColors::MarkRow(KsGridCtrl& grid, int row, int firstColumn, const QList<Trend>& trends)
-{
-    for (int i = 0; i < trends.size(); ++i)
-        grid.SetCellTrend(row, firstColumn + i, trends[i]);
 }
 
 Trend VelChangeColors::OfSign(double value, int decimals)

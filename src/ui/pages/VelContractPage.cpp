@@ -11,12 +11,15 @@
 #include "session/IniKeys.h"
 #include "session/SessionRecord.h"
 #include "ui/kit/KsApplyPageStyle.h"
+#include "ui/kit/KsButton.h"
 #include "ui/kit/KsChart.h"
 #include "ui/kit/KsSegmentSwitch.h"
 #include "ui/kit/KsStatusBar.h"
 #include "ui/pages/VelHistoryChart.h"
 #include "ui/pages/VelHistoryReport.h"
 #include "ui/pages/VelProgressText.h"
+#include "ui/pages/VelSecurityPanel.h"
+#include "ui/platform/VelConfigChanges.h"
 #include "ui/platform/VelFieldText.h"
 #include "ui/requests/VelRequests.h"
 #include "ui/res/DialogTemplates.h"
@@ -26,6 +29,16 @@ namespace {
 
 constexpr int kChartSegment = 0;
 constexpr int kTextSegment = 1;
+
+// The places of the output area's views for the page's reference size. The
+// report has the area whole; beside the chart, the panel takes the right
+// side and a narrow fold button stands between them (at the right edge once
+// the panel is folded).
+constexpr LayoutRule kChartBesidePanel{8, 42, 396, 588, LayoutRule::TopLeft, LayoutRule::Fill};
+constexpr LayoutRule kChartAlone{8, 42, 630, 588, LayoutRule::TopLeft, LayoutRule::Fill};
+constexpr LayoutRule kPanel{420, 42, 232, 588, LayoutRule::TopRight, LayoutRule::Down};
+constexpr LayoutRule kFoldBesidePanel{408, 42, 10, 44, LayoutRule::TopRight};
+constexpr LayoutRule kFoldAlone{642, 42, 10, 44, LayoutRule::TopRight};
 
 bool ReadAutoRefresh()
 {
@@ -71,18 +84,28 @@ bool CVelContractPage::OnInitDialog()
     m_history = std::make_unique<VelHistoryChart>(m_chart, this);
     m_viewSwitch = new KsSegmentSwitch({QStringLiteral("图表"), QStringLiteral("列表")}, this);
     DialogItem::SetId(m_viewSwitch, IDC_CONTRACT_VIEW);
-    // The chart shares the report's output area; one of them shows.
-    SetLayoutRule(m_chart, {8, 42, 644, 588, LayoutRule::TopLeft, LayoutRule::Fill});
+    m_panel = new VelSecurityPanel(this);
+    DialogItem::SetId(m_panel, IDC_CONTRACT_PANEL);
+    connect(m_panel, &VelSecurityPanel::OrderRequested, this, &CVelContractPage::OrderRequested);
+    m_fold = new QPushButton(this);
+    DialogItem::SetId(m_fold, IDC_CONTRACT_FOLD);
+    m_fold->setFocusPolicy(Qt::NoFocus);
+    KsButton::Attach(m_fold, false);
+    connect(m_fold, &QPushButton::clicked, this,
+            [this] { ConfigStore::Instance().SetInt(IniKeys::kSecurityPanel, m_panelShown ? 0 : 1); });
+    // The page follows every write of the choice, its own button's as well.
+    connect(&VelConfigChanges::Instance(), &VelConfigChanges::Written, this,
+            [this](const std::string& section, const std::string& key, const std::string& value) {
+                if (VelConfigChanges::Is(IniKeys::kSecurityPanel, section, key))
+                    FollowPanelChoice(ConfigStore::BoolOf(value));
+            });
     SetLayoutRule(m_viewSwitch, {390, 8, 96, 26});
     // Anything but "text" shows the chart.
     const bool chart = ConfigStore::Instance().GetString(IniKeys::kContractView)
         != IniKeys::kContractViewText;
     m_viewSwitch->SetSelected(chart ? kChartSegment : kTextSegment);
-    connect(m_viewSwitch, &KsSegmentSwitch::Changed, this, [this](int index) {
-        ShowView(index == kChartSegment);
-        ConfigStore::Instance().SetString(IniKeys::kContractView, index == kChartSegment ? IniKeys::kContractViewChart
-                                                                 : IniKeys::kContractViewText);
-    });
+    connect(m_viewSwitch, &KsSegmentSwitch::Changed, this, [this](int index) { ChooseView(index == kChartSegment); });
+    m_panelShown = ConfigStore::Instance().GetInt(IniKeys::kSecurityPanel) != 0;
     ShowView(chart);
     m_autoRefresh = ReadAutoRefresh();
 
@@ -93,12 +116,16 @@ bool CVelContractPage::OnInitDialog()
 void CVelContractPage::OnPageActivated()
 {
     m_autoRefresh = ReadAutoRefresh();
+    if (m_panel->isVisible())
+        m_panel->Refresh();
 }
 
 void CVelContractPage::OnTick()
 {
     if (m_autoRefresh && ChartShown())
         m_history->Tick();
+    if (m_panel->isVisible())
+        m_panel->Refresh();
 }
 
 void CVelContractPage::OpenDailyHistory(const QString& code)
@@ -135,11 +162,45 @@ bool CVelContractPage::ChartShown() const
     return m_viewSwitch->Selected() == kChartSegment;
 }
 
+void CVelContractPage::ShowPanel()
+{
+    if (!m_panelShown)
+        ConfigStore::Instance().SetInt(IniKeys::kSecurityPanel, 1);
+    if (!ChartShown())
+        ChooseView(true);
+}
+
+void CVelContractPage::ChooseView(bool chart)
+{
+    m_viewSwitch->SetSelected(chart ? kChartSegment : kTextSegment);
+    ShowView(chart);
+    ConfigStore::Instance().SetString(IniKeys::kContractView,
+                                      chart ? IniKeys::kContractViewChart : IniKeys::kContractViewText);
+}
+
 void CVelContractPage::ShowView(bool chart)
 {
     m_chart->setVisible(chart);
     if (m_output)
         m_output->setVisible(!chart);
+    FollowPanelChoice(m_panelShown);
+}
+
+void CVelContractPage::FollowPanelChoice(bool shown)
+{
+    m_panelShown = shown;
+    SetLayoutRule(m_chart, shown ? kChartBesidePanel : kChartAlone);
+    SetLayoutRule(m_panel, kPanel);
+    SetLayoutRule(m_fold, shown ? kFoldBesidePanel : kFoldAlone);
+    const bool chart = ChartShown();
+    m_fold->setVisible(chart);
+    m_fold->setText(shown ? QStringLiteral("›") : QStringLiteral("‹"));
+    m_fold->setToolTip(shown ? QStringLiteral("收起证券信息面板") : QStringLiteral("显示证券信息面板"));
+    const bool wasShown = m_panel->isVisible();
+    m_panel->setVisible(chart && shown);
+    LayOutControls();
+    if (!wasShown && m_panel->isVisible())
+        m_panel->Refresh();
 }
 
 void CVelContractPage::OnQuery()
@@ -154,6 +215,7 @@ void CVelContractPage::RunHistoryQuery(Done done)
     m_history->BeginQuery();
 
     const std::string code = m_code ? VelFieldText::Trimmed(m_code->text()).toStdString() : std::string();
+    m_panel->ShowCode(QString::fromStdString(code));
     if (code.empty()) {
         Fail(VelHistoryReport::kNoCode);
         done();

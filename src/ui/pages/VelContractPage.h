@@ -19,6 +19,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class VelHistoryChart;
+class VelSecurityPanel;
 
 // The fourth section (合约): K-line bars or intraday points of one code,
 // fetched from the quote engine on 查询 and shown either as a chart (the
@@ -52,6 +53,16 @@ public:
     // Between 分时 and 日K线 for the code in the field, asking again.
     void ToggleIntraday();
     bool ChartShown() const;
+    // The panel beside the chart; shown while ChartShown() and not folded.
+    VelSecurityPanel* Panel() const { return m_panel; }
+    QPushButton* FoldButton() const { return m_fold; }
+    // Unfolds the panel when it is folded and shows the chart.
+    void ShowPanel();
+
+signals:
+    // The panel asked for an order of code: sell or buy, at price (empty
+    // for none).
+    void OrderRequested(const QString& code, bool sell, const QString& price);
 
 private:
     using Done = std::function<void()>;
@@ -76,6 +87,11 @@ private:
     void Fail(const std::string& text);
     void ShowReport(const std::string& text);
     void ShowView(bool chart);
+    // The view chosen as the switch chooses it, and kept in ContractView.
+    void ChooseView(bool chart);
+    // The chart, the panel and its fold button placed as SecurityPanel
+    // says, and shown as the view and the fold say.
+    void FollowPanelChoice(bool shown);
 
     // The template's controls, looked up once after it is built; each is
     // null when the template lacks it.
@@ -88,6 +104,9 @@ private:
     QList<KsButton*> m_buttons;
     KsSegmentSwitch* m_viewSwitch = nullptr;
     KsChart* m_chart = nullptr;
+    VelSecurityPanel* m_panel = nullptr;
+    QPushButton* m_fold = nullptr;
+    bool m_panelShown = true;
     std::unique_ptr<VelHistoryChart> m_history;
     bool m_autoRefresh = true;
     // Counts the queries; a reply for an earlier one is not applied.

@@ -11,8 +11,9 @@
 #include "ui/requests/VelRequests.h"
 #include "ui/res/DialogTemplates.h"
 
-VelCounterTablePage::VelCounterTablePage(QWidget* parent, const Description& description)
-    : KsPageBase(parent, FindDialogTemplate(description.templateId)), m_description(description)
+VelCounterTablePage::VelCounterTablePage(QWidget* parent, const Description& description,
+                                         const KsGridRecords& records)
+    : KsPageBase(parent, FindDialogTemplate(description.templateId)), m_description(description), m_records(records)
 {
 }
 
@@ -27,7 +28,7 @@ bool VelCounterTablePage::OnInitDialog()
 
     m_grid = KsGridCtrl::FromWindow(m_gridWindow);
     if (m_grid) {
-        VelGridColumn::InsertAll(*m_grid, m_description.columns);
+        m_grid->SetRecords(m_records);
         m_grid->Setup(QString::fromUtf8(m_description.emptyHint));
     }
     if (m_refresh)
@@ -91,14 +92,3 @@ void VelCounterTablePage::SetSummary(const QString& text)
     if (m_summary)
         m_summary->setText(text);
 }
-
-bool VelCounterTablePage::ShowRows(const QList<QStringList>& rows)
-{
-    if (!m_grid)
-        return false;
-    m_grid->Clear();
-    for (const QStringList& row : rows)
-        m_grid->AddRow(row);
-    return true;
-}
-

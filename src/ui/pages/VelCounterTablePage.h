@@ -2,17 +2,15 @@
 
 #include <QList>
 #include <QString>
-#include <QStringList>
 
-#include <span>
 #include <string>
 
 #include "api/CounterApi.h"
 #include "ui/kit/KsPageBase.h"
-#include "ui/pages/VelGridColumn.h"
 
 class KsButton;
 class KsGridCtrl;
+class KsGridRecords;
 class QLabel;
 class QPushButton;
 class SessionRecord;
@@ -26,8 +24,9 @@ class SessionRecord;
 // input under a busy cursor, and the reply is applied when it arrives, even
 // when the page is no longer the current section.
 //
-// A page built on it passes its controls, columns and texts, and answers the
-// request and the showing of an accepted reply. This base is not final and
+// A page built on it passes its controls, texts and records (with their
+// column table), and answers the request and the showing of an accepted
+// reply. This base is not final and
 // does not call OnInitDialog itself: like every page, the final page calls
 // it as the last statement of its own constructor.
 class VelCounterTablePage : public KsPageBase {
@@ -39,7 +38,6 @@ public:
         int refreshId; // the primary button
         int summaryId;
         int gridId;
-        std::span<const VelGridColumn> columns;
         CounterApi::Request request; // how the reply of Query is read
         const char* emptyHint;       // the grid's empty text until an answer says otherwise
         const char* guestText;       // the summary without a counter login
@@ -48,7 +46,8 @@ public:
     };
 
     // Runs the base initialisation, styles the page with the refresh button
-    // as the primary one, sets up the grid and lays the controls out.
+    // as the primary one, sets up the grid over the page's records and lays
+    // the controls out.
     bool OnInitDialog() override;
     // Refreshes.
     void OnPageActivated() override;
@@ -60,7 +59,9 @@ public:
     bool Busy() const;
 
 protected:
-    VelCounterTablePage(QWidget* parent, const Description& description);
+    // records is the page's own, shown by the grid; it is not used before
+    // OnInitDialog.
+    VelCounterTablePage(QWidget* parent, const Description& description, const KsGridRecords& records);
 
     // The page's request, sent by Refresh.
     virtual NetRequest Query(const SessionRecord& session) const = 0;
@@ -68,16 +69,14 @@ protected:
     virtual void ShowAnswer(const std::string& body, const SessionRecord& session) = 0;
 
     void SetSummary(const QString& text);
-    // Replaces the grid's rows; false when the page has no grid.
-    bool ShowRows(const QList<QStringList>& rows);
     // Null when the template has no list view.
     KsGridCtrl* Grid() const { return m_grid; }
-
 
 private:
     void ShowReply(const CounterApi::CounterReply& reply);
 
     const Description m_description;
+    const KsGridRecords& m_records;
     // The controls, looked up once after the template is built; each is null
     // when the template lacks it.
     QPushButton* m_refresh = nullptr;

@@ -33,20 +33,16 @@ QRect InfoLine(const QRect& rect, int line)
     return QRect(rect.left(), InfoTop(rect) + line * kRowHeight, rect.width(), kRowHeight);
 }
 
-// The text colour of a value that moved as trend says: the page's own
-// text colour while the scheme is plain or the value flat.
-QColor MovedText(KsRiseFall::Trend trend, const QColor& plain)
-{
-    if (KsRiseFall::CurrentScheme() == KsRiseFall::Scheme::Plain || trend == KsRiseFall::Trend::Flat)
-        return plain;
-    return KsRiseFall::CellText(trend);
-}
-
 } // namespace
 
 int Height()
 {
-    return VelDepthView::kRows * kRowHeight + kSideGap + kInfoGap + kInfoLines * kRowHeight;
+    return BookHeight() + (kInfoLines - 1) * kRowHeight;
+}
+
+int BookHeight()
+{
+    return VelDepthView::kRows * kRowHeight + kSideGap + kInfoGap + kRowHeight;
 }
 
 QRect RowRect(const QRect& rect, int row)
@@ -80,7 +76,7 @@ void Paint(QPainter& painter, const QRect& rect, const VelDepthView& view, const
         const QRect inner = line.adjusted(kPad, 0, -kPad, 0);
         painter.setPen(p.TextSecondary);
         painter.drawText(inner, Qt::AlignLeft | Qt::AlignVCenter, QString::fromUtf8(kNames[row]));
-        painter.setPen(MovedText(view.trends[row], p.Text));
+        painter.setPen(KsRiseFall::TextOn(view.trends[row], p.Text));
         painter.drawText(QRect(inner.left(), inner.top(), priceRight - inner.left(), inner.height()),
                          Qt::AlignRight | Qt::AlignVCenter, view.prices[row]);
         painter.setPen(p.Text);
@@ -101,9 +97,9 @@ void Paint(QPainter& painter, const QRect& rect, const VelDepthView& view, const
     painter.setPen(p.TextSecondary);
     painter.drawText(left, flags, up);
     painter.drawText(right, flags, down);
-    painter.setPen(MovedText(KsRiseFall::Trend::Rising, p.TextSecondary));
+    painter.setPen(KsRiseFall::TextOn(KsRiseFall::Trend::Rising, p.TextSecondary));
     painter.drawText(left.adjusted(metrics.horizontalAdvance(up), 0, 0, 0), flags, view.limitUp);
-    painter.setPen(MovedText(KsRiseFall::Trend::Falling, p.TextSecondary));
+    painter.setPen(KsRiseFall::TextOn(KsRiseFall::Trend::Falling, p.TextSecondary));
     painter.drawText(right.adjusted(metrics.horizontalAdvance(down), 0, 0, 0), flags, view.limitDown);
     painter.setPen(p.Text);
     painter.drawText(InfoLine(rect, 1).adjusted(kPad, 0, -kPad, 0), Qt::AlignLeft | Qt::AlignVCenter, view.cashLine);

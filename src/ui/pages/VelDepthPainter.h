@@ -32,6 +32,9 @@ namespace VelDepthPainter {
 
 // The panel's height for all its lines.
 int Height();
+// The height of the levels and the limit line alone, for a panel that
+// never shows the account lines.
+int BookHeight();
 
 // Row 0..kRows-1 of the levels within the panel's rectangle.
 QRect RowRect(const QRect& rect, int row);

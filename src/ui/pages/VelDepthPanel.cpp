@@ -92,7 +92,7 @@ void VelDepthPanel::mousePressEvent(QMouseEvent* event)
     const int row = VelDepthPainter::RowAt(rect(), event->position().toPoint());
     // Only a level that holds orders has a price to offer.
     if (row >= 0 && !m_view.lots[row].isEmpty())
-        emit PriceChosen(m_view.prices[row]);
+        emit PriceChosen(m_view.prices[row], row < VelDepthView::kRows / 2);
 }
 
 void VelDepthPanel::leaveEvent(QEvent*)

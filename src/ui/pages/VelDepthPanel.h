@@ -11,7 +11,7 @@ class QPaintEvent;
 // The order book beside the order form: five levels a side for one code,
 // the day's limits and the account's money for the order being typed. A
 // click on a level with a price offers that price (PriceChosen), in the
-// code's own decimals.
+// code's own decimals, and says whether it was on the ask side.
 class VelDepthPanel final : public QWidget {
     Q_OBJECT
 public:
@@ -27,7 +27,7 @@ public:
     const VelDepthView& View() const { return m_view; }
 
 signals:
-    void PriceChosen(const QString& price);
+    void PriceChosen(const QString& price, bool ask);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,28 +1,19 @@
 #include "ui/pages/VelPositionPage.h"
 
-#include "api/ProfitRatio.h"
-#include "api/SecurityCode.h"
 #include "ui/kit/KsGridCtrl.h"
 #include "ui/kit/KsStatusBar.h"
 #include "ui/pages/VelCellFormat.h"
-#include "ui/pages/VelChangeColors.h"
 #include "ui/pages/VelGridColumnsKept.h"
+#include "ui/pages/VelPositionColumns.h"
 #include "ui/res/ResourceIds.h"
 
 namespace {
-
-constexpr VelGridColumn kColumns[] = {
-    {"代码", Qt::AlignLeft, 96},    {"名称", Qt::AlignLeft, 110},    {"持仓", Qt::AlignRight, 76},
-    {"可用", Qt::AlignRight, 76},   {"成本价", Qt::AlignRight, 76},  {"现价", Qt::AlignRight, 76},
-    {"市值", Qt::AlignRight, 100},  {"浮动盈亏", Qt::AlignRight, 100}, {"盈亏比例", Qt::AlignRight, 76},
-};
 
 constexpr VelCounterTablePage::Description kDescription = {
     IDD_POSITION_PAGE,
     IDC_POSITION_REFRESH,
     IDC_POSITION_SUMMARY,
     IDC_POSITION_GRID,
-    kColumns,
     CounterApi::Request::Account,
     "暂无持仓数据：请登录柜台后点“刷新资金”",
     "离线体验模式：未登录柜台，无资金与持仓数据",
@@ -32,7 +23,8 @@ constexpr VelCounterTablePage::Description kDescription = {
 
 } // namespace
 
-CVelPositionPage::CVelPositionPage(QWidget* parent) : VelCounterTablePage(parent, kDescription)
+CVelPositionPage::CVelPositionPage(QWidget* parent)
+    : VelCounterTablePage(parent, kDescription, m_table), m_table(VelPositionColumns::Table())
 {
     OnInitDialog();
     if (KsGridCtrl* grid = Grid()) {
@@ -50,32 +42,14 @@ void CVelPositionPage::ShowAnswer(const std::string& body, const SessionRecord&)
 {
     const CounterApi::AccountSummary account = CounterApi::ReadAccount(body);
     SetSummary(SummaryText(account));
-    QList<QStringList> rows;
-    for (const CounterApi::Position& position : account.positions)
-        rows.append(PositionCells(position));
-    if (!ShowRows(rows))
+    m_table.Records() = account.positions;
+    if (!Grid())
         return;
-    for (int row = 0; row < rows.size(); ++row)
-        VelChangeColors::MarkRow(*Grid(), row, 0, VelChangeColors::PositionTrends(account.positions[row]));
+    Grid()->RecordsReset();
     // The counter has answered for a logged-in account: an empty table now
     // means no holdings, not a missing login.
     Grid()->SetEmptyText(QStringLiteral("暂无持仓"));
     KsStatusBar::SetCurrentMessage(QStringLiteral("账户数据已刷新"));
-}
-
-QStringList CVelPositionPage::PositionCells(const CounterApi::Position& position)
-{
-    return {
-        QString::fromStdString(position.code),
-        QString::fromStdString(position.name),
-        VelCellFormat::Fixed(position.qty, 0),
-        VelCellFormat::Fixed(position.avail, 0),
-        VelCellFormat::Fixed(position.cost, 3),
-        VelCellFormat::Fixed(position.price, SecurityCode::PriceDecimals(position.code)),
-        VelCellFormat::Fixed(position.market_value, 2),
-        VelCellFormat::Signed(position.pnl, 2),
-        VelCellFormat::SignedPercent(ProfitRatio::Percent(position)),
-    };
 }
 
 QString CVelPositionPage::SummaryText(const CounterApi::AccountSummary& account)

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 
 #include "api/CounterApi.h"
+#include "ui/kit/KsGridTable.h"
 #include "ui/pages/VelCounterTablePage.h"
 
 // Funds and positions (section 持仓): the counter account's summary line
@@ -13,11 +13,13 @@ class CVelPositionPage final : public VelCounterTablePage {
 public:
     explicit CVelPositionPage(QWidget* parent);
 
-    // The nine cells of one holding's row.
-    static QStringList PositionCells(const CounterApi::Position& position);
     static QString SummaryText(const CounterApi::AccountSummary& account);
 
 protected:
     NetRequest Query(const SessionRecord& session) const override;
     void ShowAnswer(const std::string& body, const SessionRecord& session) override;
+
+private:
+    // The holdings of the last answer, one row each.
+    KsGridTable<CounterApi::Position> m_table;
 };

@@ -1,12 +1,10 @@
 #include "ui/pages/VelQuotePage.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTime>
-#include <QTreeWidget>
 
 #include <algorithm>
 #include <vector>
@@ -21,9 +19,8 @@
 #include "ui/pages/VelAlertDlg.h"
 #include "ui/pages/VelAlertListDlg.h"
 #include "ui/pages/VelCellFormat.h"
-#include "ui/pages/VelChangeColors.h"
-#include "ui/pages/VelGridColumn.h"
 #include "ui/pages/VelGridColumnsKept.h"
+#include "ui/pages/VelQuoteColumns.h"
 #include "ui/platform/VelConfigChanges.h"
 #include "ui/platform/VelFieldText.h"
 #include "ui/requests/VelAlerts.h"
@@ -33,27 +30,16 @@
 
 namespace {
 
-constexpr int kColumnCount = 14;
-constexpr int kNameColumn = 1;
-constexpr int kFirstQuoteColumn = 2;
-
 // The background request slot of the watchlist's refresh.
 constexpr char kQuoteSlot[] = "quote";
-
-constexpr VelGridColumn kColumns[kColumnCount] = {
-    {"代码", Qt::AlignLeft, 96},   {"名称", Qt::AlignLeft, 110},  {"现价", Qt::AlignRight, 76},
-    {"涨跌幅", Qt::AlignRight, 80}, {"涨跌", Qt::AlignRight, 72},  {"今开", Qt::AlignRight, 72},
-    {"最高", Qt::AlignRight, 72},  {"最低", Qt::AlignRight, 72},  {"昨收", Qt::AlignRight, 72},
-    {"总手", Qt::AlignRight, 86},  {"买一", Qt::AlignRight, 72},  {"卖一", Qt::AlignRight, 72},
-    {"买卖价差", Qt::AlignRight, 78}, {"更新", Qt::AlignLeft, 72},
-};
 
 const QString kEmptyGridText = QStringLiteral("输入股票代码（如 600000、300905、sh688981）后点“查询”或“加自选”");
 const QString kEmptyListText = QStringLiteral("自选为空：输入代码后点“查询”或“加自选”");
 
 } // namespace
 
-CVelQuotePage::CVelQuotePage(QWidget* parent) : KsPageBase(parent, FindDialogTemplate(IDD_QUOTE_PAGE))
+CVelQuotePage::CVelQuotePage(QWidget* parent)
+    : KsPageBase(parent, FindDialogTemplate(IDD_QUOTE_PAGE)), m_table(VelQuoteColumns::Table())
 {
     OnInitDialog();
 }
@@ -71,14 +57,19 @@ bool CVelQuotePage::OnInitDialog()
 
     m_grid = KsGridCtrl::FromWindow(m_gridWindow);
     if (m_grid) {
-        VelGridColumn::InsertAll(*m_grid, kColumns);
+        m_grid->SetRecords(m_table);
         m_grid->Setup(kEmptyGridText);
         m_grid->SetTitle(QStringLiteral("自选行情"));
         VelGridColumnsKept::Keep(*m_grid, QStringLiteral("quote"));
         m_grid->SetSortable(true);
-        connect(m_grid->View(), &QTreeWidget::doubleClicked, this,
-                [this](const QModelIndex& index) { RequestHistory(m_grid->RowOf(index)); });
-        m_grid->View()->installEventFilter(this);
+        connect(m_grid, &KsGridCtrl::RowDoubleClicked, this, &CVelQuotePage::RequestHistory);
+        m_grid->SetRowKeys({Qt::Key_Return, Qt::Key_Enter, Qt::Key_Delete});
+        connect(m_grid, &KsGridCtrl::RowKeyPressed, this, [this](int row, int key) {
+            if (key == Qt::Key_Delete)
+                RemoveWatchCode(row);
+            else
+                RequestHistory(row);
+        });
         connect(m_grid, &KsGridCtrl::ContextMenuRequested, this, &CVelQuotePage::FillRowMenu);
     }
 
@@ -126,36 +117,33 @@ bool CVelQuotePage::AutoRefresh() const
 void CVelQuotePage::LoadWatchCodes()
 {
     m_watchCodes.Load(ConfigStore::Instance().GetString(IniKeys::kWatchCodes));
-    m_quotes.clear();
-    if (!m_grid)
-        return;
-    m_grid->Clear();
+    std::vector<VelQuoteRecord>& records = m_table.Records();
+    records.clear();
     for (const std::string& code : m_watchCodes.Codes())
-        AppendRow(QString::fromStdString(code));
+        records.emplace_back(code);
+    if (m_grid)
+        m_grid->RecordsReset();
 }
 
 bool CVelQuotePage::AddWatchCode(const QString& code)
 {
     if (!m_watchCodes.Add(code.toStdString()))
         return true;
+    m_table.Records().emplace_back(code.toStdString());
     if (m_grid)
-        AppendRow(code);
+        m_grid->RecordInserted(m_table.Count() - 1);
     m_lastQuoteBody.clear();
     return SaveWatchCodes();
 }
 
 void CVelQuotePage::RemoveWatchCode(int row)
 {
-    if (!m_grid || row >= m_grid->RowCount())
-        return;
-    if (row < 0 || row >= m_watchCodes.Size())
-        return;
-    const std::string removed = m_watchCodes.Codes()[row];
-    const QString code = QString::fromStdString(removed);
+    const QString code = row >= 0 && row < m_watchCodes.Size() ? QString::fromStdString(m_watchCodes.Codes()[row]) : QString();
     if (!m_watchCodes.Remove(row))
         return;
-    m_quotes.erase(VelWatchList::Key(removed));
-    m_grid->RemoveRow(row);
+    m_table.Records().erase(m_table.Records().begin() + row);
+    if (m_grid)
+        m_grid->RecordRemoved(row);
     m_lastQuoteBody.clear();
     const bool saved = SaveWatchCodes();
     if (m_watchCodes.Empty())
@@ -167,15 +155,19 @@ void CVelQuotePage::RemoveWatchCode(int row)
 
 void CVelQuotePage::MoveWatchCode(int row, int to)
 {
-    if (!m_grid || m_grid->RowCount() != m_watchCodes.Size())
+    if (!m_grid)
         return;
     m_grid->SortBy(-1, KsGridSort::None);
     if (!m_watchCodes.Move(row, to))
         return;
-    // The rows between shift by one towards `row`'s place, so the grid's
-    // rows stay the list's entries.
-    for (int r = std::min(row, to); r <= std::max(row, to); ++r)
-        ShowRow(r);
+    // The records between shift by one towards `row`'s place, as the
+    // list's entries did.
+    std::vector<VelQuoteRecord>& records = m_table.Records();
+    if (row < to)
+        std::rotate(records.begin() + row, records.begin() + row + 1, records.begin() + to + 1);
+    else
+        std::rotate(records.begin() + to, records.begin() + row, records.begin() + row + 1);
+    m_grid->RecordsChanged(std::min(row, to), std::max(row, to));
     m_grid->SelectRow(to);
     m_lastQuoteBody.clear();
     if (!SaveWatchCodes())
@@ -285,43 +277,25 @@ void CVelQuotePage::ApplyQuotes(const std::string& body, bool force)
     // An engine may answer one code twice, under two spellings: a row
     // counts once.
     std::vector<bool> rowUpdated(m_watchCodes.Size());
-    const KsGridCtrl::CellUpdates cellUpdates(*m_grid);
-    for (const EngineApi::QuoteItem& item : items) {
+    std::vector<VelQuoteRecord>& records = m_table.Records();
+    int first = m_watchCodes.Size();
+    int last = -1;
+    for (EngineApi::QuoteItem& item : items) {
         const int row = m_watchCodes.IndexOf(item.code);
         if (row < 0)
             continue;
-        m_quotes[VelWatchList::Key(m_watchCodes.Codes()[row])] = {item, now};
-        ShowRow(row);
+        VelQuoteRecord& record = records[row];
+        record.quoted = true;
+        record.item = std::move(item);
+        record.time = now;
         rowUpdated[row] = true;
+        first = std::min(first, row);
+        last = std::max(last, row);
     }
+    m_grid->RecordsChanged(first, last);
     const auto updated = std::count(rowUpdated.begin(), rowUpdated.end(), true);
     SetStatusLine(QStringLiteral("行情引擎在线 · 自选 %1 支 · 已更新 %2 支")
                       .arg(QString::number(m_watchCodes.Size()), QString::number(updated)));
-}
-
-QStringList CVelQuotePage::QuoteCells(const EngineApi::QuoteItem& item, const QString& time)
-{
-    // Funds trade on a 0.001 grid, so their prices would lose a digit to
-    // the two decimals of shares.
-    const int d = SecurityCode::PriceDecimals(item.code);
-    // A spread needs both sides of the book. At a daily limit one side is
-    // empty and comes as 0 (or not at all), and ask minus bid would then be
-    // the price itself, negated or not.
-    const bool bothSides = item.bid1 > 0 && item.ask1 > 0;
-    return {
-        VelCellFormat::Fixed(item.last, d),
-        VelCellFormat::SignedPercent(item.change_pct),
-        VelCellFormat::Signed(item.change, d),
-        VelCellFormat::Fixed(item.open, d),
-        VelCellFormat::Fixed(item.high, d),
-        VelCellFormat::Fixed(item.low, d),
-        VelCellFormat::Fixed(item.pre_close, d),
-        VelCellFormat::Fixed(item.volume, 0),
-        VelCellFormat::Fixed(item.bid1, d),
-        VelCellFormat::Fixed(item.ask1, d),
-        bothSides ? VelCellFormat::Fixed(item.ask1 - item.bid1, d) : QStringLiteral("--"),
-        time,
-    };
 }
 
 void CVelQuotePage::OnQuery()
@@ -384,7 +358,7 @@ void CVelQuotePage::WatchCodes(const std::vector<std::string>& codes)
 QString CVelQuotePage::SelectedCode() const
 {
     const int row = m_grid ? m_grid->SelectedRow() : -1;
-    return row >= 0 ? m_grid->CellText(row, 0) : QString();
+    return row >= 0 ? QString::fromStdString(m_table.Records()[row].code) : QString();
 }
 
 QString CVelQuotePage::NeighbourCode(const QString& code, int step) const
@@ -408,14 +382,13 @@ void CVelQuotePage::RequestOrder(int row, bool sell)
 {
     if (row < 0 || row >= m_watchCodes.Size())
         return;
-    const std::string& code = m_watchCodes.Codes()[row];
+    const VelQuoteRecord& record = m_table.Records()[row];
     // A row not quoted yet, or quoted without a trade (0), has no price to
     // offer; one quoted offers the last price as its row shows it.
     QString price;
-    const auto quote = m_quotes.find(VelWatchList::Key(code));
-    if (quote != m_quotes.end() && quote->second.item.last > 0)
-        price = VelCellFormat::Fixed(quote->second.item.last, SecurityCode::PriceDecimals(quote->second.item.code));
-    emit OrderRequested(QString::fromStdString(code), sell, price);
+    if (record.quoted && record.item.last > 0)
+        price = VelCellFormat::Fixed(record.item.last, SecurityCode::PriceDecimals(record.item.code));
+    emit OrderRequested(QString::fromStdString(record.code), sell, price);
 }
 
 void CVelQuotePage::FillRowMenu(QMenu& menu, int row)
@@ -453,12 +426,10 @@ void CVelQuotePage::OpenAlert(int row)
 {
     if (row < 0 || row >= m_watchCodes.Size())
         return;
-    const std::string& code = m_watchCodes.Codes()[row];
-    const auto quote = m_quotes.find(VelWatchList::Key(code));
-    const bool quoted = quote != m_quotes.end();
-    auto* dialog = new CVelAlertDlg(this, SecurityCode::Canonical(code),
-                                    quoted ? QString::fromStdString(quote->second.item.name) : QString(),
-                                    quoted ? quote->second.item.last : 0);
+    const VelQuoteRecord& record = m_table.Records()[row];
+    auto* dialog = new CVelAlertDlg(this, SecurityCode::Canonical(record.code),
+                                    record.quoted ? QString::fromStdString(record.item.name) : QString(),
+                                    record.quoted ? record.item.last : 0);
     dialog->setWindowModality(Qt::WindowModal);
     connect(dialog, &QDialog::finished, this, [this, dialog](int result) {
         dialog->deleteLater();
@@ -475,50 +446,6 @@ void CVelQuotePage::OpenAlert(int row)
         RefreshQuotes(true);
     });
     dialog->open();
-}
-
-bool CVelQuotePage::eventFilter(QObject* watched, QEvent* event)
-{
-    if (m_grid && watched == m_grid->View() && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_grid->SelectedRow() >= 0) {
-            RequestHistory(m_grid->SelectedRow());
-            return true;
-        }
-        if (key == Qt::Key_Delete && m_grid->SelectedRow() >= 0) {
-            RemoveWatchCode(m_grid->SelectedRow());
-            return true;
-        }
-    }
-    return KsPageBase::eventFilter(watched, event);
-}
-
-void CVelQuotePage::AppendRow(const QString& code)
-{
-    QStringList cells(kColumnCount);
-    cells[0] = code;
-    m_grid->AddRow(cells);
-}
-
-void CVelQuotePage::ShowRow(int row)
-{
-    const std::string& code = m_watchCodes.Codes()[row];
-    m_grid->SetCellText(row, 0, QString::fromStdString(code));
-    const auto quote = m_quotes.find(VelWatchList::Key(code));
-    if (quote == m_quotes.end()) {
-        for (int column = kNameColumn; column < kColumnCount; ++column) {
-            m_grid->SetCellText(row, column, QString());
-            m_grid->SetCellTrend(row, column, KsRiseFall::Trend::Flat);
-        }
-        return;
-    }
-    const EngineApi::QuoteItem& item = quote->second.item;
-    // An engine that sends no name leaves the column empty.
-    m_grid->SetCellText(row, kNameColumn, QString::fromStdString(item.name));
-    const QStringList cells = QuoteCells(item, quote->second.time);
-    for (int i = 0; i < cells.size(); ++i)
-        m_grid->SetCellText(row, kFirstQuoteColumn + i, cells[i]);
-    VelChangeColors::MarkRow(*m_grid, row, kFirstQuoteColumn, VelChangeColors::QuoteTrends(item));
 }
 
 void CVelQuotePage::SetStatusLine(const QString& text)

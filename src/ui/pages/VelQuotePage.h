@@ -5,11 +5,12 @@
 #include <QStringList>
 
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "api/EngineApi.h"
+#include "ui/kit/KsGridTable.h"
 #include "ui/kit/KsPageBase.h"
+#include "ui/pages/VelQuoteRecord.h"
 #include "ui/pages/VelWatchList.h"
 
 class KsButton;
@@ -76,9 +77,6 @@ public:
     // A save that fails says so in the status bar, here and above.
     void MoveWatchCode(int row, int to);
 
-    // The texts of columns 2 (现价) to 13 (更新) for one item. The spread
-    // (买卖价差) is "--" unless both bid1 and ask1 are above 0.
-    static QStringList QuoteCells(const EngineApi::QuoteItem& item, const QString& time);
     // The status line for a quote request that got no usable answer.
     static QString FailureText(const EngineApi::EngineReply& reply);
 
@@ -88,9 +86,6 @@ signals:
     // The main window opens 交易 with the order form filled in: the code,
     // the side and the last price (empty when the row has none).
     void OrderRequested(const QString& code, bool sell, const QString& price);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void OnQuery();
@@ -104,10 +99,6 @@ private:
     void OpenAlert(int row);
     // The watchlist's codes, then those of the alerts it does not list.
     std::vector<std::string> RequestCodes() const;
-    void AppendRow(const QString& code);
-    // Writes row's cells and trends from its code's quote; a code not quoted
-    // yet shows only itself.
-    void ShowRow(int row);
     void SetStatusLine(const QString& text);
     QString FieldCode() const;
     // "自选保存失败：无法写入配置文件", said instead of the change's own message.
@@ -123,14 +114,10 @@ private:
     KsGridCtrl* m_grid = nullptr;
     QList<KsButton*> m_buttons;
     VelWatchList m_watchCodes;
-    // The last quote of each listed code and the time it came, by the
-    // code's VelWatchList::Key: a row shows it, and what the row's actions
-    // offer and where a move takes it come from here, not from its cells.
-    struct Quoted {
-        EngineApi::QuoteItem item;
-        QString time;
-    };
-    std::unordered_map<std::string, Quoted> m_quotes;
+    // One record per entry of m_watchCodes, in its order: the code and its
+    // last quote. The grid shows them, and what the row's actions offer
+    // comes from here.
+    KsGridTable<VelQuoteRecord> m_table;
     // The body last applied, of the list as it was then; cleared when the
     // list changes, so that the next reply is applied whatever it holds.
     std::string m_lastQuoteBody;

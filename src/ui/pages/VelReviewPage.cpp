@@ -2,40 +2,27 @@
 
 #include <QMenu>
 #include <QPushButton>
-#include <QTreeWidget>
 
-#include "api/SecurityCode.h"
+#include <algorithm>
+
 #include "session/SessionRecord.h"
 #include "ui/kit/KsGridCtrl.h"
 #include "ui/kit/KsStatusBar.h"
 #include "ui/pages/VelCancelConfirm.h"
-#include "ui/pages/VelCellFormat.h"
 #include "ui/pages/VelGridColumnsKept.h"
 #include "ui/pages/VelOrderCancel.h"
+#include "ui/pages/VelOrderColumns.h"
 #include "ui/pages/VelProgressText.h"
 #include "ui/requests/VelRequests.h"
 #include "ui/res/ResourceIds.h"
 
 namespace {
 
-constexpr VelGridColumn kColumns[] = {
-    {"委托时间", Qt::AlignLeft, 140}, {"代码", Qt::AlignLeft, 96},      {"方向", Qt::AlignLeft, 60},
-    {"价格类型", Qt::AlignLeft, 72},  {"委托价", Qt::AlignRight, 80},   {"数量", Qt::AlignRight, 76},
-    {"金额", Qt::AlignRight, 100},    {"状态", Qt::AlignLeft, 80},      {"成交数量", Qt::AlignRight, 76},
-    {"成交均价", Qt::AlignRight, 80},
-};
-constexpr int kCodeColumn = 1;
-constexpr int kSideColumn = 2;
-constexpr int kQtyColumn = 5;
-constexpr int kFilledQtyColumn = 8;
-constexpr int kAvgPriceColumn = 9;
-
 constexpr VelCounterTablePage::Description kDescription = {
     IDD_REVIEW_PAGE,
     IDC_REVIEW_REFRESH,
     IDC_REVIEW_SUMMARY,
     IDC_REVIEW_GRID,
-    kColumns,
     CounterApi::Request::Orders,
     "暂无委托记录：登录柜台后点“刷新记录”",
     "离线体验模式：未登录柜台，无委托记录",
@@ -45,7 +32,8 @@ constexpr VelCounterTablePage::Description kDescription = {
 
 } // namespace
 
-CVelReviewPage::CVelReviewPage(QWidget* parent) : VelCounterTablePage(parent, kDescription)
+CVelReviewPage::CVelReviewPage(QWidget* parent)
+    : VelCounterTablePage(parent, kDescription, m_table), m_table(VelOrderColumns::Table())
 {
     OnInitDialog();
     if (KsGridCtrl* grid = Grid()) {
@@ -65,11 +53,11 @@ bool CVelReviewPage::OnInitDialog()
         });
     if (KsGridCtrl* grid = Grid()) {
         // Counters that send no fills get no columns for them.
-        grid->View()->setColumnHidden(kFilledQtyColumn, true);
-        grid->View()->setColumnHidden(kAvgPriceColumn, true);
-        connect(grid->View(), &QTreeWidget::itemSelectionChanged, this, &CVelReviewPage::FollowSelection);
-        connect(grid->View(), &QTreeWidget::itemDoubleClicked, this, [this, grid](QTreeWidgetItem* item) {
-            if (const CounterApi::OrderRecord* order = CancellableAt(grid->View()->indexOfTopLevelItem(item)))
+        grid->SetColumnOmitted(VelOrderColumns::kFilledQty, true);
+        grid->SetColumnOmitted(VelOrderColumns::kAvgPrice, true);
+        connect(grid, &KsGridCtrl::SelectionChanged, this, &CVelReviewPage::FollowSelection);
+        connect(grid, &KsGridCtrl::RowDoubleClicked, this, [this](int row) {
+            if (const CounterApi::OrderRecord* order = CancellableAt(row))
                 AskToCancel(*order);
         });
         connect(grid, &KsGridCtrl::ContextMenuRequested, this, &CVelReviewPage::OfferInMenu);
@@ -85,60 +73,29 @@ NetRequest CVelReviewPage::Query(const SessionRecord& session) const
 
 void CVelReviewPage::ShowAnswer(const std::string& body, const SessionRecord& session)
 {
-    m_orders = CounterApi::ReadOrders(body);
-    QList<QStringList> rows;
-    bool fills = false;
-    for (const CounterApi::OrderRecord& order : m_orders) {
-        rows.append(OrderCells(order));
-        fills = fills || order.has_fills;
-    }
-    if (!ShowRows(rows))
+    std::vector<CounterApi::OrderRecord>& orders = m_table.Records();
+    orders = CounterApi::ReadOrders(body);
+    const bool fills =
+        std::any_of(orders.begin(), orders.end(), [](const CounterApi::OrderRecord& order) { return order.has_fills; });
+    if (!Grid())
         return;
-    // The side takes the rising colour for a purchase and the falling one
-    // for a sale (with 不着色 the grid keeps both plain).
-    for (int row = 0; row < int(rows.size()); ++row) {
-        const bool buy = rows[row][kSideColumn] == QStringLiteral("买入");
-        Grid()->SetCellTrend(row, kSideColumn, buy ? KsRiseFall::Trend::Rising : KsRiseFall::Trend::Falling);
-    }
-    Grid()->View()->setColumnHidden(kFilledQtyColumn, !fills);
-    Grid()->View()->setColumnHidden(kAvgPriceColumn, !fills);
+    Grid()->RecordsReset();
+    Grid()->SetColumnOmitted(VelOrderColumns::kFilledQty, !fills);
+    Grid()->SetColumnOmitted(VelOrderColumns::kAvgPrice, !fills);
     // The counter has answered for a logged-in account: an empty table now
     // means no orders, not a missing login.
     Grid()->SetEmptyText(QStringLiteral("暂无委托记录"));
     FollowSelection();
     SetSummary(QStringLiteral("共 %1 条委托记录（账号 %2）")
-                   .arg(QString::number(rows.size()), QString::fromStdString(session.Account)));
-}
-
-QStringList CVelReviewPage::OrderCells(const CounterApi::OrderRecord& order)
-{
-    // A fund trades on the 0.001 grid; its prices keep that digit.
-    const int decimals = SecurityCode::PriceDecimals(order.code);
-    QStringList cells = {
-        QString::fromStdString(order.time),
-        QString::fromStdString(order.code),
-        order.IsSell() ? QStringLiteral("卖出") : QStringLiteral("买入"),
-        order.IsMarket() ? QStringLiteral("市价") : QStringLiteral("限价"),
-        VelCellFormat::Fixed(order.price, decimals),
-        QString::fromStdString(order.qty),
-        VelCellFormat::Fixed(order.amount, 2),
-        QString::fromStdString(order.status),
-        QString(),
-        QString(),
-    };
-    if (order.has_fills) {
-        cells[kFilledQtyColumn] = VelCellFormat::Fixed(order.filled_qty, 0);
-        if (order.filled_qty > 0)
-            cells[kAvgPriceColumn] = VelCellFormat::Fixed(order.avg_price, decimals);
-    }
-    return cells;
+                   .arg(QString::number(orders.size()), QString::fromStdString(session.Account)));
 }
 
 const CounterApi::OrderRecord* CVelReviewPage::CancellableAt(int row) const
 {
-    if (row < 0 || row >= static_cast<int>(m_orders.size()) || !VelOrderCancel::IsOffered(m_orders[row]))
+    const std::vector<CounterApi::OrderRecord>& orders = m_table.Records();
+    if (row < 0 || row >= static_cast<int>(orders.size()) || !VelOrderCancel::IsOffered(orders[row]))
         return nullptr;
-    return &m_orders[row];
+    return &orders[row];
 }
 
 void CVelReviewPage::FollowSelection()
@@ -149,16 +106,20 @@ void CVelReviewPage::FollowSelection()
 
 void CVelReviewPage::OfferInMenu(QMenu& menu, int row)
 {
-    const CounterApi::OrderRecord* order = CancellableAt(row);
-    if (!order)
+    const std::vector<CounterApi::OrderRecord>& orders = m_table.Records();
+    if (row < 0 || row >= static_cast<int>(orders.size()))
         return;
-    menu.addAction(QStringLiteral("撤单"), this, [this, copy = *order] { AskToCancel(copy); });
+    const QString code = QString::fromStdString(orders[row].code);
+    if (!code.isEmpty())
+        menu.addAction(QStringLiteral("查看K线"), this, [this, code] { emit HistoryRequested(code); });
+    if (const CounterApi::OrderRecord* order = CancellableAt(row))
+        menu.addAction(QStringLiteral("撤单"), this, [this, copy = *order] { AskToCancel(copy); });
 }
 
 void CVelReviewPage::AskToCancel(const CounterApi::OrderRecord& order)
 {
-    const QStringList cells = OrderCells(order);
-    auto* confirm = new VelCancelConfirm(this, cells[kCodeColumn], cells[kSideColumn], cells[kQtyColumn]);
+    auto* confirm = new VelCancelConfirm(this, QString::fromStdString(order.code), VelOrderColumns::SideText(order),
+                                         QString::fromStdString(order.qty));
     connect(confirm, &QDialog::finished, this, [this, confirm, order] {
         confirm->deleteLater();
         if (confirm->Confirmed())

@@ -1,10 +1,9 @@
 #pragma once
 
-#include <QStringList>
-
 #include <vector>
 
 #include "api/CounterApi.h"
+#include "ui/kit/KsGridTable.h"
 #include "ui/pages/VelCounterTablePage.h"
 
 class QMenu;
@@ -14,6 +13,7 @@ class QPushButton;
 // one row each, reloaded on every activation and on 刷新记录. A resting
 // order can be withdrawn with 撤单, from the row's context menu or by a
 // double click on it, each after one confirmation; the list then reloads.
+// The menu's 查看K线 opens the security of the row on 合约.
 class CVelReviewPage final : public VelCounterTablePage {
     Q_OBJECT
 public:
@@ -23,10 +23,9 @@ public:
     // columns and the grid's double click and context menu.
     bool OnInitDialog() override;
 
-    // The ten cells of one order, in column order: the eight of every
-    // counter, then 成交数量 and 成交均价, empty when the counter sends no
-    // fills (and 成交均价 also while nothing has filled).
-    static QStringList OrderCells(const CounterApi::OrderRecord& order);
+signals:
+    // The row menu's 查看K线 for the order of code.
+    void HistoryRequested(const QString& code);
 
 protected:
     NetRequest Query(const SessionRecord& session) const override;
@@ -43,6 +42,7 @@ private:
     void SendCancel(const CounterApi::OrderRecord& order);
 
     QPushButton* m_cancel = nullptr;
-    // The orders of the rows shown, row by row.
-    std::vector<CounterApi::OrderRecord> m_orders;
+    // The orders of the last answer, one row each; a row's actions take
+    // the row's own order, however the grid sorts them.
+    KsGridTable<CounterApi::OrderRecord> m_table;
 };

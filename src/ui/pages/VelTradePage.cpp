@@ -109,7 +109,8 @@ bool CVelTradePage::OnInitDialog()
     }
     if (m_price)
         m_price->installEventFilter(this);
-    connect(m_depth, &VelDepthPanel::PriceChosen, this, [this](const QString& price) { SetFieldText(m_price, price); });
+    connect(m_depth, &VelDepthPanel::PriceChosen, this,
+            [this](const QString& price, bool) { SetFieldText(m_price, price); });
 
     LayOutControls();
     return true;
@@ -285,10 +286,8 @@ void CVelTradePage::OnBook(const QString& code, const EngineApi::EngineReply& re
     std::vector<EngineApi::QuoteItem> items;
     if (reply.kind == EngineApi::EngineReply::Answered)
         EngineApi::ReadQuoteItems(reply.body, items);
-    const auto item = std::find_if(items.begin(), items.end(), [&canonical](const EngineApi::QuoteItem& q) {
-        return SecurityCode::Canonical(q.code) == canonical;
-    });
-    if (item == items.end()) {
+    const EngineApi::QuoteItem* item = EngineApi::FindQuoteItem(items, canonical);
+    if (!item) {
         // No book is better than a stale one to trade on.
         m_book.reset();
         m_depth->ClearBook();

@@ -9,7 +9,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include "ui/platform/DialogItem.h"
 #include "ui/platform/DialogPushButton.h"
@@ -106,7 +106,6 @@ QWidget* MakeComboBox(const DialogControl& c, QWidget* parent)
 QWidget* MakeListView(const DialogControl& c, QWidget* parent)
 {
     auto* view = new DialogListView(parent);
-    view->setColumnCount(0);
     view->setRootIsDecorated(false);
     view->setItemsExpandable(false);
     view->setUniformRowHeights(true);

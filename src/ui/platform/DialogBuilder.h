@@ -5,13 +5,13 @@
 #include <QSize>
 
 struct DialogTemplate;
-class QTreeWidget;
+class QTreeView;
 class QWidget;
 
-// The widget a "SysListView32" control becomes: a QTreeWidget in report form
-// (no columns, no tree decoration, one top-level item per row). KsGridCtrl
-// attaches to it.
-using DialogListView = QTreeWidget;
+// The widget a "SysListView32" control becomes: a QTreeView in report form
+// (no model yet, no tree decoration). KsGridCtrl attaches to it and gives
+// it the model of its page's records.
+using DialogListView = QTreeView;
 
 // Creates the controls of a dialog template on a window, in template order.
 //

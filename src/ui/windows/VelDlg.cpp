@@ -298,17 +298,27 @@ void CVelDlg::LinkPage(int index)
     if (index == VelSection::Quote) {
         auto* quotes = static_cast<CVelQuotePage*>(m_pages[index]);
         connect(quotes, &CVelQuotePage::HistoryRequested, m_hotkeys, &CVelHotkeys::OpenChart);
-        connect(quotes, &CVelQuotePage::OrderRequested, this,
-                [this](const QString& code, bool sell, const QString& price) {
-                    static_cast<CVelTradePage*>(Page(VelSection::Trade))->Prefill(code, sell, price);
-                    SelectSection(VelSection::Trade);
-                });
+        connect(quotes, &CVelQuotePage::OrderRequested, this, &CVelDlg::OpenOrder);
+    }
+    if (index == VelSection::Review) {
+        auto* review = static_cast<CVelReviewPage*>(m_pages[index]);
+        connect(review, &CVelReviewPage::HistoryRequested, m_hotkeys, &CVelHotkeys::OpenChart);
+    }
+    if (index == VelSection::Contract) {
+        auto* contract = static_cast<CVelContractPage*>(m_pages[index]);
+        connect(contract, &CVelContractPage::OrderRequested, this, &CVelDlg::OpenOrder);
     }
     if (index == VelSection::Settings) {
         auto* settings = static_cast<CVelSettingsPage*>(m_pages[index]);
         connect(settings, &CVelSettingsPage::SwitchAccountAsked, m_relogin, &CVelRelogin::SwitchAccount);
         connect(settings, &CVelSettingsPage::LogOutAsked, m_relogin, &CVelRelogin::LogOut);
     }
+}
+
+void CVelDlg::OpenOrder(const QString& code, bool sell, const QString& price)
+{
+    static_cast<CVelTradePage*>(Page(VelSection::Trade))->Prefill(code, sell, price);
+    SelectSection(VelSection::Trade);
 }
 
 void CVelDlg::LayoutChildren(int w, int h)

@@ -126,9 +126,12 @@ private:
     void CreateChildren();
     // Links the page of section index, just built, to the pages it works
     // with: a watchlist row asks for its history and the 合约 section opens on
-    // it; a saved refresh setting reaches the watchlist; 设置's account
-    // buttons reach the login again.
+    // it; an order asked for on the watchlist or on 合约 opens 交易; a saved
+    // refresh setting reaches the watchlist; 设置's account buttons reach the
+    // login again.
     void LinkPage(int index);
+    // 交易 shown with its form filled for an order a page asked for.
+    void OpenOrder(const QString& code, bool sell, const QString& price);
     void LayoutChildren(int w, int h);
     // The cards shown or hidden and the fold button's arrow, as m_sideCards says.
     // Puts the theme a write of UiTheme chose into effect, when it is

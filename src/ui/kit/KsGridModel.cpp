@@ -1,0 +1,157 @@
+#include "ui/kit/KsGridModel.h"
+
+#include "ui/kit/KsGridRecords.h"
+
+#include <algorithm>
+#include <numeric>
+#include <vector>
+
+KsGridModel::KsGridModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void KsGridModel::SetRecords(const KsGridRecords* records)
+{
+    beginResetModel();
+    m_records = records;
+    Unsorted();
+    endResetModel();
+}
+
+void KsGridModel::Reset()
+{
+    beginResetModel();
+    Unsorted();
+    endResetModel();
+}
+
+void KsGridModel::Unsorted()
+{
+    m_sorted = false;
+    m_order.resize(m_records ? m_records->Count() : 0);
+    std::iota(m_order.begin(), m_order.end(), 0);
+    m_positions = m_order;
+}
+
+void KsGridModel::IndexPositions()
+{
+    m_positions.resize(m_order.size());
+    for (int position = 0; position < m_order.size(); ++position)
+        m_positions[m_order[position]] = position;
+}
+
+void KsGridModel::Inserted(int record)
+{
+    const int count = static_cast<int>(m_order.size());
+    if (record < 0 || record > count)
+        return;
+    // In their own order the new row stands where the record does.
+    const int position = m_sorted ? count : record;
+    beginInsertRows({}, position, position);
+    for (int& shown : m_order) {
+        if (shown >= record)
+            ++shown;
+    }
+    m_order.insert(position, record);
+    IndexPositions();
+    endInsertRows();
+}
+
+void KsGridModel::Removed(int record)
+{
+    const int position = Position(record);
+    if (position < 0)
+        return;
+    beginRemoveRows({}, position, position);
+    m_order.removeAt(position);
+    for (int& shown : m_order) {
+        if (shown > record)
+            --shown;
+    }
+    IndexPositions();
+    endRemoveRows();
+}
+
+void KsGridModel::Changed(int first, int last)
+{
+    int top = -1;
+    int bottom = -1;
+    for (int record = std::max(first, 0); record <= last && record < m_positions.size(); ++record) {
+        const int position = m_positions[record];
+        top = top < 0 ? position : std::min(top, position);
+        bottom = std::max(bottom, position);
+    }
+    if (top >= 0)
+        emit dataChanged(index(top, 0), index(bottom, columnCount() - 1));
+}
+
+void KsGridModel::Arrange(int column, KsGridSort direction)
+{
+    std::vector<KsGridSortKey> keys;
+    if (direction != KsGridSort::None && column >= 0 && column < columnCount()) {
+        keys.reserve(m_order.size());
+        for (int record = 0; record < m_order.size(); ++record)
+            keys.push_back(m_records->SortKey(record, column));
+    } else {
+        keys.resize(m_order.size());
+        direction = KsGridSort::None;
+    }
+    const QList<int> order = KsGridSortOrder::Arrange(keys, direction);
+    m_sorted = direction != KsGridSort::None;
+    if (order == m_order)
+        return;
+
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QList<int> before = m_order;
+    m_order = order;
+    IndexPositions();
+    const QModelIndexList persistent = persistentIndexList();
+    QModelIndexList moved;
+    moved.reserve(persistent.size());
+    for (const QModelIndex& old : persistent)
+        moved.append(index(m_positions[before[old.row()]], old.column()));
+    changePersistentIndexList(persistent, moved);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+int KsGridModel::Record(int position) const
+{
+    return position >= 0 && position < m_order.size() ? m_order[position] : -1;
+}
+
+int KsGridModel::Position(int record) const
+{
+    return record >= 0 && record < m_positions.size() ? m_positions[record] : -1;
+}
+
+int KsGridModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_order.size());
+}
+
+int KsGridModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() || !m_records ? 0 : m_records->ColumnCount();
+}
+
+QVariant KsGridModel::data(const QModelIndex& index, int role) const
+{
+    const int record = Record(index.row());
+    // A record the page has already taken away, before it says so.
+    if (record < 0 || record >= m_records->Count() || index.column() >= columnCount())
+        return {};
+    if (role == Qt::DisplayRole)
+        return m_records->Text(record, index.column());
+    if (role == kTrendRole)
+        return static_cast<int>(m_records->Trend(record, index.column()));
+    return {};
+}
+
+QVariant KsGridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= columnCount())
+        return {};
+    if (role == Qt::DisplayRole)
+        return m_records->Heading(section);
+    if (role == Qt::TextAlignmentRole)
+        return static_cast<int>((m_records->Alignment(section) & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter);
+    return {};
+}
