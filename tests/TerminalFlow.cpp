@@ -113,12 +113,28 @@ std::string TerminalFlow::SimToken(const std::string& user, const std::string& p
     return reply ? nlohmann::json::parse(reply->body).value("token", "") : "";
 }
 
-bool TerminalFlow::SimMarketBuy(const std::string& user, const std::string& token, const std::string& code) const
+namespace {
+
+bool SimBuy(const SimProcess& sim, const std::string& user, const std::string& token, const std::string& code,
+            const std::string& priceType, const std::string& price)
 {
-    httplib::Client counter("127.0.0.1", m_sim.CounterPort());
+    httplib::Client counter("127.0.0.1", sim.CounterPort());
     const auto reply = counter.Post("/api/order.php",
                                     "action=place&user=" + user + "&token=" + token + "&code=" + code +
-                                        "&side=buy&price_type=market&price=0&qty=100",
+                                        "&side=buy&price_type=" + priceType + "&price=" + price + "&qty=100",
                                     "application/x-www-form-urlencoded");
     return reply && nlohmann::json::parse(reply->body).value("ok", false);
+}
+
+} // namespace
+
+bool TerminalFlow::SimMarketBuy(const std::string& user, const std::string& token, const std::string& code) const
+{
+    return SimBuy(m_sim, user, token, code, "market", "0");
+}
+
+bool TerminalFlow::SimLimitBuy(const std::string& user, const std::string& token, const std::string& code,
+                               const std::string& limit) const
+{
+    return SimBuy(m_sim, user, token, code, "limit", limit);
 }
