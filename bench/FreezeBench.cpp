@@ -1,9 +1,12 @@
 // How long the window stands still while the counter is slow: the longest
-// gap between two events of a 10 ms timer on the user-interface thread
+// gap between two events of a 1 ms timer on the user-interface thread
 // while the counter takes 5 s to answer an order and the engine 1.5 s for
 // each quote, from the click on 提交委托 until its answer is shown. The
 // yardstick, in the same run, is the same order sent the blocking way on
 // that thread, where the window stands still for the whole request.
+#include "EventsUntil.h"
+#include "GapMeter.h"
+
 #include "api/CounterApi.h"
 #include "net/HttpClient.h"
 #include "session/ConfigStore.h"
@@ -15,8 +18,6 @@
 #include "ui/windows/VelDlg.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -59,28 +60,6 @@ struct SlowPeers {
     }
 };
 
-// The longest time between two firings of a 10 ms timer while it runs.
-// Its firings are also what wakes the waiting loops below, so they sleep
-// between events instead of spinning beside the window they measure.
-class GapMeter {
-public:
-    GapMeter()
-    {
-        m_timer.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            m_longest = std::max(m_longest, m_since.restart());
-        });
-        m_since.start();
-        m_timer.start(10);
-    }
-    double LongestMs() const { return double(m_longest); }
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_since;
-    qint64 m_longest = 0;
-};
-
 QPushButton* FindButton(QWidget* page, const QString& text)
 {
     for (QPushButton* button : page->findChildren<QPushButton*>())
@@ -111,10 +90,7 @@ double TerminalGapMs(benchmark::State& state)
     for (QLabel* label : page->findChildren<QLabel*>())
         if (label->text() == inProgress)
             result = label;
-    QDeadlineTimer deadline(kOrderDelayMs * 3);
-    while (result && result->text() == inProgress && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    if (result && result->text() == inProgress)
+    if (result && !EventsUntil([&] { return result->text() != inProgress; }, kOrderDelayMs * 3))
         state.SkipWithError("the order's answer was never shown");
     return meter.LongestMs();
 }
@@ -126,11 +102,8 @@ double BlockingGapMs()
     const NetRequest request = CounterApi::PlaceOrderRequest(SessionRecord::Instance(), ticket);
     GapMeter meter;
     QTimer::singleShot(0, [&] { HttpFetch(request); });
-    QElapsedTimer since;
-    since.start();
     // The timer fires once more after the request has returned.
-    while (since.elapsed() < kOrderDelayMs + 100)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    EventsUntil([] { return false; }, kOrderDelayMs + 100);
     return meter.LongestMs();
 }
 

@@ -7,6 +7,8 @@
 // of 14 columns in a QTableView that a QVBoxLayout sizes, resized in the
 // same steps. Five rounds of each; median, least and most.
 #include "EngineRecording.h"
+#include "EventsUntil.h"
+#include "GapMeter.h"
 #include "PaintCounter.h"
 #include "SteadyEngine.h"
 
@@ -20,19 +22,15 @@
 #include "ui/windows/VelDlg.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -44,50 +42,19 @@ constexpr int kRounds = 5;
 constexpr QSize kFrom{1240, 760};
 constexpr QSize kTo{1920, 1080};
 
-// The longest time between two firings of a 1 ms timer while it runs; its
-// firings also wake the waiting loops below.
-class GapMeter {
-public:
-    GapMeter()
-    {
-        m_timer.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            m_longest = std::max(m_longest, m_since.nsecsElapsed());
-            m_since.restart();
-        });
-        m_since.start();
-        m_timer.start(1);
-    }
-    double LongestMs() const { return double(m_longest) / 1e6; }
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_since;
-    qint64 m_longest = 0;
-};
-
-// Handles events until done() holds; false when it did not within 5 s.
-bool Until(const std::function<bool()>& done)
-{
-    QDeadlineTimer deadline(5000);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
-    return done();
-}
-
 // The 20 steps on `window`, each waited out until it has painted again.
 double ResizeGapMs(QWidget& window, const PaintCounter& paints)
 {
     window.resize(kFrom);
     const int before = paints.Count();
-    Until([&] { return paints.Count() > before; });
+    EventsUntil([&] { return paints.Count() > before; });
     GapMeter meter;
     for (int step = 1; step <= kSteps; ++step) {
         const QSize size(kFrom.width() + (kTo.width() - kFrom.width()) * step / kSteps,
                          kFrom.height() + (kTo.height() - kFrom.height()) * step / kSteps);
         const int painted = paints.Count();
         window.resize(size);
-        if (!Until([&] { return paints.Count() > painted; }))
+        if (!EventsUntil([&] { return paints.Count() > painted; }))
             return -1;
     }
     return meter.LongestMs();
@@ -127,7 +94,7 @@ void BM_LiveResizeWith2000Codes(benchmark::State& state)
     }
     KsGridCtrl* grid = KsGridCtrl::FromWindow(window->Page(0)->Item(IDC_QUOTE_GRID));
     // The opening refresh has filled the last row's price.
-    if (!grid || !Until([&] { return grid->RowCount() == kCodes && !grid->CellText(kCodes - 1, 2).isEmpty()
+    if (!grid || !EventsUntil([&] { return grid->RowCount() == kCodes && !grid->CellText(kCodes - 1, 2).isEmpty()
                                    && grid->CellText(kCodes - 1, 2) != QStringLiteral("--"); })) {
         state.SkipWithError("the watchlist was not filled");
         return;

@@ -6,12 +6,22 @@
 // burst, against the peer: a plain program that checks the same 40 wrong
 // passwords on 4 threads (as many as the simulator's pool) and nothing else.
 //
-// RightLoginDuringFortyWrongOnes/addresses:N: the time of the right
-// password from 127.0.0.1, sent once the 40 are all on their way, against
-// the same login on the idle simulator a moment before. From 1 address (a
-// guesser: after 5 failures the rest are turned away unchecked, and the
-// waiting logins are served by address in turn) and from 40 (every one is
-// checked, 4 at a time, and the right one waits its turn behind them).
+// RightLoginDuringFortyWrongOnes/addresses:N/known:K: the time of the right
+// password, sent once the 40 are all on their way, against the same login
+// on the idle simulator a moment before. From 1 address (a guesser: after 5
+// failures the rest are turned away unchecked, and the waiting logins are
+// served by address in turn) and from 40 (every one is checked, 4 at a
+// time). With known:1 the right login comes from 127.0.0.1, where the
+// account has just logged in, so it is checked before the 40; with known:0
+// from an address it never used, which waits its turn among the 40 new ones.
+//
+// RightLoginFromANewAddressDuringAnAttack: 40 addresses keep a wrong login
+// each in flight (each for an account name of its own, so that only the
+// address's own count slows them), and once every one has been refused at
+// least once, 5 right logins come one after another, each from an address
+// never seen before: the median and the longest, against the same login on
+// the idle simulator. Those addresses have no failures, so their logins are
+// checked before the attackers' waiting ones.
 //
 // UnknownAccountAgainstKnown: a wrong login for an account that does not
 // exist against one for an account that does, on the idle simulator (the
@@ -27,6 +37,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -166,6 +177,7 @@ void BM_MemoryOfFortyWrongLogins(benchmark::State& state)
 
 void BM_RightLoginDuringFortyWrongOnes(benchmark::State& state)
 {
+    const bool known = state.range(1) != 0;
     double idleMs = 0, loadedMs = 0;
     for (auto _ : state) {
         SimProcess sim(SimBinary());
@@ -176,7 +188,8 @@ void BM_RightLoginDuringFortyWrongOnes(benchmark::State& state)
         TimedLogin(sim.CounterPort(), sim.DemoUser(), sim.DemoPassword(), "登录成功", right);
         idleMs = TimedLogin(sim.CounterPort(), sim.DemoUser(), sim.DemoPassword(), "登录成功", right);
         const std::vector<int> burst = SendBurst(sim.CounterPort(), sim.DemoUser(), static_cast<int>(state.range(0)));
-        loadedMs = TimedLogin(sim.CounterPort(), sim.DemoUser(), sim.DemoPassword(), "登录成功", right);
+        loadedMs = TimedLogin(sim.CounterPort(), sim.DemoUser(), sim.DemoPassword(), "登录成功", right,
+                              known ? "127.0.0.1" : "127.0.1.1");
         if (!Refused(burst) || !right) {
             state.SkipWithError("a login was not answered as it should be");
             return;
@@ -185,6 +198,61 @@ void BM_RightLoginDuringFortyWrongOnes(benchmark::State& state)
     state.counters["idle_ms"] = idleMs;
     state.counters["during_burst_ms"] = loadedMs;
     state.counters["ratio"] = idleMs > 0 ? loadedMs / idleMs : 0;
+}
+
+void BM_RightLoginFromANewAddressDuringAnAttack(benchmark::State& state)
+{
+    constexpr int kRight = 5;
+    double idleMs = 0, medianMs = 0, longestMs = 0;
+    for (auto _ : state) {
+        SimProcess sim(SimBinary());
+        if (!Start(sim, state))
+            return;
+        const int port = sim.CounterPort();
+        bool right = true;
+        TimedLogin(port, sim.DemoUser(), sim.DemoPassword(), "登录成功", right, "127.0.2.1");
+        idleMs = TimedLogin(port, sim.DemoUser(), sim.DemoPassword(), "登录成功", right, "127.0.2.2");
+
+        std::atomic<bool> stop = false;
+        std::atomic<int> unanswered = kBurst; // attackers not yet refused once
+        std::atomic<bool> refused = true;
+        std::vector<std::thread> attackers;
+        for (int a = 0; a < kBurst; ++a) {
+            attackers.emplace_back([&, a] {
+                const std::string source = "127.0.0." + std::to_string(10 + a);
+                for (int k = 0; !stop; ++k) {
+                    const std::string msg = Msg(RawExchange(port, LoginRequest("guess" + std::to_string(a) + "x" +
+                                                                                  std::to_string(k), "wrong"),
+                                                            source));
+                    if (msg != "账号或密码错误" && msg.rfind("登录失败次数过多", 0) != 0)
+                        refused = false;
+                    if (k == 0)
+                        --unanswered;
+                }
+            });
+        }
+        const auto deadline = Clock::now() + std::chrono::seconds(60);
+        while (unanswered > 0 && Clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::vector<double> times;
+        for (int i = 0; i < kRight && unanswered == 0; ++i)
+            times.push_back(TimedLogin(port, sim.DemoUser(), sim.DemoPassword(), "登录成功", right,
+                                       "127.0.1." + std::to_string(10 + i)));
+        stop = true;
+        for (std::thread& t : attackers)
+            t.join();
+        if (times.size() != kRight || !refused || !right) {
+            state.SkipWithError("a login was not answered as it should be");
+            return;
+        }
+        std::sort(times.begin(), times.end());
+        medianMs = times[kRight / 2];
+        longestMs = times.back();
+    }
+    state.counters["idle_ms"] = idleMs;
+    state.counters["median_ms"] = medianMs;
+    state.counters["longest_ms"] = longestMs;
+    state.counters["ratio"] = idleMs > 0 ? medianMs / idleMs : 0;
 }
 
 void BM_UnknownAccountAgainstKnown(benchmark::State& state)
@@ -220,11 +288,13 @@ void BM_UnknownAccountAgainstKnown(benchmark::State& state)
 
 BENCHMARK(BM_MemoryOfFortyWrongLogins)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_RightLoginDuringFortyWrongOnes)
-    ->ArgName("addresses")
-    ->Arg(1)
-    ->Arg(kBurst)
+    ->ArgNames({"addresses", "known"})
+    ->Args({1, 1})
+    ->Args({kBurst, 1})
+    ->Args({kBurst, 0})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->UseRealTime();
+BENCHMARK(BM_RightLoginFromANewAddressDuringAnAttack)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_UnknownAccountAgainstKnown)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK_MAIN();

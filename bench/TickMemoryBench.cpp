@@ -1,13 +1,16 @@
 // Resident memory of the terminal over an hour's worth of ticks, fast
-// forward: the real main window, on its watchlist of 500 codes, gets its
+// forward: the real main window, on its watchlist of 2000 codes, gets its
 // one-second timer event 3600 times in a row, each followed by its reply
 // and the event loop's paint. Its loopback engine plays back three replies
 // velmora-sim gave a second apart, in turn, so every tick reads a moved
 // market and sets its cells, as every second of a trading hour does.
-// Resident memory after the window first showed is the reference; after the
-// hour it should not have grown. The figure after the first minute is
-// reported too: the first moved market fills 6000 empty cells and warms
-// the font and glyph caches, which the hour should not add to.
+// Resident memory after the window first showed is the reference; it is
+// read again every minute (60 ticks) from the end of the first on, and the
+// figure is the largest of those readings, so that growth which a later
+// reading hides (a reply in flight, freed again) still shows. The first
+// minute is left out of the readings, and reported alone: the first moved
+// market fills 24000 empty cells and warms the font and glyph caches,
+// which the hour should not add to.
 //
 // VELMORA_BENCH_TICKS sets the number of ticks (default 3600).
 #include "EngineRecording.h"
@@ -28,13 +31,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
 
 namespace {
 
-constexpr int kCodes = 500;
+constexpr int kCodes = 2000;
 constexpr int kTickMs = 1000;
 constexpr int kMinute = 60;
 
@@ -42,7 +46,8 @@ int Ticks()
 {
     const char* text = std::getenv("VELMORA_BENCH_TICKS");
     const int ticks = text ? std::atoi(text) : 0;
-    return ticks > 0 ? ticks : 3600;
+    // Two minutes at least: the first is left out of the readings.
+    return std::max(ticks > 0 ? ticks : 3600, 2 * kMinute);
 }
 
 double ResidentMiB()
@@ -113,6 +118,7 @@ void BM_HourOfTicksMemory(benchmark::State& state)
         }
         const double startMiB = ResidentMiB();
         double minuteMiB = startMiB;
+        double largestMiB = 0;
         for (int i = 0; i < ticks; ++i) {
             QTimerEvent tick(timerId);
             QCoreApplication::sendEvent(&window, &tick);
@@ -123,8 +129,13 @@ void BM_HourOfTicksMemory(benchmark::State& state)
                 state.SkipWithError("a watchlist refresh got no reply within 10 s");
                 return;
             }
+            if ((i + 1) % kMinute != 0)
+                continue;
+            const double reading = ResidentMiB();
             if (i + 1 == kMinute)
-                minuteMiB = ResidentMiB();
+                minuteMiB = reading;
+            else
+                largestMiB = std::max(largestMiB, reading);
         }
         const double afterMiB = ResidentMiB();
         if (!window.EngineStatus().Online() || engine.QuoteRequests() < ticks) {
@@ -135,7 +146,8 @@ void BM_HourOfTicksMemory(benchmark::State& state)
         state.counters["start_rss_mib"] = startMiB;
         state.counters["minute_rss_mib"] = minuteMiB;
         state.counters["after_rss_mib"] = afterMiB;
-        state.counters["ratio"] = afterMiB / startMiB;
+        state.counters["largest_rss_mib"] = largestMiB;
+        state.counters["ratio"] = largestMiB / startMiB;
     }
 }
 

@@ -42,7 +42,7 @@ if(TARGET velmora_test_support)
     add_dependencies(TickMemoryBench velmora-sim)
 
     add_executable(ResizeBench ResizeBench.cpp)
-    target_link_libraries(ResizeBench PRIVATE velmora_qt_bench_main velmora_bench_engine velmora_ui Qt6::Test benchmark::benchmark)
+    target_link_libraries(ResizeBench PRIVATE velmora_qt_bench_main velmora_bench_engine velmora_bench_frames velmora_ui Qt6::Test benchmark::benchmark)
     target_compile_definitions(ResizeBench PRIVATE VELMORA_SIM_PATH="$<TARGET_FILE:velmora-sim>")
     add_dependencies(ResizeBench velmora-sim)
 endif()

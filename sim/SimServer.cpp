@@ -53,6 +53,7 @@ SimServer::SimServer(Market& market, Counter& counter, const SecurityListing& li
       m_logStatus(settings.logStatus),
       m_io(static_cast<int>(IoThreads())),
       m_keepRunning(boost::asio::make_work_guard(m_io)),
+      m_workers(settings.loginsAtOnce + kOtherRouteThreads),
       m_engine(
           m_io, m_workers,
           [this](const SimRequest& req, SimResponse& res) { Serve(m_engineRoutes, "engine", false, req, res); },

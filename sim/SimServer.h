@@ -30,7 +30,12 @@ public:
         // Whether the engine's status polls, once a second from every
         // terminal, go to the request log too.
         bool logStatus = false;
+        // How many logins may wait on the password checks at once (the hash
+        // pool's threads and queue): that many route threads, and a few for
+        // the other routes meanwhile, are kept started.
+        size_t loginsAtOnce = 0;
     };
+    static constexpr size_t kOtherRouteThreads = 16;
 
     SimServer(Market& market, Counter& counter, const SecurityListing& listing, const Settings& settings);
     ~SimServer();

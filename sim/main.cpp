@@ -63,6 +63,7 @@ int Run(const SimOptions& options)
         std::fprintf(stderr, "velmora-sim: the file limit of %zu allows %zu connections on each port\n", files,
                      settings.caps.connections);
     settings.logStatus = options.logStatus;
+    settings.loginsAtOnce = hashes.Capacity();
 
     const SecurityListing listing(options.listings);
     SimServer server(market, counter, listing, settings);

@@ -21,7 +21,7 @@ public:
         m_status.Create(this, QRect(0, 534, 660, 26), 1003);
         connect(&VelConfigChanges::Instance(), &VelConfigChanges::Written, this,
                 [this](const std::string& section, const std::string& key, const std::string& value) {
-                    if (VelConfigChanges::Is(IniKeys::kUiTheme, section, key))
+                    if (IniKeys::kUiTheme.Is(section, key))
                         m_themeWrites.push_back(value);
                 });
     }

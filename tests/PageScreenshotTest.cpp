@@ -17,8 +17,12 @@
 #include "ui/kit/KsRiseFall.h"
 #include "ui/kit/KsTheme.h"
 #include "ui/pages/VelCancelConfirm.h"
+#include "ui/pages/VelChangeColors.h"
+#include "ui/pages/VelContractPage.h"
 #include "ui/pages/VelCounterTablePage.h"
 #include "ui/pages/VelDepthPanel.h"
+#include "ui/pages/VelSecurityPanel.h"
+#include "ui/pages/VelTicksList.h"
 #include "ui/requests/VelInputBlock.h"
 #include "ui/res/ResourceIds.h"
 #include "ui/windows/VelDlg.h"
@@ -80,6 +84,8 @@ protected:
         ASSERT_EQ(resting.kind, CounterApi::CounterReply::Accepted) << resting.message;
 
         KsTheme::SetDark(GetParam());
+        // As the start-up does: 涨跌颜色 saved on 设置 takes effect at once.
+        VelChangeColors::FollowIni();
         ASSERT_TRUE(QDir().mkpath(QStringLiteral(VELMORA_SCREENSHOT_DIR)));
     }
 
@@ -236,7 +242,20 @@ TEST_P(PageScreenshots, EverySectionWithSimulatorData)
         for (int column = 0; column < quotes->ColumnCount(); ++column)
             marked += quotes->CellTrend(row, column) != KsRiseFall::Trend::Flat;
     EXPECT_GT(marked, 0);
+    EXPECT_EQ(KsRiseFall::CurrentScheme(), KsRiseFall::Scheme::RedRising);
     Shoot(0, "colours");
+
+    // The security view in the same colours: sh600000's daily chart with
+    // its quote, book and trades beside it.
+    m_dlg->SelectSection(3);
+    QTest::mouseClick(Control<QPushButton>(3, IDC_CONTRACT_QUERY), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !VelInputBlock::IsBlocked(history); }));
+    const auto* panel = static_cast<CVelContractPage*>(m_dlg->Page(3))->Panel();
+    EXPECT_TRUE(WaitUntil([panel] {
+        return panel->Code() == QStringLiteral("sh600000") && panel->Summary().last != QStringLiteral("--")
+            && panel->Book()->View().prices[4] != QStringLiteral("--") && !panel->Trades()->View().rows.empty();
+    }));
+    Shoot(3, "view");
     colours->setCurrentIndex(0);
     QTest::mouseClick(Control<QPushButton>(5, IDC_SETTINGS_SAVE), Qt::LeftButton);
 }

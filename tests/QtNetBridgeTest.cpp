@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <any>
+#include <atomic>
 #include <memory>
 #include <optional>
 
@@ -70,6 +72,49 @@ TEST(QtNetBridge, DeliversOnTheReceiversThreadOnlyWhileItLives)
             EXPECT_EQ(ranOn, QCoreApplication::instance()->thread());
             EXPECT_TRUE(got->ok) << got->error;
             EXPECT_EQ(got->body, R"({"ok":true})");
+        }
+    }
+}
+
+// A reader runs on the worker, never on the receiver's thread, and what it
+// made reaches the handler beside the result; it also reads results whose
+// receiver is gone, which are then dropped.
+TEST(QtNetBridge, ReadsOnTheWorkerAndHandsTheReadingOver)
+{
+    LoopbackHttpServer server;
+    server.Routes().Get("/api/quote", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("12345", "application/json");
+    });
+    server.Start();
+    QtNetBridge bridge;
+
+    for (const bool receiverGone : {false, true}) {
+        SCOPED_TRACE(receiverGone);
+        auto receiver = std::make_unique<QObject>();
+        std::atomic<QThread*> readOn = nullptr;
+        std::optional<std::pair<std::string, size_t>> got;
+        auto alive = std::make_shared<int>(0);
+        std::weak_ptr<int> pending = alive;
+
+        ASSERT_TRUE(bridge.Request(
+            receiver.get(), {server.Url() + "/api/quote", false, "", 3000},
+            [&](const NetResult& r) {
+                readOn = QThread::currentThread();
+                return std::any(r.body.size());
+            },
+            [&, alive = std::move(alive)](const NetResult& r, std::any& read) {
+                got.emplace(r.body, std::any_cast<size_t>(read));
+            }));
+        if (receiverGone)
+            receiver.reset();
+
+        ASSERT_TRUE(ProcessUntil([&] { return pending.expired(); }));
+        ASSERT_NE(readOn.load(), nullptr);
+        EXPECT_NE(readOn.load(), QCoreApplication::instance()->thread());
+        EXPECT_EQ(got.has_value(), !receiverGone);
+        if (got) {
+            EXPECT_EQ(got->first, "12345");
+            EXPECT_EQ(got->second, 5u);
         }
     }
 }

@@ -12,17 +12,21 @@
 #include "ui/pages/VelContractPage.h"
 #include "ui/pages/VelDepthPainter.h"
 #include "ui/pages/VelDepthPanel.h"
+#include "ui/pages/VelTicksList.h"
 #include "ui/requests/VelInputBlock.h"
 #include "ui/res/ResourceIds.h"
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QApplication>
 #include <QSignalSpy>
+#include <QWheelEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <string>
 #include <mutex>
 
 namespace {
@@ -56,6 +60,11 @@ public:
             m_changed.wait_for(lock, std::chrono::seconds(20), [this] { return !m_hold; });
             res.set_content(m_quote, "application/json");
         });
+        m_server.Routes().Get("/api/ticks", [this](const httplib::Request& req, httplib::Response& res) {
+            std::lock_guard lock(m_mutex);
+            m_tickTargets.push_back(req.target);
+            res.set_content(m_ticks, "application/json");
+        });
         m_server.Routes().Get("/api/kline", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(R"({"bars":[{"date":"2024-01-02","open":10,"high":10.8,"low":9.9,"close":10.5,)"
                             R"("volume":100}]})",
@@ -66,6 +75,8 @@ public:
     ~QuoteEngine() { Hold(false); }
 
     void SetQuote(std::string body) { std::lock_guard lock(m_mutex); m_quote = std::move(body); }
+    void SetTicks(std::string body) { std::lock_guard lock(m_mutex); m_ticks = std::move(body); }
+    std::vector<std::string> TickTargets() const { std::lock_guard lock(m_mutex); return m_tickTargets; }
     void Hold(bool hold)
     {
         std::lock_guard lock(m_mutex);
@@ -80,6 +91,8 @@ private:
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;
     std::string m_quote = StockQuote(10.5);
+    std::string m_ticks = R"({"items":[]})";
+    std::vector<std::string> m_tickTargets;
     bool m_hold = false;
     int m_quotes = 0;
 };
@@ -275,6 +288,103 @@ TEST_F(SecurityPanelTest, PricesAndButtonsAskForOrders)
         {QStringLiteral("sh600000"), true, QStringLiteral("10.50")},
     };
     EXPECT_EQ(QList<QVariantList>(orders.begin(), orders.end()), expected);
+}
+
+// The last trades, newest first: time, price in the code's decimals, 手,
+// and the side (at the ask rising, at the bid falling), each price against
+// 昨收; the panel asks for its own count of them.
+TEST_F(SecurityPanelTest, ListsTheLastTradesWithTheirSides)
+{
+    m_engine.SetTicks(R"({"items":[{"time":"14:59:58","price":10.52,"vol":12,"side":"B"},)"
+                      R"({"time":"14:59:57","price":9.98,"vol":3,"side":"S"},)"
+                      R"({"time":"14:59:55","price":10.00,"vol":250,"side":""}]})");
+    Open(QStringLiteral("sh600000"));
+    // The first answer may have come before the quote's 昨收; the next one
+    // has it.
+    m_page->OnTick();
+    ASSERT_TRUE(WaitUntil([this] {
+        const auto& rows = Panel()->Trades()->View().rows;
+        return rows.size() == 3 && rows[0].priceTrend != KsRiseFall::Trend::Flat;
+    }));
+    using T = KsRiseFall::Trend;
+    const struct {
+        const char* time;
+        const char* price;
+        const char* lots;
+        const char* side;
+        T priceTrend;
+        T sideTrend;
+    } expected[] = {{"14:59:58", "10.52", "12", "B", T::Rising, T::Rising},
+                    {"14:59:57", "9.98", "3", "S", T::Falling, T::Falling},
+                    {"14:59:55", "10.00", "250", "", T::Flat, T::Flat}};
+    const std::vector<VelTicksView::Row>& rows = Panel()->Trades()->View().rows;
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        EXPECT_EQ(rows[i].time, QString::fromLatin1(expected[i].time)) << i;
+        EXPECT_EQ(rows[i].price, QString::fromLatin1(expected[i].price)) << i;
+        EXPECT_EQ(rows[i].lots, QString::fromLatin1(expected[i].lots)) << i;
+        EXPECT_EQ(rows[i].side, QString::fromLatin1(expected[i].side)) << i;
+        EXPECT_EQ(rows[i].priceTrend, expected[i].priceTrend) << i;
+        EXPECT_EQ(rows[i].sideTrend, expected[i].sideTrend) << i;
+    }
+    const std::vector<std::string> targets = m_engine.TickTargets();
+    ASSERT_FALSE(targets.empty());
+    EXPECT_EQ(targets.back(), "/api/ticks?code=sh600000&n=" + std::to_string(VelSecurityPanel::kTrades));
+
+    // An engine that answers no list empties it; another code starts empty.
+    m_engine.SetTicks(R"({"error":"证券代码不存在"})");
+    m_page->OnTick();
+    ASSERT_TRUE(WaitUntil([this] { return Panel()->Trades()->View().rows.empty(); }));
+}
+
+// An index has no trades to list: nothing is asked, nothing is shown.
+TEST_F(SecurityPanelTest, AnIndexAsksForNoTrades)
+{
+    m_engine.SetQuote(kIndexQuote);
+    Open(QStringLiteral("sh000001"));
+    m_page->OnTick();
+    const int quotes = m_engine.Quotes();
+    m_page->OnTick();
+    ASSERT_TRUE(WaitUntil([&] { return m_engine.Quotes() > quotes; }));
+    EXPECT_TRUE(m_engine.TickTargets().empty());
+    EXPECT_FALSE(Panel()->Trades()->isVisible());
+}
+
+// The list scrolls by keys and the wheel within its rows, and keeps the
+// newest trade on top as rows come while it is at its top.
+TEST(TicksList, ScrollsWithinItsRows)
+{
+    QWidget host;
+    VelTicksList list(&host);
+    list.resize(200, 120); // the heading and five rows
+    host.show();
+    const auto rows = [](int count, int newest) {
+        std::vector<VelTicksView::Row> made;
+        for (int i = 0; i < count; ++i)
+            made.push_back({QString::number(newest - i), {}, {}, {}});
+        return made;
+    };
+    list.SetRows(rows(12, 100));
+    const struct {
+        Qt::Key key;
+        int first;
+    } keys[] = {{Qt::Key_Up, 0}, {Qt::Key_Down, 1}, {Qt::Key_Down, 2}, {Qt::Key_End, 7},
+                {Qt::Key_Down, 7}, {Qt::Key_Up, 6}, {Qt::Key_Home, 0}};
+    for (const auto& k : keys) {
+        QTest::keyClick(&list, k.key);
+        EXPECT_EQ(list.View().first, k.first) << k.key;
+    }
+    QWheelEvent down(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, -240), Qt::NoButton, Qt::NoModifier,
+                     Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&list, &down);
+    EXPECT_EQ(list.View().first, 2);
+
+    QTest::keyClick(&list, Qt::Key_Home);
+    list.SetRows(rows(12, 101));
+    EXPECT_EQ(list.View().first, 0);
+    EXPECT_EQ(list.View().rows.front().time, QStringLiteral("101"));
+    list.SetRows(rows(3, 102)); // fewer than fit: nothing to scroll
+    QTest::keyClick(&list, Qt::Key_End);
+    EXPECT_EQ(list.View().first, 0);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "BuildConfig.h"
 #include "api/CounterApi.h"
 #include "session/ConfigStore.h"
+#include "session/IniKeys.h"
 #include "session/SessionRecord.h"
 #include "platform/TokenVault.h"
 
@@ -66,6 +67,41 @@ TEST(SessionRecord, Setters)
         EXPECT_EQ(s.EngineHost, c.storedHost) << c.host << ":" << c.port;
         EXPECT_EQ(s.QuotePort, c.storedPort) << c.host << ":" << c.port;
     }
+}
+
+// A write of an address puts it into effect, as the setters would, even
+// when the file does not take it; other keys leave the addresses alone.
+TEST(SessionRecord, FollowsTheStoresWritesOfItsAddresses)
+{
+    SessionFixture f;
+    SessionRecord& s = SessionRecord::Instance();
+    s.SetApiBase("https://a.example");
+    s.SetEngineAddress("10.0.0.1", 9000);
+    s.SetLogin("alice", "tok");
+    ConfigStore& config = ConfigStore::Instance();
+
+    ASSERT_TRUE(config.SetString(IniKeys::kEngineHost, "10.0.0.2"));
+    EXPECT_EQ(s.EngineHost, "10.0.0.2");
+    EXPECT_EQ(s.QuotePort, 9000);
+    ASSERT_TRUE(config.SetInt(IniKeys::kQuotePort, 9100));
+    EXPECT_EQ(s.EngineHost, "10.0.0.2");
+    EXPECT_EQ(s.QuotePort, 9100);
+    ASSERT_TRUE(config.SetString(IniKeys::kQuotePort, "0"));
+    EXPECT_EQ(s.QuotePort, 9730);
+
+    // The same counter keeps the login; another ends it.
+    ASSERT_TRUE(config.SetString(IniKeys::kApiBase, "https://a.example/"));
+    EXPECT_EQ(s.Token, "tok");
+    ASSERT_TRUE(config.SetString(IniKeys::kAccount, "bob"));
+    ASSERT_TRUE(config.SetString(IniKeys::kAppSection, "EngineHost.old", "10.9.9.9"));
+    EXPECT_EQ(s.EngineHost, "10.0.0.2");
+    EXPECT_EQ(s.ApiBase, "https://a.example");
+    config.SetPath(f.dir.File("missing/VelmoraStockAgent.ini"));
+    EXPECT_FALSE(config.SetString(IniKeys::kApiBase, "https://b.example"));
+    EXPECT_EQ(s.ApiBase, "https://b.example");
+    EXPECT_TRUE(s.Token.empty());
+    EXPECT_FALSE(s.HasCounterLogin());
+    s.Account.clear();
 }
 
 TEST(SessionRecord, CounterLogin)

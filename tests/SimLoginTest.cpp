@@ -74,50 +74,56 @@ TEST(HashPool, RunsAtMostItsThreadsAtOnceAndTurnsAwayPastItsQueue)
     {
         HashPool pool(2, 3);
         for (int i = 0; i < 2; ++i)
-            jobs.push_back(*pool.Submit("127.0.0.2", [&] { gate.Pass(); }));
+            jobs.push_back(*pool.Submit("127.0.0.2", 0, [&] { gate.Pass(); }));
         ASSERT_TRUE(gate.Holding(2));
         for (int i = 0; i < 3; ++i) {
-            auto queued = pool.Submit(i % 2 ? "127.0.0.2" : "127.0.0.3", [&] { gate.Pass(); });
+            auto queued = pool.Submit(i % 2 ? "127.0.0.2" : "127.0.0.3", 0, [&] { gate.Pass(); });
             ASSERT_TRUE(queued) << "waiting: " << i;
             jobs.push_back(std::move(*queued));
         }
-        EXPECT_FALSE(pool.Submit("127.0.0.4", [] {})) << "three wait already";
+        EXPECT_FALSE(pool.Submit("127.0.0.4", 0, [] {})) << "three wait already";
         gate.Open();
         for (auto& job : jobs)
             ASSERT_TRUE(Done(job));
-        auto later = pool.Submit("127.0.0.4", [] {});
+        auto later = pool.Submit("127.0.0.4", 0, [] {});
         ASSERT_TRUE(later) << "room again once the queue is served";
         EXPECT_TRUE(Done(*later));
     }
     EXPECT_EQ(gate.Most(), 2);
 }
 
-TEST(HashPool, ServesTheWaitingClientsInTurn)
+// Lower ranks first, and within a rank the clients in turn, whatever the
+// order the jobs came in.
+TEST(HashPool, ServesLowerRanksFirstAndTheClientsOfARankInTurn)
 {
     HashPool pool(1);
     Gate gate;
     std::mutex mutex;
     std::vector<std::string> order;
     std::vector<std::future<void>> jobs;
-    const auto job = [&](const std::string& client, const std::string& name) {
-        jobs.push_back(*pool.Submit(client, [&, name] {
+    const auto job = [&](const std::string& client, int rank, const std::string& name) {
+        jobs.push_back(*pool.Submit(client, rank, [&, name] {
             if (name == "a0")
                 gate.Pass();
             std::lock_guard lock(mutex);
             order.push_back(name);
         }));
     };
-    job("a", "a0");
+    job("a", 1, "a0");
     ASSERT_TRUE(gate.Holding(1));
     for (const char* name : {"a1", "a2", "a3"})
-        job("a", name);
-    job("b", "b1");
-    job("b", "b2");
-    job("c", "c1");
+        job("a", 1, name);
+    job("b", 1, "b1");
+    job("b", 1, "b2");
+    job("c", 1, "c1");
+    job("d", 2, "d1");
+    job("e", 0, "e1");
+    job("a", 0, "a4");
+    job("e", 0, "e2");
     gate.Open();
     for (auto& j : jobs)
         ASSERT_TRUE(Done(j));
-    EXPECT_EQ(order, (std::vector<std::string>{"a0", "a1", "b1", "c1", "a2", "b2", "a3"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"a0", "e1", "a4", "e2", "a1", "b1", "c1", "a2", "b2", "a3", "d1"}));
 }
 
 // Steps of failed and right logins against one throttle, each followed by
@@ -204,6 +210,36 @@ TEST(LoginThrottle, FiftyFailuresAcrossAccountsLockTheAddress)
     steps.push_back({79, Fail, "trader", x, 60});
     steps.push_back({79, Look, names[0].c_str(), x, 60});
     Play(steps);
+}
+
+// How a login stands after steps of failed and right logins, at the times given.
+TEST(LoginThrottle, StandingRanksTheOwnersDeskFirstAndFailingAddressesLast)
+{
+    using enum LoginThrottle::Standing;
+    SimClock clock(kFriday10am);
+    LoginThrottle throttle(clock);
+    const char* desk = "127.0.0.2";
+    const char* other = "127.0.0.3";
+    const auto at = [&](int64_t seconds, const char* account, const char* client, LoginThrottle::Standing standing) {
+        clock.Set(kFriday10am + seconds);
+        EXPECT_EQ(throttle.StandingOf(account, client), standing)
+            << account << " from " << client << " at " << seconds << " s";
+    };
+    at(0, "trader", desk, Quiet);
+    throttle.Succeeded("trader", desk);
+    at(1, "trader", desk, Known);
+    at(1, "trader", other, Quiet);
+    throttle.Failed("guest", desk);
+    at(2, "trader", desk, Known);
+    at(2, "guest", desk, Failing);
+    at(2, "trader", other, Quiet);
+    at(2 + LoginThrottle::kWindowSeconds, "guest", desk, Quiet);
+    // A failure of the owner's account at the desk ends its standing there.
+    throttle.Failed("trader", desk);
+    at(700, "trader", desk, Failing);
+    throttle.Succeeded("trader", desk);
+    at(701, "trader", desk, Known);
+    at(700 + LoginThrottle::kKnownSeconds, "trader", desk, Quiet);
 }
 
 class CounterLogin : public ::testing::Test {
@@ -308,9 +344,9 @@ TEST(CounterLoginBusy, PastTheQueueALoginIsAnswered503)
     CounterRoutes::Install(routes, counter);
 
     Gate gate;
-    auto running = hashes.Submit("127.0.0.9", [&] { gate.Pass(); });
+    auto running = hashes.Submit("127.0.0.9", 0, [&] { gate.Pass(); });
     ASSERT_TRUE(gate.Holding(1));
-    auto waiting = hashes.Submit("127.0.0.9", [] {});
+    auto waiting = hashes.Submit("127.0.0.9", 0, [] {});
     ASSERT_TRUE(waiting);
 
     const JsonReply::Object busy{{"ok", false}, {"msg", "柜台繁忙，请稍后再试"}};

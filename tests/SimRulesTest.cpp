@@ -342,7 +342,7 @@ TEST(AccountStore, AnOlderDatabaseIsBroughtUpToDateOnce)
         EXPECT_EQ(orders[1].state, OrderState::Filled);
         // Words this counter never wrote: a dead order that no matching touches.
         EXPECT_EQ(orders[0].state, OrderState::Rejected);
-        EXPECT_TRUE(store.OpenOrders().empty());
+        EXPECT_TRUE(store.RestingCodes().empty());
         EXPECT_EQ(store.FindAccount("old")->cash, 100) << "money stays in cents";
     }
 }
@@ -686,6 +686,31 @@ TEST_F(CounterRules, ARestingOrderFillsWhenTheMarketReachesIt)
     EXPECT_EQ(Cents(Account()["frozen"]), 0);
     EXPECT_EQ(Cents(Account()["cash"]), Counter::kStartingCash - reserve);
     EXPECT_EQ(Account()["positions"][0]["qty"], 1000);
+}
+
+// A resting sale fills when the bid reaches it, at its own limit, while a
+// bid the market never reaches rests on.
+TEST_F(CounterRules, ARestingSaleFillsWhenTheBidReachesItAndOnlyIt)
+{
+    ASSERT_TRUE(Place("sh600000", "buy", "market", "0", "500")["ok"].get<bool>());
+    clock.Set(kFriday10am + 3 * kDay);
+    const int64_t limit = Day("sh600000").Bid1() + 30;
+    ASSERT_EQ(Place("sh600000", "sell", "limit", Price(limit), "200")["msg"], "委托已报，等待成交");
+    const int64_t low = Day("sh600000").LimitDown();
+    ASSERT_EQ(Place("sh600000", "buy", "limit", Price(low), "100")["msg"], "委托已报，等待成交");
+    const auto sale = [&] { return Orders()[1]; };
+    int ticks = 0;
+    while (sale()["status"] == "已报" && ticks < 5000) {
+        ASSERT_LT(Day("sh600000").Bid1(), limit);
+        Tick();
+        ++ticks;
+    }
+    ASSERT_EQ(sale()["status"], "已成") << "after " << ticks << " ticks";
+    EXPECT_GE(Day("sh600000").Bid1(), limit);
+    EXPECT_EQ(Mills(sale()["avg_price"]), limit);
+    EXPECT_EQ(LastOrder()["status"], "已报") << "the bid at the lower limit rests on";
+    EXPECT_EQ(Account()["positions"][0]["qty"], 300);
+    ExpectBooksAddUp();
 }
 
 TEST_F(CounterRules, OnlyARestingOrderOfTheSameAccountIsCancelled)

@@ -202,7 +202,11 @@ TEST_F(VelAlertsTest, TheListShowsTheirStateRearmsAndDeletes)
                                          QStringLiteral("已触发 2027-01-02 10:00:00 · 90.00")}));
     EXPECT_EQ(Row(grid, 1), (QStringList{"sz000001", QStringLiteral("跌幅 ≥ 3.00%"), QStringLiteral("等待")}));
 
-    VelAlerts::Shared().CheckQuotes(R"({"items":[{"code":"sz000001","last":9.5,"pre_close":10}]})");
+    EngineApi::QuoteItem fall;
+    fall.code = "sz000001";
+    fall.last = 9.5;
+    fall.pre_close = 10;
+    VelAlerts::Shared().CheckQuotes({fall});
     EXPECT_TRUE(grid.CellText(1, 2).startsWith(QStringLiteral("已触发 "))) << grid.CellText(1, 2).toStdString();
     EXPECT_TRUE(grid.CellText(1, 2).endsWith(QStringLiteral(" · 9.50")));
 

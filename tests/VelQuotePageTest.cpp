@@ -572,11 +572,11 @@ TEST_F(VelQuotePageTest, TickFollowsTheAutoRefreshSetting)
     ASSERT_TRUE(Settled(*page));
     EXPECT_EQ(m_engine.Count(), 0);
 
-    page->SetAutoRefresh(true);
+    ConfigStore::Instance().SetBool(IniKeys::kAutoRefresh, true);
     page->OnTick();
     ASSERT_TRUE(Settled(*page));
     EXPECT_EQ(m_engine.Count(), 1);
-    page->SetAutoRefresh(false);
+    ConfigStore::Instance().SetBool(IniKeys::kAutoRefresh, false);
     page->OnTick();
     ASSERT_TRUE(Settled(*page));
     EXPECT_EQ(m_engine.Count(), 1);
@@ -905,7 +905,7 @@ TEST_F(VelQuotePageTest, AMovedRowKeepsItsQuoteAndColours)
         }
     };
     expect({{"sh600000", "7.50", Trend::Rising}, {"sz300905", "30.25", Trend::Falling}, {"sh688981", "", Trend::Flat}});
-    page->SetAutoRefresh(false);
+    ConfigStore::Instance().SetBool(IniKeys::kAutoRefresh, false);
     ChooseForRow(*page, 2, QStringLiteral("置顶"));
     expect({{"sh688981", "", Trend::Flat}, {"sh600000", "7.50", Trend::Rising}, {"sz300905", "30.25", Trend::Falling}});
     ChooseForRow(*page, 1, QStringLiteral("下移"));

@@ -8,6 +8,8 @@
 #include "support/SimProcess.h"
 #include "ui/kit/KsTopNav.h"
 #include "ui/pages/VelContractPage.h"
+#include "ui/pages/VelSecurityPanel.h"
+#include "ui/pages/VelTicksList.h"
 #include "ui/pages/VelTradePage.h"
 #include "ui/requests/VelInputBlock.h"
 #include "ui/windows/VelDlg.h"
@@ -17,6 +19,7 @@
 #include "ui/windows/VelSecurityFeed.h"
 #include "ui/windows/VelSecuritySearch.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QImage>
@@ -293,6 +296,37 @@ TEST_F(MainWindowKeys, OrderChartAndWatchlistKeysTakeTheCodeShown)
     EXPECT_EQ(dlg->CurrentSection(), 1);
     EXPECT_EQ(tradeCode->text(), QStringLiteral("sh600900"));
     EXPECT_FALSE(trade->Selling());
+}
+
+// F1 opens 合约 on the code shown, unfolds the security panel and puts the
+// focus on its trades; on an index it only opens the view.
+TEST_F(MainWindowKeys, F1PutsTheFocusOnTheTradesOfTheCodeShown)
+{
+    WriteIni("[VelmoraStockAgentApp]\nSecurityPanel=0\n[VelmoraStockAgent]\nWatchCodes=sh600000,sh600900\n");
+    dlg.reset();
+    dlg = std::make_unique<CVelDlg>();
+    dlg->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg.get()));
+    auto* contract = static_cast<CVelContractPage*>(dlg->Page(3));
+    KsGridCtrl* watch = KsGridCtrl::FromWindow(dlg->Page(0)->Item(IDC_QUOTE_GRID));
+    ASSERT_NE(watch, nullptr);
+    watch->View()->setFocus();
+    watch->SelectRow(1);
+    QTest::keyClick(watch->View(), Qt::Key_F1);
+    EXPECT_EQ(dlg->CurrentSection(), 3);
+    EXPECT_EQ(contract->Code(), QStringLiteral("sh600900"));
+    EXPECT_TRUE(contract->Panel()->isVisible());
+    EXPECT_EQ(Ini(IniKeys::kAppSection, IniKeys::kSecurityPanel.name), "1");
+    EXPECT_EQ(QApplication::focusWidget(), contract->Panel()->Trades());
+
+    // On 合约 itself it takes the code there; an index has no trades.
+    ASSERT_TRUE(WaitUntil([&] { return !VelInputBlock::IsBlocked(contract); }));
+    dlg->Hotkeys().OpenChart(QStringLiteral("sh000001"));
+    QWidget* period = contract->Item(IDC_CONTRACT_PERIOD);
+    period->setFocus();
+    QTest::keyClick(period, Qt::Key_F1);
+    EXPECT_EQ(contract->Code(), QStringLiteral("sh000001"));
+    EXPECT_EQ(QApplication::focusWidget(), period);
 }
 
 TEST_F(MainWindowKeys, ShiftF1ShowsEveryKey)

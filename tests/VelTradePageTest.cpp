@@ -600,8 +600,8 @@ TEST_F(VelTradePageTest, ConfirmationBeforeTheOrder)
     EXPECT_EQ(dialog(), nullptr);
     ASSERT_EQ(m_counter.Count(), 1);
 
+    // Saved while the page is up, it counts for the next order.
     ConfigStore::Instance().SetBool(IniKeys::kConfirmOrders, true);
-    m_page->OnPageActivated();
     Fill({"sh600000", 0, 0, "10.00", "300"});
     const QString before = Result();
     QTest::mouseClick(Submit(), Qt::LeftButton);

@@ -31,3 +31,7 @@ target_compile_definitions(MakeRunTest PRIVATE
     VELMORA_INI_SET="$<TARGET_FILE:velmora-ini-set>"
     VELMORA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 add_dependencies(MakeRunTest velmora-sim velmora velmora-ini-set)
+
+velmora_add_test(EndToEndSecurityViewTest SOURCES EndToEndSecurityViewTest.cpp TerminalFlow.cpp LIBS nlohmann_json::nlohmann_json QT)
+target_compile_definitions(EndToEndSecurityViewTest PRIVATE VELMORA_SIM_PATH="$<TARGET_FILE:velmora-sim>")
+add_dependencies(EndToEndSecurityViewTest velmora-sim)

@@ -1,6 +1,6 @@
 # velmora-sim: the model, the rules and the books as a library, and the real
 # process over HTTP, spoken to with the terminal's own network layer.
-foreach(name SimRulesTest SimMarketTest SimOptionsTest SimLoginTest)
+foreach(name SimRulesTest SimMarketTest SimOptionsTest SimLoginTest SimGroupCommitTest)
     velmora_add_test(${name} SOURCES ${name}.cpp LIBS velmora_sim_lib)
 endforeach()
 

@@ -80,3 +80,15 @@ endfunction()
 velmora_add_workspace_screen(WorkspaceOn1366x768 1366x768 1 *OnTheScreenAtStart*)
 velmora_add_workspace_screen(WorkspaceOn1920x1080At150 1920x1080 1.5 *OnTheScreenAtStart*)
 velmora_add_workspace_screen(WorkspaceMaximisedOn2560x1440 2560x1440 1 *FillsTheScreen*)
+
+# The grids' frozen columns under openbox on a small screen, at two scale
+# factors.
+add_executable(GridFrozenColumnsScreenTest GridFrozenColumnsScreenTest.cpp)
+set_target_properties(GridFrozenColumnsScreenTest PROPERTIES AUTOMOC ON)
+target_link_libraries(GridFrozenColumnsScreenTest PRIVATE velmora_x11_test_support)
+foreach(SCALE 1 1.5)
+    add_test(NAME GridFrozenColumnsAt${SCALE} COMMAND GridFrozenColumnsScreenTest)
+    set_tests_properties(GridFrozenColumnsAt${SCALE} PROPERTIES
+        TIMEOUT 300
+        ENVIRONMENT "VELMORA_TEST_SCREEN=1024x768;VELMORA_TEST_WM=openbox;QT_SCALE_FACTOR=${SCALE};XDG_CONFIG_HOME=${VELMORA_TEST_HOME}/config;XDG_DATA_HOME=${VELMORA_TEST_HOME}/data;XDG_RUNTIME_DIR=${VELMORA_TEST_HOME}/runtime")
+endforeach()

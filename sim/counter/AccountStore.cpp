@@ -3,6 +3,8 @@
 #include "store/SqliteStatement.h"
 #include "store/SqliteTransaction.h"
 
+#include <algorithm>
+
 namespace {
 
 // The tables as first laid out; the constructor's updates add what came later.
@@ -41,6 +43,7 @@ CREATE TABLE IF NOT EXISTS orders(
     reason TEXT NOT NULL DEFAULT '');
 CREATE INDEX IF NOT EXISTS orders_by_account ON orders(account_id, id);
 CREATE INDEX IF NOT EXISTS orders_by_state ON orders(state, id);
+CREATE INDEX IF NOT EXISTS orders_resting ON orders(state, stock, side, price);
 )sql";
 
 constexpr const char* kAccountColumns = "SELECT id, name, password_hash, token_digest, token_issued, cash, frozen, fees FROM accounts ";
@@ -234,9 +237,40 @@ std::vector<OrderRow> AccountStore::Orders(int64_t accountId)
     return ReadOrders(s);
 }
 
-std::vector<OrderRow> AccountStore::OpenOrders()
+std::vector<OrderRow> AccountStore::OpenOrdersNotOf(int64_t day)
 {
-    SqliteStatement s(m_db, (std::string(kOrderColumns) + "WHERE state = ?1 ORDER BY id").c_str());
-    s.Bind(1, OrderWords::Word(OrderState::Open));
+    SqliteStatement s(m_db, (std::string(kOrderColumns) + "WHERE state = ?1 AND day <> ?2 ORDER BY id").c_str());
+    s.Bind(1, OrderWords::Word(OrderState::Open)).Bind(2, day);
     return ReadOrders(s);
+}
+
+std::vector<std::string> AccountStore::RestingCodes()
+{
+    // One step of the index from each code to the next, however many
+    // orders rest on each.
+    std::vector<std::string> codes;
+    for (;;) {
+        SqliteStatement s(m_db, "SELECT stock FROM orders WHERE state = ?1 AND stock > ?2 ORDER BY stock LIMIT 1");
+        s.Bind(1, OrderWords::Word(OrderState::Open)).Bind(2, codes.empty() ? std::string() : codes.back());
+        if (!s.Step())
+            return codes;
+        codes.push_back(s.Text(0));
+    }
+}
+
+std::vector<OrderRow> AccountStore::RestingOrders(std::string_view stock, int64_t buyFrom, int64_t sellUpTo)
+{
+    SqliteStatement buys(m_db, (std::string(kOrderColumns) +
+                                "WHERE state = ?1 AND stock = ?2 AND side = ?3 AND price >= ?4 ORDER BY id")
+                                   .c_str());
+    buys.Bind(1, OrderWords::Word(OrderState::Open)).Bind(2, stock).Bind(3, OrderWords::Word(OrderSide::Buy)).Bind(4, buyFrom);
+    std::vector<OrderRow> orders = ReadOrders(buys);
+    SqliteStatement sells(m_db, (std::string(kOrderColumns) +
+                                 "WHERE state = ?1 AND stock = ?2 AND side = ?3 AND price <= ?4 ORDER BY id")
+                                    .c_str());
+    sells.Bind(1, OrderWords::Word(OrderState::Open)).Bind(2, stock).Bind(3, OrderWords::Word(OrderSide::Sell)).Bind(4, sellUpTo);
+    for (OrderRow& order : ReadOrders(sells))
+        orders.push_back(std::move(order));
+    std::sort(orders.begin(), orders.end(), [](const OrderRow& a, const OrderRow& b) { return a.id < b.id; });
+    return orders;
 }

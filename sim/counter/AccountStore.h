@@ -75,8 +75,13 @@ public:
     void SaveOrder(const OrderRow& order);
     // The account's orders, newest first.
     std::vector<OrderRow> Orders(int64_t accountId);
-    // Resting orders of every account, oldest first.
-    std::vector<OrderRow> OpenOrders();
+    // Resting orders placed on another trading day than `day`, oldest first.
+    std::vector<OrderRow> OpenOrdersNotOf(int64_t day);
+    // The codes that have resting orders.
+    std::vector<std::string> RestingCodes();
+    // Resting orders of `stock` that the book reaches: buys at `buyFrom`
+    // (mills) or above and sells at `sellUpTo` or below, oldest first.
+    std::vector<OrderRow> RestingOrders(std::string_view stock, int64_t buyFrom, int64_t sellUpTo);
     std::optional<AccountRow> AccountById(int64_t accountId);
 
 private:

@@ -5,11 +5,11 @@
 #include "TradeFees.h"
 #include "market/ShanghaiTime.h"
 #include "market/StockCode.h"
-#include "store/SqliteTransaction.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -48,7 +48,8 @@ Counter::Counter(AccountStore& store, Market& market, HashPool& hashes, int64_t 
       m_hashes(hashes),
       m_tokenTtl(tokenTtl),
       m_throttle(market.Clock()),
-      m_unknownHash(Credentials::HashPassword(Credentials::NewToken()))
+      m_unknownHash(Credentials::HashPassword(Credentials::NewToken())),
+      m_books(store.Db())
 {
 }
 
@@ -56,7 +57,7 @@ bool Counter::EnsureAccount(const std::string& name, const std::string& password
 {
     std::optional<AccountRow> account;
     {
-        std::lock_guard lock(m_mutex);
+        auto hold = m_books.Lock();
         account = m_store.FindAccount(name);
     }
     if (account && Credentials::VerifyPassword(account->passwordHash, password))
@@ -64,11 +65,14 @@ bool Counter::EnsureAccount(const std::string& name, const std::string& password
     const std::string hash = Credentials::HashPassword(password);
     if (hash.empty())
         return false;
-    std::lock_guard lock(m_mutex);
-    if (account)
-        m_store.SetPassword(account->id, hash);
-    else
-        m_store.CreateAccount(name, hash, kStartingCash);
+    auto hold = m_books.Lock();
+    m_books.Write(hold, [&] {
+        if (account)
+            m_store.SetPassword(account->id, hash);
+        else
+            m_store.CreateAccount(name, hash, kStartingCash);
+    });
+    m_books.Settle(hold);
     return true;
 }
 
@@ -81,13 +85,14 @@ LoginAnswer Counter::Login(const std::string& user, const std::string& password,
         return tooMany(wait);
     std::optional<AccountRow> account;
     {
-        std::lock_guard lock(m_mutex);
+        auto hold = m_books.Lock();
         account = m_store.FindAccount(user);
     }
     const std::string& hash = account ? account->passwordHash : m_unknownHash;
     int64_t wait = 0;
     bool right = false;
-    auto checked = m_hashes.Submit(client, [&] {
+    const auto standing = m_throttle.StandingOf(user, client);
+    auto checked = m_hashes.Submit(client, static_cast<int>(standing), [&] {
         // Attempts queued together may find the account locked by the time
         // their turn comes; they are refused without a hash.
         wait = m_throttle.WaitSeconds(user, client);
@@ -108,8 +113,11 @@ LoginAnswer Counter::Login(const std::string& user, const std::string& password,
     if (token.empty())
         return LoginAnswer{JsonReply::Refused("柜台暂时无法登录，请稍后再试")};
     {
-        std::lock_guard lock(m_mutex);
-        m_store.SetTokenDigest(account->id, Credentials::TokenDigest(token), m_market.Clock().Now());
+        auto hold = m_books.Lock();
+        m_books.Write(hold, [&] {
+            m_store.SetTokenDigest(account->id, Credentials::TokenDigest(token), m_market.Clock().Now());
+        });
+        m_books.Settle(hold);
     }
     LoginAnswer answer;
     answer.reply["ok"] = true;
@@ -148,7 +156,7 @@ JsonReply::Object Counter::PlaceOrder(const OrderForm& form)
         if (!*value)
             return JsonReply::Refused(std::string("缺少参数：") + name);
     }
-    std::lock_guard lock(m_mutex);
+    auto hold = m_books.Lock();
     auto account = Authenticate(*form.user, *form.token);
     if (!account)
         return JsonReply::Refused(kBadSession);
@@ -191,10 +199,10 @@ JsonReply::Object Counter::PlaceOrder(const OrderForm& form)
     order.qty = ticket.qty;
 
     if (code && code->IsIndex())
-        return Reject(*account, order, "指数不可交易");
+        return Reject(hold, *account, order, "指数不可交易");
     const auto stock = m_market.Snapshot(*form.code);
     if (!stock)
-        return Reject(*account, order, "证券代码不存在");
+        return Reject(hold, *account, order, "证券代码不存在");
     order.stock = stock->info.canonical;
 
     const PositionRow position = m_store.Position(account->id, order.stock);
@@ -210,33 +218,22 @@ JsonReply::Object Counter::PlaceOrder(const OrderForm& form)
     context.availQty = Avail(position, today);
     context.todayQty = position.todayDay == today ? position.todayQty : 0;
     if (const auto reason = OrderRules::Check(ticket, context))
-        return Reject(*account, order, *reason);
+        return Reject(hold, *account, order, *reason);
 
-    SqliteTransaction tx(m_store.Db());
     const auto fillPrice = OrderRules::ArrivalPrice(ticket, context);
-    if (fillPrice) {
-        // It never rests, so Fill() has nothing held to release.
-        order.state = OrderState::Filled;
-        order.id = m_store.InsertOrder(order);
-        Fill(*account, order, *fillPrice);
-    } else {
-        order.state = OrderState::Open;
-        PositionRow held = position;
-        if (ticket.Sell()) {
-            held.frozen += ticket.qty;
-            m_store.SavePosition(account->id, held);
+    m_books.Write(hold, [&] {
+        if (fillPrice) {
+            // It never rests, so Fill() has nothing held to release.
+            order.state = OrderState::Filled;
+            order.id = m_store.InsertOrder(order);
+            Fill(*account, order, *fillPrice);
         } else {
-            order.reserved = OrderRules::BuyCost(ticket.price, ticket.qty, context.board);
-            account->cash -= order.reserved;
-            account->frozen += order.reserved;
-            m_store.SaveFunds(*account);
+            Rest(*account, order, position, context.board);
         }
-        order.id = m_store.InsertOrder(order);
-    }
-    tx.Commit();
+    });
+    m_books.Settle(hold);
     if (fillPrice)
         m_market.RecordFill(order.stock, *fillPrice, order.qty);
-
     JsonReply::Object reply;
     reply["ok"] = true;
     reply["msg"] = fillPrice ? "委托已成交" : "委托已报，等待成交";
@@ -244,9 +241,24 @@ JsonReply::Object Counter::PlaceOrder(const OrderForm& form)
     return reply;
 }
 
+void Counter::Rest(AccountRow& account, OrderRow& order, PositionRow position, StockCode::Board board)
+{
+    order.state = OrderState::Open;
+    if (order.side == OrderSide::Sell) {
+        position.frozen += order.qty;
+        m_store.SavePosition(account.id, position);
+    } else {
+        order.reserved = OrderRules::BuyCost(order.price, order.qty, board);
+        account.cash -= order.reserved;
+        account.frozen += order.reserved;
+        m_store.SaveFunds(account);
+    }
+    order.id = m_store.InsertOrder(order);
+}
+
 JsonReply::Object Counter::CancelOrder(const std::string& user, const std::string& token, const std::string& orderId)
 {
-    std::lock_guard lock(m_mutex);
+    auto hold = m_books.Lock();
     auto account = Authenticate(user, token);
     if (!account)
         return JsonReply::Refused(kBadSession);
@@ -265,23 +277,22 @@ JsonReply::Object Counter::CancelOrder(const std::string& user, const std::strin
     case OrderState::Open:
         break;
     }
-    SqliteTransaction tx(m_store.Db());
-    Cancel(*account, *order);
-    tx.Commit();
+    m_books.Write(hold, [&] { Cancel(*account, *order); });
+    m_books.Settle(hold);
     JsonReply::Object reply;
     reply["ok"] = true;
     reply["msg"] = "撤单成功";
     return reply;
 }
 
-JsonReply::Object Counter::Reject(AccountRow& account, OrderRow& order, const std::string& reason)
+JsonReply::Object Counter::Reject(GroupCommit::Hold& hold, AccountRow& account, OrderRow& order,
+                                  const std::string& reason)
 {
     order.state = OrderState::Rejected;
     order.reason = reason;
     order.accountId = account.id;
-    SqliteTransaction tx(m_store.Db());
-    order.id = m_store.InsertOrder(order);
-    tx.Commit();
+    m_books.Write(hold, [&] { order.id = m_store.InsertOrder(order); });
+    m_books.Settle(hold);
     JsonReply::Object reply = JsonReply::Refused(reason);
     reply["order_id"] = std::to_string(order.id);
     return reply;
@@ -346,42 +357,60 @@ void Counter::Cancel(AccountRow& account, OrderRow& order)
 
 void Counter::MatchResting()
 {
-    std::lock_guard lock(m_mutex);
+    auto hold = m_books.Lock();
     const int64_t now = m_market.Clock().Now();
     const int64_t today = m_market.Session().TradingDay(now);
-    const bool open = m_market.Session().IsOpen(now);
-    for (OrderRow& order : m_store.OpenOrders()) {
-        std::optional<int64_t> price;
-        if (order.day == today) {
-            if (!open)
+    const auto settle = [&](OrderRow& order, std::optional<int64_t> price) {
+        auto account = m_store.AccountById(order.accountId);
+        m_books.Write(hold, [&] {
+            if (price)
+                Fill(*account, order, *price);
+            else
+                Cancel(*account, order);
+        });
+    };
+    // Orders of a trading day gone by are withdrawn; they are looked for
+    // once a day, not among every resting order every second.
+    if (today != m_sweptDay) {
+        for (OrderRow& order : m_store.OpenOrdersNotOf(today))
+            settle(order, std::nullopt);
+        m_sweptDay = today;
+    }
+    std::vector<OrderRow> fills;
+    if (m_market.Session().IsOpen(now)) {
+        // Each code's book once, and of its resting orders only those it reaches.
+        for (const std::string& code : m_store.RestingCodes()) {
+            const auto stock = m_market.Snapshot(code);
+            if (!stock) {
+                // A code the market no longer has (older releases took codes
+                // outside the exchanges' ranges) is withdrawn.
+                for (OrderRow& order : m_store.RestingOrders(code, 0, INT64_MAX))
+                    settle(order, std::nullopt);
                 continue;
-            // A code the market no longer has (older releases took codes
-            // outside the exchanges' ranges) is withdrawn.
-            if (const auto stock = m_market.Snapshot(order.stock)) {
+            }
+            OrderContext context;
+            context.bid1 = stock->day.Bid1();
+            context.ask1 = stock->day.Ask1();
+            const int64_t buyFrom = context.ask1 > 0 ? context.ask1 : INT64_MAX;
+            const int64_t sellUpTo = context.bid1 > 0 ? context.bid1 : -1;
+            for (OrderRow& order : m_store.RestingOrders(code, buyFrom, sellUpTo)) {
                 const OrderTicket ticket{order.side, order.priceType, order.price, order.qty};
-                OrderContext context;
-                context.bid1 = stock->day.Bid1();
-                context.ask1 = stock->day.Ask1();
-                price = OrderRules::RestingPrice(ticket, context);
-                if (!price)
-                    continue;
+                if (const auto price = OrderRules::RestingPrice(ticket, context)) {
+                    settle(order, price);
+                    fills.push_back(order);
+                }
             }
         }
-        auto account = m_store.AccountById(order.accountId);
-        SqliteTransaction tx(m_store.Db());
-        if (price)
-            Fill(*account, order, *price);
-        else
-            Cancel(*account, order);
-        tx.Commit();
-        if (price)
-            m_market.RecordFill(order.stock, *price, order.qty);
     }
+    m_books.Settle(hold);
+    // The trades show only fills that are on disk.
+    for (const OrderRow& fill : fills)
+        m_market.RecordFill(fill.stock, fill.fillPrice, fill.qty);
 }
 
 JsonReply::Object Counter::Account(const std::string& user, const std::string& token)
 {
-    std::lock_guard lock(m_mutex);
+    auto hold = m_books.Lock();
     const auto account = Authenticate(user, token);
     if (!account)
         return JsonReply::Refused(kBadSession);
@@ -416,12 +445,14 @@ JsonReply::Object Counter::Account(const std::string& user, const std::string& t
     reply["market_value"] = JsonReply::Yuan(marketValue);
     reply["pnl"] = JsonReply::Yuan(pnl);
     reply["positions"] = rows;
+    // Nothing is shown that is not on disk yet.
+    m_books.Settle(hold);
     return reply;
 }
 
 JsonReply::Object Counter::Orders(const std::string& user, const std::string& token)
 {
-    std::lock_guard lock(m_mutex);
+    auto hold = m_books.Lock();
     const auto account = Authenticate(user, token);
     if (!account)
         return JsonReply::Refused(kBadSession);
@@ -448,5 +479,6 @@ JsonReply::Object Counter::Orders(const std::string& user, const std::string& to
     reply["ok"] = true;
     reply["msg"] = "查询成功";
     reply["orders"] = rows;
+    m_books.Settle(hold);
     return reply;
 }

@@ -5,8 +5,8 @@
 #include "LoginThrottle.h"
 #include "market/JsonReply.h"
 #include "market/Market.h"
+#include "store/GroupCommit.h"
 
-#include <mutex>
 #include <optional>
 #include <string>
 
@@ -23,9 +23,11 @@ struct LoginAnswer {
 };
 
 // The paper-trading counter: logins, orders, matching and the books, over
-// the account store and the market. Each order and each fill is one
-// transaction. One lock keeps the books whole under the server's many
-// threads; passwords are checked outside it, on the hash pool.
+// the account store and the market. Each order and each fill is a unit of
+// its own in the store, whole or not at all, and is answered only once it
+// is on disk; the orders that come together share one flush (GroupCommit).
+// Its lock keeps the books whole under the server's many threads;
+// passwords are checked outside it, on the hash pool.
 class Counter {
 public:
     static constexpr int64_t kStartingCash = 100000000; // 1,000,000 yuan in cents
@@ -61,7 +63,9 @@ public:
 private:
     std::optional<AccountRow> Authenticate(const std::string& user, const std::string& token);
     int64_t Avail(const PositionRow& position, int64_t today) const;
-    JsonReply::Object Reject(AccountRow& account, OrderRow& order, const std::string& reason);
+    JsonReply::Object Reject(GroupCommit::Hold& hold, AccountRow& account, OrderRow& order, const std::string& reason);
+    // Records an order that waits for the market, holding its cash or shares.
+    void Rest(AccountRow& account, OrderRow& order, PositionRow position, StockCode::Board board);
     void Fill(AccountRow& account, OrderRow& order, int64_t price);
     void Cancel(AccountRow& account, OrderRow& order);
 
@@ -74,5 +78,6 @@ private:
     // answer takes as long as a known one's and the time does not tell
     // which accounts exist.
     const std::string m_unknownHash;
-    std::mutex m_mutex;
+    int64_t m_sweptDay = 0; // the trading day whose start withdrew the orders of the days before
+    GroupCommit m_books;
 };

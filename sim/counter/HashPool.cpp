@@ -17,7 +17,7 @@ HashPool::~HashPool()
         t.join();
 }
 
-std::optional<std::future<void>> HashPool::Submit(const std::string& client, std::function<void()> job)
+std::optional<std::future<void>> HashPool::Submit(const std::string& client, int rank, std::function<void()> job)
 {
     std::packaged_task<void()> task(std::move(job));
     std::future<void> done = task.get_future();
@@ -25,9 +25,10 @@ std::optional<std::future<void>> HashPool::Submit(const std::string& client, std
         std::lock_guard lock(m_mutex);
         if (m_count >= m_maxWaiting)
             return std::nullopt;
-        auto& queue = m_waiting[client];
+        Rank& jobs = m_ranks[rank];
+        auto& queue = jobs.waiting[client];
         if (queue.empty())
-            m_turns.push_back(client);
+            jobs.turns.push_back(client);
         queue.push_back(std::move(task));
         ++m_count;
     }
@@ -42,15 +43,19 @@ void HashPool::Work()
         m_ready.wait(lock, [this] { return m_stopping || m_count > 0; });
         if (m_count == 0)
             return;
-        const std::string client = std::move(m_turns.front());
-        m_turns.pop_front();
-        auto found = m_waiting.find(client);
+        const auto lowest = m_ranks.begin();
+        Rank& jobs = lowest->second;
+        std::string client = std::move(jobs.turns.front());
+        jobs.turns.pop_front();
+        const auto found = jobs.waiting.find(client);
         std::packaged_task<void()> task = std::move(found->second.front());
         found->second.pop_front();
         if (found->second.empty())
-            m_waiting.erase(found);
+            jobs.waiting.erase(found);
         else
-            m_turns.push_back(client);
+            jobs.turns.push_back(std::move(client));
+        if (jobs.turns.empty())
+            m_ranks.erase(lowest);
         --m_count;
         lock.unlock();
         task();

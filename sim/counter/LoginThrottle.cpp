@@ -33,8 +33,15 @@ int64_t LoginThrottle::Wait(const Record& record, int64_t now)
     return std::max<int64_t>(0, record.lockedUntil - now);
 }
 
+bool LoginThrottle::Known(const Record& record, int64_t now)
+{
+    return record.succeeded > 0 && now - record.succeeded < kKnownSeconds;
+}
+
 bool LoginThrottle::Forgotten(const Record& record, int64_t now)
 {
+    if (Known(record, now))
+        return false;
     if (record.locks > 0)
         return now >= record.lockedUntil + kWindowSeconds;
     return record.failures.empty() || record.failures.back() <= now - kWindowSeconds;
@@ -52,19 +59,34 @@ int64_t LoginThrottle::WaitSeconds(const std::string& account, const std::string
     return wait;
 }
 
+LoginThrottle::Standing LoginThrottle::StandingOf(const std::string& account, const std::string& client)
+{
+    const int64_t now = m_clock.Now();
+    std::lock_guard lock(m_mutex);
+    if (const auto pair = m_accounts.find({client, account}); pair != m_accounts.end() && Known(pair->second, now))
+        return Standing::Known;
+    const auto address = m_addresses.find(client);
+    return address == m_addresses.end() || Forgotten(address->second, now) ? Standing::Quiet : Standing::Failing;
+}
+
 void LoginThrottle::Failed(const std::string& account, const std::string& client)
 {
     const int64_t now = m_clock.Now();
     std::lock_guard lock(m_mutex);
-    Fail(m_accounts[{client, account}], now, kAccountFailures);
+    Record& pair = m_accounts[{client, account}];
+    pair.succeeded = 0;
+    Fail(pair, now, kAccountFailures);
     Fail(m_addresses[client], now, kAddressFailures);
     Sweep(now);
 }
 
 void LoginThrottle::Succeeded(const std::string& account, const std::string& client)
 {
+    const int64_t now = m_clock.Now();
     std::lock_guard lock(m_mutex);
-    m_accounts.erase({client, account});
+    Record known;
+    known.succeeded = now;
+    m_accounts[{client, account}] = known;
 }
 
 void LoginThrottle::Sweep(int64_t now)

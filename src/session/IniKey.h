@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 // What a key of the INI file holds. Every value is text in the file; an
 // integer is read from its leading decimal digits and a boolean is an
 // integer that is not 0.
@@ -13,6 +15,12 @@ struct IniKey {
     const char* name;
     IniType type;
     const char* fallback;
+
+    // Whether (section, key) names this key.
+    constexpr bool Is(std::string_view inSection, std::string_view key) const
+    {
+        return inSection == section && key == name;
+    }
 
     // The fallback of an integer or boolean key as a number.
     constexpr int FallbackNumber() const

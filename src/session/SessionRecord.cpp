@@ -1,5 +1,6 @@
 #include "session/SessionRecord.h"
 
+#include "net/CNumber.h"
 #include "platform/TokenVault.h"
 #include "session/ConfigStore.h"
 #include "session/IniKeys.h"
@@ -45,6 +46,19 @@ SessionRecord& SessionRecord::Instance()
 {
     static SessionRecord record;
     return record;
+}
+
+SessionRecord::SessionRecord()
+{
+    using namespace IniKeys;
+    ConfigStore::Instance().Listen([this](const std::string& section, const std::string& key, const std::string& value) {
+        if (kApiBase.Is(section, key))
+            SetApiBase(value);
+        else if (kEngineHost.Is(section, key))
+            SetEngineAddress(value, QuotePort);
+        else if (kQuotePort.Is(section, key))
+            SetEngineAddress(EngineHost, CNumber::ToInt(value));
+    });
 }
 
 // The load reads stored values the way the setters would have left them:

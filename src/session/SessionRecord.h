@@ -76,7 +76,9 @@ public:
     NetRequest EngineRequest(const std::string& pathAndQuery, int timeoutMs) const;
 
 private:
-    SessionRecord() = default;
+    // Follows the settings store's writes of the addresses, so that a saved
+    // address is the one the next request goes to.
+    SessionRecord();
 
     bool m_counterBaseChanged = false;
 };

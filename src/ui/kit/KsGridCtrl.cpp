@@ -3,6 +3,7 @@
 #include "ui/kit/KsGridCtrlDelegate.h"
 #include "ui/kit/KsGridCtrlPainter.h"
 #include "ui/kit/KsGridExport.h"
+#include "ui/kit/KsGridFrozenColumns.h"
 #include "ui/kit/KsGridMetrics.h"
 #include "ui/kit/KsGridModel.h"
 #include "ui/kit/KsGridRecords.h"
@@ -21,6 +22,8 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QTreeView>
+
+#include <functional>
 
 namespace {
 
@@ -107,8 +110,33 @@ void KsGridCtrl::Setup(const QString& emptyText)
     header->setFont(m_headerFont);
     header->setFixedHeight(KsGridMetrics::LineHeight(m_headerFont));
 
+    if (m_frozen)
+        m_frozen->FollowLook();
     m_view->viewport()->update();
     header->viewport()->update();
+}
+
+void KsGridCtrl::SetFrozenColumns(int count)
+{
+    if (m_frozen || count <= 0)
+        return;
+    m_frozen = new KsGridFrozenColumns(m_view, count);
+    QTreeView* overlay = m_frozen->Overlay();
+    overlay->viewport()->installEventFilter(this);
+    overlay->header()->viewport()->installEventFilter(this);
+    overlay->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(overlay, &QWidget::customContextMenuRequested, this, [this, overlay](const QPoint& position) {
+        ShowContextMenu(m_view->viewport()->mapFromGlobal(overlay->viewport()->mapToGlobal(position)));
+    });
+    overlay->header()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(overlay->header(), &QWidget::customContextMenuRequested, this, [this, overlay](const QPoint& position) {
+        ShowHeaderMenu(m_view->header()->viewport()->mapFromGlobal(overlay->header()->viewport()->mapToGlobal(position)));
+    });
+    connect(overlay->header(), &QHeaderView::sectionClicked, this, &KsGridCtrl::OnHeadingClicked);
+    connect(overlay, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (const int row = RowOf(index); row >= 0)
+            emit RowDoubleClicked(row);
+    });
 }
 
 void KsGridCtrl::SetRecords(const KsGridRecords& records)
@@ -158,6 +186,8 @@ void KsGridCtrl::SetSortable(bool sortable)
 {
     m_sortable = sortable;
     m_view->header()->setSectionsClickable(sortable);
+    if (m_frozen)
+        m_frozen->FollowLook();
     if (!sortable)
         SortBy(-1, KsGridSort::None);
 }
@@ -301,7 +331,18 @@ void KsGridCtrl::SelectRow(int row)
 {
     const int position = m_model->Position(row);
     if (position >= 0)
-        m_view->setCurrentIndex(m_model->index(position, 0));
+        KeepingSidewaysScroll([&] { m_view->setCurrentIndex(m_model->index(position, 0)); });
+}
+
+// A current row is scrolled into view; its column 0 would also scroll the
+// view back to its left edge, which a row picked where it is shown never
+// needs.
+void KsGridCtrl::KeepingSidewaysScroll(const std::function<void()>& change)
+{
+    QScrollBar* sideways = m_view->horizontalScrollBar();
+    const int offset = sideways->value();
+    change();
+    sideways->setValue(offset);
 }
 
 int KsGridCtrl::RowOf(const QModelIndex& index) const
@@ -407,23 +448,30 @@ bool KsGridCtrl::eventFilter(QObject* watched, QEvent* event)
     const QEvent::Type type = event->type();
     if (type == QEvent::KeyPress && watched == m_view)
         return TakeRowKey(event);
+    QTreeView* overlay = m_frozen ? m_frozen->Overlay() : nullptr;
     if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick || type == QEvent::MouseButtonRelease) {
-        if (watched == m_view->header()->viewport())
+        if (watched == m_view->header()->viewport() || (overlay && watched == overlay->header()->viewport()))
             NoteHeaderButton(type);
+        if (overlay && watched == overlay->viewport() && type != QEvent::MouseButtonRelease && !m_inOverlayPress)
+            return PressOnFrozenColumns(event);
         return false;
     }
     if (type != QEvent::Paint)
         return false;
-    if (watched == m_view->viewport()) {
+    if (watched == m_view->viewport() || (overlay && watched == overlay->viewport())) {
         // The nested delivery below comes through here again; it goes on to
         // the view's own row painting.
         if (m_inViewportPaint)
             return false;
-        PaintViewport(event);
+        PaintViewport(static_cast<QWidget*>(watched), event);
         return true;
     }
     if (watched == m_view->header()->viewport()) {
-        PaintHeader();
+        PaintHeader(m_view->header());
+        return true;
+    }
+    if (overlay && watched == overlay->header()->viewport()) {
+        PaintHeader(overlay->header());
         return true;
     }
     if (watched == m_view) {
@@ -431,6 +479,17 @@ bool KsGridCtrl::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     return false;
+}
+
+// A row picked on the frozen columns is picked where it is shown: the view
+// keeps its sideways scroll and the keyboard focus.
+bool KsGridCtrl::PressOnFrozenColumns(QEvent* event)
+{
+    m_view->setFocus(Qt::MouseFocusReason);
+    m_inOverlayPress = true;
+    KeepingSidewaysScroll([&] { QCoreApplication::sendEvent(m_frozen->Overlay()->viewport(), event); });
+    m_inOverlayPress = false;
+    return true;
 }
 
 // A divider dragged to a new place is announced when the button comes up,
@@ -459,10 +518,9 @@ bool KsGridCtrl::TakeRowKey(QEvent* event)
 
 // Background first, then the rows as the view draws them (through the
 // delegate), then the hint of an empty table on top.
-void KsGridCtrl::PaintViewport(QEvent* event)
+void KsGridCtrl::PaintViewport(QWidget* viewport, QEvent* event)
 {
     FollowThemeInScrollBars();
-    QWidget* viewport = m_view->viewport();
     {
         QPainter painter(viewport);
         KsGridCtrlPainter::PaintBackground(painter, viewport->rect());
@@ -471,7 +529,7 @@ void KsGridCtrl::PaintViewport(QEvent* event)
     QCoreApplication::sendEvent(viewport, event);
     m_inViewportPaint = false;
 
-    if (RowCount() > 0 || m_emptyText.isEmpty())
+    if (viewport != m_view->viewport() || RowCount() > 0 || m_emptyText.isEmpty())
         return;
     // The list's client area starts above the column header.
     const QRect contents = m_view->contentsRect();
@@ -480,9 +538,8 @@ void KsGridCtrl::PaintViewport(QEvent* event)
     KsGridCtrlPainter::PaintEmptyHint(painter, client, m_emptyText, m_rowFont);
 }
 
-void KsGridCtrl::PaintHeader()
+void KsGridCtrl::PaintHeader(QHeaderView* header)
 {
-    QHeaderView* header = m_view->header();
     QWidget* viewport = header->viewport();
 
     QList<KsGridHeaderSection> sections;

@@ -9,14 +9,17 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 #include "ui/kit/KsGridColumnLayout.h"
 #include "ui/kit/KsGridSortOrder.h"
 #include "ui/kit/KsRiseFall.h"
 
+class KsGridFrozenColumns;
 class KsGridModel;
 class KsGridRecords;
+class QHeaderView;
 class QMenu;
 class QModelIndex;
 class QPoint;
@@ -76,6 +79,11 @@ public:
     // The values of records first to last changed; only their rows are
     // repainted, and a sorted view sorts them again once the page is done:
     void RecordsChanged(int first, int last);
+
+    // Keeps columns 0 to count - 1 in sight at the left while the view
+    // scrolls sideways; they sort, hide, resize, select and offer their
+    // menus as the others do. Once per grid.
+    void SetFrozenColumns(int count);
 
     // The start of the name of an exported file.
     void SetTitle(const QString& title);
@@ -169,13 +177,16 @@ private:
     void Resort();
     void NoteHeaderButton(QEvent::Type type);
     bool TakeRowKey(QEvent* event);
+    bool PressOnFrozenColumns(QEvent* event);
+    void KeepingSidewaysScroll(const std::function<void()>& change);
     QList<KsGridColumnState> Columns() const;
-    void PaintViewport(QEvent* event);
-    void PaintHeader();
+    void PaintViewport(QWidget* viewport, QEvent* event);
+    void PaintHeader(QHeaderView* header);
     void PaintFrame();
 
     QTreeView* m_view;
     KsGridModel* m_model;
+    KsGridFrozenColumns* m_frozen = nullptr;
     QFont m_rowFont;
     QFont m_headerFont;
     QString m_emptyText;
@@ -192,5 +203,6 @@ private:
     QList<KsGridColumnState> m_columnsAtPress;
     QList<int> m_rowKeys;
     bool m_inViewportPaint = false;
+    bool m_inOverlayPress = false;
     std::optional<bool> m_scrollBarsDark;
 };

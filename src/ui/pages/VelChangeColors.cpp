@@ -86,7 +86,7 @@ void VelChangeColors::FollowIni()
     VelConfigChanges& changes = VelConfigChanges::Instance();
     QObject::connect(&changes, &VelConfigChanges::Written, &changes,
                      [](const std::string& section, const std::string& key, const std::string& value) {
-                         if (VelConfigChanges::Is(IniKeys::kChangeColors, section, key))
+                         if (IniKeys::kChangeColors.Is(section, key))
                              KsRiseFall::SetScheme(FromIni(value));
                      });
 }

@@ -19,6 +19,7 @@
 #include "ui/pages/VelHistoryReport.h"
 #include "ui/pages/VelProgressText.h"
 #include "ui/pages/VelSecurityPanel.h"
+#include "ui/pages/VelTicksList.h"
 #include "ui/platform/VelConfigChanges.h"
 #include "ui/platform/VelFieldText.h"
 #include "ui/requests/VelRequests.h"
@@ -96,7 +97,7 @@ bool CVelContractPage::OnInitDialog()
     // The page follows every write of the choice, its own button's as well.
     connect(&VelConfigChanges::Instance(), &VelConfigChanges::Written, this,
             [this](const std::string& section, const std::string& key, const std::string& value) {
-                if (VelConfigChanges::Is(IniKeys::kSecurityPanel, section, key))
+                if (IniKeys::kSecurityPanel.Is(section, key))
                     FollowPanelChoice(ConfigStore::BoolOf(value));
             });
     SetLayoutRule(m_viewSwitch, {390, 8, 96, 26});
@@ -168,6 +169,13 @@ void CVelContractPage::ShowPanel()
         ConfigStore::Instance().SetInt(IniKeys::kSecurityPanel, 1);
     if (!ChartShown())
         ChooseView(true);
+}
+
+void CVelContractPage::FocusTrades()
+{
+    ShowPanel();
+    if (!m_panel->IsIndex())
+        m_panel->Trades()->setFocus(Qt::ShortcutFocusReason);
 }
 
 void CVelContractPage::ChooseView(bool chart)

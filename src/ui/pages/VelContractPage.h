@@ -58,6 +58,9 @@ public:
     QPushButton* FoldButton() const { return m_fold; }
     // Unfolds the panel when it is folded and shows the chart.
     void ShowPanel();
+    // The panel shown and the keyboard focus on its trades (an index has
+    // none: the focus stays where it is).
+    void FocusTrades();
 
 signals:
     // The panel asked for an order of code: sell or buy, at price (empty

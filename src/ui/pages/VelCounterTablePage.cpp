@@ -29,6 +29,9 @@ bool VelCounterTablePage::OnInitDialog()
     m_grid = KsGridCtrl::FromWindow(m_gridWindow);
     if (m_grid) {
         m_grid->SetRecords(m_records);
+        // The first two columns (代码 and 名称, 委托时间 and 代码) say which
+        // row is which, however far it scrolls.
+        m_grid->SetFrozenColumns(2);
         m_grid->Setup(QString::fromUtf8(m_description.emptyHint));
     }
     if (m_refresh)

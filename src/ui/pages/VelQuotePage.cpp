@@ -59,6 +59,8 @@ bool CVelQuotePage::OnInitDialog()
     if (m_grid) {
         m_grid->SetRecords(m_table);
         m_grid->Setup(kEmptyGridText);
+        // 代码 and 名称 say which row is which, however far it scrolls.
+        m_grid->SetFrozenColumns(2);
         m_grid->SetTitle(QStringLiteral("自选行情"));
         VelGridColumnsKept::Keep(*m_grid, QStringLiteral("quote"));
         m_grid->SetSortable(true);
@@ -76,7 +78,7 @@ bool CVelQuotePage::OnInitDialog()
     m_autoRefresh = ConfigStore::Instance().GetBool(IniKeys::kAutoRefresh);
     connect(&VelConfigChanges::Instance(), &VelConfigChanges::Written, this,
             [this](const std::string& section, const std::string& key, const std::string& value) {
-                if (VelConfigChanges::Is(IniKeys::kAutoRefresh, section, key))
+                if (IniKeys::kAutoRefresh.Is(section, key))
                     SetAutoRefresh(ConfigStore::BoolOf(value));
             });
     LoadWatchCodes();
@@ -205,9 +207,11 @@ void CVelQuotePage::RefreshQuotes(bool force)
 
     force = force || m_forcePending;
     const SessionRecord& session = SessionRecord::Instance();
-    const bool sent = VelRequests::Engine(
+    const bool sent = VelRequests::EngineRead(
         this, EngineApi::QuotesRequest(session, codes),
-        [this, force](const EngineApi::EngineReply& reply) { OnQuoteReply(reply, force); }, kQuoteSlot);
+        [reader = m_replyReader](const std::string& body) { return std::any(reader->Read(body)); },
+        [this, force](const EngineApi::EngineReply& reply, std::any& read) { OnQuoteReply(reply, read, force); },
+        kQuoteSlot);
     m_forcePending = force && !sent;
     if (!sent)
         return;
@@ -237,7 +241,7 @@ bool CVelQuotePage::Refreshing() const
     return m_repliesDue > 0 && m_dueBase == SessionRecord::Instance().EngineBaseUrl();
 }
 
-void CVelQuotePage::OnQuoteReply(const EngineApi::EngineReply& reply, bool force)
+void CVelQuotePage::OnQuoteReply(const EngineApi::EngineReply& reply, const std::any& read, bool force)
 {
     --m_repliesDue;
     if (reply.kind != EngineApi::EngineReply::Answered) {
@@ -250,27 +254,27 @@ void CVelQuotePage::OnQuoteReply(const EngineApi::EngineReply& reply, bool force
         }
         m_engineOnline = false;
     } else {
-        VelAlerts::Shared().CheckQuotes(reply.body);
-        ApplyQuotes(reply.body, force);
+        const auto* items = std::any_cast<std::shared_ptr<const VelQuoteReplyReader::Items>>(&read);
+        if (items && *items)
+            VelAlerts::Shared().CheckQuotes(**items);
+        ApplyQuotes(reply.body, items ? items->get() : nullptr, force);
     }
     if (m_forcePending)
         RefreshQuotes(true);
 }
 
-void CVelQuotePage::ApplyQuotes(const std::string& body, bool force)
+void CVelQuotePage::ApplyQuotes(const std::string& body, const VelQuoteReplyReader::Items* items, bool force)
 {
     m_failureShown.clear();
     const bool wasOnline = m_engineOnline;
     m_engineOnline = true;
-    // A market that is not moving answers the same bytes every second:
-    // nothing to parse and no cell to touch. An engine that is back after a
+    // A market that is not moving answers the same bytes every second: no
+    // cell to touch. An engine that is back after a
     // failure is applied all the same, or the offline text would stay.
     if (!force && wasOnline && body == m_lastQuoteBody)
         return;
     m_lastQuoteBody = body;
-
-    std::vector<EngineApi::QuoteItem> items;
-    if (!EngineApi::ReadQuoteItems(m_lastQuoteBody, items))
+    if (!items)
         return;
 
     const QString now = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
@@ -280,13 +284,13 @@ void CVelQuotePage::ApplyQuotes(const std::string& body, bool force)
     std::vector<VelQuoteRecord>& records = m_table.Records();
     int first = m_watchCodes.Size();
     int last = -1;
-    for (EngineApi::QuoteItem& item : items) {
+    for (const EngineApi::QuoteItem& item : *items) {
         const int row = m_watchCodes.IndexOf(item.code);
         if (row < 0)
             continue;
         VelQuoteRecord& record = records[row];
         record.quoted = true;
-        record.item = std::move(item);
+        record.item = item;
         record.time = now;
         rowUpdated[row] = true;
         first = std::min(first, row);

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <any>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "ui/kit/KsGridTable.h"
 #include "ui/kit/KsPageBase.h"
 #include "ui/pages/VelQuoteRecord.h"
+#include "ui/pages/VelQuoteReplyReader.h"
 #include "ui/pages/VelWatchList.h"
 
 class KsButton;
@@ -42,8 +45,8 @@ public:
     // An unforced refresh, while auto refresh is on and the list is not empty.
     void OnTick() override;
 
-    // Whether the tick refreshes; the settings page sets it when it saves.
-    void SetAutoRefresh(bool on);
+    // Whether the tick refreshes: the stored AutoRefresh, followed on each
+    // write of it.
     bool AutoRefresh() const;
 
     void LoadWatchCodes();
@@ -88,10 +91,13 @@ signals:
     void OrderRequested(const QString& code, bool sell, const QString& price);
 
 private:
+    void SetAutoRefresh(bool on);
     void OnQuery();
     void OnAddToWatchlist();
-    void OnQuoteReply(const EngineApi::EngineReply& reply, bool force);
-    void ApplyQuotes(const std::string& body, bool force);
+    void OnQuoteReply(const EngineApi::EngineReply& reply, const std::any& read, bool force);
+    // items: what the network worker read in body, null when it was no
+    // quote reply.
+    void ApplyQuotes(const std::string& body, const VelQuoteReplyReader::Items* items, bool force);
     void RequestHistory(int row);
     void RequestOrder(int row, bool sell);
     void FillRowMenu(QMenu& menu, int row);
@@ -121,6 +127,9 @@ private:
     // The body last applied, of the list as it was then; cleared when the
     // list changes, so that the next reply is applied whatever it holds.
     std::string m_lastQuoteBody;
+    // Reads the replies on the network worker; shared with the requests
+    // still out, and touched by the worker alone.
+    std::shared_ptr<VelQuoteReplyReader> m_replyReader = std::make_shared<VelQuoteReplyReader>();
     // A forced refresh found the slot busy and waits for its reply.
     bool m_forcePending = false;
     // Quote replies still to come, all sent to m_dueBase.

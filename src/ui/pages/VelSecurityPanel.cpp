@@ -3,14 +3,18 @@
 #include <QPainter>
 #include <QPushButton>
 
+#include <algorithm>
+
 #include "api/SecurityCode.h"
 #include "session/SessionRecord.h"
 #include "ui/kit/KsButton.h"
 #include "ui/kit/KsPageBase.h"
 #include "ui/pages/VelCellFormat.h"
 #include "ui/pages/VelDepthPainter.h"
+#include "ui/pages/VelChangeColors.h"
 #include "ui/pages/VelDepthPanel.h"
 #include "ui/pages/VelQuoteSummaryPainter.h"
+#include "ui/pages/VelTicksList.h"
 #include "ui/platform/DialogItem.h"
 #include "ui/requests/VelRequests.h"
 #include "ui/res/ResourceIds.h"
@@ -18,6 +22,7 @@
 namespace {
 
 constexpr char kQuoteSlot[] = "security-quote";
+constexpr char kTradesSlot[] = "security-trades";
 constexpr int kGap = 8;
 constexpr int kButtonHeight = 26;
 
@@ -29,14 +34,25 @@ QPushButton* OrderButton(QWidget* parent, const QString& text, int id, bool prim
     return button;
 }
 
+KsRiseFall::Trend SideTrend(const std::string& side)
+{
+    if (side == "B")
+        return KsRiseFall::Trend::Rising;
+    if (side == "S")
+        return KsRiseFall::Trend::Falling;
+    return KsRiseFall::Trend::Flat;
+}
+
 } // namespace
 
 VelSecurityPanel::VelSecurityPanel(QWidget* parent)
     : QWidget(parent),
       m_book(new VelDepthPanel(this)),
       m_buy(OrderButton(this, QStringLiteral("买入"), IDC_CONTRACT_BUY, true)),
-      m_sell(OrderButton(this, QStringLiteral("卖出"), IDC_CONTRACT_SELL, false))
+      m_sell(OrderButton(this, QStringLiteral("卖出"), IDC_CONTRACT_SELL, false)),
+      m_trades(new VelTicksList(this))
 {
+    DialogItem::SetId(m_trades, IDC_CONTRACT_TRADES);
     setAttribute(Qt::WA_OpaquePaintEvent);
     connect(m_book, &VelDepthPanel::PriceChosen, this,
             [this](const QString& price, bool ask) { emit OrderRequested(m_code, !ask, price); });
@@ -51,6 +67,7 @@ void VelSecurityPanel::ShowCode(const QString& code)
         return;
     m_code = code;
     ShowUnknown();
+    m_trades->SetRows({});
     if (isVisible())
         Refresh();
 }
@@ -62,6 +79,38 @@ void VelSecurityPanel::Refresh()
         return;
     VelRequests::Engine(this, EngineApi::QuotesRequest(SessionRecord::Instance(), {code.toStdString()}),
                         [this, code](const EngineApi::EngineReply& reply) { OnQuote(code, reply); }, kQuoteSlot);
+    if (!IsIndex())
+        RequestTrades();
+}
+
+void VelSecurityPanel::RequestTrades()
+{
+    const QString code = m_code;
+    VelRequests::Engine(this, EngineApi::TicksRequest(SessionRecord::Instance(), code.toStdString(), kTrades),
+                        [this, code](const EngineApi::EngineReply& reply) { OnTrades(code, reply); }, kTradesSlot);
+}
+
+void VelSecurityPanel::OnTrades(const QString& code, const EngineApi::EngineReply& reply)
+{
+    if (code != m_code) {
+        if (isVisible() && !IsIndex())
+            RequestTrades();
+        return;
+    }
+    std::vector<EngineApi::TickItem> items;
+    if (reply.kind == EngineApi::EngineReply::Answered)
+        EngineApi::ReadTicks(reply.body, items);
+    const int decimals = SecurityCode::PriceDecimals(code.toStdString());
+    // Until the quote brings 昨收 the prices stay plain.
+    const double preClose = m_quote ? m_quote->pre_close : 0;
+    std::vector<VelTicksView::Row> rows;
+    rows.reserve(items.size());
+    for (const EngineApi::TickItem& item : items) {
+        rows.push_back({QString::fromStdString(item.time), VelCellFormat::Fixed(item.price, decimals),
+                        VelCellFormat::Fixed(item.vol, 0), QString::fromStdString(item.side),
+                        VelChangeColors::Against(item.price, preClose, decimals), SideTrend(item.side)});
+    }
+    m_trades->SetRows(std::move(rows));
 }
 
 bool VelSecurityPanel::IsIndex() const
@@ -100,9 +149,9 @@ void VelSecurityPanel::ShowUnknown()
     m_summary = VelQuoteSummary::Unknown(m_code);
     m_book->ClearBook();
     const bool traded = !IsIndex();
-    m_book->setVisible(traded);
-    m_buy->setVisible(traded);
-    m_sell->setVisible(traded);
+    for (QWidget* part : {static_cast<QWidget*>(m_book), static_cast<QWidget*>(m_buy), static_cast<QWidget*>(m_sell),
+                          static_cast<QWidget*>(m_trades)})
+        part->setVisible(traded);
     LayOut();
     update();
 }
@@ -135,4 +184,6 @@ void VelSecurityPanel::LayOut()
     const int half = (width() - kGap) / 2;
     m_buy->setGeometry(0, buttonsTop, half, kButtonHeight);
     m_sell->setGeometry(width() - half, buttonsTop, half, kButtonHeight);
+    const int tradesTop = buttonsTop + kButtonHeight + kGap;
+    m_trades->setGeometry(0, tradesTop, width(), std::max(0, height() - tradesTop));
 }

@@ -133,6 +133,11 @@ void CVelSettingsPage::SaveSettings()
                           ? static_cast<KsRiseFall::Scheme>(schemeIndex)
                           : KsRiseFall::Scheme::Plain;
 
+    // Each write is put into effect by those who follow the key: the
+    // session its addresses, the watchlist its refresh, the grids and
+    // charts the colours, the main window the theme and the side cards.
+    const SessionRecord& session = SessionRecord::Instance();
+    const bool hadToken = !session.Token.empty();
     ConfigStore& config = ConfigStore::Instance();
     bool written = config.SetString(kApiBase, api.empty() ? DefaultApiBase() : api);
     written &= config.SetString(kEngineHost, host.empty() ? kEngineHost.fallback : host);
@@ -143,14 +148,10 @@ void CVelSettingsPage::SaveSettings()
     written &= config.SetBool(kOrderNotices, orderNotices);
     written &= config.SetInt(kSideCards, sideCards ? 1 : 0);
 
-    SessionRecord& session = SessionRecord::Instance();
+    written &= config.SetString(kUiTheme, ticked(m_dark) ? "dark" : "light");
     // The token stays with the counter that issued it: at another address
     // there is no login until the next one there.
-    const bool loggedOut = session.SetApiBase(api);
-    session.SetEngineAddress(host, port);
-
-    const bool dark = ticked(m_dark);
-    written &= config.SetString(kUiTheme, dark ? "dark" : "light");
+    const bool loggedOut = hadToken && session.Token.empty();
 
     // The values are in effect for this run even when the file could not
     // be written; the user must know they will be gone at the next start.

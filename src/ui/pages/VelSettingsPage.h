@@ -15,9 +15,9 @@ class QPushButton;
 // The sixth section (设置): the counter's base URL, the quote engine's host
 // and port, the watchlist's automatic refresh, the confirmation before an
 // order, the colour theme and the colours of rises and falls; switching
-// the counter account and logging out; the list of price alerts. Saving writes
-// the INI file and puts the addresses, the theme, the colours and the
-// refresh setting into effect at once. The fields are reloaded on every
+// the counter account and logging out; the list of price alerts. Saving
+// writes the INI file, key by key, and nothing else: whoever follows a key
+// puts its new value into effect at once. The fields are reloaded on every
 // activation, so unsaved typing is dropped when the user leaves.
 class CVelSettingsPage final : public KsPageBase {
     Q_OBJECT

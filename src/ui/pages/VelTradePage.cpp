@@ -126,8 +126,6 @@ void CVelTradePage::OnPageActivated()
         else
             m_account->setText(QStringLiteral("离线体验模式：仅可浏览行情，下单需先登录柜台账号"));
     }
-    // The settings page writes the key; it counts from the next visit here.
-    m_confirmOrders = ConfigStore::Instance().GetBool(IniKeys::kConfirmOrders);
     RequestBook();
     RequestFunds();
 }
@@ -190,7 +188,9 @@ void CVelTradePage::OnSubmit()
         SetResult(problem);
         return;
     }
-    if (!m_confirmOrders) {
+    // Read when the order goes: a save on the settings page counts for the
+    // next order.
+    if (!ConfigStore::Instance().GetBool(IniKeys::kConfirmOrders)) {
         Send(form);
         return;
     }

@@ -89,7 +89,6 @@ private:
 
     QList<KsButton*> m_buttons;
 
-    bool m_confirmOrders = false;
     QPointer<VelOrderConfirmDlg> m_confirm;
     // The last book received and the code (canonical) it belongs to.
     std::optional<EngineApi::QuoteItem> m_book;

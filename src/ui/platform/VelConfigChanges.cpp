@@ -8,11 +8,6 @@ VelConfigChanges& VelConfigChanges::Instance()
     return changes;
 }
 
-bool VelConfigChanges::Is(const IniKey& key, const std::string& section, const std::string& name)
-{
-    return section == key.section && name == key.name;
-}
-
 VelConfigChanges::VelConfigChanges()
     : m_listener(ConfigStore::Instance().Listen(
           [this](const std::string& section, const std::string& key, const std::string& value) {

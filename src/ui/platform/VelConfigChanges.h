@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "session/IniKey.h"
 
 // The settings store's announcements as a Qt signal, so that a window or
 // page that shows a setting follows each write of it, and stops with its
@@ -14,9 +13,6 @@ class VelConfigChanges final : public QObject {
     Q_OBJECT
 public:
     static VelConfigChanges& Instance();
-
-    // Whether a write of (section, key) is one of key.
-    static bool Is(const IniKey& key, const std::string& section, const std::string& name);
 
 signals:
     // A key was written with value, whether or not the file took it.

@@ -20,16 +20,25 @@ QtNetBridge& QtNetBridge::Shared()
 
 bool QtNetBridge::Request(QObject* receiver, NetRequest request, Handler handler, const std::string& slot)
 {
+    return Request(receiver, std::move(request), nullptr,
+                   [handler = std::move(handler)](const NetResult& result, std::any&) { handler(result); }, slot);
+}
+
+bool QtNetBridge::Request(QObject* receiver, NetRequest request, Reader read, ReadHandler handler,
+                          const std::string& slot)
+{
     Q_ASSERT(receiver && receiver->thread() == thread());
     // The worker only moves these values along; the receiver is looked at
     // on this thread alone.
-    auto done = [this, receiver = QPointer<QObject>(receiver),
+    auto done = [this, receiver = QPointer<QObject>(receiver), read = std::move(read),
                  handler = std::move(handler)](NetResult result) mutable {
+        std::any readValue = read ? read(result) : std::any();
         QMetaObject::invokeMethod(
             this,
-            [receiver = std::move(receiver), handler = std::move(handler), result = std::move(result)] {
+            [receiver = std::move(receiver), handler = std::move(handler), result = std::move(result),
+             readValue = std::move(readValue)]() mutable {
                 if (receiver)
-                    handler(result);
+                    handler(result, readValue);
             },
             Qt::QueuedConnection);
     };

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <any>
 #include <functional>
 #include <string>
 
@@ -19,6 +20,10 @@ class QtNetBridge : public QObject {
     Q_OBJECT
 public:
     using Handler = std::function<void(const NetResult&)>;
+    // Runs on the worker's thread, before the result is handed over: what
+    // it makes of the result reaches the handler beside it.
+    using Reader = std::function<std::any(const NetResult&)>;
+    using ReadHandler = std::function<void(const NetResult&, std::any& read)>;
 
     explicit QtNetBridge(QObject* parent = nullptr);
 
@@ -32,6 +37,11 @@ public:
     // handler, ever) while a request of that slot is still in flight: the
     // tick skips its turn.
     bool Request(QObject* receiver, NetRequest request, Handler handler, const std::string& slot = {});
+    // The same, with the result first read by `read` on the worker, so that
+    // a large reply is parsed off this thread; `read` sees every result,
+    // also those whose receiver is gone by the time they are handed over.
+    bool Request(QObject* receiver, NetRequest request, Reader read, ReadHandler handler,
+                 const std::string& slot = {});
 
 private:
     // Last, so that it is gone, its thread joined, before the QObject part

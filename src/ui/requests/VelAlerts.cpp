@@ -44,15 +44,8 @@ bool VelAlerts::Rearm(size_t index)
     return Save();
 }
 
-void VelAlerts::CheckQuotes(const std::string& body)
+void VelAlerts::CheckQuotes(const std::vector<EngineApi::QuoteItem>& items)
 {
-    // Most replies meet no alert at all: without one armed there is
-    // nothing to read the body for.
-    if (m_alerts.ArmedCodes().empty())
-        return;
-    std::vector<EngineApi::QuoteItem> items;
-    if (!EngineApi::ReadQuoteItems(body, items))
-        return;
     const std::string now =
         QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString();
     const std::vector<std::string> fired = m_alerts.Check(items, now);

@@ -29,8 +29,8 @@ public:
 
     // The codes the quote requests must carry: those of the armed alerts.
     std::vector<std::string> Codes() const { return m_alerts.ArmedCodes(); }
-    // A quote reply's body ("/api/quote"): the armed alerts it meets fire.
-    void CheckQuotes(const std::string& body);
+    // The items of a quote reply: the armed alerts they meet fire.
+    void CheckQuotes(const std::vector<EngineApi::QuoteItem>& items);
 
 signals:
     void Changed();

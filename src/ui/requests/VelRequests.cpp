@@ -76,6 +76,20 @@ bool Engine(QObject* receiver, NetRequest request, EngineHandler handler, const 
     return QtNetBridge::Shared().Request(receiver, std::move(request), EngineApply(std::move(handler)), slot);
 }
 
+bool EngineRead(QObject* receiver, NetRequest request, EngineReader read, EngineReadHandler handler,
+                const std::string& slot)
+{
+    auto reader = [read = std::move(read)](const NetResult& result) {
+        // Answered, as EngineApi::Classify has it.
+        return result.ok ? read(result.body) : std::any();
+    };
+    auto apply = [base = EngineBase(), handler = std::move(handler)](const NetResult& result, std::any& value) {
+        if (EngineBase() == base)
+            handler(EngineApi::Classify(result), value);
+    };
+    return QtNetBridge::Shared().Request(receiver, std::move(request), std::move(reader), std::move(apply), slot);
+}
+
 bool Counter(QObject* receiver, CounterApi::Request kind, NetRequest request, CounterHandler handler,
              const std::string& slot)
 {

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QWidget>
 
+#include <any>
 #include <functional>
 #include <string>
 
@@ -30,11 +31,20 @@ namespace VelRequests {
 
 using CounterHandler = std::function<void(const CounterApi::CounterReply&)>;
 using EngineHandler = std::function<void(const EngineApi::EngineReply&)>;
+// Reads the body of an answered engine reply on the network worker.
+using EngineReader = std::function<std::any(const std::string& body)>;
+using EngineReadHandler = std::function<void(const EngineApi::EngineReply&, std::any& read)>;
 
 // Background requests (status poll, quote refresh, ...): they never block
 // input. A request of a slot that is still in flight is not sent again:
 // false, and the handler is never called, so the tick skips its turn.
 bool Engine(QObject* receiver, NetRequest request, EngineHandler handler, const std::string& slot);
+// The same, for a reply too large to read on the user-interface thread
+// within a frame: `read` parses the body of an answered reply on the
+// worker, and its value reaches the handler beside the reply (empty when
+// the reply was not answered).
+bool EngineRead(QObject* receiver, NetRequest request, EngineReader read, EngineReadHandler handler,
+                const std::string& slot);
 bool Counter(QObject* receiver, CounterApi::Request kind, NetRequest request, CounterHandler handler,
              const std::string& slot);
 

@@ -81,11 +81,12 @@ inline constexpr int IDC_CONTRACT_OUTPUT = 2906;
 inline constexpr int IDC_CONTRACT_VIEW = 2907;
 inline constexpr int IDC_CONTRACT_CHART = 2908;
 // The security panel beside the chart, the button that folds it, and the
-// panel's 买入 / 卖出.
+// panel's 买入 / 卖出 and trades list.
 inline constexpr int IDC_CONTRACT_PANEL = 2909;
 inline constexpr int IDC_CONTRACT_FOLD = 2910;
 inline constexpr int IDC_CONTRACT_BUY = 2911;
 inline constexpr int IDC_CONTRACT_SELL = 2912;
+inline constexpr int IDC_CONTRACT_TRADES = 2913;
 
 // Order history page (template 114).
 inline constexpr int IDC_REVIEW_REFRESH = 3001;

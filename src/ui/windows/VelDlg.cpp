@@ -245,9 +245,9 @@ void CVelDlg::CreateChildren()
     // The settings page saves both; the window follows.
     connect(&VelConfigChanges::Instance(), &VelConfigChanges::Written, this,
             [this](const std::string& section, const std::string& key, const std::string& value) {
-                if (VelConfigChanges::Is(IniKeys::kSideCards, section, key))
+                if (IniKeys::kSideCards.Is(section, key))
                     FollowSideCards(ConfigStore::BoolOf(value));
-                if (VelConfigChanges::Is(IniKeys::kUiTheme, section, key))
+                if (IniKeys::kUiTheme.Is(section, key))
                     FollowTheme(!IniKeys::IsLightTheme(value));
             });
 

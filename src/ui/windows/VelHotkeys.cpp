@@ -28,6 +28,7 @@ CVelHotkeys::CVelHotkeys(VelSectionHost* window, QWidget* widget, const Security
     Add(QKeySequence(Qt::Key_F3), [this] { OpenChart(QString::fromLatin1(kShanghaiIndex)); });
     Add(QKeySequence(Qt::Key_F4), [this] { OpenChart(QString::fromLatin1(kShenzhenIndex)); });
     Add(QKeySequence(Qt::Key_F5), [this] { ToggleIntraday(); });
+    Add(QKeySequence(Qt::Key_F1), [this] { ShowTrades(); });
     Add(QKeySequence(Qt::Key_F12), [this] { OpenOrder(ShownCode(), false); });
     Add(QKeySequence(Qt::SHIFT | Qt::Key_F12), [this] { OpenOrder(ShownCode(), true); });
     Add(QKeySequence(Qt::SHIFT | Qt::Key_F1), [this] { ShowKeyTable(); });
@@ -122,6 +123,18 @@ void CVelHotkeys::ToggleIntraday()
 {
     if (m_window->CurrentSection() == VelSection::Contract)
         static_cast<CVelContractPage*>(m_window->Page(VelSection::Contract))->ToggleIntraday();
+}
+
+void CVelHotkeys::ShowTrades()
+{
+    if (m_window->CurrentSection() != VelSection::Contract) {
+        const QString code = ShownCode();
+        if (code.isEmpty())
+            m_window->SelectSection(VelSection::Contract);
+        else
+            OpenChart(code);
+    }
+    static_cast<CVelContractPage*>(m_window->Page(VelSection::Contract))->FocusTrades();
 }
 
 void CVelHotkeys::ShowKeyTable()

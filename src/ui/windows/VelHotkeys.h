@@ -40,6 +40,8 @@ private:
     QString ShownCode() const;
     void StepWatchlist(int step);
     void ToggleIntraday();
+    // 合约 with the code shown (as F12 takes it) and the focus on its trades.
+    void ShowTrades();
     void ShowKeyTable();
 
     VelSectionHost* m_window;
