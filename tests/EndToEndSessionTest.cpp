@@ -224,10 +224,20 @@ TEST_F(EndToEndAccounts, CancellingTheSwitchChangesNothing)
 }
 
 // 退出登录 is guest mode as after 离线体验, with the token gone from the INI
-// file too; every counter page says so, and an order is refused here.
+// file too; every counter page says so, the account's holdings and orders
+// are no longer shown, and an order is refused here.
 TEST_F(EndToEndAccounts, LoggingOutLeavesGuestMode)
 {
+    ASSERT_TRUE(SimMarketBuy(m_sim.DemoUser(), SimToken(m_sim.DemoUser(), m_sim.DemoPassword()), "sh600000"));
     auto window = LogInAndOpen();
+    KsGridCtrl* tables[] = {nullptr, nullptr};
+    for (const Section section : {Position, Review}) {
+        GoTo(*window, section);
+        KsGridCtrl*& grid = tables[section == Position ? 0 : 1];
+        grid = Grid(*window, section, section == Position ? IDC_POSITION_GRID : IDC_REVIEW_GRID);
+        ASSERT_NE(grid, nullptr);
+        ASSERT_TRUE(WaitUntil([&] { return grid->RowCount() == 1; })) << "section " << section;
+    }
     GoTo(*window, Settings);
     auto* logOut = Control<QPushButton>(*window, Settings, IDC_SETTINGS_LOG_OUT);
     ASSERT_NE(logOut, nullptr);
@@ -246,6 +256,10 @@ TEST_F(EndToEndAccounts, LoggingOutLeavesGuestMode)
     GoTo(*window, Position);
     EXPECT_EQ(LabelText(Control<QLabel>(*window, Position, IDC_POSITION_SUMMARY)),
               Utf8("离线体验模式：未登录柜台，无资金与持仓数据"));
+    EXPECT_EQ(tables[0]->RowCount(), 0);
+    GoTo(*window, Review);
+    EXPECT_EQ(tables[1]->RowCount(), 0);
+    EXPECT_EQ(tables[1]->EmptyText(), Utf8("暂无委托记录：登录柜台后点“刷新记录”"));
     const int ordersSent = SimLogLines(m_sim, "/api/order.php");
     GoTo(*window, Trade);
     Click(Control(*window, Trade, IDC_TRADE_SUBMIT));

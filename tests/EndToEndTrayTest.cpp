@@ -79,8 +79,11 @@ protected:
         ASSERT_TRUE(TrayScreen::Shows(m_screen, window, false, kWaitMs)) << "still on the screen";
     }
 
+    // A click on the tray icon, once no message covers it: the message
+    // opens next to the icon and goes after ten seconds.
     void RestoreFromTray()
     {
+        ASSERT_TRUE(WaitUntil([&] { return Balloon().isEmpty(); }));
         XScreenProbe::Point icon{};
         ASSERT_TRUE(TrayScreen::DockedIcon(m_screen, *m_tray, kWaitMs, icon));
         m_screen.Click(icon, 1);
@@ -154,6 +157,9 @@ TEST_F(EndToEndTray, ARestingBuyTheWalkFillsIsToldInTheTrayAndTheReviewFollows)
 TEST_F(EndToEndTray, AnAlertFiresOnceUntilRearmed)
 {
     auto window = LogInAndOpen();
+    // Once the engine is known to be there, nothing else writes the status
+    // line over the alert's notice.
+    ASSERT_TRUE(WaitUntil([&] { return window->EngineStatus().Online(); }));
     HideToTray(*window);
     QSignalSpy fired(&VelAlerts::Shared(), &VelAlerts::Fired);
     ASSERT_TRUE(VelAlerts::Shared().Add(*PriceAlert::Parse("sh600000,price_ge,0.01,armed")));

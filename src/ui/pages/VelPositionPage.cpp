@@ -52,6 +52,13 @@ void CVelPositionPage::ShowAnswer(const std::string& body, const SessionRecord&)
     KsStatusBar::SetCurrentMessage(QStringLiteral("账户数据已刷新"));
 }
 
+void CVelPositionPage::ForgetAnswer()
+{
+    m_table.Records().clear();
+    if (Grid())
+        Grid()->RecordsReset();
+}
+
 QString CVelPositionPage::SummaryText(const CounterApi::AccountSummary& account)
 {
     return QStringLiteral("总资产 %1   可用资金 %2   持仓市值 %3   浮动盈亏 %4")

@@ -18,6 +18,7 @@ public:
 protected:
     NetRequest Query(const SessionRecord& session) const override;
     void ShowAnswer(const std::string& body, const SessionRecord& session) override;
+    void ForgetAnswer() override;
 
 private:
     // The holdings of the last answer, one row each.
