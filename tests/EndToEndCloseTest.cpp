@@ -60,7 +60,7 @@ void QueryKLine(XScreenProbe& screen, std::uint32_t window, int)
 }
 
 // Logs in; the main window then opens on 交易 (LastSection), where
-// 提交委托 (16, 180, 88, 28 on the page) sends the form as it stands.
+// 提交委托 (16, 230, 88, 28 on the page) sends the form as it stands.
 void LogInAndOrder(XScreenProbe& screen, std::uint32_t dialog, int pid)
 {
     LogIn(screen, dialog, pid);
@@ -69,7 +69,7 @@ void LogInAndOrder(XScreenProbe& screen, std::uint32_t dialog, int pid)
         windows = screen.WindowsOf(pid);
         return windows.size() == 1 && windows[0] != dialog && screen.Viewable(windows[0]);
     }));
-    const XScreenProbe::Point submit = OnPage(screen, windows[0], 16 + 44, 180 + 14);
+    const XScreenProbe::Point submit = OnPage(screen, windows[0], 16 + 44, 230 + 14);
     screen.MovePointer(submit);
     screen.Click(submit, 1);
 }

@@ -52,10 +52,12 @@ TEST_F(EndToEndProcess, AutoStartPollsTheEngineAndQuotesTheWatchlist)
 {
     QProcess terminal;
     Start(terminal);
-    // Once a second: a status poll, then one quote request for the whole list.
+    // Once a second: a status poll, then one quote request for the whole
+    // list, which carries the index strip's codes at its end.
     EXPECT_TRUE(WaitUntil([&] { return SimLogLines(m_sim, "engine GET /api/status 200") >= 3; })) << m_sim.Log();
-    const char* const watchlist = "engine GET /api/quote?codes=sh600036%2Csz000858 200";
+    const char* const watchlist = "engine GET /api/quote?codes=sh600036%2Csz000858%2Csh000001%2Csz399001%2Csz399006 200";
     EXPECT_TRUE(WaitUntil([&] { return SimLogLines(m_sim, watchlist) >= 3; })) << m_sim.Log();
+    EXPECT_EQ(SimLogLines(m_sim, "/api/quote?codes=sh000001"), 0) << "no request of the strip's own";
     EXPECT_EQ(terminal.state(), QProcess::Running);
     // "--auto" asks nothing of the counter.
     EXPECT_EQ(SimLogLines(m_sim, " counter "), 0);

@@ -19,6 +19,8 @@
 #include "ui/requests/VelInputBlock.h"
 #include "ui/res/ResourceIds.h"
 #include "ui/windows/VelHotkeys.h"
+#include "ui/windows/VelIndexStrip.h"
+#include "ui/windows/VelIndexStripPainter.h"
 #include "ui/windows/VelLoginDlg.h"
 #include "ui/windows/VelSecuritySearch.h"
 
@@ -143,22 +145,34 @@ TEST_F(EndToEndSecurityView, QuoteBookAndTradesMoveAndTheOwnFillIsAmongTheTrades
     }));
 }
 
-// Each list opens the view: the watchlist (Enter), 复盘's row menu, the
-// search's Enter; an index from F3 shows no book, trades or buttons.
+// Each list opens the view: the row menus of 持仓 and 复盘, the watchlist
+// (Enter), the search's Enter, the index strip; an index (from the strip,
+// from F3) shows no book, trades or buttons.
 TEST_F(EndToEndSecurityView, EveryWayInOpensTheView)
 {
     auto window = LoggedIn();
     const QString code = QString::fromLatin1(kCode);
 
-    // An order of the day, for 复盘 to list.
+    // A market buy that fills: 复盘 lists the order, 持仓 the holding.
     GoTo(*window, Trade);
     TypeInto(Control(*window, Trade, IDC_TRADE_CODE), code);
-    TypeInto(Control(*window, Trade, IDC_TRADE_PRICE), QStringLiteral("1.00"));
+    auto* priceType = Control<QComboBox>(*window, Trade, IDC_TRADE_PRICE_TYPE);
+    priceType->setFocus();
+    QTest::keyClick(priceType, Qt::Key_Down);
+    ASSERT_EQ(priceType->currentText(), Utf8("市价委托"));
     TypeInto(Control(*window, Trade, IDC_TRADE_QTY), QStringLiteral("100"));
     Click(Control(*window, Trade, IDC_TRADE_SUBMIT));
     ASSERT_TRUE(WaitUntil([&] {
-        return LabelText(Control<QLabel>(*window, Trade, IDC_TRADE_RESULT)) != Utf8("正在提交委托...");
-    }));
+        return LabelText(Control<QLabel>(*window, Trade, IDC_TRADE_RESULT)).contains(Utf8("柜台消息：委托已成交"));
+    })) << LabelText(Control<QLabel>(*window, Trade, IDC_TRADE_RESULT)).toStdString();
+
+    GoTo(*window, Position);
+    KsGridCtrl* positions = Grid(*window, Position, IDC_POSITION_GRID);
+    ASSERT_NE(positions, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return RowWith(*positions, 0, code) >= 0; }));
+    RightClickGridRow(*positions, RowWith(*positions, 0, code),
+                      [](QMenu& menu) { ChooseMenuEntry(menu, Utf8("查看K线")); });
+    EXPECT_TRUE(WaitUntil([&] { return ShowsView(*window, code); })) << "持仓";
 
     GoTo(*window, Review);
     KsGridCtrl* orders = Grid(*window, Review, IDC_REVIEW_GRID);
@@ -185,6 +199,13 @@ TEST_F(EndToEndSecurityView, EveryWayInOpensTheView)
     QTest::keyClicks(search->Field(), QStringLiteral("01318"));
     QTest::keyClick(search->Field(), Qt::Key_Return);
     EXPECT_TRUE(WaitUntil([&] { return ShowsView(*window, code); })) << "键盘精灵";
+
+    // The index strip in the status bar: 创业板指 opens as an index.
+    CVelIndexStrip* strip = window->IndexStrip();
+    ASSERT_TRUE(WaitUntil([&] { return strip->isVisible() && strip->View().entries[2].level != QStringLiteral("--"); }));
+    QTest::mouseClick(strip, Qt::LeftButton, {}, VelIndexStripPainter::SlotRect(strip->rect(), 2).center());
+    EXPECT_TRUE(WaitUntil([&] { return ShowsView(*window, QStringLiteral("sz399006")); })) << "index strip";
+    EXPECT_FALSE(ContractPage(*window)->Panel()->Book()->isVisible());
 
     // F3: 上证指数, with its level and range alone.
     ASSERT_TRUE(WaitUntil([&] { return !VelInputBlock::IsBlocked(ContractPage(*window)); }));

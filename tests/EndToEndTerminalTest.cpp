@@ -8,11 +8,13 @@
 #include "session/IniKeys.h"
 #include "session/SessionRecord.h"
 #include "ui/kit/KsCardPanel.h"
+#include "ui/kit/KsChart.h"
 #include "ui/kit/KsGridCtrl.h"
 #include "ui/kit/KsTheme.h"
 #include "ui/kit/KsTopNav.h"
 #include "ui/platform/VelEvents.h"
 #include "ui/res/ResourceIds.h"
+#include "ui/windows/VelIndexStrip.h"
 #include "ui/windows/VelLoginDlg.h"
 #include "ui/windows/VelTrayIcon.h"
 
@@ -22,9 +24,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -138,7 +142,9 @@ TEST_F(EndToEndTerminal, WrongPasswordThenRightOpensALiveWatchlist)
     EXPECT_TRUE(WaitUntil([&] { return !grid->CellText(3, 2).isEmpty(); }));
     EXPECT_EQ(Ini(kSession, "WatchCodes"), "sh600000,sz300905,sh688981,sz000001");
     EXPECT_TRUE(WaitUntil([&] {
-        return SimLogLines(m_sim, "GET /api/quote?codes=sh600000%2Csz300905%2Csh688981%2Csz000001 200") >= 2;
+        return SimLogLines(m_sim, "GET /api/quote?codes=sh600000%2Csz300905%2Csh688981%2Csz000001%2Csh000001%2Csz399001"
+                                  "%2Csz399006 200")
+               >= 2;
     }));
 }
 
@@ -246,6 +252,47 @@ TEST_F(EndToEndTerminal, GuestModeShowsTheGuestTextsAndStillQuotes)
     GoTo(*window, Quote);
     const QString before = quotes->CellText(0, 13);
     EXPECT_TRUE(WaitUntil([&] { return quotes->CellText(0, 13) != before; }));
+}
+
+// In guest mode too, the status bar's strip shows the three indices at
+// about their real levels and keeps them moving on every section; a click
+// on one opens its daily chart on 合约.
+TEST_F(EndToEndTerminal, TheIndexStripShowsTheThreeIndicesAndOpensTheirCharts)
+{
+    EnterAsGuest();
+    auto window = OpenMainWindow();
+    CVelIndexStrip* strip = window->IndexStrip();
+    ASSERT_TRUE(strip->isVisible());
+    const VelIndexStripView& view = strip->View();
+    const auto allKnown = [&] {
+        return std::all_of(view.entries.begin(), view.entries.end(),
+                           [](const VelIndexStripView::Slot& s) { return s.level != Utf8("--"); });
+    };
+    ASSERT_TRUE(WaitUntil(allKnown));
+    const struct {
+        const char* name;
+        double level;
+    } indices[] = {{"上证", 3300}, {"深证", 10500}, {"创业", 2100}};
+    const QRegularExpression percent(QStringLiteral("^[+-]\\d+\\.\\d\\d%$"));
+    for (int i = 0; i < VelIndexCodes::kCount; ++i) {
+        SCOPED_TRACE(indices[i].name);
+        EXPECT_EQ(view.entries[i].name, Utf8(indices[i].name));
+        EXPECT_NEAR(view.entries[i].level.toDouble(), indices[i].level, indices[i].level * 0.2);
+        EXPECT_TRUE(percent.match(view.entries[i].percent).hasMatch()) << view.entries[i].percent.toStdString();
+    }
+
+    GoTo(*window, Review);
+    const QString before = view.entries[0].level + view.entries[1].level + view.entries[2].level;
+    EXPECT_TRUE(WaitUntil([&] { return view.entries[0].level + view.entries[1].level + view.entries[2].level != before; }))
+        << "the indices move while another section is shown";
+
+    QTest::mouseClick(strip, Qt::LeftButton, {}, VelIndexStripPainter::SlotRect(strip->rect(), 2).center());
+    EXPECT_EQ(window->CurrentSection(), Contract);
+    EXPECT_EQ(Control<QLineEdit>(*window, Contract, IDC_CONTRACT_CODE)->text(), Utf8("sz399006"));
+    auto* chart = Control<KsChart>(*window, Contract, IDC_CONTRACT_CHART);
+    ASSERT_NE(chart, nullptr);
+    EXPECT_TRUE(WaitUntil([&] { return chart->Series().Size() > 100; }));
+    EXPECT_GT(SimLogLines(m_sim, "engine GET /api/kline?code=sz399006&period=4"), 0);
 }
 
 TEST_F(EndToEndTerminal, TheSimulatorGoesAwayAndComesBackOnTheSamePorts)

@@ -167,4 +167,49 @@ TEST(KsStatusBarTest, LongMessageEndsInAnEllipsisBeforeTheRightText)
     EXPECT_FALSE(HasInk(image, size.width() - 12, size.width(), background));
 }
 
+// A widget of a fixed width, as the status bar's middle child.
+class FixedWidth : public QWidget {
+public:
+    using QWidget::QWidget;
+    QSize sizeHint() const override { return {300, 20}; }
+};
+
+// The middle child sits just left of the clock, as wide as it asks, while
+// the message keeps 480 pixels; on a narrower bar it hides and the message
+// has the room back. The message is cut short of the child.
+TEST(KsStatusBarTest, MiddleChildSitsBeforeTheClockWhileTheMessageKeepsItsRoom)
+{
+    QWidget window;
+    KsStatusBar bar;
+    ASSERT_TRUE(bar.Create(&window, QRect(0, 0, 1240, 26), 1003));
+    auto* child = new FixedWidth(&bar);
+    bar.SetMiddle(child);
+    // A hidden widget has its resize events only once it shows.
+    window.show();
+    const struct {
+        int width;
+        QRect placed; // empty: hidden
+    } cases[] = {{1240, QRect(790, 1, 300, 25)}, {942, QRect(492, 1, 300, 25)}, {941, QRect()},
+                 {400, QRect()},                 {1024, QRect(574, 1, 300, 25)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        bar.resize(c.width, 26);
+        EXPECT_EQ(bar.MiddleRect(), c.placed);
+        EXPECT_EQ(child->isHidden(), c.placed.isEmpty());
+        if (!c.placed.isEmpty()) {
+            EXPECT_EQ(child->geometry(), c.placed);
+        }
+    }
+
+    const QSize size(800, 26);
+    const QColor background = KsTheme::Palette().StatusBackground;
+    QImage image(size, QImage::Format_RGB32);
+    QPainter painter(&image);
+    KsStatusBar::Paint(painter, QRect(QPoint(0, 0), size), QStringLiteral("已加入自选：").repeated(20), QString(),
+                       KsTheme::MakeFont(12, false), KsTheme::MakeFont(12, true), 300);
+    painter.end();
+    EXPECT_TRUE(HasInk(image, 12, 100, background));
+    EXPECT_FALSE(HasInk(image, size.width() - 150 - 300, size.width(), background));
+}
+
 }  // namespace

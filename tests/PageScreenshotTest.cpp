@@ -15,6 +15,7 @@
 #include "ui/kit/KsGridCtrl.h"
 #include "ui/kit/KsPageBase.h"
 #include "ui/kit/KsRiseFall.h"
+#include "ui/kit/KsStatusBar.h"
 #include "ui/kit/KsTheme.h"
 #include "ui/pages/VelCancelConfirm.h"
 #include "ui/pages/VelChangeColors.h"
@@ -26,6 +27,7 @@
 #include "ui/requests/VelInputBlock.h"
 #include "ui/res/ResourceIds.h"
 #include "ui/windows/VelDlg.h"
+#include "ui/windows/VelIndexStrip.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -41,6 +43,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace IniKeys;
@@ -244,6 +247,21 @@ TEST_P(PageScreenshots, EverySectionWithSimulatorData)
     EXPECT_GT(marked, 0);
     EXPECT_EQ(KsRiseFall::CurrentScheme(), KsRiseFall::Scheme::RedRising);
     Shoot(0, "colours");
+
+    // The status bar from the index strip to the clock, in the same colours.
+    const CVelIndexStrip* strip = m_dlg->IndexStrip();
+    EXPECT_TRUE(WaitUntil([strip] {
+        const auto& entries = strip->View().entries;
+        return std::none_of(entries.begin(), entries.end(),
+                            [](const VelIndexStripView::Slot& s) { return s.level == QStringLiteral("--"); });
+    }));
+    KsStatusBar* bar = m_dlg->StatusBar();
+    EXPECT_TRUE(WaitUntil([bar] { return !bar->RightText().isEmpty(); }));
+    QApplication::processEvents();
+    const int left = strip->geometry().left() - 12;
+    const QString path = QStringLiteral(VELMORA_SCREENSHOT_DIR "/index-strip-%1.png")
+                             .arg(GetParam() ? QStringLiteral("dark") : QStringLiteral("light"));
+    EXPECT_TRUE(bar->grab(QRect(left, 0, bar->width() - left, bar->height())).save(path)) << path.toStdString();
 
     // The security view in the same colours: sh600000's daily chart with
     // its quote, book and trades beside it.

@@ -27,6 +27,7 @@
 #include "ui/pages/VelQuotePage.h"
 #include "ui/pages/VelSettingsPage.h"
 #include "ui/requests/VelAlerts.h"
+#include "ui/requests/VelBackgroundQuotes.h"
 #include "ui/res/ResourceIds.h"
 
 namespace {
@@ -50,10 +51,13 @@ protected:
 
     static std::string Alerts() { return ConfigStore::Instance().GetString(IniKeys::kAlerts); }
 
-    // The watchlist page, refreshed once.
+    // The watchlist page, carrying the alerts' codes as the main window has
+    // it, refreshed once.
     std::unique_ptr<CVelQuotePage> ShowQuotes()
     {
+        VelAlerts::Shared().Ride(m_background);
         auto page = std::make_unique<CVelQuotePage>(&m_host);
+        page->CarryAlong(&m_background);
         m_host.Show(page.get());
         Refresh(*page);
         return page;
@@ -87,6 +91,7 @@ protected:
     TempDir m_dir;
     PageTestService m_engine{false, "/api/quote"};
     PageHostWindow m_host;
+    VelBackgroundQuotes m_background;
 };
 
 } // namespace
@@ -122,10 +127,12 @@ TEST_F(VelAlertsTest, TheWatchlistCarriesTheirCodesAndEachFiresOnceUntilRearmed)
     EXPECT_EQ(fired.count(), 2) << "fired once";
     EXPECT_EQ(m_engine.Targets().back(), "/api/quote?codes=sh600000");
 
+    // Armed again, it fires at once on the last quote of its code, and once.
     ASSERT_TRUE(VelAlerts::Shared().Rearm(1));
-    Refresh(*page);
     ASSERT_EQ(fired.count(), 3);
     EXPECT_EQ(fired[2][0].toStringList(), QStringList{QStringLiteral("预警：sh600000 浦发银行 现价 7.40 ≤ 7.50")});
+    Refresh(*page);
+    EXPECT_EQ(fired.count(), 3);
 }
 
 // 设置预警… opens on the row's code with its last price; a value the alert

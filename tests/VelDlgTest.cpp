@@ -2,7 +2,9 @@
 #include "EndToEndWait.h"
 #include "VelMainWindowTest.h"
 
+#include "api/SecurityCode.h"
 #include "session/IniKeys.h"
+#include "support/ClosedPort.h"
 #include "support/HeldServer.h"
 #include "support/LoopbackHttpServer.h"
 #include "ui/kit/KsGridCtrl.h"
@@ -13,11 +15,14 @@
 #include "ui/kit/KsTopNav.h"
 #include "ui/pages/VelContractPage.h"
 #include "ui/pages/VelQuotePage.h"
+#include "ui/pages/VelWatchList.h"
 #include "ui/platform/VelEvents.h"
 #include "ui/requests/VelInputBlock.h"
 #include "ui/requests/VelRequests.h"
 #include "ui/res/ResourceIds.h"
 #include "ui/windows/VelDlg.h"
+#include "ui/windows/VelIndexStrip.h"
+#include "ui/windows/VelSectionTable.h"
 #include "ui/windows/VelSideCardText.h"
 #include "ui/windows/VelTitleStrip.h"
 #include "ui/windows/VelTrayIcon.h"
@@ -47,6 +52,8 @@
 namespace {
 
 const char* const kApp = IniKeys::kAppSection;
+// The index strip's own quote request, sent every second away from 行情.
+const std::string kStripAlone = "/api/quote?codes=sh000001%2Csz399001%2Csz399006";
 
 QString U(const char* text)
 {
@@ -96,16 +103,18 @@ public:
         m_server.Start();
     }
     int Port() const { return m_server.Port(); }
-    // The targets other than the status poll's.
+    // The targets other than those the window sends every second whatever
+    // the user does: the status poll and the index strip's quotes.
     std::vector<std::string> Targets() const
     {
         std::lock_guard lock(m_mutex);
         std::vector<std::string> targets;
         for (const std::string& target : m_targets)
-            if (target != "/api/status")
+            if (target != "/api/status" && target != kStripAlone)
                 targets.push_back(target);
         return targets;
     }
+
 
 private:
     LoopbackHttpServer m_server;
@@ -791,3 +800,128 @@ TEST_F(DlgTest, APageFirstShownAfterAThemeSwitchIsInTheNewTheme)
 }
 
 } // namespace
+
+namespace {
+
+// An engine that quotes every code it is asked for but 创业板指 (sz399006),
+// which it does not know: 上证指数 up, 深证成指 down, any other code flat.
+// It notes every quote request's target.
+class IndexEngine {
+public:
+    IndexEngine()
+    {
+        m_server.Routes().Get("/api/quote", [this](const httplib::Request& req, httplib::Response& res) {
+            {
+                std::lock_guard lock(m_mutex);
+                m_targets.push_back(req.target);
+            }
+            std::string items;
+            for (const std::string& code : VelWatchList::Pieces(req.get_param_value("codes"))) {
+                const std::string canonical = SecurityCode::Canonical(code);
+                const char* figures = canonical == "sh000001"   ? R"("last":3312.45,"change":20.31,"change_pct":0.62)"
+                                      : canonical == "sz399001" ? R"("last":10488.1,"change":-52.4,"change_pct":-0.5)"
+                                                                : R"("last":10,"change":0,"change_pct":0)";
+                if (canonical != "sz399006")
+                    items += (items.empty() ? "" : ",") + std::string(R"({"code":")") + code + "\"," + figures + "}";
+            }
+            res.set_content(R"({"items":[)" + items + "]}", "application/json");
+        });
+        m_server.Routes().Get(".*", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("{}", "application/json");
+        });
+        m_server.Start();
+    }
+    int Port() const { return m_server.Port(); }
+    int Count(const std::string& target) const
+    {
+        std::lock_guard lock(m_mutex);
+        return static_cast<int>(std::count(m_targets.begin(), m_targets.end(), target));
+    }
+
+private:
+    LoopbackHttpServer m_server;
+    mutable std::mutex m_mutex;
+    std::vector<std::string> m_targets;
+};
+
+} // namespace
+
+// On 行情 in view the index codes the watchlist lacks ride at the end of its
+// request, which the status line still counts as the watchlist's; on any
+// other section, and while the window is hidden, one request of their own
+// carries them, once a tick.
+TEST_F(DlgTest, IndexQuotesRideTheWatchlistInViewAndGoAloneOtherwise)
+{
+    IndexEngine engine;
+    SessionRecord::Instance().SetEngineAddress("127.0.0.1", engine.Port());
+    WriteIni("[VelmoraStockAgent]\nWatchCodes=sh600000,SH000001\n");
+    auto dlg = Open();
+    const std::string carried = "/api/quote?codes=sh600000%2CSH000001%2Csz399001%2Csz399006";
+    const std::string watchlistAlone = "/api/quote?codes=sh600000%2CSH000001";
+    ASSERT_TRUE(WaitUntil([&] { return engine.Count(carried) >= 2; }));
+    EXPECT_EQ(engine.Count(kStripAlone), 0);
+    EXPECT_LE(engine.Count(watchlistAlone), 1) << "only the refresh before the window showed";
+    EXPECT_EQ(dlg->Page(VelSection::Quote)->Item<QLabel>(IDC_QUOTE_STATUS)->text(),
+              U("行情引擎在线 · 自选 2 支 · 已更新 2 支"));
+
+    dlg->SelectSection(VelSection::Trade);
+    const int carriedThen = engine.Count(carried);
+    ASSERT_TRUE(WaitUntil([&] { return engine.Count(kStripAlone) >= 2; }));
+    EXPECT_LE(engine.Count(carried), carriedThen + 1) << "at most the one already on its way";
+
+    dlg->SelectSection(VelSection::Quote);
+    dlg->hide();
+    const int aloneThen = engine.Count(kStripAlone);
+    const int watchlistThen = engine.Count(watchlistAlone);
+    ASSERT_TRUE(WaitUntil([&] { return engine.Count(kStripAlone) >= aloneThen + 2; }));
+    EXPECT_GE(engine.Count(watchlistAlone), watchlistThen + 1) << "the watchlist still ticks, without them";
+}
+
+// The strip shows each index as its last quote says and "--" for one the
+// engine does not know; a click on one opens its daily chart on 合约; no
+// answer at all leaves every index at "--".
+TEST_F(DlgTest, IndexStripShowsTheQuotesAndOpensTheChartOfTheOneClicked)
+{
+    IndexEngine engine;
+    SessionRecord::Instance().SetEngineAddress("127.0.0.1", engine.Port());
+    WriteIni("[VelmoraStockAgent]\nLastSection=4\n");
+    auto dlg = Open();
+    CVelIndexStrip* strip = dlg->IndexStrip();
+    ASSERT_TRUE(WaitUntil([&] { return strip->View().entries[0].level == U("3312.45"); }));
+    EXPECT_TRUE(strip->isVisible());
+    const VelIndexStripView& view = strip->View();
+    const struct {
+        const char* name;
+        const char* level;
+        const char* percent;
+        KsRiseFall::Trend trend;
+    } expected[] = {{"上证", "3312.45", "+0.62%", KsRiseFall::Trend::Rising},
+                    {"深证", "10488.10", "-0.50%", KsRiseFall::Trend::Falling},
+                    {"创业", "--", "", KsRiseFall::Trend::Flat}};
+    for (int i = 0; i < VelIndexCodes::kCount; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(view.entries[i].name, U(expected[i].name));
+        EXPECT_EQ(view.entries[i].level, U(expected[i].level));
+        EXPECT_EQ(view.entries[i].percent, U(expected[i].percent));
+        EXPECT_EQ(view.entries[i].trend, expected[i].trend);
+    }
+    // Between the message and the clock.
+    const QRect bar = dlg->StatusBar()->rect();
+    EXPECT_EQ(strip->geometry().right(), bar.width() - 151);
+    EXPECT_GE(strip->geometry().left(), 12 + 480) << "the message keeps its room";
+
+    auto* contract = static_cast<CVelContractPage*>(dlg->Page(VelSection::Contract));
+    const QRect slot = VelIndexStripPainter::SlotRect(strip->rect(), 1);
+    QTest::mouseMove(strip, slot.center());
+    EXPECT_EQ(strip->toolTip(), U("深证成指 10488.10 -52.40 -0.50%"));
+    QTest::mouseClick(strip, Qt::LeftButton, {}, slot.center());
+    EXPECT_EQ(dlg->CurrentSection(), VelSection::Contract);
+    EXPECT_EQ(contract->Item<QLineEdit>(IDC_CONTRACT_CODE)->text(), U("sz399001"));
+    EXPECT_EQ(contract->Item<QComboBox>(IDC_CONTRACT_PERIOD)->currentIndex(), 0);
+
+    ClosedPort stopped;
+    SessionRecord::Instance().SetEngineAddress("127.0.0.1", stopped.Port());
+    ASSERT_TRUE(WaitUntil([&] { return view.entries[0].level == U("--"); }));
+    EXPECT_EQ(view.entries[1].level, U("--"));
+    EXPECT_EQ(view.entries[0].trend, KsRiseFall::Trend::Flat);
+}

@@ -27,6 +27,7 @@
 #include "support/TempDir.h"
 #include "ui/kit/KsGridCtrl.h"
 #include "ui/pages/VelCancelConfirm.h"
+#include "ui/pages/VelContractPage.h"
 #include "ui/pages/VelDepthPanel.h"
 #include "ui/pages/VelOrderConfirmDlg.h"
 #include "ui/pages/VelPositionPage.h"
@@ -113,11 +114,18 @@ TEST(VelPagesSimTest, WatchBuyAndHold)
     const auto answered = [&trade] {
         return trade.Item<QLabel>(IDC_TRADE_RESULT)->text() != QStringLiteral("正在提交委托...");
     };
-    ASSERT_TRUE(WaitUntil(answered));
-    const QString accepted = trade.Item<QLabel>(IDC_TRADE_RESULT)->text();
-    EXPECT_TRUE(Matches(accepted, "委托已受理\r\n委托编号：[^-\r\n][^\r\n]*\r\n买入 sh600000  市价  1000 股  @ 市价\r\n"
-                                  "柜台消息：委托已成交"))
-        << accepted.toStdString();
+    // The answer carries no price: the order list has the one it filled
+    // at, and the result shows it once it is read.
+    const auto result = [&trade] { return trade.Item<QLabel>(IDC_TRADE_RESULT)->text(); };
+    ASSERT_TRUE(WaitUntil([&] { return result().contains(QStringLiteral("成交价格")); })) << result().toStdString();
+    const std::vector<CounterApi::OrderRecord> orders =
+        CounterApi::ReadOrders(CounterApi::QueryOrders(SessionRecord::Instance()).body);
+    ASSERT_EQ(orders.size(), 1u);
+    ASSERT_TRUE(orders[0].has_fills);
+    EXPECT_TRUE(Matches(result(), "委托已受理\r\n委托编号：[^-\r\n][^\r\n]*\r\n买入 sh600000  市价  1000 股  @ 市价\r\n"
+                                  "柜台消息：委托已成交\r\n成交价格：[1-9]\\d*\\.\\d\\d"))
+        << result().toStdString();
+    EXPECT_TRUE(result().endsWith(QStringLiteral("成交价格：") + QString::number(orders[0].avg_price, 'f', 2)));
     EXPECT_EQ(host.Message(), QStringLiteral("委托已提交柜台"));
 
     // Bought today, sellable tomorrow.
@@ -405,6 +413,58 @@ TEST(VelPagesSimTest, ManageTheWatchlistInTheMainWindow)
     EXPECT_EQ(trade->Item<QComboBox>(IDC_TRADE_PRICE_TYPE)->currentText(), QStringLiteral("限价委托"));
     EXPECT_EQ(trade->Item<QLineEdit>(IDC_TRADE_PRICE)->text(), price);
     EXPECT_EQ(watchCodes(), "sh688981,sz300905,sh600000");
+}
+
+// A holding in the main window: a double click on its row opens 交易 as
+// 卖出 with its code, its last price and 可卖 (none yet, as shares bought
+// today sell from the next trading day), and 查看K线 opens its daily chart.
+TEST(VelPagesSimTest, AHoldingOpensTheTicketAndTheChart)
+{
+    TempDir dir;
+    ConfigStore::Instance().SetPath(dir.File("VelmoraStockAgent.ini"));
+    TokenVault::Instance().SetKeyPath(dir.File("key/token.key"));
+    SimProcess sim(VELMORA_SIM_PATH);
+    ASSERT_NO_FATAL_FAILURE(StartAndLogIn(sim));
+    CounterApi::OrderTicket ticket;
+    ticket.code = "sh600000";
+    ticket.market = true;
+    ticket.qty = 300;
+    ASSERT_EQ(CounterApi::PlaceOrder(SessionRecord::Instance(), ticket).kind, CounterApi::CounterReply::Accepted);
+
+    CVelDlg window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.SelectSection(2);
+    KsGridCtrl* holdings = KsGridCtrl::FromWindow(window.Page(2)->Item(IDC_POSITION_GRID));
+    ASSERT_NE(holdings, nullptr);
+    auto* positions = static_cast<CVelPositionPage*>(window.Page(2));
+    ASSERT_TRUE(WaitUntil([&] { return holdings->RowCount() == 1 && !positions->Busy(); }));
+    const QString price = holdings->CellText(0, 5);
+    EXPECT_TRUE(Matches(price, "[1-9]\\d*\\.\\d\\d")) << price.toStdString();
+
+    KsPageBase* trade = window.Page(1);
+    Type(trade, IDC_TRADE_QTY, QStringLiteral("100"));
+    // The order's notice may have the holdings read again meanwhile, which
+    // replaces the rows under a click: a double click on a row that went
+    // is none, so it is made again on the new rows.
+    ASSERT_TRUE(WaitUntil([&] {
+        QTest::mouseDClick(holdings->View()->viewport(), Qt::LeftButton, {}, holdings->RowRect(0).center());
+        return window.CurrentSection() == 1;
+    }));
+    EXPECT_EQ(window.CurrentSection(), 1);
+    EXPECT_EQ(trade->Item<QLineEdit>(IDC_TRADE_CODE)->text(), QStringLiteral("sh600000"));
+    EXPECT_EQ(trade->Item<QComboBox>(IDC_TRADE_SIDE)->currentText(), QStringLiteral("卖出"));
+    EXPECT_EQ(trade->Item<QLineEdit>(IDC_TRADE_PRICE)->text(), price);
+    auto* depth = trade->Item<VelDepthPanel>(IDC_TRADE_DEPTH);
+    ASSERT_TRUE(WaitUntil([&] { return depth->View().capacityLine == QStringLiteral("可卖 0 股"); }))
+        << depth->View().capacityLine.toStdString();
+    EXPECT_EQ(trade->Item<QLineEdit>(IDC_TRADE_QTY)->text(), QStringLiteral("0"));
+
+    window.SelectSection(2);
+    ASSERT_TRUE(WaitUntil([&] { return holdings->RowCount() == 1 && !positions->Busy(); }));
+    RightClickGridRow(*holdings, 0, [](QMenu& menu) { ChooseMenuEntry(menu, QStringLiteral("查看K线")); });
+    EXPECT_EQ(window.CurrentSection(), 3);
+    EXPECT_EQ(static_cast<CVelContractPage*>(window.Page(3))->Code(), QStringLiteral("sh600000"));
 }
 
 // With 下单前确认 on, the order is shown first, with the name the engine

@@ -10,6 +10,7 @@
 #include "PageHostWindow.h"
 #include "PageTestService.h"
 #include "PaintedBeforeRequest.h"
+#include "PopupMenuChoice.h"
 #include "session/SessionRecord.h"
 #include "support/ClosedPort.h"
 #include "ui/kit/KsGridCtrl.h"
@@ -18,6 +19,8 @@
 #include "ui/pages/VelPositionPage.h"
 #include "ui/requests/VelInputBlock.h"
 #include "ui/res/ResourceIds.h"
+
+#include <QSignalSpy>
 
 #include <atomic>
 #include <chrono>
@@ -81,6 +84,40 @@ protected:
     PageHostWindow m_host;
     std::unique_ptr<CVelPositionPage> m_page;
 };
+
+// A holding's row menu offers 买入, 卖出 and 查看K线 for its code, with the
+// last price as its row shows it; a double click on a row is 卖出. Below
+// the rows there is no holding, and no entry either.
+TEST_F(VelPositionPageTest, RowMenuAndDoubleClickOrderOrChartTheHolding)
+{
+    m_counter.Reply(kTwoPositions);
+    Activate();
+    KsGridCtrl* grid = Grid();
+    ASSERT_EQ(grid->RowCount(), 2);
+    QSignalSpy orders(m_page.get(), &CVelPositionPage::OrderRequested);
+    QSignalSpy charts(m_page.get(), &CVelPositionPage::HistoryRequested);
+    const struct {
+        int row;
+        const char* entry;
+    } picks[] = {{1, "买入"}, {0, "卖出"}, {1, "查看K线"}};
+    for (const auto& pick : picks) {
+        RightClickGridRow(*grid, pick.row, [&](QMenu& menu) {
+            QStringList entries;
+            for (const QAction* action : menu.actions())
+                entries << action->text();
+            EXPECT_EQ(entries.mid(0, 3), QStringList({"买入", "卖出", "查看K线"})) << entries.join(u' ').toStdString();
+            ChooseMenuEntry(menu, QString::fromUtf8(pick.entry));
+        });
+    }
+    ASSERT_TRUE(WaitUntil([&] { return orders.size() == 2 && charts.size() == 1; }));
+    EXPECT_EQ(orders[0], QVariantList({QStringLiteral("sz300905"), false, QStringLiteral("7.13")}));
+    EXPECT_EQ(orders[1], QVariantList({QStringLiteral("sh600000"), true, QStringLiteral("10.50")}));
+    EXPECT_EQ(charts[0], QVariantList({QStringLiteral("sz300905")}));
+
+    QTest::mouseDClick(grid->View()->viewport(), Qt::LeftButton, {}, grid->RowRect(1).center());
+    ASSERT_EQ(orders.size(), 3);
+    EXPECT_EQ(orders[2], QVariantList({QStringLiteral("sz300905"), true, QStringLiteral("7.13")}));
+}
 
 TEST_F(VelPositionPageTest, GridColumnsAndLayout)
 {

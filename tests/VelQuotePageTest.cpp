@@ -28,6 +28,7 @@
 #include "ui/kit/KsGridCtrl.h"
 #include "ui/kit/KsStatusBar.h"
 #include "ui/pages/VelQuotePage.h"
+#include "ui/requests/VelBackgroundQuotes.h"
 #include "ui/requests/VelInputBlock.h"
 #include "ui/res/ResourceIds.h"
 
@@ -583,6 +584,53 @@ TEST_F(VelQuotePageTest, TickFollowsTheAutoRefreshSetting)
     page->OnPageActivated();
     ASSERT_TRUE(Settled(*page));
     EXPECT_EQ(m_engine.Count(), 2);
+}
+
+// Shown and refreshing by itself, the page asks for the background codes
+// the watchlist lacks at the end of its own request and hands the reply's
+// quotes over, success or failure; its rows and counts stay the
+// watchlist's. Not refreshing by itself, or hidden, it asks for its own.
+TEST_F(VelQuotePageTest, BackgroundCodesRideAtTheEndWhileTheListRefreshesInView)
+{
+    VelBackgroundQuotes background;
+    background.SetCodes("strip", {"sh000001", "SH600000"});
+    QSignalSpy quoted(&background, &VelBackgroundQuotes::Quoted);
+    QSignalSpy unquoted(&background, &VelBackgroundQuotes::Unquoted);
+    WriteIni("WatchCodes=sh600000,sz300905\n");
+    m_engine.Reply(R"({"items":[{"code":"sh600000","last":10},{"code":"sz300905","last":20},)"
+                   R"({"code":"sh000001","last":3300}]})");
+    auto page = ShowPage();
+    page->CarryAlong(&background);
+    page->OnTick();
+    ASSERT_TRUE(Settled(*page));
+    EXPECT_EQ(m_engine.Targets().back(), "/api/quote?codes=sh600000%2Csz300905%2Csh000001");
+    ASSERT_EQ(quoted.count(), 1);
+    const auto items = quoted.at(0).at(0).value<std::vector<EngineApi::QuoteItem>>();
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[2].code, "sh000001");
+    EXPECT_EQ(Grid(*page)->RowCount(), 2);
+    EXPECT_EQ(StatusLine(*page), QStringLiteral("行情引擎在线 · 自选 2 支 · 已更新 2 支"));
+
+    m_engine.Reply("{}", 503);
+    page->OnTick();
+    ASSERT_TRUE(Settled(*page));
+    EXPECT_EQ(unquoted.count(), 1);
+
+    const std::string alone = "/api/quote?codes=sh600000%2Csz300905";
+    ConfigStore::Instance().SetBool(IniKeys::kAutoRefresh, false);
+    EXPECT_FALSE(page->CarriesBackgroundQuotes());
+    page->OnPageActivated();
+    ASSERT_TRUE(Settled(*page));
+    EXPECT_EQ(m_engine.Targets().back(), alone);
+    ConfigStore::Instance().SetBool(IniKeys::kAutoRefresh, true);
+    EXPECT_TRUE(page->CarriesBackgroundQuotes());
+    m_host.hide();
+    EXPECT_FALSE(page->CarriesBackgroundQuotes());
+    page->OnTick();
+    ASSERT_TRUE(Settled(*page));
+    EXPECT_EQ(m_engine.Targets().back(), alone);
+    EXPECT_EQ(quoted.count(), 1);
+    EXPECT_EQ(unquoted.count(), 1);
 }
 
 TEST_F(VelQuotePageTest, ColumnsAndLayout)

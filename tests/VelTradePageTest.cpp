@@ -1,4 +1,5 @@
 #include <QComboBox>
+#include <QApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,17 +15,20 @@
 #include <thread>
 
 #include "EndToEndWait.h"
+#include "KitPixels.h"
 #include "PageHostWindow.h"
 #include "PageTestService.h"
 #include "platform/TokenVault.h"
 #include "session/ConfigStore.h"
 #include "session/IniKeys.h"
 #include "session/SessionRecord.h"
+#include "ui/kit/KsRiseFall.h"
 #include "support/ClosedPort.h"
 #include "support/RawPeer.h"
 #include "support/TempDir.h"
 #include "ui/pages/VelDepthPanel.h"
 #include "ui/pages/VelOrderConfirmDlg.h"
+#include "ui/pages/VelQuoteLine.h"
 #include "ui/pages/VelTradePage.h"
 #include "ui/requests/VelInputBlock.h"
 #include "ui/res/ResourceIds.h"
@@ -146,9 +150,11 @@ TEST_F(VelTradePageTest, InitialFormAndAccountLine)
     m_page->resize(900, 500);
     EXPECT_EQ(m_page->Item(IDC_TRADE_RESULT)->geometry(), QRect(240, 20, 644, 160));
     EXPECT_EQ(m_page->Item(IDC_TRADE_ACCOUNT)->geometry(), QRect(240, 200, 644, 60));
-    EXPECT_EQ(Submit()->geometry(), QRect(16, 180, 88, 28));
-    EXPECT_EQ(m_page->Item(IDC_TRADE_SIDE)->geometry(), QRect(92, 48, 120, 26));
-    EXPECT_EQ(m_page->Item(IDC_TRADE_QTY_LABEL)->geometry(), QRect(16, 148, 76, 18));
+    EXPECT_EQ(Submit()->geometry(), QRect(16, 230, 88, 28));
+    EXPECT_EQ(m_page->Item(IDC_TRADE_SIDE)->geometry(), QRect(92, 72, 120, 26));
+    EXPECT_EQ(m_page->Item(IDC_TRADE_QTY_LABEL)->geometry(), QRect(16, 172, 76, 18));
+    EXPECT_EQ(m_page->Item(IDC_TRADE_QUOTE)->geometry(), QRect(16, 44, 212, 20));
+    EXPECT_EQ(m_page->Item(IDC_TRADE_SHARE_QUARTER)->geometry(), QRect(166, 198, 46, 24));
 }
 
 TEST_F(VelTradePageTest, ChecksComeInOrderAndSendNothing)
@@ -267,6 +273,22 @@ TEST_F(VelTradePageTest, AcceptedOrdersSendTheirBodies)
          R"({"ok":true,"order_id":"S4","msg":"已报"})",
          "action=place&user=alice&token=t%26k&code=sh600000&side=sell&price_type=limit&price=10.005&qty=100",
          QStringLiteral("委托已受理\r\n委托编号：S4\r\n卖出 sh600000  限价  100 股  @ 10.005\r\n柜台消息：已报")},
+        // A market order's fill price, when the answer carries it, in the
+        // decimals of its code; a limit order's result stays as it was.
+        {{"sh600000", 0, 1, "", "100"},
+         R"({"ok":true,"order_id":"M5","msg":"委托已成交","avg_price":10.51})",
+         "action=place&user=alice&token=t%26k&code=sh600000&side=buy&price_type=market&price=0.000&qty=100",
+         QStringLiteral("委托已受理\r\n委托编号：M5\r\n买入 sh600000  市价  100 股  @ 市价\r\n柜台消息：委托已成交\r\n"
+                        "成交价格：10.51")},
+        {{"sh510300", 1, 1, "", "300"},
+         R"({"ok":true,"order_id":"M6","msg":"委托已成交","avg_price":"3.456"})",
+         "action=place&user=alice&token=t%26k&code=sh510300&side=sell&price_type=market&price=0.000&qty=300",
+         QStringLiteral("委托已受理\r\n委托编号：M6\r\n卖出 sh510300  市价  300 股  @ 市价\r\n柜台消息：委托已成交\r\n"
+                        "成交价格：3.456")},
+        {{"sh600000", 0, 0, "10.6", "100"},
+         R"({"ok":true,"order_id":"L7","msg":"委托已成交","avg_price":10.51})",
+         "action=place&user=alice&token=t%26k&code=sh600000&side=buy&price_type=limit&price=10.600&qty=100",
+         QStringLiteral("委托已受理\r\n委托编号：L7\r\n买入 sh600000  限价  100 股  @ 10.60\r\n柜台消息：委托已成交")},
         {{"60 0", 1, 1, "", "1000000"},
          R"({"ok":1})",
          "action=place&user=alice&token=t%26k&code=60%200&side=sell&price_type=market&price=0.000&qty=1000000",
@@ -554,6 +576,219 @@ TEST_F(VelTradePageTest, DepthPanelShowsTheBookAndAClickSetsThePrice)
     EXPECT_EQ(depth->View().limitUp, QStringLiteral("--"));
 }
 
+// The books and the account of the quantity tests: 10.00 on the main
+// board, 50.00 on STAR, both inside their limits.
+constexpr char kTwoBooks[] = R"({"items":[)"
+                             R"({"code":"sh600000","last":10,"bid1":9.99,"ask1":10,"limit_up":11,"limit_down":9},)"
+                             R"({"code":"sh688981","last":50,"bid1":49.99,"ask1":50,"limit_up":60,"limit_down":40}]})";
+
+std::string Account(const char* cash, const char* positions)
+{
+    return std::string(R"({"ok":true,"cash":)") + cash + R"(,"positions":[)" + positions + "]}";
+}
+
+// 可买 and 可卖 into 委托数量: the share keys and buttons, a click on the
+// capacity line, and a share too small for one order, which leaves the
+// field as it was and says so. 可买 is the counter's: 100000.00 buys 9900
+// at 10.00 and 1005.01 one lot, 1005.00 none; 10055.10 buys 201 of STAR at
+// 50.00.
+TEST_F(VelTradePageTest, SharesOfWhatCanBeBoughtOrSoldSetTheQuantity)
+{
+    PageTestService account(false, "/api/account.php");
+    PageTestService engine(false, "/api/quote");
+    engine.Reply(kTwoBooks);
+    SessionRecord::Instance().SetApiBase(account.Url());
+    SessionRecord::Instance().SetEngineAddress("127.0.0.1", engine.Port());
+    auto* depth = m_page->Item<VelDepthPanel>(IDC_TRADE_DEPTH);
+    auto* qty = m_page->Item<QLineEdit>(IDC_TRADE_QTY);
+    const QPoint capacityLine = VelDepthPainter::CapacityRect(depth->rect()).center();
+
+    enum Way { Keys, Buttons, CapacityClick };
+    const struct Case {
+        const char* name;
+        const char* code;
+        int side;
+        const char* price;
+        std::string account;
+        const char* capacity;
+        Way way;
+        int divisor;
+        const char* qty; // null: left as it was, with the status message
+    } cases[] = {
+        {"all of 可买", "sh600000", 0, "10.00", Account("100000", ""), "可买 9900 股", Keys, 1, "9900"},
+        {"half", "sh600000", 0, "10.00", Account("100000", ""), "可买 9900 股", Keys, 2, "4900"},
+        {"a third", "sh600000", 0, "10.00", Account("100000", ""), "可买 9900 股", Buttons, 3, "3300"},
+        {"a quarter", "sh600000", 0, "10.00", Account("100000", ""), "可买 9900 股", Keys, 4, "2400"},
+        {"a click on 可买", "sh600000", 0, "10.00", Account("100000", ""), "可买 9900 股", CapacityClick, 1, "9900"},
+        {"a quarter of one lot", "sh600000", 0, "10.00", Account("1005.01", ""), "可买 100 股", Keys, 4, "100"},
+        {"no lot to buy", "sh600000", 0, "10.00", Account("1005", ""), "可买 0 股", Keys, 1, nullptr},
+        {"STAR all", "sh688981", 0, "50.00", Account("10055.1", ""), "可买 201 股", Buttons, 1, "201"},
+        {"STAR half below 200", "sh688981", 0, "50.00", Account("10055.1", ""), "可买 201 股", Keys, 2, "200"},
+        {"a sale of all with odd shares", "sh600000", 1, "10.00",
+         Account("0", R"({"code":"sh600000","qty":1050,"avail":1050})"), "可卖 1050 股", Keys, 1, "1050"},
+        {"half a sale", "sh600000", 1, "10.00", Account("0", R"({"code":"sh600000","qty":1050,"avail":1050})"),
+         "可卖 1050 股", Buttons, 2, "500"},
+        {"a click on 可卖", "sh600000", 1, "10.00",
+         Account("0", R"({"code":"sh600000","qty":1050,"avail":300})"), "可卖 300 股", CapacityClick, 1, "300"},
+        {"STAR sale of all below 200", "sh688981", 1, "50.00",
+         Account("0", R"({"code":"sh688981","qty":150,"avail":150})"), "可卖 150 股", Keys, 1, "150"},
+        {"STAR half a sale below 200", "sh688981", 1, "50.00",
+         Account("0", R"({"code":"sh688981","qty":150,"avail":150})"), "可卖 150 股", Keys, 2, nullptr},
+    };
+    const int buttons[] = {IDC_TRADE_SHARE_ALL, IDC_TRADE_SHARE_HALF, IDC_TRADE_SHARE_THIRD, IDC_TRADE_SHARE_QUARTER};
+    const Qt::Key keys[] = {Qt::Key_Q, Qt::Key_2, Qt::Key_3, Qt::Key_4};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        account.Reply(c.account);
+        Type(IDC_TRADE_CODE, QString::fromLatin1(c.code));
+        Choose(IDC_TRADE_SIDE, c.side);
+        Type(IDC_TRADE_PRICE, QString::fromLatin1(c.price));
+        Type(IDC_TRADE_QTY, QStringLiteral("7"));
+        m_host.findChild<KsStatusBar*>()->SetMessage(QString());
+        m_page->OnPageActivated();
+        ASSERT_TRUE(WaitUntil([&] {
+            return depth->View().capacityLine == QString::fromUtf8(c.capacity) && depth->View().limitUp != "--";
+        })) << depth->View().capacityLine.toStdString();
+        switch (c.way) {
+        case Keys:
+            // From the price field: the keys work wherever the focus is.
+            QTest::keyClick(m_page->Item(IDC_TRADE_PRICE), keys[c.divisor - 1], Qt::AltModifier);
+            break;
+        case Buttons:
+            QTest::mouseClick(m_page->Item<QPushButton>(buttons[c.divisor - 1]), Qt::LeftButton);
+            break;
+        case CapacityClick:
+            QTest::mouseClick(depth, Qt::LeftButton, {}, capacityLine);
+            break;
+        }
+        EXPECT_EQ(qty->text(), c.qty ? QString::fromLatin1(c.qty) : QStringLiteral("7"));
+        EXPECT_EQ(m_host.Message(), c.qty ? QString()
+                                          : c.side ? QStringLiteral("可卖数量不足最小委托量")
+                                                   : QStringLiteral("可买数量不足最小委托量"));
+    }
+}
+
+// A sale filled in from elsewhere takes 可卖 as its quantity once the
+// account is read; a purchase keeps the quantity, and so does a sale whose
+// quantity the trader typed before the account's answer came.
+TEST_F(VelTradePageTest, ASaleFilledInTakesWhatCanBeSold)
+{
+    PageTestService account(false, "/api/account.php");
+    account.Reply(Account("0", R"({"code":"sh600000","qty":1050,"avail":1050},{"code":"sz000001","qty":300,"avail":0})"));
+    SessionRecord::Instance().SetApiBase(account.Url());
+    auto* qty = m_page->Item<QLineEdit>(IDC_TRADE_QTY);
+    auto* depth = m_page->Item<VelDepthPanel>(IDC_TRADE_DEPTH);
+    const auto filledIn = [&](const char* code, bool sell, const char* capacity) {
+        Type(IDC_TRADE_QTY, QStringLiteral("100"));
+        const int asked = account.Count();
+        m_page->Prefill(QString::fromLatin1(code), sell, QStringLiteral("10.00"));
+        m_page->OnPageActivated();
+        return WaitUntil([&] {
+            return account.Count() > asked && depth->View().capacityLine == QString::fromUtf8(capacity);
+        });
+    };
+    ASSERT_TRUE(filledIn("sh600000", true, "可卖 1050 股"));
+    EXPECT_EQ(qty->text(), QStringLiteral("1050"));
+    ASSERT_TRUE(filledIn("sz000001", true, "可卖 0 股"));
+    EXPECT_EQ(qty->text(), QStringLiteral("0"));
+    ASSERT_TRUE(filledIn("sh600000", false, "可买 0 股"));
+    EXPECT_EQ(qty->text(), QStringLiteral("100"));
+
+    // The trader's own quantity, typed while the account is on its way.
+    Hold hold;
+    account.OnRequest([&hold] { hold.Wait(); });
+    const int asked = account.Count();
+    m_page->Prefill(QStringLiteral("sh600000"), true, QStringLiteral("10.00"));
+    m_page->OnPageActivated();
+    ASSERT_TRUE(WaitUntil([&] { return hold.held.load(); }));
+    Type(IDC_TRADE_QTY, QStringLiteral("200"));
+    account.OnRequest({});
+    hold.Release();
+    ASSERT_TRUE(WaitUntil([&] {
+        return account.Count() > asked && depth->View().capacityLine == QStringLiteral("可卖 1050 股");
+    }));
+    EXPECT_EQ(qty->text(), QStringLiteral("200"));
+}
+
+// The share buttons come next after 委托数量 when tabbing, then 提交委托.
+TEST_F(VelTradePageTest, TabReachesTheShareButtons)
+{
+    m_host.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m_host));
+    QWidget* qty = m_page->Item(IDC_TRADE_QTY);
+    qty->setFocus();
+    ASSERT_TRUE(WaitUntil([&] { return qty->hasFocus(); }));
+    for (int id : {IDC_TRADE_SHARE_ALL, IDC_TRADE_SHARE_HALF, IDC_TRADE_SHARE_THIRD, IDC_TRADE_SHARE_QUARTER,
+                   IDC_TRADE_SUBMIT}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), m_page->Item(id)) << id;
+    }
+}
+
+// The line under the code: name, last price with the code's decimals and
+// the change, in the rising or falling colour of the scheme chosen, plain
+// without one; another code clears it until its own book is in.
+TEST_F(VelTradePageTest, QuoteLineShowsNameLastAndChange)
+{
+    PageTestService engine(false, "/api/quote");
+    engine.Reply(R"({"items":[{"code":"sh600000","name":"浦发银行","last":10.5,"pre_close":10,)"
+                 R"("change":0.5,"change_pct":5},{"code":"sh510300","name":"沪深300ETF","last":3.456,)"
+                 R"("pre_close":3.5,"change":-0.044,"change_pct":-1.26}]})");
+    SessionRecord::Instance().SetEngineAddress("127.0.0.1", engine.Port());
+    auto* line = m_page->Item<VelQuoteLine>(IDC_TRADE_QUOTE);
+    ASSERT_NE(line, nullptr);
+    const KsPalette& p = KsTheme::Palette();
+    const auto inked = [line](const QColor& colour) {
+        const QImage image = RenderWidget(*line);
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                count += PixelAt(image, x, y) == colour;
+        return count;
+    };
+    const struct {
+        const char* code;
+        const char* name;
+        const char* last;
+        const char* change;
+        KsRiseFall::Trend trend;
+    } cases[] = {
+        {"sh600000", "浦发银行", "10.50", "+5.00%", KsRiseFall::Trend::Rising},
+        {"510300", "沪深300ETF", "3.456", "-1.26%", KsRiseFall::Trend::Falling},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        Type(IDC_TRADE_CODE, QString::fromLatin1(c.code));
+        EXPECT_TRUE(line->Name().isEmpty());
+        m_page->OnPageActivated();
+        ASSERT_TRUE(WaitUntil([&] { return !line->Name().isEmpty(); }));
+        EXPECT_EQ(line->Name(), QString::fromUtf8(c.name));
+        EXPECT_EQ(line->Last(), QString::fromLatin1(c.last));
+        EXPECT_EQ(line->Change(), QString::fromLatin1(c.change));
+        EXPECT_EQ(line->Trend(), c.trend);
+        const bool rising = c.trend == KsRiseFall::Trend::Rising;
+        const struct {
+            KsRiseFall::Scheme scheme;
+            QColor figures;
+        } schemes[] = {
+            {KsRiseFall::Scheme::Plain, p.Text},
+            {KsRiseFall::Scheme::RedRising, rising ? p.GridRise : p.GridFall},
+            {KsRiseFall::Scheme::GreenRising, rising ? p.GridFall : p.GridRise},
+        };
+        for (const auto& s : schemes) {
+            SCOPED_TRACE(static_cast<int>(s.scheme));
+            KsRiseFall::SetScheme(s.scheme);
+            EXPECT_GT(inked(s.figures), 0);
+            for (const QColor& other : {p.GridRise, p.GridFall}) {
+                if (other != s.figures) {
+                    EXPECT_EQ(inked(other), 0) << other.name().toStdString();
+                }
+            }
+        }
+        KsRiseFall::SetScheme(KsRiseFall::Scheme::Plain);
+    }
+}
+
 // One book request at a time: ticks while it is out send nothing, and no
 // request goes out for a code that is none.
 TEST_F(VelTradePageTest, BookTicksNeverPileUp)
@@ -573,8 +808,12 @@ TEST_F(VelTradePageTest, BookTicksNeverPileUp)
     ASSERT_TRUE(WaitUntil([&] { return depth->View().prices[4] == QStringLiteral("10.01"); }));
     EXPECT_EQ(engine.Count(), 1);
 
+    // A new book, so that its arrival shows: the request is over then, and
+    // the next one can go.
+    engine.Reply(R"({"items":[{"code":"sh600000","bid1":9.99,"bid1_vol":100,"ask1":10.02,"ask1_vol":100}]})");
     m_page->OnTick();
-    EXPECT_TRUE(WaitUntil([&] { return engine.Count() == 2; }));
+    EXPECT_TRUE(WaitUntil([&] { return depth->View().prices[4] == QStringLiteral("10.02"); }));
+    EXPECT_EQ(engine.Count(), 2);
     Type(IDC_TRADE_CODE, QStringLiteral("abc"));
     m_page->OnTick();
     Type(IDC_TRADE_CODE, QString());

@@ -2,11 +2,15 @@
 // (the size, the window manager and the scale factor come from ctest, see
 // windows.cmake): at start the whole window, frame included, is on the
 // screen; maximised by its strip's button it fills the screen, on every page
-// and with the side cards shown or folded.
+// and with the side cards shown or folded; the index strip of its status bar
+// gives way when the window is narrow.
 #include "VelWindowsTestEnv.h"
 #include "WindowFit.h"
 
 #include "support/x11/XScreenProbe.h"
+#include "ui/kit/KsStatusBar.h"
+#include "ui/kit/KsTheme.h"
+#include "ui/windows/VelIndexStrip.h"
 #include "ui/windows/VelMainLayout.h"
 #include "ui/windows/VelTitleStrip.h"
 #include "ui/windows/VelWindowPlacement.h"
@@ -15,6 +19,7 @@
 #include <QScreen>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -114,6 +119,47 @@ TEST_F(WorkspaceScreenTest, MaximisedByTheStripButtonItFillsTheScreenOnEveryPage
             },
             kWaitMs));
     }
+}
+
+// The index strip lies between the message and the clock at the start
+// size; made as narrow as it goes, the window leaves the message its room
+// and the strip hides, and widened again it shows the strip once more, as
+// the screen shows.
+TEST_F(WorkspaceScreenTest, TheIndexStripHidesWhenTheWindowIsNarrowAndComesBack)
+{
+    ASSERT_TRUE(m_screen.HasWindowManager());
+    auto dlg = Open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Outer(*dlg) != Client(*dlg); }, kWaitMs));
+    const CVelIndexStrip* strip = dlg->IndexStrip();
+    const KsStatusBar* bar = dlg->StatusBar();
+    // The pixels of the screen, in the band where the strip lies at the
+    // width the window has now, that are not the bar's background.
+    const auto inkWhereTheStripGoes = [&] {
+        SyncWithQt();
+        const qreal ratio = dlg->devicePixelRatioF();
+        const int width = strip->sizeHint().width();
+        const QPoint at = bar->mapTo(dlg.get(), QPoint(bar->width() - 150 - width, 4));
+        const auto seen = m_screen.Pixels(Window(*dlg), qRound(at.x() * ratio), qRound(at.y() * ratio),
+                                          qRound(width * ratio), qRound((bar->height() - 8) * ratio));
+        return std::count_if(seen.begin(), seen.end(), [](std::uint32_t pixel) {
+            return QColor::fromRgb(pixel) != KsTheme::Palette().StatusBackground;
+        });
+    };
+    const int start = dlg->width();
+    EXPECT_TRUE(strip->isVisible()) << "at " << start << " wide";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return inkWhereTheStripGoes() > 0; }, kWaitMs));
+
+    dlg->resize(VelWindowPlacement::kMinimumClient);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg->size() == VelWindowPlacement::kMinimumClient; }, kWaitMs));
+    EXPECT_FALSE(strip->isVisible());
+    EXPECT_TRUE(bar->MiddleRect().isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return inkWhereTheStripGoes() == 0; }, kWaitMs));
+
+    dlg->resize(start, VelWindowPlacement::kMinimumClient.height());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg->width() == start; }, kWaitMs));
+    EXPECT_TRUE(strip->isVisible());
+    EXPECT_EQ(bar->MiddleRect().right(), bar->width() - 151);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return inkWhereTheStripGoes() > 0; }, kWaitMs));
 }
 
 } // namespace

@@ -2,6 +2,9 @@
 
 #include "ui/kit/KsCardPanel.h"
 #include "ui/kit/KsPageBase.h"
+#include "ui/pages/VelSecurityPanel.h"
+#include "ui/pages/VelTicksList.h"
+#include "ui/pages/VelTicksPainter.h"
 #include "ui/platform/DialogItem.h"
 #include "ui/windows/VelDlg.h"
 
@@ -35,8 +38,10 @@ inline std::string Describe(const QWidget* w)
         + std::to_string(r.height()) + ")";
 }
 
-// Every fault of the window's layout as it is now: a child of the window
-// or a control of a page outside its parent, or two of them overlapping.
+// Every fault of the window's layout as it is now: a child of the window,
+// a control of a page or a part of the security panel outside its parent,
+// or two of them overlapping; or a panel with room for fewer than three
+// trades.
 // Each section is made current in turn, as a user would look at it (a
 // hidden page is laid out when it is shown); the first one is current
 // after.
@@ -66,6 +71,13 @@ inline std::vector<std::string> FitProblems(CVelDlg& dlg)
         dlg.SelectSection(i);
         KsPageBase* page = dlg.Page(i);
         check(page, DialogItem::Children(page), "page " + std::to_string(i));
+        for (const VelSecurityPanel* panel : page->findChildren<VelSecurityPanel*>(Qt::FindDirectChildrenOnly)) {
+            if (!panel->isVisibleTo(page))
+                continue;
+            check(panel, DialogItem::Children(panel), "security panel");
+            if (VelTicksPainter::VisibleRows(panel->Trades()->height()) < 3)
+                problems.push_back("security panel: room for fewer than three trades, " + Describe(panel->Trades()));
+        }
     }
     main.append(dlg.Page(0));
     check(&dlg, main, "window");

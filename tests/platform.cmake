@@ -9,6 +9,7 @@ endif()
 # while its own request runs, stale replies dropped.
 if(VELMORA_BUILD_UI)
     velmora_add_test(VelRequestsTest SOURCES VelRequestsTest.cpp QT)
+    velmora_add_test(VelBackgroundQuotesTest SOURCES VelBackgroundQuotesTest.cpp QT)
 endif()
 velmora_add_test(PeerTextTest SOURCES PeerTextTest.cpp)
 

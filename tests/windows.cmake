@@ -8,6 +8,7 @@ velmora_add_test(VelLoginDlgTest SOURCES VelLoginDlgTest.cpp QT)
 velmora_add_test(VelTitleStripTest SOURCES VelTitleStripTest.cpp QT)
 velmora_add_test(VelWindowPlacementTest SOURCES VelWindowPlacementTest.cpp QT)
 velmora_add_test(VelDlgTest SOURCES VelDlgTest.cpp QT)
+velmora_add_test(VelIndexStripTest SOURCES VelIndexStripTest.cpp QT)
 velmora_add_test(VelDlgPlacementTest SOURCES VelDlgPlacementTest.cpp QT)
 velmora_add_test(VelLayoutFitTest SOURCES VelLayoutFitTest.cpp QT)
 velmora_add_test(VelSideCardsTest SOURCES VelSideCardsTest.cpp QT)
@@ -80,6 +81,8 @@ endfunction()
 velmora_add_workspace_screen(WorkspaceOn1366x768 1366x768 1 *OnTheScreenAtStart*)
 velmora_add_workspace_screen(WorkspaceOn1920x1080At150 1920x1080 1.5 *OnTheScreenAtStart*)
 velmora_add_workspace_screen(WorkspaceMaximisedOn2560x1440 2560x1440 1 *FillsTheScreen*)
+velmora_add_workspace_screen(IndexStripOn1366x768 1366x768 1 *IndexStrip*)
+velmora_add_workspace_screen(IndexStripOn1920x1080At150 1920x1080 1.5 *IndexStrip*)
 
 # The grids' frozen columns under openbox on a small screen, at two scale
 # factors.

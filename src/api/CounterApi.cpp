@@ -240,6 +240,12 @@ std::string ReadOrderId(const std::string& body)
     return PeerText::Shown(JsonGetString(TextCodec::ToUtf8(body), "order_id", "-"));
 }
 
+double ReadFillPrice(const std::string& body)
+{
+    const double price = PeerNumber::Price(JsonGetNumber(TextCodec::ToUtf8(body), "avg_price"));
+    return price > 0 ? price : 0;
+}
+
 AccountSummary ReadAccount(const std::string& body)
 {
     std::string text = TextCodec::ToUtf8(body);

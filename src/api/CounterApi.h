@@ -130,6 +130,10 @@ CounterReply QueryOrders(const SessionRecord& session);
 std::string ReadToken(const std::string& body);
 // Place order: order_id, "-" when absent.
 std::string ReadOrderId(const std::string& body);
+// Place order: the average price the order filled at when the counter
+// sends it with the answer (avg_price, as in its order list); 0 when it
+// does not, or sends no price that can be one.
+double ReadFillPrice(const std::string& body);
 
 struct Position {
     std::string code;

@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QResizeEvent>
 
 #include "ui/kit/KsTheme.h"
 #include "ui/platform/DialogItem.h"
@@ -11,6 +12,8 @@ namespace {
 KsStatusBar* g_current = nullptr;
 constexpr int kRightWidth = 150;
 constexpr int kMargin = 12;
+// The least the message keeps beside a middle child: forty characters.
+constexpr int kMessageMinWidth = 480;
 }
 
 KsStatusBar::KsStatusBar()
@@ -66,6 +69,37 @@ const QString& KsStatusBar::RightText() const
     return m_rightText;
 }
 
+void KsStatusBar::SetMiddle(QWidget* child)
+{
+    m_middle = child;
+    PlaceMiddle();
+}
+
+QRect KsStatusBar::MiddleRect() const
+{
+    return m_middleRect;
+}
+
+void KsStatusBar::PlaceMiddle()
+{
+    if (!m_middle)
+        return;
+    const int w = m_middle->sizeHint().width();
+    const int right = width() - kRightWidth;
+    // The top row is the bar's rule, which the child leaves showing.
+    const bool fits = right - kMargin - w >= kMessageMinWidth;
+    m_middleRect = fits ? QRect(right - w, 1, w, height() - 1) : QRect();
+    m_middle->setGeometry(m_middleRect);
+    m_middle->setVisible(fits);
+    update();
+}
+
+void KsStatusBar::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    PlaceMiddle();
+}
+
 KsStatusBar* KsStatusBar::Current()
 {
     return g_current;
@@ -84,7 +118,7 @@ void KsStatusBar::SetCurrentRightText(const QString& text)
 }
 
 void KsStatusBar::Paint(QPainter& painter, const QRect& rect, const QString& message, const QString& rightText,
-                        const QFont& messageFont, const QFont& rightFont)
+                        const QFont& messageFont, const QFont& rightFont, int middleWidth)
 {
     const KsPalette& palette = KsTheme::Palette();
     const int w = rect.width();
@@ -94,7 +128,7 @@ void KsStatusBar::Paint(QPainter& painter, const QRect& rect, const QString& mes
     painter.fillRect(0, 0, w, h, palette.StatusBackground);
     painter.fillRect(0, 0, w, 1, palette.Border);
 
-    const QRect messageRect(kMargin, 0, w - kRightWidth - kMargin, h);
+    const QRect messageRect(kMargin, 0, w - kRightWidth - kMargin - middleWidth, h);
     painter.setFont(messageFont);
     painter.setPen(palette.StatusText);
     const QString shown = QFontMetrics(messageFont).elidedText(message, Qt::ElideRight, messageRect.width());
@@ -113,5 +147,6 @@ void KsStatusBar::paintEvent(QPaintEvent* event)
     // A paint of the clock's band alone is clipped to it, so the message
     // (whose eliding measures the whole text) would not show anyway.
     const bool messageShows = event->rect().left() < width() - kRightWidth;
-    Paint(painter, rect(), messageShows ? m_message : QString(), m_rightText, m_messageFont, m_rightFont);
+    Paint(painter, rect(), messageShows ? m_message : QString(), m_rightText, m_messageFont, m_rightFont,
+          m_middleRect.width());
 }

@@ -51,6 +51,11 @@ QRect RowRect(const QRect& rect, int row)
     return QRect(rect.left(), top, rect.width(), kRowHeight);
 }
 
+QRect CapacityRect(const QRect& rect)
+{
+    return InfoLine(rect, 2);
+}
+
 int RowAt(const QRect& rect, const QPoint& point)
 {
     for (int row = 0; row < VelDepthView::kRows; ++row) {
@@ -103,7 +108,7 @@ void Paint(QPainter& painter, const QRect& rect, const VelDepthView& view, const
     painter.drawText(right.adjusted(metrics.horizontalAdvance(down), 0, 0, 0), flags, view.limitDown);
     painter.setPen(p.Text);
     painter.drawText(InfoLine(rect, 1).adjusted(kPad, 0, -kPad, 0), Qt::AlignLeft | Qt::AlignVCenter, view.cashLine);
-    painter.drawText(InfoLine(rect, 2).adjusted(kPad, 0, -kPad, 0), Qt::AlignLeft | Qt::AlignVCenter,
+    painter.drawText(CapacityRect(rect).adjusted(kPad, 0, -kPad, 0), Qt::AlignLeft | Qt::AlignVCenter,
                      view.capacityLine);
     painter.restore();
 }

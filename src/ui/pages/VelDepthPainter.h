@@ -38,6 +38,8 @@ int BookHeight();
 
 // Row 0..kRows-1 of the levels within the panel's rectangle.
 QRect RowRect(const QRect& rect, int row);
+// The line of 可买 or 可卖 within the panel's rectangle.
+QRect CapacityRect(const QRect& rect);
 // The level row at point, or -1.
 int RowAt(const QRect& rect, const QPoint& point);
 

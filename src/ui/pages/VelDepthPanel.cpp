@@ -81,30 +81,39 @@ void VelDepthPanel::paintEvent(QPaintEvent*)
 
 void VelDepthPanel::mouseMoveEvent(QMouseEvent* event)
 {
-    const int row = VelDepthPainter::RowAt(rect(), event->position().toPoint());
-    SetHovered(row >= 0 && m_view.lots[row].isEmpty() ? -1 : row);
+    const QPoint point = event->position().toPoint();
+    const int row = VelDepthPainter::RowAt(rect(), point);
+    SetHovered(row >= 0 && m_view.lots[row].isEmpty() ? -1 : row, OnCapacity(point));
 }
 
 void VelDepthPanel::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    const int row = VelDepthPainter::RowAt(rect(), event->position().toPoint());
+    const QPoint point = event->position().toPoint();
+    const int row = VelDepthPainter::RowAt(rect(), point);
     // Only a level that holds orders has a price to offer.
     if (row >= 0 && !m_view.lots[row].isEmpty())
         emit PriceChosen(m_view.prices[row], row < VelDepthView::kRows / 2);
+    else if (OnCapacity(point))
+        emit CapacityChosen();
 }
 
 void VelDepthPanel::leaveEvent(QEvent*)
 {
-    SetHovered(-1);
+    SetHovered(-1, false);
 }
 
-void VelDepthPanel::SetHovered(int row)
+bool VelDepthPanel::OnCapacity(const QPoint& point) const
 {
+    return !m_view.capacityLine.isEmpty() && VelDepthPainter::CapacityRect(rect()).contains(point);
+}
+
+void VelDepthPanel::SetHovered(int row, bool onCapacity)
+{
+    setCursor(row >= 0 || onCapacity ? Qt::PointingHandCursor : Qt::ArrowCursor);
     if (row == m_view.hovered)
         return;
     m_view.hovered = row;
-    setCursor(row >= 0 ? Qt::PointingHandCursor : Qt::ArrowCursor);
     update();
 }

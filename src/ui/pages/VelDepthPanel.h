@@ -11,7 +11,8 @@ class QPaintEvent;
 // The order book beside the order form: five levels a side for one code,
 // the day's limits and the account's money for the order being typed. A
 // click on a level with a price offers that price (PriceChosen), in the
-// code's own decimals, and says whether it was on the ask side.
+// code's own decimals, and says whether it was on the ask side; a click on
+// the 可买 or 可卖 line offers that quantity (CapacityChosen).
 class VelDepthPanel final : public QWidget {
     Q_OBJECT
 public:
@@ -28,6 +29,7 @@ public:
 
 signals:
     void PriceChosen(const QString& price, bool ask);
+    void CapacityChosen();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -36,7 +38,8 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
-    void SetHovered(int row);
+    bool OnCapacity(const QPoint& point) const;
+    void SetHovered(int row, bool onCapacity);
 
     VelDepthView m_view;
 };

@@ -1,5 +1,7 @@
 #include "ui/pages/VelPositionPage.h"
 
+#include <QMenu>
+
 #include "ui/kit/KsGridCtrl.h"
 #include "ui/kit/KsStatusBar.h"
 #include "ui/pages/VelCellFormat.h"
@@ -8,6 +10,9 @@
 #include "ui/res/ResourceIds.h"
 
 namespace {
+
+// 现价 in VelPositionColumns' table.
+constexpr int kPriceColumn = 5;
 
 constexpr VelCounterTablePage::Description kDescription = {
     IDD_POSITION_PAGE,
@@ -30,6 +35,8 @@ CVelPositionPage::CVelPositionPage(QWidget* parent)
     if (KsGridCtrl* grid = Grid()) {
         grid->SetTitle(QStringLiteral("资金持仓"));
         VelGridColumnsKept::Keep(*grid, QStringLiteral("positions"));
+        connect(grid, &KsGridCtrl::RowDoubleClicked, this, [this](int row) { RequestOrder(row, true); });
+        connect(grid, &KsGridCtrl::ContextMenuRequested, this, &CVelPositionPage::FillRowMenu);
     }
 }
 
@@ -57,6 +64,28 @@ void CVelPositionPage::ForgetAnswer()
     m_table.Records().clear();
     if (Grid())
         Grid()->RecordsReset();
+}
+
+void CVelPositionPage::FillRowMenu(QMenu& menu, int row)
+{
+    if (row < 0 || row >= m_table.Count())
+        return;
+    connect(menu.addAction(QStringLiteral("买入")), &QAction::triggered, this,
+            [this, row] { RequestOrder(row, false); });
+    connect(menu.addAction(QStringLiteral("卖出")), &QAction::triggered, this,
+            [this, row] { RequestOrder(row, true); });
+    const QString code = QString::fromStdString(m_table.Records()[row].code);
+    connect(menu.addAction(QStringLiteral("查看K线")), &QAction::triggered, this,
+            [this, code] { emit HistoryRequested(code); });
+}
+
+void CVelPositionPage::RequestOrder(int row, bool sell)
+{
+    if (row < 0 || row >= m_table.Count())
+        return;
+    const CounterApi::Position& position = m_table.Records()[row];
+    const QString price = position.price > 0 ? m_table.Text(row, kPriceColumn) : QString();
+    emit OrderRequested(QString::fromStdString(position.code), sell, price);
 }
 
 QString CVelPositionPage::SummaryText(const CounterApi::AccountSummary& account)

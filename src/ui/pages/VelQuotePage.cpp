@@ -24,6 +24,7 @@
 #include "ui/platform/VelConfigChanges.h"
 #include "ui/platform/VelFieldText.h"
 #include "ui/requests/VelAlerts.h"
+#include "ui/requests/VelBackgroundQuotes.h"
 #include "ui/requests/VelRequests.h"
 #include "ui/res/DialogTemplates.h"
 #include "ui/res/ResourceIds.h"
@@ -102,7 +103,7 @@ void CVelQuotePage::OnPageActivated()
 
 void CVelQuotePage::OnTick()
 {
-    if (m_autoRefresh && !RequestCodes().empty())
+    if (m_autoRefresh && !m_watchCodes.Empty())
         RefreshQuotes(false);
 }
 
@@ -199,18 +200,27 @@ void CVelQuotePage::RefreshQuotes(bool force)
 {
     if (!m_grid)
         return;
-    if (m_watchCodes.Empty())
+    if (m_watchCodes.Empty()) {
         SetStatusLine(kEmptyListText);
-    const std::vector<std::string> codes = RequestCodes();
-    if (codes.empty())
         return;
+    }
 
     force = force || m_forcePending;
+    const bool carried = CarriesBackgroundQuotes();
+    std::vector<std::string> codes = m_watchCodes.Codes();
+    if (carried) {
+        for (const std::string& code : m_background->Codes()) {
+            if (!m_watchCodes.Contains(code))
+                codes.push_back(code);
+        }
+    }
     const SessionRecord& session = SessionRecord::Instance();
     const bool sent = VelRequests::EngineRead(
         this, EngineApi::QuotesRequest(session, codes),
         [reader = m_replyReader](const std::string& body) { return std::any(reader->Read(body)); },
-        [this, force](const EngineApi::EngineReply& reply, std::any& read) { OnQuoteReply(reply, read, force); },
+        [this, force, carried](const EngineApi::EngineReply& reply, std::any& read) {
+            OnQuoteReply(reply, read, force, carried);
+        },
         kQuoteSlot);
     m_forcePending = force && !sent;
     if (!sent)
@@ -224,27 +234,27 @@ void CVelQuotePage::RefreshQuotes(bool force)
     ++m_repliesDue;
 }
 
-std::vector<std::string> CVelQuotePage::RequestCodes() const
-{
-    // While the watchlist is in view its request is the one quote request:
-    // the codes of alerts it does not list ride at its end.
-    std::vector<std::string> codes = m_watchCodes.Codes();
-    for (const std::string& code : VelAlerts::Shared().Codes()) {
-        if (!m_watchCodes.Contains(code))
-            codes.push_back(code);
-    }
-    return codes;
-}
-
 bool CVelQuotePage::Refreshing() const
 {
     return m_repliesDue > 0 && m_dueBase == SessionRecord::Instance().EngineBaseUrl();
 }
 
-void CVelQuotePage::OnQuoteReply(const EngineApi::EngineReply& reply, const std::any& read, bool force)
+void CVelQuotePage::CarryAlong(VelBackgroundQuotes* background)
+{
+    m_background = background;
+}
+
+bool CVelQuotePage::CarriesBackgroundQuotes() const
+{
+    return m_background && m_grid && isVisible() && m_autoRefresh && !m_watchCodes.Empty();
+}
+
+void CVelQuotePage::OnQuoteReply(const EngineApi::EngineReply& reply, const std::any& read, bool force, bool carried)
 {
     --m_repliesDue;
     if (reply.kind != EngineApi::EngineReply::Answered) {
+        if (carried)
+            m_background->Undelivered();
         // The text is written when the failure begins or changes, so what
         // other actions write on the line stays while it lasts.
         const QString failure = FailureText(reply);
@@ -255,15 +265,14 @@ void CVelQuotePage::OnQuoteReply(const EngineApi::EngineReply& reply, const std:
         m_engineOnline = false;
     } else {
         const auto* items = std::any_cast<std::shared_ptr<const VelQuoteReplyReader::Items>>(&read);
-        if (items && *items)
-            VelAlerts::Shared().CheckQuotes(**items);
-        ApplyQuotes(reply.body, items ? items->get() : nullptr, force);
+        ApplyQuotes(reply.body, items ? items->get() : nullptr, force, carried);
     }
     if (m_forcePending)
         RefreshQuotes(true);
 }
 
-void CVelQuotePage::ApplyQuotes(const std::string& body, const VelQuoteReplyReader::Items* items, bool force)
+void CVelQuotePage::ApplyQuotes(const std::string& body, const VelQuoteReplyReader::Items* items, bool force,
+                                bool carried)
 {
     m_failureShown.clear();
     const bool wasOnline = m_engineOnline;
@@ -274,6 +283,12 @@ void CVelQuotePage::ApplyQuotes(const std::string& body, const VelQuoteReplyRead
     if (!force && wasOnline && body == m_lastQuoteBody)
         return;
     m_lastQuoteBody = body;
+    if (carried) {
+        if (items)
+            m_background->Deliver(*items);
+        else
+            m_background->Undelivered();
+    }
     if (!items)
         return;
 
@@ -439,14 +454,14 @@ void CVelQuotePage::OpenAlert(int row)
         dialog->deleteLater();
         if (result != QDialog::Accepted || !dialog->Alert())
             return;
-        const PriceAlert& alert = *dialog->Alert();
-        if (!VelAlerts::Shared().Add(alert)) {
-            KsStatusBar::SetCurrentMessage(QStringLiteral("预警保存失败：无法写入配置文件"));
-            return;
-        }
+        const PriceAlert alert = *dialog->Alert();
+        // Said first: an alert its code's last quote already meets fires
+        // at once, and its notice then stands over this one.
         KsStatusBar::SetCurrentMessage(QStringLiteral("已设置预警：%1 %2").arg(
             QString::fromStdString(alert.code), QString::fromStdString(alert.Condition())));
-        // The next reply checks it.
+        if (!VelAlerts::Shared().Add(alert))
+            KsStatusBar::SetCurrentMessage(QStringLiteral("预警保存失败：无法写入配置文件"));
+        // The next reply carries the code, should it be a new one.
         RefreshQuotes(true);
     });
     dialog->open();

@@ -18,6 +18,7 @@
 
 class KsButton;
 class KsGridCtrl;
+class VelBackgroundQuotes;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -28,8 +29,7 @@ class QPushButton;
 // current, the list kept in the INI key WatchCodes. A double click on a
 // row, or Enter on the selected row, asks for that code's history; Delete
 // removes the selected row, and a right-click offers removing, moving, an
-// order and a price alert on the row's code. The codes of alerts the list
-// lacks are quoted with it, and every reply is checked against the alerts.
+// order and a price alert on the row's code.
 //
 // The refresh is a background request: input never waits for it, a tick
 // that finds the previous one still out skips its turn, and its reply is
@@ -73,6 +73,15 @@ public:
     // the session has now; a reply for another is dropped unseen).
     bool Refreshing() const;
 
+    // While the page refreshes in view, its quote request carries the codes
+    // of `background` that the watchlist lacks at its end, and hands the
+    // reply's quotes to it; the rows, and the counts of the status line, are
+    // the watchlist's alone.
+    void CarryAlong(VelBackgroundQuotes* background);
+    // Whether the refresh carries them now: the page is shown, refreshes by
+    // itself and has codes of its own to ask for.
+    bool CarriesBackgroundQuotes() const;
+
     // Deletes the row and its code, saved at once.
     void RemoveWatchCode(int row);
     // Moves the row and its code to `to`, saved at once, and selects it. A
@@ -94,17 +103,15 @@ private:
     void SetAutoRefresh(bool on);
     void OnQuery();
     void OnAddToWatchlist();
-    void OnQuoteReply(const EngineApi::EngineReply& reply, const std::any& read, bool force);
+    void OnQuoteReply(const EngineApi::EngineReply& reply, const std::any& read, bool force, bool carried);
     // items: what the network worker read in body, null when it was no
-    // quote reply.
-    void ApplyQuotes(const std::string& body, const VelQuoteReplyReader::Items* items, bool force);
+    // quote reply. carried: the request carried the background codes.
+    void ApplyQuotes(const std::string& body, const VelQuoteReplyReader::Items* items, bool force, bool carried);
     void RequestHistory(int row);
     void RequestOrder(int row, bool sell);
     void FillRowMenu(QMenu& menu, int row);
     // 设置预警… on the row's code.
     void OpenAlert(int row);
-    // The watchlist's codes, then those of the alerts it does not list.
-    std::vector<std::string> RequestCodes() const;
     void SetStatusLine(const QString& text);
     QString FieldCode() const;
     // "自选保存失败：无法写入配置文件", said instead of the change's own message.
@@ -139,4 +146,5 @@ private:
     // The failure text last written; empty while the engine answers.
     QString m_failureShown;
     bool m_autoRefresh = true;
+    VelBackgroundQuotes* m_background = nullptr;
 };

@@ -4,12 +4,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 
 #include <QKeyEvent>
 
 #include <algorithm>
 #include <cmath>
 
+#include "api/OrderShare.h"
 #include "api/SecurityCode.h"
 #include "session/ConfigStore.h"
 #include "session/IniKeys.h"
@@ -19,6 +21,7 @@
 #include "ui/pages/VelCellFormat.h"
 #include "ui/pages/VelDepthPanel.h"
 #include "ui/pages/VelOrderConfirmDlg.h"
+#include "ui/pages/VelQuoteLine.h"
 #include "ui/platform/VelFieldText.h"
 #include "ui/requests/VelRequests.h"
 #include "ui/res/DialogTemplates.h"
@@ -52,8 +55,20 @@ int ChoiceIndex(const QComboBox* combo)
     return combo ? qMax(combo->currentIndex(), 0) : 0;
 }
 
+// The share buttons, their divisor of 可买 or 可卖 and their key.
+struct ShareButton {
+    int id;
+    int divisor;
+    Qt::Key key;
+};
+constexpr ShareButton kShareButtons[] = {{IDC_TRADE_SHARE_ALL, 1, Qt::Key_Q},
+                                         {IDC_TRADE_SHARE_HALF, 2, Qt::Key_2},
+                                         {IDC_TRADE_SHARE_THIRD, 3, Qt::Key_3},
+                                         {IDC_TRADE_SHARE_QUARTER, 4, Qt::Key_4}};
+
 constexpr char kBookSlot[] = "depth";
 constexpr char kFundsSlot[] = "trade-account";
+constexpr char kFillSlot[] = "trade-fill";
 
 } // namespace
 
@@ -80,6 +95,10 @@ bool CVelTradePage::OnInitDialog()
     DialogItem::SetId(m_depth, IDC_TRADE_DEPTH);
     // Under the result, level with the form's right-hand side.
     SetLayoutRule(m_depth, {240, 276, 220, VelDepthPainter::Height(), LayoutRule::TopLeft, LayoutRule::Right});
+    m_quote = new VelQuoteLine(this);
+    DialogItem::SetId(m_quote, IDC_TRADE_QUOTE);
+    // Under the code, across the label column and the fields.
+    SetLayoutRule(m_quote, {16, 44, 212, 20});
 
     FillChoices(m_side, QStringLiteral("买入"), QStringLiteral("卖出"));
     FillChoices(m_priceType, QStringLiteral("限价委托"), QStringLiteral("市价委托"));
@@ -93,6 +112,13 @@ bool CVelTradePage::OnInitDialog()
         connect(m_clear, &QPushButton::clicked, this, &CVelTradePage::OnClear);
     if (m_code)
         connect(m_code, &QLineEdit::textChanged, this, &CVelTradePage::OnCodeEdited);
+    // What the trader types or picks by hand wins over a 可卖 still to come.
+    for (QLineEdit* field : {m_code, m_qty}) {
+        if (field)
+            connect(field, &QLineEdit::textEdited, this, [this] { m_sellableWanted = false; });
+    }
+    if (m_side)
+        connect(m_side, &QComboBox::activated, this, [this] { m_sellableWanted = false; });
     for (QLineEdit* field : {m_price, m_qty}) {
         if (field)
             connect(field, &QLineEdit::textChanged, this, &CVelTradePage::ShowAccountLines);
@@ -111,6 +137,19 @@ bool CVelTradePage::OnInitDialog()
         m_price->installEventFilter(this);
     connect(m_depth, &VelDepthPanel::PriceChosen, this,
             [this](const QString& price, bool) { SetFieldText(m_price, price); });
+    connect(m_depth, &VelDepthPanel::CapacityChosen, this, [this] {
+        if (const std::optional<int64_t> available = Capacity())
+            SetFieldText(m_qty, QString::number(*available));
+    });
+    for (const ShareButton& share : kShareButtons) {
+        const int divisor = share.divisor;
+        if (auto* button = Item<QPushButton>(share.id))
+            connect(button, &QPushButton::clicked, this, [this, divisor] { TakeShare(divisor); });
+        // Wherever the focus is on the page, the edit fields included.
+        auto* key = new QShortcut(QKeySequence(Qt::ALT | share.key), this);
+        key->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(key, &QShortcut::activated, this, [this, divisor] { TakeShare(divisor); });
+    }
 
     LayOutControls();
     return true;
@@ -143,6 +182,16 @@ void CVelTradePage::Prefill(const QString& code, bool sell, const QString& price
     if (m_priceType)
         m_priceType->setCurrentIndex(0);
     SetFieldText(m_price, price);
+    m_sellableWanted = sell;
+    TakeSellable();
+}
+
+void CVelTradePage::TakeSellable()
+{
+    if (!m_sellableWanted || !Selling())
+        return;
+    if (const std::optional<int64_t> sellable = Capacity())
+        SetFieldText(m_qty, QString::number(*sellable));
 }
 
 QString CVelTradePage::Code() const
@@ -205,6 +254,7 @@ void CVelTradePage::OnSubmit()
 
 void CVelTradePage::Send(const VelOrderForm& form)
 {
+    m_fillOrderId.clear();
     SetResult(QStringLiteral("正在提交委托..."));
     // The page takes no input until the counter answers, so a second click
     // cannot place the order twice.
@@ -226,10 +276,14 @@ void CVelTradePage::OnOrderReply(const VelOrderForm& form, const CounterApi::Cou
                       .arg(QString::fromStdString(reply.message)));
         KsStatusBar::SetCurrentMessage(QStringLiteral("委托结果未知"));
         break;
-    case CounterApi::CounterReply::Accepted:
-        SetResult(form.AcceptedText(CounterApi::ReadOrderId(reply.body), reply.message));
+    case CounterApi::CounterReply::Accepted: {
+        const std::string orderId = CounterApi::ReadOrderId(reply.body);
+        SetResult(form.AcceptedText(orderId, reply.message));
         KsStatusBar::SetCurrentMessage(QStringLiteral("委托已提交柜台"));
+        if (form.IsMarket())
+            ShowFillPrice(form.code, orderId, CounterApi::ReadFillPrice(reply.body));
         break;
+    }
     case CounterApi::CounterReply::Refused:
         SetResult(QStringLiteral("委托被拒绝：%1").arg(QString::fromStdString(reply.message)));
         KsStatusBar::SetCurrentMessage(QStringLiteral("委托被柜台拒绝"));
@@ -245,8 +299,34 @@ void CVelTradePage::OnOrderReply(const VelOrderForm& form, const CounterApi::Cou
     RequestFunds();
 }
 
+void CVelTradePage::ShowFillPrice(const QString& code, const std::string& orderId, double price)
+{
+    const QString accepted = m_result ? m_result->text() : QString();
+    if (price > 0) {
+        SetResult(accepted + QStringLiteral("\r\n成交价格：%1")
+                                 .arg(VelCellFormat::Fixed(price, SecurityCode::PriceDecimals(code.toStdString()))));
+        return;
+    }
+    // The answer has no price: the order list has it once the order filled.
+    // A later order, or a cleared form, makes this one's price no longer
+    // wanted here.
+    m_fillOrderId = orderId;
+    VelRequests::Counter(this, CounterApi::Request::Orders, CounterApi::OrdersRequest(SessionRecord::Instance()),
+                         [this, code, orderId, accepted](const CounterApi::CounterReply& reply) {
+                             if (reply.kind != CounterApi::CounterReply::Accepted || m_fillOrderId != orderId)
+                                 return;
+                             m_fillOrderId.clear();
+                             for (const CounterApi::OrderRecord& order : CounterApi::ReadOrders(reply.body)) {
+                                 if (order.order_id == orderId && order.has_fills && order.avg_price > 0)
+                                     ShowFillPrice(code, orderId, order.avg_price);
+                             }
+                         },
+                         kFillSlot);
+}
+
 void CVelTradePage::OnClear()
 {
+    m_fillOrderId.clear();
     SetFieldText(m_code, QString());
     SetFieldText(m_price, QString());
     SetFieldText(m_qty, QString());
@@ -258,6 +338,7 @@ void CVelTradePage::OnCodeEdited()
     if (m_book && SecurityCode::Canonical(FieldText(m_code).toStdString()) != m_bookCode) {
         m_book.reset();
         m_depth->ClearBook();
+        m_quote->Clear();
     }
     ShowAccountLines();
     if (isVisible())
@@ -291,10 +372,12 @@ void CVelTradePage::OnBook(const QString& code, const EngineApi::EngineReply& re
         // No book is better than a stale one to trade on.
         m_book.reset();
         m_depth->ClearBook();
+        m_quote->Clear();
     } else {
         m_book = *item;
         m_bookCode = canonical;
         m_depth->ShowBook(code, *item);
+        m_quote->ShowQuote(code, *item);
     }
     ShowAccountLines();
 }
@@ -318,6 +401,10 @@ void CVelTradePage::OnFunds(const CounterApi::CounterReply& reply)
         m_funds = CounterApi::ReadAccount(reply.body);
     else
         m_funds.reset();
+    // The holdings as they are now, not as last seen, and only once.
+    TakeSellable();
+    if (m_funds && !m_fundsAgain)
+        m_sellableWanted = false;
     ShowAccountLines();
     if (m_fundsAgain)
         RequestFunds();
@@ -329,15 +416,36 @@ void CVelTradePage::ShowAccountLines()
         m_depth->SetAccountLines(QString(), QString());
         return;
     }
-    const VelOrderForm form = Form();
-    QString capacity;
-    if (form.IsSell()) {
-        capacity = QStringLiteral("可卖 %1 股").arg(form.SellableQuantity(*m_funds));
-    } else {
-        const std::optional<int64_t> qty = form.AffordableQuantity(m_funds->cash, Book());
-        capacity = qty ? QStringLiteral("可买 %1 股").arg(*qty) : QStringLiteral("可买 --");
-    }
+    const std::optional<int64_t> qty = Capacity();
+    const QString side = Selling() ? QStringLiteral("可卖") : QStringLiteral("可买");
+    const QString capacity = qty ? QStringLiteral("%1 %2 股").arg(side).arg(*qty) : side + QStringLiteral(" --");
     m_depth->SetAccountLines(QStringLiteral("可用资金 %1").arg(VelCellFormat::Grouped(m_funds->cash)), capacity);
+}
+
+std::optional<int64_t> CVelTradePage::Capacity() const
+{
+    if (!m_funds || !SessionRecord::Instance().HasCounterLogin())
+        return std::nullopt;
+    const VelOrderForm form = Form();
+    if (form.IsSell())
+        return form.SellableQuantity(*m_funds);
+    return form.AffordableQuantity(m_funds->cash, Book());
+}
+
+void CVelTradePage::TakeShare(int divisor)
+{
+    const std::optional<int64_t> available = Capacity();
+    if (!available)
+        return;
+    const bool sell = Selling();
+    const SecurityCode::Board board = SecurityCode::BoardOf(FieldText(m_code).toStdString());
+    const std::optional<int64_t> qty = OrderShare::Quantity(board, sell, *available, divisor);
+    if (!qty) {
+        KsStatusBar::SetCurrentMessage(sell ? QStringLiteral("可卖数量不足最小委托量")
+                                            : QStringLiteral("可买数量不足最小委托量"));
+        return;
+    }
+    SetFieldText(m_qty, QString::number(*qty));
 }
 
 const EngineApi::QuoteItem* CVelTradePage::Book() const

@@ -13,6 +13,7 @@
 class KsButton;
 class VelDepthPanel;
 class VelOrderConfirmDlg;
+class VelQuoteLine;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -21,8 +22,10 @@ class QPushButton;
 // Order entry (section 交易): a small form that places one buy or sell
 // order with the counter and shows the counter's answer beside it, and the
 // order book of the code being typed with the money the account has for
-// it (VelDepthPanel). With ConfirmOrders on, an order is shown for
-// confirmation before it goes out.
+// it (VelDepthPanel), its name and last price under the code
+// (VelQuoteLine). A click on 可买 or 可卖, or the share buttons 全部, 1/2,
+// 1/3 and 1/4 (Alt+Q, Alt+2, Alt+3, Alt+4), set the quantity from it. With
+// ConfirmOrders on, an order is shown for confirmation before it goes out.
 class CVelTradePage final : public KsPageBase {
     Q_OBJECT
 public:
@@ -34,8 +37,11 @@ public:
     void OnPageActivated() override;
     // Refreshes the book.
     void OnTick() override;
-    // Fills the form for an order the user chose elsewhere (the watchlist's
-    // 买入 / 卖出): code, side and limit price; the quantity is left as it is.
+    // Fills the form for an order the user chose elsewhere (买入 / 卖出 of
+    // the watchlist or a holding, F12): code, side and limit price. A sale
+    // takes 可卖 as its quantity once the account's answer is in, unless the
+    // quantity, code or side is changed by hand first; a purchase leaves
+    // the quantity as it is.
     void Prefill(const QString& code, bool sell, const QString& price);
     // The code field's text, trimmed.
     QString Code() const;
@@ -54,6 +60,9 @@ private:
     void OnSubmit();
     void Send(const VelOrderForm& form);
     void OnOrderReply(const VelOrderForm& form, const CounterApi::CounterReply& reply);
+    // After a market order: the price it filled at on a line under the
+    // result, from the answer, else from the order list.
+    void ShowFillPrice(const QString& code, const std::string& orderId, double price);
     void OnClear();
     void OnCodeEdited();
 
@@ -65,6 +74,14 @@ private:
     void OnFunds(const CounterApi::CounterReply& reply);
     // 可用资金 and 可买 / 可卖 for the order as typed now.
     void ShowAccountLines();
+    // 可买 or 可卖, by the side chosen, for the order as typed now; unknown
+    // without the account's money, or for a market purchase without a book.
+    std::optional<int64_t> Capacity() const;
+    // 全部, 1/2, 1/3 or 1/4 (divisor 1 to 4) of 可买 or 可卖 into 委托数量;
+    // a share too small for one order leaves it and says so.
+    void TakeShare(int divisor);
+    // 可卖 into 委托数量 while a sale filled in from elsewhere wants it.
+    void TakeSellable();
     // The book, when it is the book of the code in the field now.
     const EngineApi::QuoteItem* Book() const;
 
@@ -86,6 +103,7 @@ private:
     QLabel* m_result = nullptr;
     QLabel* m_account = nullptr;
     VelDepthPanel* m_depth = nullptr;
+    VelQuoteLine* m_quote = nullptr;
 
     QList<KsButton*> m_buttons;
 
@@ -97,4 +115,9 @@ private:
     // An account request was wanted while one was on its way (an order
     // answered meanwhile): ask again when it returns, as it may predate it.
     bool m_fundsAgain = false;
+    // A sale was filled in from elsewhere: its quantity becomes 可卖 when
+    // the account's money and holdings are next read.
+    bool m_sellableWanted = false;
+    // The market order whose fill price the order list is asked for.
+    std::string m_fillOrderId;
 };

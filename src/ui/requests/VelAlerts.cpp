@@ -1,7 +1,11 @@
 #include "ui/requests/VelAlerts.h"
 
+#include "api/SecurityCode.h"
 #include "session/ConfigStore.h"
 #include "session/IniKeys.h"
+#include "ui/requests/VelBackgroundQuotes.h"
+
+#include <algorithm>
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -23,13 +27,16 @@ VelAlerts& VelAlerts::Shared()
 void VelAlerts::Load()
 {
     m_alerts.Load(ConfigStore::Instance().GetString(IniKeys::kAlerts));
+    m_lastQuotes.clear();
     emit Changed();
 }
 
 bool VelAlerts::Add(const PriceAlert& alert)
 {
     m_alerts.Add(alert);
-    return Save();
+    const bool written = Save();
+    Fire(m_lastQuotes);
+    return written;
 }
 
 bool VelAlerts::Remove(size_t index)
@@ -41,10 +48,41 @@ bool VelAlerts::Remove(size_t index)
 bool VelAlerts::Rearm(size_t index)
 {
     m_alerts.Rearm(index);
-    return Save();
+    const bool written = Save();
+    Fire(m_lastQuotes);
+    return written;
+}
+
+void VelAlerts::Ride(VelBackgroundQuotes& quotes)
+{
+    const char* const source = "alerts";
+    quotes.SetCodes(source, Codes());
+    connect(this, &VelAlerts::Changed, &quotes, [this, &quotes, source] { quotes.SetCodes(source, Codes()); });
+    connect(&quotes, &VelBackgroundQuotes::Quoted, this, &VelAlerts::CheckQuotes);
 }
 
 void VelAlerts::CheckQuotes(const std::vector<EngineApi::QuoteItem>& items)
+{
+    const auto alerted = [this](const std::string& code) {
+        const std::vector<PriceAlert>& alerts = m_alerts.Items();
+        return std::any_of(alerts.begin(), alerts.end(),
+                           [&code](const PriceAlert& alert) { return SecurityCode::SameCode(alert.code, code); });
+    };
+    for (const EngineApi::QuoteItem& item : items) {
+        if (!alerted(item.code))
+            continue;
+        const auto kept = std::find_if(m_lastQuotes.begin(), m_lastQuotes.end(), [&item](const EngineApi::QuoteItem& q) {
+            return SecurityCode::SameCode(q.code, item.code);
+        });
+        if (kept != m_lastQuotes.end())
+            *kept = item;
+        else
+            m_lastQuotes.push_back(item);
+    }
+    Fire(items);
+}
+
+void VelAlerts::Fire(const std::vector<EngineApi::QuoteItem>& items)
 {
     const std::string now =
         QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString();

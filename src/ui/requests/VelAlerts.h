@@ -8,10 +8,14 @@
 #include <string>
 #include <vector>
 
+class VelBackgroundQuotes;
+
 // The program's price alerts, kept in the INI key Alerts and written at
-// each change. Every quote reply is shown to them, whichever request it
-// answers (the watchlist's, or the background one while 行情 is not in
-// view): the alerts it meets fire, and Fired tells their notices.
+// each change. Their codes ride the background quote request (the
+// watchlist's, while it is in view), and every reply it delivers is shown
+// to them: the alerts it meets fire, and Fired tells their notices. An
+// alert set or armed again is checked at once against the last quote of
+// its code, so a market that stands still fires it too.
 class VelAlerts : public QObject {
     Q_OBJECT
 public:
@@ -19,7 +23,7 @@ public:
     // object; it reads Alerts then.
     static VelAlerts& Shared();
 
-    // Reads Alerts again, dropping what was read before.
+    // Reads Alerts again, dropping what was read and quoted before.
     void Load();
     const PriceAlerts& List() const { return m_alerts; }
     // Each change is written at once; false when the file could not be.
@@ -29,6 +33,9 @@ public:
 
     // The codes the quote requests must carry: those of the armed alerts.
     std::vector<std::string> Codes() const { return m_alerts.ArmedCodes(); }
+    // Puts the codes on `quotes`, kept up to date, and checks every reply
+    // it delivers, for as long as it lives.
+    void Ride(VelBackgroundQuotes& quotes);
     // The items of a quote reply: the armed alerts they meet fire.
     void CheckQuotes(const std::vector<EngineApi::QuoteItem>& items);
 
@@ -40,6 +47,9 @@ signals:
 private:
     using QObject::QObject;
     bool Save();
+    void Fire(const std::vector<EngineApi::QuoteItem>& items);
 
     PriceAlerts m_alerts;
+    // The last quote of each code an alert is on.
+    std::vector<EngineApi::QuoteItem> m_lastQuotes;
 };

@@ -59,6 +59,12 @@ inline constexpr int IDC_TRADE_RESULT = 2713;
 inline constexpr int IDC_TRADE_ACCOUNT = 2714;
 // Created in code: the order book beside the form.
 inline constexpr int IDC_TRADE_DEPTH = 2715;
+// Created in code: the name, last price and change of the code.
+inline constexpr int IDC_TRADE_QUOTE = 2716;
+inline constexpr int IDC_TRADE_SHARE_ALL = 2730;
+inline constexpr int IDC_TRADE_SHARE_HALF = 2731;
+inline constexpr int IDC_TRADE_SHARE_THIRD = 2732;
+inline constexpr int IDC_TRADE_SHARE_QUARTER = 2733;
 // The order confirmation (template 120).
 inline constexpr int IDD_ORDER_CONFIRM = 120;
 inline constexpr int IDC_ORDER_CONFIRM_TEXT = 2720;

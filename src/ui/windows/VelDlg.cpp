@@ -19,12 +19,14 @@
 #include "ui/platform/VelConfigChanges.h"
 #include "ui/platform/VelEvents.h"
 #include "ui/requests/VelAlerts.h"
+#include "ui/requests/VelBackgroundQuotes.h"
 #include "ui/requests/VelRequests.h"
 #include "ui/res/DialogTemplates.h"
 #include "ui/res/ResourceIds.h"
 #include "ui/windows/VelOrderWatch.h"
 #include "ui/windows/VelProgramIcon.h"
 #include "ui/windows/VelHotkeys.h"
+#include "ui/windows/VelIndexStrip.h"
 #include "ui/windows/VelRelogin.h"
 #include "ui/windows/VelSectionTable.h"
 #include "ui/windows/VelSecurityFeed.h"
@@ -142,6 +144,7 @@ void CVelDlg::OnInitDialog()
     connect(orders, &CVelOrderWatch::Changed, this, &CVelDlg::ShowOrderNotices);
     VelAlerts& alerts = VelAlerts::Shared();
     alerts.Load();
+    alerts.Ride(*m_backgroundQuotes);
     connect(&alerts, &VelAlerts::Fired, this, &CVelDlg::ShowAlertNotices);
     PollEngineStatus();
 }
@@ -232,6 +235,12 @@ void CVelDlg::CreateChildren()
     m_statusBar = new KsStatusBar;
     m_statusBar->Create(this, QRect(0, 720, 1240, 26), IDC_MAIN_STATUS_BAR);
     m_statusBar->SetMessage(Text("就绪"));
+    m_indexStrip = new CVelIndexStrip(m_statusBar);
+    m_statusBar->SetMiddle(m_indexStrip);
+    m_backgroundQuotes = new VelBackgroundQuotes(this);
+    m_backgroundQuotes->SetCodes("index-strip", CVelIndexStrip::Codes());
+    connect(m_backgroundQuotes, &VelBackgroundQuotes::Quoted, m_indexStrip, &CVelIndexStrip::Take);
+    connect(m_backgroundQuotes, &VelBackgroundQuotes::Unquoted, m_indexStrip, &CVelIndexStrip::Clear);
 
     m_fold = new QPushButton(this);
     DialogItem::SetId(m_fold, IDC_MAIN_FOLD_CARDS);
@@ -256,6 +265,7 @@ void CVelDlg::CreateChildren()
     // fonts of five pages nobody has looked at yet.
     m_pages.assign(kVelSectionCount, nullptr);
     m_hotkeys = new CVelHotkeys(this, this, m_securities->Directory());
+    connect(m_indexStrip, &CVelIndexStrip::IndexChosen, m_hotkeys, &CVelHotkeys::OpenChart);
 }
 
 void CVelDlg::SetSideCardsShown(bool shown)
@@ -297,8 +307,13 @@ void CVelDlg::LinkPage(int index)
 {
     if (index == VelSection::Quote) {
         auto* quotes = static_cast<CVelQuotePage*>(m_pages[index]);
+        quotes->CarryAlong(m_backgroundQuotes);
         connect(quotes, &CVelQuotePage::HistoryRequested, m_hotkeys, &CVelHotkeys::OpenChart);
         connect(quotes, &CVelQuotePage::OrderRequested, this, &CVelDlg::OpenOrder);
+    } else if (index == VelSection::Position) {
+        auto* positions = static_cast<CVelPositionPage*>(m_pages[index]);
+        connect(positions, &CVelPositionPage::HistoryRequested, m_hotkeys, &CVelHotkeys::OpenChart);
+        connect(positions, &CVelPositionPage::OrderRequested, this, &CVelDlg::OpenOrder);
     }
     if (index == VelSection::Review) {
         auto* review = static_cast<CVelReviewPage*>(m_pages[index]);
@@ -449,6 +464,10 @@ void CVelDlg::OnTick()
     PollEngineStatus();
     if (KsPageBase* page = Page(m_currentSection))
         page->OnTick();
+    // The watchlist refreshing in view asks for these codes along with its own.
+    const auto* quotes = static_cast<const CVelQuotePage*>(m_pages[VelSection::Quote]);
+    if (m_currentSection != VelSection::Quote || !quotes->CarriesBackgroundQuotes())
+        m_backgroundQuotes->Request();
 }
 
 void CVelDlg::Restore()

@@ -15,6 +15,7 @@
 #include "ui/windows/VelTitleStrip.h"
 
 class CVelHotkeys;
+class CVelIndexStrip;
 class CVelRelogin;
 class CVelSecurityFeed;
 class CVelTrayIcon;
@@ -31,12 +32,13 @@ class QPaintEvent;
 class QResizeEvent;
 class QShowEvent;
 class QTimerEvent;
+class VelBackgroundQuotes;
 
 // The main window: a title strip drawn in the client area, the navigation
 // bar, the left and right side cards, the page area with the six pages and
-// the status bar. It switches sections, keeps the side cards in step, and
-// once a second updates the clock, polls the quote engine and ticks the
-// current page. Minimising hides it to the notification area.
+// the status bar with the index strip. It switches sections, keeps the side
+// cards in step, and once a second updates the clock, polls the quote
+// engine, ticks the current page and asks for the background quotes. Minimising hides it to the notification area.
 //
 // Neither Enter nor Escape ends it: only a close request does (close box,
 // the strip's close button, the tray menu's 退出).
@@ -64,6 +66,10 @@ public:
     KsCardPanel* LeftCard() const { return m_leftCard; }
     KsCardPanel* RightCard() const { return m_rightCard; }
     KsStatusBar* StatusBar() const { return m_statusBar; }
+    CVelIndexStrip* IndexStrip() const { return m_indexStrip; }
+    // The codes quoted once a second whatever section is shown; a window
+    // names its own there and takes their quotes from its signals.
+    VelBackgroundQuotes& BackgroundQuotes() const { return *m_backgroundQuotes; }
     QPushButton* FoldButton() const { return m_fold; }
     const CVelEngineStatus& EngineStatus() const { return m_engine; }
     // The listed securities the search looks in.
@@ -125,10 +131,10 @@ private:
     void SavePlacement();
     void CreateChildren();
     // Links the page of section index, just built, to the pages it works
-    // with: a watchlist row asks for its history and the 合约 section opens on
-    // it; an order asked for on the watchlist or on 合约 opens 交易; a saved
-    // refresh setting reaches the watchlist; 设置's account buttons reach the
-    // login again.
+    // with: a watchlist row or a holding asks for its history and the 合约
+    // section opens on it; an order asked for on the watchlist, on 合约 or
+    // on a holding opens 交易; a saved refresh setting reaches the
+    // watchlist; 设置's account buttons reach the login again.
     void LinkPage(int index);
     // 交易 shown with its form filled for an order a page asked for.
     void OpenOrder(const QString& code, bool sell, const QString& price);
@@ -154,6 +160,8 @@ private:
     KsCardPanel* m_leftCard = nullptr;
     KsCardPanel* m_rightCard = nullptr;
     KsStatusBar* m_statusBar = nullptr;
+    CVelIndexStrip* m_indexStrip = nullptr;
+    VelBackgroundQuotes* m_backgroundQuotes = nullptr;
     QPushButton* m_fold = nullptr;
     bool m_sideCards = true;
     std::vector<KsPageBase*> m_pages;

@@ -3,6 +3,7 @@
 #include "ui/pages/VelContractPage.h"
 #include "ui/pages/VelQuotePage.h"
 #include "ui/pages/VelTradePage.h"
+#include "ui/windows/VelIndexCodes.h"
 #include "ui/windows/VelKeyTable.h"
 #include "ui/windows/VelKeyTableDlg.h"
 #include "ui/windows/VelSectionHost.h"
@@ -11,22 +12,15 @@
 
 #include <QShortcut>
 
-namespace {
-
-// 上证指数 and 深证成指, the two indices F3 and F4 chart.
-const char* const kShanghaiIndex = "sh000001";
-const char* const kShenzhenIndex = "sz399001";
-
-} // namespace
-
 CVelHotkeys::CVelHotkeys(VelSectionHost* window, QWidget* widget, const SecurityDirectory& securities)
     : QObject(widget), m_window(window), m_widget(widget), m_securities(securities)
 {
     for (int i = 0; i < kVelSectionCount; ++i)
         Add(QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_1 + i)), [this, i] { m_window->SelectSection(i); });
     Add(QKeySequence(Qt::Key_F6), [this] { m_window->SelectSection(VelSection::Quote); });
-    Add(QKeySequence(Qt::Key_F3), [this] { OpenChart(QString::fromLatin1(kShanghaiIndex)); });
-    Add(QKeySequence(Qt::Key_F4), [this] { OpenChart(QString::fromLatin1(kShenzhenIndex)); });
+    // 上证指数 and 深证成指.
+    Add(QKeySequence(Qt::Key_F3), [this] { OpenChart(QString::fromLatin1(VelIndexCodes::kStrip[0].code)); });
+    Add(QKeySequence(Qt::Key_F4), [this] { OpenChart(QString::fromLatin1(VelIndexCodes::kStrip[1].code)); });
     Add(QKeySequence(Qt::Key_F5), [this] { ToggleIntraday(); });
     Add(QKeySequence(Qt::Key_F1), [this] { ShowTrades(); });
     Add(QKeySequence(Qt::Key_F12), [this] { OpenOrder(ShownCode(), false); });

@@ -19,6 +19,8 @@ const std::vector<VelKeyText>& VelKeyTable()
         {"PageUp / PageDown", "合约、交易：自选列表中的上一只 / 下一只"},
         {"Enter", "交易：在委托价格或委托数量中提交委托"},
         {"↑ / ↓", "交易：委托价格按最小变动价位升降"},
+        {"Alt+Q", "交易：委托数量取全部可买 / 可卖"},
+        {"Alt+2 / Alt+3 / Alt+4", "交易：委托数量取可买 / 可卖的 1/2、1/3、1/4"},
         {"Shift+F1", "本快捷键表"},
     };
     return table;
