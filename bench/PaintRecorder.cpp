@@ -121,6 +121,7 @@ private:
 PaintRecorder::PaintRecorder(QSize size, qreal devicePixelRatio)
     : m_size(size), m_ratio(devicePixelRatio), m_engine(std::make_unique<Engine>(m_recording))
 {
+    m_recording.SetSize(size);
 }
 
 PaintRecorder::~PaintRecorder() = default;

@@ -10,7 +10,8 @@ namespace {
 QDataStream& operator<<(QDataStream& out, const PaintRecording::Step& step)
 {
     out << static_cast<qint32>(step.kind) << step.pen << step.brush << step.font << step.hints << step.clipEnabled
-        << step.clip << step.transform << step.rects << step.rectsF << step.lines << step.linesF << step.points << step.path << step.fillRule << step.text << step.image;
+        << step.clip << step.transform << step.rects << step.rectsF << step.lines << step.linesF << step.points
+        << step.path << step.fillRule << step.text << step.image;
     return out;
 }
 
@@ -18,7 +19,8 @@ QDataStream& operator>>(QDataStream& in, PaintRecording::Step& step)
 {
     qint32 kind = 0;
     in >> kind >> step.pen >> step.brush >> step.font >> step.hints >> step.clipEnabled >> step.clip >> step.transform
-        >> step.points >> step.path >> step.fillRule >> step.text >> step.image;
+        >> step.rects >> step.rectsF >> step.lines >> step.linesF >> step.points >> step.path >> step.fillRule
+        >> step.text >> step.image;
     step.kind = static_cast<PaintRecording::Kind>(kind);
     return in;
 }
@@ -96,7 +98,7 @@ bool PaintRecording::Save(const QString& path) const
     if (!file.open(QIODevice::WriteOnly))
         return false;
     QDataStream out(&file);
-    out << static_cast<quint32>(m_steps.size());
+    out << m_size << static_cast<quint32>(m_steps.size());
     for (const Step& step : m_steps)
         out << step;
     return out.status() == QDataStream::Ok;
@@ -109,7 +111,7 @@ bool PaintRecording::Load(const QString& path)
         return false;
     QDataStream in(&file);
     quint32 count = 0;
-    in >> count;
+    in >> m_size >> count;
     m_steps.assign(count, Step());
     for (Step& step : m_steps)
         in >> step;

@@ -6,6 +6,7 @@
 #include <QLine>
 #include <QList>
 #include <QRect>
+#include <QSize>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
@@ -53,6 +54,9 @@ public:
         QImage image;
     };
 
+    // The size of the device it was painted on.
+    QSize Size() const { return m_size; }
+    void SetSize(QSize size) { m_size = size; }
     std::vector<Step>& Steps() { return m_steps; }
     const std::vector<Step>& Steps() const { return m_steps; }
     // The texts drawn, in order.
@@ -64,5 +68,6 @@ public:
     bool Load(const QString& path);
 
 private:
+    QSize m_size;
     std::vector<Step> m_steps;
 };

@@ -1,8 +1,13 @@
 // Start-up of the terminal: `velmora --auto` from launch to its first
-// painted window, against a bare Qt Widgets program that only shows a
-// window. Both run on the offscreen platform, alternately in the same loop,
-// so the ratio is not skewed by the machine's load changing between them.
-// The terminal quits on its own through VELMORA_QUIT_AFTER_FIRST_WINDOW=1.
+// painted window, against a bare Qt Widgets program that shows a window of
+// the same size with the same first frame in it: the texts, fonts, boxes
+// and lines StartupFrameRecorder recorded from the terminal's own start in
+// the same scratch home just before, and checked there to give the
+// terminal's frame again. So the peer pays for the fonts and glyphs the
+// terminal's first frame needs, and follows that frame when it changes.
+// Both run on the offscreen platform, alternately in the same loop, so the
+// ratio is not skewed by the machine's load changing between them. Both
+// quit on their own once painted (VELMORA_QUIT_AFTER_FIRST_WINDOW=1).
 //
 // The terminal asks its engine and counter for their state while it starts,
 // so its INI always names where they are, never the default port, where a
@@ -26,6 +31,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <sys/wait.h>
@@ -93,11 +99,32 @@ void TimeAgainst(benchmark::State& state, const Start& peer, const char* peerNam
     state.counters["ratio"] = measuredTotal / peerTotal;
 }
 
-// The terminal's first window of `scratch` against a bare window.
+// Records the first frame of the terminal of `scratch` with its INI, by
+// the terminal's own start; the recording's path, or empty when the
+// recorder failed or the recording did not give the frame again.
+std::string RecordFirstFrame(const TerminalScratch& scratch)
+{
+    const std::filesystem::path recorder = scratch.Root() / "velmora-frame-recorder";
+    const std::string recording = (scratch.Root() / "first-frame.rec").string();
+    std::error_code ec;
+    std::filesystem::copy_file(STARTUP_FRAME_RECORDER_BIN, recorder, std::filesystem::copy_options::overwrite_existing, ec);
+    const std::vector<std::string> env =
+        scratch.Environment({"VELMORA_QUIT_AFTER_FIRST_WINDOW=1", "VELMORA_BENCH_RECORDING=" + recording});
+    return !ec && Run(recorder.string(), {"--auto"}, env) == 0 ? recording : std::string();
+}
+
+// The terminal's first window of `scratch` against the bare window drawing
+// its recorded first frame.
 void StartupAgainstBare(benchmark::State& state, TerminalScratch& scratch)
 {
+    const std::string frame = RecordFirstFrame(scratch);
+    if (frame.empty()) {
+        state.SkipWithError("the terminal's first frame could not be recorded");
+        return;
+    }
     const std::vector<std::string> env = scratch.Environment({"VELMORA_QUIT_AFTER_FIRST_WINDOW=1"});
-    TimeAgainst(state, {STARTUP_BARE_WINDOW_BIN, {}, env}, "bare", {scratch.Terminal(), {"--auto"}, env}, "velmora");
+    TimeAgainst(state, {STARTUP_BARE_WINDOW_BIN, {frame}, env}, "bare", {scratch.Terminal(), {"--auto"}, env},
+                "velmora");
 }
 
 void BM_StartupEngineAbsent(benchmark::State& state)
@@ -156,11 +183,16 @@ void BM_StartupInstructions(benchmark::State& state)
     TerminalScratch scratch(VELMORA_BIN);
     const ClosedPort nobody;
     scratch.WriteSession(ServicesAt(nobody.Port(), nobody.Port()));
+    const std::string frame = RecordFirstFrame(scratch);
+    if (frame.empty()) {
+        state.SkipWithError("the terminal's first frame could not be recorded");
+        return;
+    }
     const std::vector<std::string> env = scratch.Environment({"VELMORA_QUIT_AFTER_FIRST_WINDOW=1"});
     TempDir dir;
     for (auto _ : state) {
         const double terminal = Instructions(scratch.Terminal(), {"--auto"}, env, dir.File("velmora.out"));
-        const double bare = Instructions(STARTUP_BARE_WINDOW_BIN, {}, env, dir.File("bare.out"));
+        const double bare = Instructions(STARTUP_BARE_WINDOW_BIN, {frame}, env, dir.File("bare.out"));
         if (terminal <= 0 || bare <= 0) {
             state.SkipWithError("a program did not start and quit cleanly under callgrind");
             return;

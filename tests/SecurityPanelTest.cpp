@@ -290,13 +290,14 @@ TEST_F(SecurityPanelTest, PricesAndButtonsAskForOrders)
     EXPECT_EQ(QList<QVariantList>(orders.begin(), orders.end()), expected);
 }
 
-// The last trades, newest first: time, price in the code's decimals, 手,
-// and the side (at the ask rising, at the bid falling), each price against
+// The last trades, newest first: time, price in the code's decimals, 手
+// (an odd lot's with its hundredths), and the side (at the ask rising, at the bid falling), each price against
 // 昨收; the panel asks for its own count of them.
 TEST_F(SecurityPanelTest, ListsTheLastTradesWithTheirSides)
 {
     m_engine.SetTicks(R"({"items":[{"time":"14:59:58","price":10.52,"vol":12,"side":"B"},)"
                       R"({"time":"14:59:57","price":9.98,"vol":3,"side":"S"},)"
+                      R"({"time":"14:59:56","price":10.01,"vol":1.23,"side":"B"},)"
                       R"({"time":"14:59:55","price":10.00,"vol":250,"side":""}]})");
     Open(QStringLiteral("sh600000"));
     // The first answer may have come before the quote's 昨收; the next one
@@ -304,7 +305,7 @@ TEST_F(SecurityPanelTest, ListsTheLastTradesWithTheirSides)
     m_page->OnTick();
     ASSERT_TRUE(WaitUntil([this] {
         const auto& rows = Panel()->Trades()->View().rows;
-        return rows.size() == 3 && rows[0].priceTrend != KsRiseFall::Trend::Flat;
+        return rows.size() == 4 && rows[0].priceTrend != KsRiseFall::Trend::Flat;
     }));
     using T = KsRiseFall::Trend;
     const struct {
@@ -316,6 +317,7 @@ TEST_F(SecurityPanelTest, ListsTheLastTradesWithTheirSides)
         T sideTrend;
     } expected[] = {{"14:59:58", "10.52", "12", "B", T::Rising, T::Rising},
                     {"14:59:57", "9.98", "3", "S", T::Falling, T::Falling},
+                    {"14:59:56", "10.01", "1.23", "B", T::Rising, T::Rising}, // an odd lot
                     {"14:59:55", "10.00", "250", "", T::Flat, T::Flat}};
     const std::vector<VelTicksView::Row>& rows = Panel()->Trades()->View().rows;
     for (size_t i = 0; i < std::size(expected); ++i) {

@@ -26,18 +26,22 @@ constexpr int kIdleWaitMs = 1000;
 
 NetWorker::NetWorker()
 {
-    InitCurlOnce();
-    m_multi = curl_multi_init();
-    m_thread = std::thread([this] { Run(); });
+    // libcurl's start (TLS and the rest of its stack) is the worker's first
+    // job, so the thread that made the worker goes on meanwhile.
+    m_thread = std::thread([this] {
+        InitCurlOnce();
+        CURLM* multi = curl_multi_init();
+        {
+            std::lock_guard lock(m_mutex);
+            m_multi = multi;
+        }
+        Run();
+    });
 }
 
 NetWorker::~NetWorker()
 {
-    {
-        std::lock_guard lock(m_mutex);
-        m_stopping = true;
-    }
-    curl_multi_wakeup(m_multi);
+    WakeWorker(true);
     m_thread.join();
     for (Job* job : m_queue)
         delete job;
@@ -55,8 +59,22 @@ bool NetWorker::Submit(NetRequest request, Completion done, const std::string& s
             return false;
         m_queue.push_back(job.release());
     }
-    curl_multi_wakeup(m_multi);
+    WakeWorker(false);
     return true;
+}
+
+void NetWorker::WakeWorker(bool stop)
+{
+    CURLM* multi = nullptr;
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = m_stopping || stop;
+        multi = m_multi;
+    }
+    // Before its multi handle exists the worker has not begun to wait, and
+    // looks at the queue and the stop first.
+    if (multi)
+        curl_multi_wakeup(multi);
 }
 
 // The slot is free again before the completion runs, so that a completion

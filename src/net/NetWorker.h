@@ -40,10 +40,14 @@ public:
 private:
     struct Job;
     void Run();
+    // Wakes the worker's wait, to stop when `stop`.
+    void WakeWorker(bool stop);
     void Finish(Job& job);
 
-    CURLM* m_multi;
     std::mutex m_mutex;
+    // Made by the worker's thread when it starts; guarded by m_mutex until
+    // then, and only read afterwards.
+    CURLM* m_multi = nullptr;
     // Guarded by m_mutex: what the caller hands over, and the slots in flight.
     std::deque<Job*> m_queue;
     std::set<std::string> m_busySlots;

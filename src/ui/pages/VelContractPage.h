@@ -39,9 +39,10 @@ public:
     ~CVelContractPage() override;
 
     bool OnInitDialog() override;
-    // Reads AutoRefresh again: the settings page may have changed it.
+    // Reads AutoRefresh again (the settings page may have changed it) and
+    // asks for the panel's security at once.
     void OnPageActivated() override;
-    // Drives the chart's live refresh.
+    // Drives the chart's live refresh and the panel's.
     void OnTick() override;
 
     // The code into the code field, 日K线 chosen, and a query as 查询 runs it.

@@ -135,7 +135,7 @@ bool CVelQuotePage::AddWatchCode(const QString& code)
     m_table.Records().emplace_back(code.toStdString());
     if (m_grid)
         m_grid->RecordInserted(m_table.Count() - 1);
-    m_lastQuoteBody.clear();
+    m_reapply = true;
     return SaveWatchCodes();
 }
 
@@ -147,7 +147,7 @@ void CVelQuotePage::RemoveWatchCode(int row)
     m_table.Records().erase(m_table.Records().begin() + row);
     if (m_grid)
         m_grid->RecordRemoved(row);
-    m_lastQuoteBody.clear();
+    m_reapply = true;
     const bool saved = SaveWatchCodes();
     if (m_watchCodes.Empty())
         SetStatusLine(kEmptyListText);
@@ -172,7 +172,7 @@ void CVelQuotePage::MoveWatchCode(int row, int to)
         std::rotate(records.begin() + to, records.begin() + row, records.begin() + row + 1);
     m_grid->RecordsChanged(std::min(row, to), std::max(row, to));
     m_grid->SelectRow(to);
-    m_lastQuoteBody.clear();
+    m_reapply = true;
     if (!SaveWatchCodes())
         KsStatusBar::SetCurrentMessage(SaveFailedText());
 }
@@ -217,7 +217,9 @@ void CVelQuotePage::RefreshQuotes(bool force)
     const SessionRecord& session = SessionRecord::Instance();
     const bool sent = VelRequests::EngineRead(
         this, EngineApi::QuotesRequest(session, codes),
-        [reader = m_replyReader](const std::string& body) { return std::any(reader->Read(body)); },
+        [reader = m_replyReader, base = session.EngineBaseUrl()](const std::string& body) {
+            return std::any(reader->Read(base, body));
+        },
         [this, force, carried](const EngineApi::EngineReply& reply, std::any& read) {
             OnQuoteReply(reply, read, force, carried);
         },
@@ -264,33 +266,32 @@ void CVelQuotePage::OnQuoteReply(const EngineApi::EngineReply& reply, const std:
         }
         m_engineOnline = false;
     } else {
-        const auto* items = std::any_cast<std::shared_ptr<const VelQuoteReplyReader::Items>>(&read);
-        ApplyQuotes(reply.body, items ? items->get() : nullptr, force, carried);
+        const auto* reading = std::any_cast<VelQuoteReplyReader::Reading>(&read);
+        ApplyQuotes(reading ? *reading : VelQuoteReplyReader::Reading(), force, carried);
     }
     if (m_forcePending)
         RefreshQuotes(true);
 }
 
-void CVelQuotePage::ApplyQuotes(const std::string& body, const VelQuoteReplyReader::Items* items, bool force,
-                                bool carried)
+void CVelQuotePage::ApplyQuotes(const VelQuoteReplyReader::Reading& reading, bool force, bool carried)
 {
     m_failureShown.clear();
     const bool wasOnline = m_engineOnline;
     m_engineOnline = true;
     // A market that is not moving answers the same bytes every second: no
-    // cell to touch. An engine that is back after a
-    // failure is applied all the same, or the offline text would stay.
-    if (!force && wasOnline && body == m_lastQuoteBody)
+    // cell to touch. An engine that is back after a failure is applied all
+    // the same, or the offline text would stay.
+    if (!force && wasOnline && reading.same && !m_reapply)
         return;
-    m_lastQuoteBody = body;
     if (carried) {
-        if (items)
-            m_background->Deliver(*items);
+        if (reading.items)
+            m_background->Deliver(*reading.items);
         else
             m_background->Undelivered();
     }
-    if (!items)
+    if (!reading.items)
         return;
+    m_reapply = false;
 
     const QString now = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
     // An engine may answer one code twice, under two spellings: a row
@@ -299,7 +300,7 @@ void CVelQuotePage::ApplyQuotes(const std::string& body, const VelQuoteReplyRead
     std::vector<VelQuoteRecord>& records = m_table.Records();
     int first = m_watchCodes.Size();
     int last = -1;
-    for (const EngineApi::QuoteItem& item : *items) {
+    for (const EngineApi::QuoteItem& item : *reading.items) {
         const int row = m_watchCodes.IndexOf(item.code);
         if (row < 0)
             continue;

@@ -104,9 +104,9 @@ private:
     void OnQuery();
     void OnAddToWatchlist();
     void OnQuoteReply(const EngineApi::EngineReply& reply, const std::any& read, bool force, bool carried);
-    // items: what the network worker read in body, null when it was no
-    // quote reply. carried: the request carried the background codes.
-    void ApplyQuotes(const std::string& body, const VelQuoteReplyReader::Items* items, bool force, bool carried);
+    // reading: what the network worker read in the reply's body. carried:
+    // the request carried the background codes.
+    void ApplyQuotes(const VelQuoteReplyReader::Reading& reading, bool force, bool carried);
     void RequestHistory(int row);
     void RequestOrder(int row, bool sell);
     void FillRowMenu(QMenu& menu, int row);
@@ -131,9 +131,9 @@ private:
     // last quote. The grid shows them, and what the row's actions offer
     // comes from here.
     KsGridTable<VelQuoteRecord> m_table;
-    // The body last applied, of the list as it was then; cleared when the
-    // list changes, so that the next reply is applied whatever it holds.
-    std::string m_lastQuoteBody;
+    // The list changed since a reply was last applied: the next one is
+    // applied even when its body is the last one's.
+    bool m_reapply = true;
     // Reads the replies on the network worker; shared with the requests
     // still out, and touched by the worker alone.
     std::shared_ptr<VelQuoteReplyReader> m_replyReader = std::make_shared<VelQuoteReplyReader>();

@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <cmath>
 
 #include "api/SecurityCode.h"
 #include "session/SessionRecord.h"
@@ -32,6 +33,13 @@ QPushButton* OrderButton(QWidget* parent, const QString& text, int id, bool prim
     DialogItem::SetId(button, id);
     KsButton::Attach(button, primary);
     return button;
+}
+
+// 手 of 100 shares; an odd lot (Beijing and STAR take any number of
+// shares) keeps its hundredths.
+QString Lots(double lots)
+{
+    return VelCellFormat::Fixed(lots, lots == std::floor(lots) ? 0 : 2);
 }
 
 KsRiseFall::Trend SideTrend(const std::string& side)
@@ -107,7 +115,7 @@ void VelSecurityPanel::OnTrades(const QString& code, const EngineApi::EngineRepl
     rows.reserve(items.size());
     for (const EngineApi::TickItem& item : items) {
         rows.push_back({QString::fromStdString(item.time), VelCellFormat::Fixed(item.price, decimals),
-                        VelCellFormat::Fixed(item.vol, 0), QString::fromStdString(item.side),
+                        Lots(item.vol), QString::fromStdString(item.side),
                         VelChangeColors::Against(item.price, preClose, decimals), SideTrend(item.side)});
     }
     m_trades->SetRows(std::move(rows));

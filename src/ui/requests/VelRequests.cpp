@@ -71,6 +71,11 @@ void SendBlocking(QWidget* page, NetRequest request, QtNetBridge::Handler apply,
 
 namespace VelRequests {
 
+void StartWorker()
+{
+    QtNetBridge::Shared();
+}
+
 bool Engine(QObject* receiver, NetRequest request, EngineHandler handler, const std::string& slot)
 {
     return QtNetBridge::Shared().Request(receiver, std::move(request), EngineApply(std::move(handler)), slot);

@@ -29,6 +29,10 @@
 // layer's ...Request functions), whose address the reply is checked against.
 namespace VelRequests {
 
+// Starts the network worker ahead of the first request: it loads the
+// network stack on its own thread meanwhile.
+void StartWorker();
+
 using CounterHandler = std::function<void(const CounterApi::CounterReply&)>;
 using EngineHandler = std::function<void(const EngineApi::EngineReply&)>;
 // Reads the body of an answered engine reply on the network worker.

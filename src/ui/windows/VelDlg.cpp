@@ -146,7 +146,11 @@ void CVelDlg::OnInitDialog()
     alerts.Load();
     alerts.Ride(*m_backgroundQuotes);
     connect(&alerts, &VelAlerts::Fired, this, &CVelDlg::ShowAlertNotices);
-    PollEngineStatus();
+    // The network worker starts now and loads the network stack on its own
+    // thread while the window is built and painted; the first status poll
+    // goes out once the first frame is painted (event()), since the frame
+    // needs none of it.
+    VelRequests::StartWorker();
 }
 
 void CVelDlg::PlaceAtStart()
@@ -558,7 +562,12 @@ bool CVelDlg::event(QEvent* event)
     }
     if (type == QEvent::HoverMove)
         SetCaptionHover(VelTitleStrip::HitTest(static_cast<QHoverEvent*>(event)->position().toPoint(), width()));
-    return QDialog::event(event);
+    const bool handled = QDialog::event(event);
+    if (type == QEvent::Paint && !m_firstPollSent) {
+        m_firstPollSent = true;
+        PollEngineStatus();
+    }
+    return handled;
 }
 
 bool CVelDlg::eventFilter(QObject* watched, QEvent* event)

@@ -181,5 +181,7 @@ private:
     CVelRelogin* m_relogin = nullptr;
     QIcon m_icon;
     int m_timerId = 0;
+    // The first status poll goes out after the first paint.
+    bool m_firstPollSent = false;
     QEventLoop* m_loop = nullptr;
 };
