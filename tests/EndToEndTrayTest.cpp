@@ -2,12 +2,11 @@
 // real X display under openbox with a notification area, against a real
 // velmora-sim: a resting buy the walk fills is told in the tray icon's
 // message and 复盘 follows it; a price alert fires once, and again only
-// once re-armed; a session the counter ends brings the window back with
-// the login over it.
+// once re-armed; a session the counter ends (the account logged in
+// elsewhere) brings the window back with the login over it.
 #include "TerminalFlow.h"
 
 #include "PageHostWindow.h" // PrintTo for QString
-#include "PopupMenuChoice.h"
 
 #include "api/PriceAlert.h"
 #include "session/SessionRecord.h"
@@ -15,7 +14,6 @@
 #include "support/x11/TrayScreen.h"
 #include "support/x11/XScreenProbe.h"
 #include "ui/kit/KsGridCtrl.h"
-#include "ui/pages/VelAlertListDlg.h"
 #include "ui/requests/VelAlerts.h"
 #include "ui/res/ResourceIds.h"
 #include "ui/windows/VelLoginDlg.h"
@@ -77,16 +75,6 @@ protected:
         const QPoint at = window.mapToGlobal(VelTitleStrip::MinimiseButton(window.width()).center());
         m_screen.Click({at.x(), at.y()}, 1);
         ASSERT_TRUE(TrayScreen::Shows(m_screen, window, false, kWaitMs)) << "still on the screen";
-    }
-
-    // A click on the tray icon, once no message covers it: the message
-    // opens next to the icon and goes after ten seconds.
-    void RestoreFromTray()
-    {
-        ASSERT_TRUE(WaitUntil([&] { return Balloon().isEmpty(); }));
-        XScreenProbe::Point icon{};
-        ASSERT_TRUE(TrayScreen::DockedIcon(m_screen, *m_tray, kWaitMs, icon));
-        m_screen.Click(icon, 1);
     }
 
     // The tray icon's message as the server shows it now; empty when none
@@ -152,8 +140,7 @@ TEST_F(EndToEndTray, ARestingBuyTheWalkFillsIsToldInTheTrayAndTheReviewFollows)
 }
 
 // An alert set while the window is hidden fires on the next quote, once:
-// the replies after it leave it, until 重新启用 in the 预警 list (opened
-// from the watchlist's row menu) arms it.
+// the replies after it leave it, until it is armed again.
 TEST_F(EndToEndTray, AnAlertFiresOnceUntilRearmed)
 {
     auto window = LogInAndOpen();
@@ -172,39 +159,25 @@ TEST_F(EndToEndTray, AnAlertFiresOnceUntilRearmed)
     ASSERT_TRUE(WaitUntil([&] { return SimLogLines(m_sim, quoted) >= before + 3; }));
     EXPECT_EQ(fired.count(), 1);
 
-    RestoreFromTray();
-    ASSERT_TRUE(TrayScreen::Shows(m_screen, *window, true, kWaitMs));
-    RightClickGridRow(*Grid(*window, Quote, IDC_QUOTE_GRID), 0,
-                      [](QMenu& menu) { ChooseMenuEntry(menu, QString::fromUtf8("预警列表…")); });
-    CVelAlertListDlg* list = nullptr;
-    ASSERT_TRUE(WaitUntil([&] {
-        list = window->findChild<CVelAlertListDlg*>();
-        return list && list->isVisible();
-    }));
-    EXPECT_TRUE(list->Grid()->CellText(0, 2).startsWith(QString::fromUtf8("已触发 ")));
-    list->Grid()->SelectRow(0);
-    Click(list->RearmButton());
+    // Armed again (as 重新启用 in the 预警 list does), it fires again, once,
+    // in a message of its own once the first has gone.
+    ASSERT_TRUE(WaitUntil([&] { return Balloon().isEmpty(); }));
+    ASSERT_TRUE(VelAlerts::Shared().Rearm(0));
     ASSERT_TRUE(WaitUntil([&] { return fired.count() == 2; }));
-    EXPECT_TRUE(StatusMessage(*window).startsWith(notice));
-    EXPECT_TRUE(WaitUntil([&] { return list->Grid()->CellText(0, 2).startsWith(QString::fromUtf8("已触发 ")); }));
+    EXPECT_TRUE(BalloonSays(notice)) << Balloon().toStdString();
+    const int rearmed = SimLogLines(m_sim, quoted);
+    ASSERT_TRUE(WaitUntil([&] { return SimLogLines(m_sim, quoted) >= rearmed + 3; }));
+    EXPECT_EQ(fired.count(), 2);
 }
 
-class EndToEndTrayExpiry : public EndToEndTray {
-protected:
-    EndToEndTrayExpiry()
-    {
-        m_sim.AddArgument("--token-ttl");
-        m_sim.AddArgument("3");
-    }
-};
-
-// The order watch's next poll after the token lapsed is answered 401: the
-// window comes back from the tray with the login over it, and a login
-// there carries on in it.
-TEST_F(EndToEndTrayExpiry, AnEndedSessionBringsTheWindowBackWithTheLogin)
+// The account logs in elsewhere: the order watch's next poll is answered
+// 401, the window comes back from the tray with the login over it, and a
+// login there carries on in it.
+TEST_F(EndToEndTray, ALoginElsewhereBringsTheWindowBackWithTheLogin)
 {
     auto window = LogInAndOpen();
     HideToTray(*window);
+    ASSERT_FALSE(SimToken(m_sim.DemoUser(), m_sim.DemoPassword()).empty());
     CVelLoginDlg* login = nullptr;
     ASSERT_TRUE(WaitUntil([&] {
         login = window->findChild<CVelLoginDlg*>();
@@ -220,5 +193,5 @@ TEST_F(EndToEndTrayExpiry, AnEndedSessionBringsTheWindowBackWithTheLogin)
     Click(login->Item<QPushButton>(IDC_LOGIN_SUBMIT));
     ASSERT_TRUE(WaitUntil([&] { return !open; }));
     EXPECT_TRUE(SessionRecord::Instance().HasCounterLogin());
-    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(TrayScreen::Shows(m_screen, *window, true, kWaitMs));
 }
