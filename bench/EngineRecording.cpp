@@ -46,9 +46,12 @@ bool QuoteReply(const SessionRecord& session, const std::vector<std::string>& co
 
 std::vector<std::string> EngineRecording::Codes(int count)
 {
+    // The Shanghai blocks of shares, a thousand codes each; 602 and 604 are
+    // no block, and the engine quotes no code of theirs.
+    static constexpr int kBlocks[] = {600, 601, 603, 605, 688, 689};
     std::vector<std::string> codes;
-    for (int i = 0; i < count; ++i)
-        codes.push_back(std::to_string(600000 + i));
+    for (int i = 0; i < count && i / 1000 < static_cast<int>(std::size(kBlocks)); ++i)
+        codes.push_back(std::to_string(kBlocks[i / 1000] * 1000 + i % 1000));
     return codes;
 }
 

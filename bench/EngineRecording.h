@@ -11,7 +11,8 @@ struct EngineRecording {
     std::string status;
     std::vector<std::string> quotes;
 
-    // Six-digit Shanghai codes from 600000 up, as many as asked for.
+    // Six-digit Shanghai share codes from 600000 up, block after block
+    // (600, 601, 603, 605, 688, 689), as many as asked for, up to 6000.
     static std::vector<std::string> Codes(int count);
 
     // Starts the simulator, records `quoteReplies` quote replies for codes

@@ -16,7 +16,7 @@ TerminalScratch::TerminalScratch(const std::string& velmoraBinary)
     std::string pattern = (fs::temp_directory_path() / "velmora-bench-XXXXXX").string();
     m_root = ::mkdtemp(pattern.data());
     fs::copy_file(velmoraBinary, m_root / "velmora");
-    for (const char* dir : {"run", "config", "data"})
+    for (const char* dir : {"run", "config", "data", "cache"})
         fs::create_directory(m_root / dir);
     fs::permissions(m_root / "run", fs::perms::owner_all);
 }
@@ -47,6 +47,8 @@ std::vector<std::string> TerminalScratch::Environment(const std::vector<std::str
     env.push_back("XDG_RUNTIME_DIR=" + (m_root / "run").string());
     env.push_back("XDG_CONFIG_HOME=" + (m_root / "config").string());
     env.push_back("XDG_DATA_HOME=" + (m_root / "data").string());
+    // Else the terminal would read the user's cached list of securities.
+    env.push_back("XDG_CACHE_HOME=" + (m_root / "cache").string());
     env.insert(env.end(), extra.begin(), extra.end());
     return env;
 }

@@ -7,8 +7,8 @@
 
 // A scratch home for runs of the terminal: the binary copied into a fresh
 // temporary directory, so its INI file (beside the executable) and its lock
-// stay out of the build tree and the user's files, with runtime, config and
-// data directories of its own. Removed with everything in it at the end.
+// stay out of the build tree and the user's files, with runtime, config,
+// data and cache directories of its own. Removed with everything in it at the end.
 class TerminalScratch {
 public:
     explicit TerminalScratch(const std::string& velmoraBinary);

@@ -210,6 +210,13 @@ TEST_F(FrozenColumnsTest, OrderListKeepsTimeAndCodeInSight)
     EXPECT_TRUE(QTest::qWaitFor([&] { return page->findChild<QDialog*>() != nullptr; }, kWaitMs));
     if (QDialog* confirm = page->findChild<QDialog*>())
         confirm->reject();
+
+    // An empty list shows its hint across the view, frozen columns or not.
+    m_counter.Reply(R"({"ok":true,"orders":[]})");
+    ASSERT_TRUE(WaitUntil([&] { return !page->Busy(); }));
+    page->Refresh();
+    ASSERT_TRUE(WaitUntil([&] { return grid->RowCount() == 0; }));
+    EXPECT_FALSE(overlay->isVisible());
 }
 
 } // namespace

@@ -120,6 +120,50 @@ TEST_P(KsButtonPixels, CornersShowSurfaceOutsideADialog)
     EXPECT_EQ(PixelAt(image, 4, 13), KsTheme::Palette().ButtonBackground);
 }
 
+// A primary button standing for an order's side: the rising or falling
+// text colour as its fill while a scheme is chosen, swapped for 绿涨红跌,
+// with its text at 4.5:1 or more on it; with 不着色, or no side, the
+// primary colours. A normal button ignores the side.
+TEST_P(KsButtonPixels, ASidesFillFollowsTheSchemeAndKeepsItsTextReadable)
+{
+    using Scheme = KsRiseFall::Scheme;
+    using Trend = KsRiseFall::Trend;
+    const KsPalette& p = KsTheme::Palette();
+    const struct {
+        Scheme scheme;
+        Trend trend;
+        bool primary;
+        QColor fill;
+    } cases[] = {
+        {Scheme::RedRising, Trend::Rising, true, p.GridRise},    {Scheme::RedRising, Trend::Falling, true, p.GridFall},
+        {Scheme::GreenRising, Trend::Rising, true, p.GridFall},  {Scheme::GreenRising, Trend::Falling, true, p.GridRise},
+        {Scheme::Plain, Trend::Rising, true, p.PrimaryBackground}, {Scheme::RedRising, Trend::Flat, true, p.PrimaryBackground},
+        {Scheme::RedRising, Trend::Rising, false, p.ButtonBackground},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.scheme)) + " " + std::to_string(static_cast<int>(c.trend)));
+        KsRiseFall::SetScheme(c.scheme);
+        ButtonOnDialog fixture;
+        KsButton::Attach(fixture.button, c.primary)->SetTrend(c.trend);
+        const QImage image = RenderWidget(*fixture.button);
+        EXPECT_EQ(PixelAt(image, 4, 15), c.fill);
+        EXPECT_EQ(PixelAt(image, 50, 0), c.fill == p.ButtonBackground ? p.ButtonBorder : c.fill);
+        const QColor text = c.primary ? p.PrimaryText : p.ButtonText;
+        const bool sided = c.fill == p.GridRise || c.fill == p.GridFall;
+        if (sided) {
+            EXPECT_GE(ContrastRatio(text, c.fill), 4.5)
+                << text.name().toStdString() << " on " << c.fill.name().toStdString();
+        }
+        // The text is drawn in its colour.
+        int inked = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                inked += PixelAt(image, x, y) == text;
+        EXPECT_GT(inked, 0);
+    }
+    KsRiseFall::SetScheme(Scheme::Plain);
+}
+
 INSTANTIATE_TEST_SUITE_P(Themes, KsButtonPixels, ::testing::Bool(), ThemeName);
 
 TEST(KsButton, AmpersandIsDrawnAsItself)

@@ -92,10 +92,11 @@ TEST_P(StaticTextsFit, InEveryDialog)
 
     VelOrderConfirmDlg confirm(nullptr, QStringLiteral("股票代码：sh600000\n股票名称：浦发银行\n买卖方向：买入\n"
                                                        "价格类型：限价委托\n委托价格：10.00\n委托数量：100 股\n"
-                                                       "委托金额：1000.00 元"));
+                                                       "委托金额：1000.00 元"),
+                               false);
     EXPECT_EQ(Shown(confirm), "");
 
-    VelCancelConfirm cancel(nullptr, QStringLiteral("sh600000"), QStringLiteral("买入"), QStringLiteral("100"));
+    VelCancelConfirm cancel(nullptr, QStringLiteral("sh600000"), QStringLiteral("买入"), QStringLiteral("100"), false);
     EXPECT_EQ(Shown(cancel), "");
 
     // A fund's price has the most digits, a long name the most width.

@@ -30,7 +30,8 @@ TEST_F(SecurityFeed, StartsFromTheCacheAndKeepsTheEnginesListThere)
     EXPECT_EQ(SecurityListCache::Path(), cache.Path() + "/VelmoraStockAgent/securities.json");
     ASSERT_TRUE(SecurityListCache::Save(R"({"items":[{"code":"sh600000","name":"浦发银行","pinyin":"PFYH"}]})"));
     CVelSecurityFeed feed;
-    EXPECT_EQ(feed.Directory().Size(), 1u);
+    // The cache is read in the background.
+    ASSERT_TRUE(WaitUntil([&] { return feed.Directory().Size() == 1u; }));
 
     SimProcess sim(VELMORA_SIM_PATH);
     ASSERT_TRUE(sim.Start()) << sim.LastError();
@@ -43,7 +44,7 @@ TEST_F(SecurityFeed, StartsFromTheCacheAndKeepsTheEnginesListThere)
     EXPECT_FALSE(feed.EngineAnswered()); // the list of this engine is in
 
     CVelSecurityFeed nextStart;
-    EXPECT_EQ(nextStart.Directory().Size(), feed.Directory().Size());
+    ASSERT_TRUE(WaitUntil([&] { return nextStart.Directory().Size() == feed.Directory().Size(); }));
     const auto matches = nextStart.Directory().Match("cjdl");
     ASSERT_FALSE(matches.empty());
     EXPECT_EQ(matches[0].code, "sh600900");

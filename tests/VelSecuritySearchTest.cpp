@@ -10,6 +10,7 @@
 #include "ui/pages/VelContractPage.h"
 #include "ui/pages/VelSecurityPanel.h"
 #include "ui/pages/VelTicksList.h"
+#include "ui/pages/VelQuoteLine.h"
 #include "ui/pages/VelTradePage.h"
 #include "ui/requests/VelInputBlock.h"
 #include "ui/windows/VelDlg.h"
@@ -27,6 +28,7 @@
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
@@ -194,6 +196,14 @@ TEST_F(MainWindowKeys, TypingOutsideAFieldOpensTheSearchAndItsChoicesReachThePag
         EXPECT_EQ(dlg->CurrentSection(), 1);
         EXPECT_EQ(trade->Item<QLineEdit>(IDC_TRADE_CODE)->text(), QStringLiteral("sh600900"));
         EXPECT_EQ(trade->Item<QComboBox>(IDC_TRADE_SIDE)->currentIndex(), sell ? 1 : 0);
+        // The keys go on in 委托数量; the limit is the last price once the
+        // book is in.
+        EXPECT_EQ(dlg->focusWidget(), trade->Item(IDC_TRADE_QTY));
+        auto* price = trade->Item<QLineEdit>(IDC_TRADE_PRICE);
+        EXPECT_TRUE(WaitUntil([&] {
+            return QRegularExpression(QStringLiteral("^[1-9]\\d*\\.\\d\\d$")).match(price->text()).hasMatch();
+        })) << price->text().toStdString();
+        EXPECT_EQ(trade->Item<VelQuoteLine>(IDC_TRADE_QUOTE)->Name(), QStringLiteral("长江电力"));
         dlg->SelectSection(3);
     }
 

@@ -26,6 +26,8 @@
 #include "support/ClosedPort.h"
 #include "support/RawPeer.h"
 #include "support/TempDir.h"
+#include "ui/kit/KsButton.h"
+#include "ui/pages/VelCancelConfirm.h"
 #include "ui/pages/VelDepthPanel.h"
 #include "ui/pages/VelOrderConfirmDlg.h"
 #include "ui/pages/VelQuoteLine.h"
@@ -708,6 +710,55 @@ TEST_F(VelTradePageTest, ASaleFilledInTakesWhatCanBeSold)
         return account.Count() > asked && depth->View().capacityLine == QStringLiteral("可卖 1050 股");
     }));
     EXPECT_EQ(qty->text(), QStringLiteral("200"));
+}
+
+// The side in colour while a scheme is chosen: 提交委托's fill follows 方向,
+// and so do 确认下单 of the order's confirmation and 撤单 of a cancel's;
+// with 不着色 they keep their own colours.
+TEST_F(VelTradePageTest, TheSideColoursTheButtonsThatSendAnOrder)
+{
+    using Scheme = KsRiseFall::Scheme;
+    const KsPalette& p = KsTheme::Palette();
+    const auto fill = [](QPushButton* button) { return PixelAt(RenderWidget(*button), 4, button->height() / 2); };
+    TempDir dir;
+    ConfigStore::Instance().SetPath(dir.File("VelmoraStockAgent.ini"));
+    ConfigStore::Instance().SetBool(IniKeys::kConfirmOrders, true);
+    m_page->OnPageActivated();
+    const struct {
+        Scheme scheme;
+        bool sell;
+        QColor colour;
+    } cases[] = {
+        {Scheme::RedRising, false, p.GridRise},   {Scheme::RedRising, true, p.GridFall},
+        {Scheme::GreenRising, false, p.GridFall}, {Scheme::GreenRising, true, p.GridRise},
+        {Scheme::Plain, true, p.PrimaryBackground},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.scheme)) + (c.sell ? " sell" : " buy"));
+        KsRiseFall::SetScheme(c.scheme);
+        Choose(IDC_TRADE_SIDE, c.sell ? 1 : 0);
+        EXPECT_EQ(fill(Submit()), c.colour);
+
+        QTest::mouseClick(Submit(), Qt::LeftButton);
+        auto* confirm = m_page->findChild<VelOrderConfirmDlg*>();
+        ASSERT_NE(confirm, nullptr);
+        EXPECT_EQ(fill(confirm->ConfirmButton()), c.colour);
+        QTest::mouseClick(confirm->CancelButton(), Qt::LeftButton);
+        ASSERT_TRUE(WaitUntil([&] { return m_page->findChild<VelOrderConfirmDlg*>() == nullptr; }));
+
+        VelCancelConfirm cancel(nullptr, QStringLiteral("sh600000"), c.sell ? QStringLiteral("卖出") : QStringLiteral("买入"),
+                                QStringLiteral("100"), c.sell);
+        KsButton* withdraw = KsButton::FromWidget(cancel.CancelOrderButton());
+        if (c.scheme == Scheme::Plain) {
+            EXPECT_EQ(withdraw, nullptr);
+        } else {
+            ASSERT_NE(withdraw, nullptr);
+            cancel.CancelOrderButton()->resize(80, 28);
+            EXPECT_EQ(fill(cancel.CancelOrderButton()), c.colour);
+        }
+    }
+    KsRiseFall::SetScheme(Scheme::Plain);
+    EXPECT_EQ(m_counter.Count(), 0);
 }
 
 // The share buttons come next after 委托数量 when tabbing, then 提交委托.

@@ -11,6 +11,7 @@ velmora_add_test(VelTradePageTest SOURCES VelTradePageTest.cpp QT)
 velmora_add_test(VelPositionPageTest SOURCES VelPositionPageTest.cpp QT)
 velmora_add_test(VelChangeColorsTest SOURCES VelChangeColorsTest.cpp QT)
 velmora_add_test(VelCellFormatTest SOURCES VelCellFormatTest.cpp QT)
+velmora_add_test(VelGridColumnsTest SOURCES VelGridColumnsTest.cpp QT)
 
 # The pages against the real simulator.
 velmora_add_test(VelPagesSimTest SOURCES VelPagesSimTest.cpp QT)

@@ -67,6 +67,13 @@ velmora_add_x11_test(EndToEndCloseTest EndToEndCloseTest.cpp)
 target_compile_definitions(EndToEndCloseTest PRIVATE VELMORA_BIN="$<TARGET_FILE:velmora>")
 add_dependencies(EndToEndCloseTest velmora)
 
+# The built terminal's index strip against the real simulator, on its own display.
+velmora_add_x11_test(EndToEndIndexStripTest EndToEndIndexStripTest.cpp)
+target_compile_definitions(EndToEndIndexStripTest PRIVATE
+    VELMORA_BIN="$<TARGET_FILE:velmora>"
+    VELMORA_SIM_PATH="$<TARGET_FILE:velmora-sim>")
+add_dependencies(EndToEndIndexStripTest velmora velmora-sim)
+
 # The main window under openbox, each on a screen of its own: a laptop's
 # 1366 x 768, a 1920 x 1080 screen at 150 % and a 2560 x 1440 one.
 add_executable(VelWorkspaceScreenTest VelWorkspaceScreenTest.cpp)
@@ -95,3 +102,11 @@ foreach(SCALE 1 1.5)
         TIMEOUT 300
         ENVIRONMENT "VELMORA_TEST_SCREEN=1024x768;VELMORA_TEST_WM=openbox;QT_SCALE_FACTOR=${SCALE};XDG_CONFIG_HOME=${VELMORA_TEST_HOME}/config;XDG_DATA_HOME=${VELMORA_TEST_HOME}/data;XDG_RUNTIME_DIR=${VELMORA_TEST_HOME}/runtime")
 endforeach()
+
+# The built terminal under openbox against the real simulator, by keys alone.
+velmora_add_x11_test(EndToEndKeysTest EndToEndKeysTest.cpp)
+target_compile_definitions(EndToEndKeysTest PRIVATE
+    VELMORA_BIN="$<TARGET_FILE:velmora>"
+    VELMORA_SIM_PATH="$<TARGET_FILE:velmora-sim>")
+add_dependencies(EndToEndKeysTest velmora velmora-sim)
+set_property(TEST EndToEndKeysTest APPEND PROPERTY ENVIRONMENT "VELMORA_TEST_WM=openbox")

@@ -68,6 +68,14 @@ void KsButton::SetPrimary(bool primary)
     m_button->update();
 }
 
+void KsButton::SetTrend(KsRiseFall::Trend trend)
+{
+    if (trend == m_trend)
+        return;
+    m_trend = trend;
+    m_button->update();
+}
+
 bool KsButton::IsHovered() const
 {
     return m_hovered;
@@ -109,6 +117,7 @@ void KsButton::Paint()
     state.pressed = m_button->isDown();
     state.disabled = !m_button->isEnabled();
     state.onDialog = StandsOnDialog(m_button);
+    state.trend = m_trend;
 
     // A font set on the button (or handed down to it) is its own; the
     // widget default is not.

@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+#include "ui/kit/KsRiseFall.h"
+
 class QPushButton;
 
 // Gives an existing push button the kit look: a rounded button, normal or
@@ -21,6 +23,11 @@ public:
     QPushButton* Button() const;
     bool IsPrimary() const;
     void SetPrimary(bool primary);
+    // A primary button that stands for a move up or down (an order's side:
+    // a purchase Rising, a sale Falling) takes that move's colour as its
+    // fill while a colour scheme is chosen; Flat keeps the primary colours.
+    void SetTrend(KsRiseFall::Trend trend);
+    KsRiseFall::Trend Trend() const { return m_trend; }
     bool IsHovered() const;
 
 protected:
@@ -35,4 +42,5 @@ private:
     QPushButton* m_button;
     bool m_primary;
     bool m_hovered = false;
+    KsRiseFall::Trend m_trend = KsRiseFall::Trend::Flat;
 };

@@ -18,6 +18,13 @@ ButtonColours ColoursFor(const KsButtonState& state)
     const KsPalette& p = KsTheme::Palette();
     if (state.disabled)
         return {p.DisabledBackground, p.DisabledBorder, p.DisabledText};
+    const bool moved = state.trend != KsRiseFall::Trend::Flat && KsRiseFall::CurrentScheme() != KsRiseFall::Scheme::Plain;
+    if (state.primary && moved) {
+        // The fill stays what it says; hover and press show in the border.
+        const QColor fill = KsRiseFall::CellText(state.trend);
+        const QColor border = state.pressed || state.hovered ? KsTheme::Blend(fill, p.PrimaryText, 40) : fill;
+        return {fill, border, p.PrimaryText};
+    }
     if (state.primary) {
         if (state.pressed)
             return {p.PrimaryPressed, p.PrimaryPressed, p.PrimaryText};

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "ui/kit/KsRiseFall.h"
+
 class QFont;
 class QPainter;
 class QRect;
@@ -15,6 +17,10 @@ struct KsButtonState {
     // The button stands on a dialog (or on no window at all): its corners
     // show Background; on any other window they show Surface.
     bool onDialog = true;
+    // A primary button's move (KsButton::SetTrend): with a colour scheme
+    // chosen its fill is the rising or falling text colour, which the
+    // primary text colour reads on at 4.5:1 or more in both themes.
+    KsRiseFall::Trend trend = KsRiseFall::Trend::Flat;
 };
 
 namespace KsButtonPainter {

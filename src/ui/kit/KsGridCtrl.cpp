@@ -122,8 +122,10 @@ void KsGridCtrl::SetFrozenColumns(int count)
         return;
     m_frozen = new KsGridFrozenColumns(m_view, count);
     QTreeView* overlay = m_frozen->Overlay();
-    overlay->viewport()->installEventFilter(this);
-    overlay->header()->viewport()->installEventFilter(this);
+    m_overlayViewport = overlay->viewport();
+    m_overlayHeaderViewport = overlay->header()->viewport();
+    m_overlayViewport->installEventFilter(this);
+    m_overlayHeaderViewport->installEventFilter(this);
     overlay->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(overlay, &QWidget::customContextMenuRequested, this, [this, overlay](const QPoint& position) {
         ShowContextMenu(m_view->viewport()->mapFromGlobal(overlay->viewport()->mapToGlobal(position)));
@@ -448,17 +450,20 @@ bool KsGridCtrl::eventFilter(QObject* watched, QEvent* event)
     const QEvent::Type type = event->type();
     if (type == QEvent::KeyPress && watched == m_view)
         return TakeRowKey(event);
-    QTreeView* overlay = m_frozen ? m_frozen->Overlay() : nullptr;
+    // The frozen columns' widgets are told by address alone, so that one
+    // being destroyed is never asked what it is.
+    const bool onOverlay = m_overlayViewport && watched == m_overlayViewport;
+    const bool onOverlayHeader = m_overlayHeaderViewport && watched == m_overlayHeaderViewport;
     if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick || type == QEvent::MouseButtonRelease) {
-        if (watched == m_view->header()->viewport() || (overlay && watched == overlay->header()->viewport()))
+        if (onOverlayHeader || watched == m_view->header()->viewport())
             NoteHeaderButton(type);
-        if (overlay && watched == overlay->viewport() && type != QEvent::MouseButtonRelease && !m_inOverlayPress)
+        if (onOverlay && type != QEvent::MouseButtonRelease && !m_inOverlayPress)
             return PressOnFrozenColumns(event);
         return false;
     }
     if (type != QEvent::Paint)
         return false;
-    if (watched == m_view->viewport() || (overlay && watched == overlay->viewport())) {
+    if (onOverlay || watched == m_view->viewport()) {
         // The nested delivery below comes through here again; it goes on to
         // the view's own row painting.
         if (m_inViewportPaint)
@@ -470,8 +475,8 @@ bool KsGridCtrl::eventFilter(QObject* watched, QEvent* event)
         PaintHeader(m_view->header());
         return true;
     }
-    if (overlay && watched == overlay->header()->viewport()) {
-        PaintHeader(overlay->header());
+    if (onOverlayHeader) {
+        PaintHeader(m_frozen->Overlay()->header());
         return true;
     }
     if (watched == m_view) {

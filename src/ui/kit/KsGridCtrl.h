@@ -145,6 +145,8 @@ public:
     // selected, instead of the view's own handling.
     void SetRowKeys(const QList<int>& keys);
 
+    // The view the grid draws, where the pointer and the keys reach it;
+    // pages speak to the grid, never to its view.
     QTreeView* View() const;
 
 signals:
@@ -187,6 +189,8 @@ private:
     QTreeView* m_view;
     KsGridModel* m_model;
     KsGridFrozenColumns* m_frozen = nullptr;
+    QWidget* m_overlayViewport = nullptr;
+    QWidget* m_overlayHeaderViewport = nullptr;
     QFont m_rowFont;
     QFont m_headerFont;
     QString m_emptyText;

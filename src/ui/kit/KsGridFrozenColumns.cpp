@@ -6,7 +6,7 @@
 #include <QTreeView>
 
 KsGridFrozenColumns::KsGridFrozenColumns(QTreeView* view, int count)
-    : QObject(view), m_view(view), m_overlay(new QTreeView(view)), m_count(count)
+    : QObject(view), m_view(view), m_viewport(view->viewport()), m_overlay(new QTreeView(view)), m_count(count)
 {
     m_overlay->setModel(view->model());
     m_overlay->setSelectionModel(view->selectionModel());
@@ -41,6 +41,8 @@ KsGridFrozenColumns::KsGridFrozenColumns(QTreeView* view, int count)
     connect(view->horizontalScrollBar(), &QScrollBar::rangeChanged, this, &KsGridFrozenColumns::Follow);
     connect(view->header(), &QHeaderView::sectionResized, this, &KsGridFrozenColumns::Follow);
     connect(view->model(), &QAbstractItemModel::modelReset, this, &KsGridFrozenColumns::Follow);
+    connect(view->model(), &QAbstractItemModel::rowsInserted, this, &KsGridFrozenColumns::Follow);
+    connect(view->model(), &QAbstractItemModel::rowsRemoved, this, &KsGridFrozenColumns::Follow);
     connect(m_overlay->header(), &QHeaderView::sectionResized, this, [this](int column, int, int width) {
         if (!m_following && column < m_count && width > 0)
             m_view->setColumnWidth(column, width);
@@ -74,9 +76,11 @@ void KsGridFrozenColumns::Follow()
     m_following = false;
 
     // Unscrolled, the view shows the columns where they are; columns as
-    // wide as the view leave nothing to scroll beside them.
+    // wide as the view leave nothing to scroll beside them; an empty table
+    // shows its hint across the view.
     const QWidget* viewport = m_view->viewport();
-    const bool shown = m_view->horizontalScrollBar()->value() > 0 && width > 0 && width < viewport->width();
+    const bool shown = m_view->horizontalScrollBar()->value() > 0 && width > 0 && width < viewport->width()
+                       && m_view->model()->rowCount() > 0;
     if (shown) {
         const QPoint topLeft = m_view->contentsRect().topLeft();
         m_overlay->setGeometry(topLeft.x(), topLeft.y(), width, header->height() + viewport->height());
@@ -88,7 +92,9 @@ void KsGridFrozenColumns::Follow()
 
 bool KsGridFrozenColumns::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_view->viewport() && event->type() == QEvent::Resize)
+    // Only the event is looked at first: while the view is being destroyed
+    // its viewport still sends events here.
+    if (event->type() == QEvent::Resize && watched == m_viewport)
         Follow();
     return false;
 }

@@ -3,6 +3,7 @@
 #include <QObject>
 
 class QTreeView;
+class QWidget;
 
 // The first columns of a grid's view kept in sight while the view scrolls
 // sideways, like a spreadsheet's frozen columns: a second view over the
@@ -30,6 +31,7 @@ protected:
 
 private:
     QTreeView* m_view;
+    QWidget* m_viewport;
     QTreeView* m_overlay;
     int m_count;
     // Set while the overlay takes the view's widths, so that its own

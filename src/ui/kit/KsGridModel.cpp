@@ -23,6 +23,11 @@ void KsGridModel::Reset()
     endResetModel();
 }
 
+int KsGridModel::Count() const
+{
+    return static_cast<int>(m_order.size());
+}
+
 void KsGridModel::Unsorted()
 {
     m_sorted = false;
@@ -34,13 +39,13 @@ void KsGridModel::Unsorted()
 void KsGridModel::IndexPositions()
 {
     m_positions.resize(m_order.size());
-    for (int position = 0; position < m_order.size(); ++position)
+    for (int position = 0; position < Count(); ++position)
         m_positions[m_order[position]] = position;
 }
 
 void KsGridModel::Inserted(int record)
 {
-    const int count = static_cast<int>(m_order.size());
+    const int count = Count();
     if (record < 0 || record > count)
         return;
     // In their own order the new row stands where the record does.
@@ -50,7 +55,7 @@ void KsGridModel::Inserted(int record)
         if (shown >= record)
             ++shown;
     }
-    m_order.insert(position, record);
+    m_order.insert(m_order.begin() + position, record);
     IndexPositions();
     endInsertRows();
 }
@@ -61,7 +66,7 @@ void KsGridModel::Removed(int record)
     if (position < 0)
         return;
     beginRemoveRows({}, position, position);
-    m_order.removeAt(position);
+    m_order.erase(m_order.begin() + position);
     for (int& shown : m_order) {
         if (shown > record)
             --shown;
@@ -74,7 +79,7 @@ void KsGridModel::Changed(int first, int last)
 {
     int top = -1;
     int bottom = -1;
-    for (int record = std::max(first, 0); record <= last && record < m_positions.size(); ++record) {
+    for (int record = std::max(first, 0); record <= last && record < Count(); ++record) {
         const int position = m_positions[record];
         top = top < 0 ? position : std::min(top, position);
         bottom = std::max(bottom, position);
@@ -88,7 +93,7 @@ void KsGridModel::Arrange(int column, KsGridSort direction)
     std::vector<KsGridSortKey> keys;
     if (direction != KsGridSort::None && column >= 0 && column < columnCount()) {
         keys.reserve(m_order.size());
-        for (int record = 0; record < m_order.size(); ++record)
+        for (int record = 0; record < Count(); ++record)
             keys.push_back(m_records->SortKey(record, column));
     } else {
         keys.resize(m_order.size());
@@ -96,12 +101,12 @@ void KsGridModel::Arrange(int column, KsGridSort direction)
     }
     const QList<int> order = KsGridSortOrder::Arrange(keys, direction);
     m_sorted = direction != KsGridSort::None;
-    if (order == m_order)
+    if (std::equal(order.begin(), order.end(), m_order.begin(), m_order.end()))
         return;
 
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    const QList<int> before = m_order;
-    m_order = order;
+    const std::vector<int> before = m_order;
+    m_order.assign(order.begin(), order.end());
     IndexPositions();
     const QModelIndexList persistent = persistentIndexList();
     QModelIndexList moved;
@@ -114,17 +119,17 @@ void KsGridModel::Arrange(int column, KsGridSort direction)
 
 int KsGridModel::Record(int position) const
 {
-    return position >= 0 && position < m_order.size() ? m_order[position] : -1;
+    return position >= 0 && position < Count() ? m_order[position] : -1;
 }
 
 int KsGridModel::Position(int record) const
 {
-    return record >= 0 && record < m_positions.size() ? m_positions[record] : -1;
+    return record >= 0 && record < Count() ? m_positions[record] : -1;
 }
 
 int KsGridModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(m_order.size());
+    return parent.isValid() ? 0 : Count();
 }
 
 int KsGridModel::columnCount(const QModelIndex& parent) const

@@ -1,7 +1,8 @@
 #pragma once
 
 #include <QAbstractTableModel>
-#include <QList>
+
+#include <vector>
 
 #include "ui/kit/KsGridSortOrder.h"
 
@@ -52,6 +53,8 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
+    // The rows shown.
+    int Count() const;
     // The records in their own order.
     void Unsorted();
     void IndexPositions();
@@ -60,6 +63,6 @@ private:
     // Arranged by a column rather than in the records' own order.
     bool m_sorted = false;
     // The record of each view row, and the view row of each record.
-    QList<int> m_order;
-    QList<int> m_positions;
+    std::vector<int> m_order;
+    std::vector<int> m_positions;
 };

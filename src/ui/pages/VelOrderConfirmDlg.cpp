@@ -4,11 +4,12 @@
 #include <QPushButton>
 
 #include "ui/kit/KsApplyPageStyle.h"
+#include "ui/kit/KsButton.h"
 #include "ui/kit/KsPageBase.h"
 #include "ui/res/DialogTemplates.h"
 #include "ui/res/ResourceIds.h"
 
-VelOrderConfirmDlg::VelOrderConfirmDlg(QWidget* parent, const QString& summary)
+VelOrderConfirmDlg::VelOrderConfirmDlg(QWidget* parent, const QString& summary, bool sell)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
 {
     setWindowTitle(QStringLiteral("确认委托"));
@@ -23,6 +24,8 @@ VelOrderConfirmDlg::VelOrderConfirmDlg(QWidget* parent, const QString& summary)
     if (m_confirm) {
         // Enter confirms, as the highlighted button says; Escape cancels.
         m_confirm->setDefault(true);
+        if (KsButton* button = KsButton::FromWidget(m_confirm))
+            button->SetTrend(sell ? KsRiseFall::Trend::Falling : KsRiseFall::Trend::Rising);
         connect(m_confirm, &QPushButton::clicked, this, &QDialog::accept);
     }
     if (m_cancel)

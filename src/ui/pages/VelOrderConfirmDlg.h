@@ -10,10 +10,12 @@ class QPushButton;
 
 // Asks before an order goes out: shows the order as it will be sent, with
 // 确认下单 (accepts) and 取消 (rejects, as Escape and the close box do).
+// 确认下单 takes the side's colour (a purchase rising, a sale falling)
+// while a colour scheme is chosen.
 class VelOrderConfirmDlg final : public QDialog {
     Q_OBJECT
 public:
-    VelOrderConfirmDlg(QWidget* parent, const QString& summary);
+    VelOrderConfirmDlg(QWidget* parent, const QString& summary, bool sell);
 
     QPushButton* ConfirmButton() const { return m_confirm; }
     QPushButton* CancelButton() const { return m_cancel; }

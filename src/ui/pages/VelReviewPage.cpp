@@ -127,7 +127,7 @@ void CVelReviewPage::OfferInMenu(QMenu& menu, int row)
 void CVelReviewPage::AskToCancel(const CounterApi::OrderRecord& order)
 {
     auto* confirm = new VelCancelConfirm(this, QString::fromStdString(order.code), VelOrderColumns::SideText(order),
-                                         QString::fromStdString(order.qty));
+                                         QString::fromStdString(order.qty), order.IsSell());
     connect(confirm, &QDialog::finished, this, [this, confirm, order] {
         confirm->deleteLater();
         if (confirm->Confirmed())

@@ -17,6 +17,7 @@
 #include "session/IniKeys.h"
 #include "session/SessionRecord.h"
 #include "ui/kit/KsApplyPageStyle.h"
+#include "ui/kit/KsButton.h"
 #include "ui/kit/KsStatusBar.h"
 #include "ui/pages/VelCellFormat.h"
 #include "ui/pages/VelDepthPanel.h"
@@ -117,6 +118,10 @@ bool CVelTradePage::OnInitDialog()
         if (field)
             connect(field, &QLineEdit::textEdited, this, [this] { m_sellableWanted = false; });
     }
+    for (QLineEdit* field : {m_code, m_price}) {
+        if (field)
+            connect(field, &QLineEdit::textEdited, this, [this] { m_lastPriceWanted = false; });
+    }
     if (m_side)
         connect(m_side, &QComboBox::activated, this, [this] { m_sellableWanted = false; });
     for (QLineEdit* field : {m_price, m_qty}) {
@@ -127,6 +132,9 @@ bool CVelTradePage::OnInitDialog()
         if (combo)
             connect(combo, &QComboBox::currentIndexChanged, this, &CVelTradePage::ShowAccountLines);
     }
+    if (m_side)
+        connect(m_side, &QComboBox::currentIndexChanged, this, &CVelTradePage::ShowSideColour);
+    ShowSideColour();
     // Enter in the price or the quantity sends the order as 提交委托 does,
     // the confirmation included.
     for (QLineEdit* field : {m_price, m_qty}) {
@@ -183,7 +191,26 @@ void CVelTradePage::Prefill(const QString& code, bool sell, const QString& price
         m_priceType->setCurrentIndex(0);
     SetFieldText(m_price, price);
     m_sellableWanted = sell;
+    m_lastPriceWanted = price.isEmpty();
     TakeSellable();
+    TakeLastPrice();
+}
+
+void CVelTradePage::FocusQuantity()
+{
+    if (!m_qty)
+        return;
+    m_qty->setFocus(Qt::OtherFocusReason);
+    m_qty->selectAll();
+}
+
+void CVelTradePage::TakeLastPrice()
+{
+    if (!m_lastPriceWanted || !Book() || Book()->last <= 0)
+        return;
+    m_lastPriceWanted = false;
+    if (FieldText(m_price).isEmpty())
+        StepPrice(0);
 }
 
 void CVelTradePage::TakeSellable()
@@ -243,7 +270,7 @@ void CVelTradePage::OnSubmit()
         Send(form);
         return;
     }
-    m_confirm = new VelOrderConfirmDlg(this, form.ConfirmText(Book()));
+    m_confirm = new VelOrderConfirmDlg(this, form.ConfirmText(Book()), form.IsSell());
     m_confirm->setAttribute(Qt::WA_DeleteOnClose);
     m_confirm->setWindowModality(Qt::WindowModal);
     // The order confirmed is the one shown: the form cannot change while
@@ -378,6 +405,7 @@ void CVelTradePage::OnBook(const QString& code, const EngineApi::EngineReply& re
         m_bookCode = canonical;
         m_depth->ShowBook(code, *item);
         m_quote->ShowQuote(code, *item);
+        TakeLastPrice();
     }
     ShowAccountLines();
 }
@@ -408,6 +436,12 @@ void CVelTradePage::OnFunds(const CounterApi::CounterReply& reply)
     ShowAccountLines();
     if (m_fundsAgain)
         RequestFunds();
+}
+
+void CVelTradePage::ShowSideColour()
+{
+    if (KsButton* submit = m_submit ? KsButton::FromWidget(m_submit) : nullptr)
+        submit->SetTrend(Selling() ? KsRiseFall::Trend::Falling : KsRiseFall::Trend::Rising);
 }
 
 void CVelTradePage::ShowAccountLines()

@@ -41,8 +41,12 @@ public:
     // the watchlist or a holding, F12): code, side and limit price. A sale
     // takes 可卖 as its quantity once the account's answer is in, unless the
     // quantity, code or side is changed by hand first; a purchase leaves
-    // the quantity as it is.
+    // the quantity as it is. Without a price, the limit becomes the last
+    // price once the code's book is in, unless a price is typed first.
     void Prefill(const QString& code, bool sell, const QString& price);
+    // The keyboard's focus into 委托数量, all of it selected, so that the
+    // ticket filled in from elsewhere is finished by keys (Alt+Q, Enter).
+    void FocusQuantity();
     // The code field's text, trimmed.
     QString Code() const;
     // Another code into the code field; side, price type and the rest stay.
@@ -72,6 +76,8 @@ private:
     // The account's money and positions, a background request.
     void RequestFunds();
     void OnFunds(const CounterApi::CounterReply& reply);
+    // 提交委托 in the colour of the side chosen (with a colour scheme).
+    void ShowSideColour();
     // 可用资金 and 可买 / 可卖 for the order as typed now.
     void ShowAccountLines();
     // 可买 or 可卖, by the side chosen, for the order as typed now; unknown
@@ -82,6 +88,9 @@ private:
     void TakeShare(int divisor);
     // 可卖 into 委托数量 while a sale filled in from elsewhere wants it.
     void TakeSellable();
+    // The book's last price into an empty 委托价格 while a ticket filled in
+    // without a price wants it.
+    void TakeLastPrice();
     // The book, when it is the book of the code in the field now.
     const EngineApi::QuoteItem* Book() const;
 
@@ -118,6 +127,7 @@ private:
     // A sale was filled in from elsewhere: its quantity becomes 可卖 when
     // the account's money and holdings are next read.
     bool m_sellableWanted = false;
+    bool m_lastPriceWanted = false;
     // The market order whose fill price the order list is asked for.
     std::string m_fillOrderId;
 };

@@ -336,8 +336,10 @@ void CVelDlg::LinkPage(int index)
 
 void CVelDlg::OpenOrder(const QString& code, bool sell, const QString& price)
 {
-    static_cast<CVelTradePage*>(Page(VelSection::Trade))->Prefill(code, sell, price);
+    auto* trade = static_cast<CVelTradePage*>(Page(VelSection::Trade));
+    trade->Prefill(code, sell, price);
     SelectSection(VelSection::Trade);
+    trade->FocusQuantity();
 }
 
 void CVelDlg::LayoutChildren(int w, int h)

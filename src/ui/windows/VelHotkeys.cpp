@@ -85,6 +85,7 @@ void CVelHotkeys::OpenOrder(const QString& code, bool sell)
     else
         trade->Prefill(code, sell, QString());
     m_window->SelectSection(VelSection::Trade);
+    trade->FocusQuantity();
 }
 
 QString CVelHotkeys::ShownCode() const

@@ -4,21 +4,53 @@
 #include "session/SessionRecord.h"
 #include "ui/requests/VelRequests.h"
 
-CVelSecurityFeed::CVelSecurityFeed(QObject* parent) : QObject(parent)
-{
-    std::string cached;
-    if (SecurityListCache::Load(cached))
-        Take(cached);
-}
+#include <QCoreApplication>
+#include <QPointer>
+#include <QThreadPool>
 
-bool CVelSecurityFeed::Take(const std::string& body)
+#include <memory>
+
+namespace {
+
+// The directory of a list's body; null when it holds no securities. Reading
+// and indexing thousands of them takes longer than a frame lasts, so it is
+// done off the user-interface thread.
+std::shared_ptr<SecurityDirectory> DirectoryOf(const std::string& body)
 {
     std::vector<EngineApi::SecurityItem> items;
     if (!EngineApi::ReadSecurities(body, items) || items.empty())
-        return false;
-    m_directory.Assign(std::move(items));
+        return nullptr;
+    auto directory = std::make_shared<SecurityDirectory>();
+    directory->Assign(std::move(items));
+    return directory;
+}
+
+} // namespace
+
+CVelSecurityFeed::CVelSecurityFeed(QObject* parent) : QObject(parent)
+{
+    // The cache is read on a pool thread (the application waits for it
+    // before it goes), while the window is built and painted.
+    QThreadPool::globalInstance()->start([feed = QPointer<CVelSecurityFeed>(this)] {
+        std::string cached;
+        std::shared_ptr<SecurityDirectory> directory = SecurityListCache::Load(cached) ? DirectoryOf(cached) : nullptr;
+        if (!directory)
+            return;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [feed, directory] {
+                // The engine's list, once in, is newer than the cache.
+                if (feed && !feed->m_fresh)
+                    feed->Take(std::move(*directory));
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void CVelSecurityFeed::Take(SecurityDirectory directory)
+{
+    m_directory = std::move(directory);
     emit ListChanged();
-    return true;
 }
 
 bool CVelSecurityFeed::EngineAnswered()
@@ -27,14 +59,19 @@ bool CVelSecurityFeed::EngineAnswered()
     const std::string base = session.EngineBaseUrl();
     if (base == m_askedBase)
         return false;
-    return VelRequests::Engine(
+    return VelRequests::EngineRead(
         this, EngineApi::SecuritiesRequest(session),
-        [this, base](const EngineApi::EngineReply& reply) {
+        [](const std::string& body) { return std::any(DirectoryOf(body)); },
+        [this, base](const EngineApi::EngineReply& reply, std::any& read) {
             if (reply.kind == EngineApi::EngineReply::Unreachable)
                 return; // asked again when the engine next answers
             m_askedBase = base;
-            if (reply.kind == EngineApi::EngineReply::Answered && Take(reply.body))
-                SecurityListCache::Save(reply.body);
+            const auto* directory = std::any_cast<std::shared_ptr<SecurityDirectory>>(&read);
+            if (reply.kind != EngineApi::EngineReply::Answered || !directory || !*directory)
+                return;
+            m_fresh = true;
+            Take(std::move(**directory));
+            SecurityListCache::Save(reply.body);
         },
         "securities");
 }

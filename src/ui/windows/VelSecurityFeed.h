@@ -7,8 +7,9 @@
 #include <string>
 
 // Keeps the list of securities the search looks in: read from the cache at
-// start, then asked of the quote engine in the background once the engine
-// answers, and again whenever it answers at another address. A fresh list
+// start (in the background: it is there soon after the first frame), then
+// asked of the quote engine in the background once the engine answers, and
+// again whenever it answers at another address. A fresh list
 // replaces the one in memory and the cache. An engine without the list
 // (HTTP 404, or any other refusal) is not asked again until the address
 // changes; the search then works on typed codes and the cached list alone.
@@ -30,9 +31,11 @@ signals:
     void ListChanged();
 
 private:
-    bool Take(const std::string& body);
+    void Take(SecurityDirectory directory);
 
     SecurityDirectory m_directory;
+    // The engine's list is in: a cache read late is older.
+    bool m_fresh = false;
     // The engine address the list was last fetched from, or refused at.
     std::string m_askedBase;
 };

@@ -153,13 +153,47 @@ void XScreenProbe::MovePointer(Point at)
 
 void XScreenProbe::Key(std::uint32_t keysym)
 {
+    const std::uint8_t keycode = KeyCode(keysym);
+    if (keycode == 0)
+        return;
+    xcb_test_fake_input(m_connection, XCB_KEY_PRESS, keycode, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_test_fake_input(m_connection, XCB_KEY_RELEASE, keycode, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    Sync();
+}
+
+void XScreenProbe::Chord(std::uint32_t modifier, std::uint32_t keysym)
+{
+    const std::uint8_t held = KeyCode(modifier);
+    const std::uint8_t keycode = KeyCode(keysym);
+    if (held == 0 || keycode == 0)
+        return;
+    xcb_test_fake_input(m_connection, XCB_KEY_PRESS, held, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_test_fake_input(m_connection, XCB_KEY_PRESS, keycode, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_test_fake_input(m_connection, XCB_KEY_RELEASE, keycode, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_test_fake_input(m_connection, XCB_KEY_RELEASE, held, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    Sync();
+}
+
+std::uint32_t XScreenProbe::InputFocus()
+{
+    xcb_get_input_focus_reply_t* reply =
+        xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr);
+    if (!reply)
+        return 0;
+    const std::uint32_t focus = reply->focus;
+    std::free(reply);
+    return focus;
+}
+
+std::uint8_t XScreenProbe::KeyCode(std::uint32_t keysym)
+{
     const xcb_setup_t* setup = xcb_get_setup(m_connection);
     const int count = setup->max_keycode - setup->min_keycode + 1;
     xcb_get_keyboard_mapping_reply_t* mapping = xcb_get_keyboard_mapping_reply(
         m_connection, xcb_get_keyboard_mapping(m_connection, setup->min_keycode, static_cast<std::uint8_t>(count)),
         nullptr);
     if (!mapping)
-        return;
+        return 0;
     const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(mapping);
     const int perCode = mapping->keysyms_per_keycode;
     std::uint8_t keycode = 0;
@@ -169,11 +203,7 @@ void XScreenProbe::Key(std::uint32_t keysym)
             keycode = static_cast<std::uint8_t>(setup->min_keycode + code);
     }
     std::free(mapping);
-    if (keycode == 0)
-        return;
-    xcb_test_fake_input(m_connection, XCB_KEY_PRESS, keycode, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-    xcb_test_fake_input(m_connection, XCB_KEY_RELEASE, keycode, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-    Sync();
+    return keycode;
 }
 
 void XScreenProbe::Type(const std::string& ascii)
@@ -207,22 +237,33 @@ void XScreenProbe::AskToClose(std::uint32_t window)
 std::vector<std::uint32_t> XScreenProbe::WindowsOf(int pid)
 {
     std::vector<std::uint32_t> windows;
+    CollectWindowsOf(m_root, pid, 0, windows);
+    return windows;
+}
+
+void XScreenProbe::CollectWindowsOf(std::uint32_t parent, int pid, int depth, std::vector<std::uint32_t>& windows)
+{
+    // A window manager puts each top-level window into a frame of its own,
+    // a level or two below the root.
+    constexpr int kFrameDepth = 3;
     const std::uint32_t pidAtom = Atom("_NET_WM_PID");
-    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, m_root), nullptr);
+    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, parent), nullptr);
     if (!tree)
-        return windows;
+        return;
     const xcb_window_t* children = xcb_query_tree_children(tree);
     for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
         xcb_get_property_reply_t* property = xcb_get_property_reply(
             m_connection, xcb_get_property(m_connection, 0, children[i], pidAtom, XCB_ATOM_CARDINAL, 0, 1), nullptr);
-        const bool ours = property && xcb_get_property_value_length(property) == 4
-            && *static_cast<const std::uint32_t*>(xcb_get_property_value(property)) == static_cast<std::uint32_t>(pid);
+        const bool tagged = property && xcb_get_property_value_length(property) == 4;
+        const bool ours =
+            tagged && *static_cast<const std::uint32_t*>(xcb_get_property_value(property)) == static_cast<std::uint32_t>(pid);
         std::free(property);
         if (ours && Viewable(children[i]))
             windows.push_back(children[i]);
+        else if (!tagged && depth + 1 < kFrameDepth)
+            CollectWindowsOf(children[i], pid, depth + 1, windows);
     }
     std::free(tree);
-    return windows;
 }
 
 std::vector<std::uint32_t> XScreenProbe::Pixels(std::uint32_t window, int x, int y, int w, int h)

@@ -63,12 +63,18 @@ public:
     // Presses and releases the key of an X keysym (a Latin letter or digit
     // is its own ASCII code; 0xff09 Tab, 0xff0d Return, 0xff1b Escape).
     void Key(std::uint32_t keysym);
+    // Presses keysym while the key of `modifier` is held (0xffe9 Alt_L,
+    // 0xffe3 Control_L), as a user types Alt+Q.
+    void Chord(std::uint32_t modifier, std::uint32_t keysym);
+    // The window that has the keyboard's focus (0 for none).
+    std::uint32_t InputFocus();
     // Keys in each character of `ascii` (letters, digits).
     void Type(const std::string& ascii);
     // Asks the window to close as a window manager does for its close box
     // (WM_DELETE_WINDOW).
     void AskToClose(std::uint32_t window);
-    // The mapped top-level windows whose _NET_WM_PID is pid.
+    // The mapped top-level windows whose _NET_WM_PID is pid, in the frames
+    // of a window manager too.
     std::vector<std::uint32_t> WindowsOf(int pid);
 
     // The pixels of the rectangle (x, y, w, h) of the window as the screen
@@ -78,6 +84,9 @@ public:
 private:
     // XCB_MAP_STATE_*; unmapped for a window that does not exist.
     int MapState(std::uint32_t window);
+    void CollectWindowsOf(std::uint32_t parent, int pid, int depth, std::vector<std::uint32_t>& windows);
+    // The key that gives keysym without Shift; 0 when the keyboard has none.
+    std::uint8_t KeyCode(std::uint32_t keysym);
     void Sync();
     std::uint32_t Atom(const char* name);
 
