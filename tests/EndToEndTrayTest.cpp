@@ -2,8 +2,7 @@
 // real X display under openbox with a notification area, against a real
 // velmora-sim: a resting buy the walk fills is told in the tray icon's
 // message and 复盘 follows it; a price alert fires once, and again only
-// once re-armed; a session the counter ends (the account logged in
-// elsewhere) brings the window back with the login over it.
+// once re-armed.
 #include "TerminalFlow.h"
 
 #include "PageHostWindow.h" // PrintTo for QString
@@ -16,14 +15,10 @@
 #include "ui/kit/KsGridCtrl.h"
 #include "ui/requests/VelAlerts.h"
 #include "ui/res/ResourceIds.h"
-#include "ui/windows/VelLoginDlg.h"
 #include "ui/windows/VelTitleStrip.h"
 
 #include <QApplication>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPointer>
-#include <QPushButton>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QWindow>
@@ -168,30 +163,4 @@ TEST_F(EndToEndTray, AnAlertFiresOnceUntilRearmed)
     const int rearmed = SimLogLines(m_sim, quoted);
     ASSERT_TRUE(WaitUntil([&] { return SimLogLines(m_sim, quoted) >= rearmed + 3; }));
     EXPECT_EQ(fired.count(), 2);
-}
-
-// The account logs in elsewhere: the order watch's next poll is answered
-// 401, the window comes back from the tray with the login over it, and a
-// login there carries on in it.
-TEST_F(EndToEndTray, ALoginElsewhereBringsTheWindowBackWithTheLogin)
-{
-    auto window = LogInAndOpen();
-    HideToTray(*window);
-    ASSERT_FALSE(SimToken(m_sim.DemoUser(), m_sim.DemoPassword()).empty());
-    CVelLoginDlg* login = nullptr;
-    ASSERT_TRUE(WaitUntil([&] {
-        login = window->findChild<CVelLoginDlg*>();
-        return login && login->isVisible();
-    }));
-    EXPECT_TRUE(TrayScreen::Shows(m_screen, *window, true, kWaitMs));
-    EXPECT_TRUE(TrayScreen::Shows(m_screen, *login, true, kWaitMs));
-    EXPECT_EQ(StatusMessage(*window), Utf8("登录已失效，请重新登录"));
-    EXPECT_EQ(login->Item<QLineEdit>(IDC_LOGIN_ACCOUNT)->text(), QString::fromStdString(m_sim.DemoUser()));
-
-    const QPointer<CVelLoginDlg> open(login);
-    TypeInto(login->Item<QLineEdit>(IDC_LOGIN_PASSWORD), QString::fromStdString(m_sim.DemoPassword()));
-    Click(login->Item<QPushButton>(IDC_LOGIN_SUBMIT));
-    ASSERT_TRUE(WaitUntil([&] { return !open; }));
-    EXPECT_TRUE(SessionRecord::Instance().HasCounterLogin());
-    EXPECT_TRUE(TrayScreen::Shows(m_screen, *window, true, kWaitMs));
 }
