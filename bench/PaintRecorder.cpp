@@ -4,6 +4,8 @@
 #include <QPixmap>
 #include <QTextItem>
 
+#include <type_traits>
+
 // The engine behind the device: every drawing call becomes a step, and
 // QPainter hands it the calls as they were made (it claims every feature,
 // so nothing is turned into other calls first).
@@ -29,34 +31,10 @@ public:
         m_recording.Steps().push_back(std::move(step));
     }
 
-    void drawRects(const QRectF* rects, int count) override
-    {
-        PaintRecording::Step step;
-        step.kind = PaintRecording::Kind::Rects;
-        step.rectsF = QList<QRectF>(rects, rects + count);
-        m_recording.Steps().push_back(std::move(step));
-    }
-    void drawRects(const QRect* rects, int count) override
-    {
-        PaintRecording::Step step;
-        step.kind = PaintRecording::Kind::Rects;
-        step.rects = QList<QRect>(rects, rects + count);
-        m_recording.Steps().push_back(std::move(step));
-    }
-    void drawLines(const QLineF* lines, int count) override
-    {
-        PaintRecording::Step step;
-        step.kind = PaintRecording::Kind::Lines;
-        step.linesF = QList<QLineF>(lines, lines + count);
-        m_recording.Steps().push_back(std::move(step));
-    }
-    void drawLines(const QLine* lines, int count) override
-    {
-        PaintRecording::Step step;
-        step.kind = PaintRecording::Kind::Lines;
-        step.lines = QList<QLine>(lines, lines + count);
-        m_recording.Steps().push_back(std::move(step));
-    }
+    void drawRects(const QRectF* rects, int count) override { Add(&PaintRecording::Step::rectsF, rects, count); }
+    void drawRects(const QRect* rects, int count) override { Add(&PaintRecording::Step::rects, rects, count); }
+    void drawLines(const QLineF* lines, int count) override { Add(&PaintRecording::Step::linesF, lines, count); }
+    void drawLines(const QLine* lines, int count) override { Add(&PaintRecording::Step::lines, lines, count); }
     void drawPolygon(const QPointF* points, int count, PolygonDrawMode mode) override
     {
         PaintRecording::Step step;
@@ -115,6 +93,17 @@ public:
     }
 
 private:
+    // Rectangles or lines of one call, as they were given.
+    template <class Shape>
+    void Add(QList<Shape> PaintRecording::Step::*list, const Shape* shapes, int count)
+    {
+        PaintRecording::Step step;
+        step.kind = std::is_same_v<Shape, QRect> || std::is_same_v<Shape, QRectF> ? PaintRecording::Kind::Rects
+                                                                                 : PaintRecording::Kind::Lines;
+        step.*list = QList<Shape>(shapes, shapes + count);
+        m_recording.Steps().push_back(std::move(step));
+    }
+
     PaintRecording& m_recording;
 };
 

@@ -20,10 +20,10 @@ std::string Path()
     return base + "/VelmoraStockAgent/securities.json";
 }
 
-bool Load(std::string& body)
+bool Load(const std::string& path, std::string& body)
 {
     bool missing = false;
-    return AtomicFile::Read(Path(), body, missing);
+    return AtomicFile::Read(path, body, missing);
 }
 
 bool Save(const std::string& body)

@@ -9,8 +9,10 @@
 namespace SecurityListCache {
 
 std::string Path();
-// The body as the engine sent it (decoded); false when there is none.
-bool Load(std::string& body);
+// The body as the engine sent it (decoded), from the file at path (Path(),
+// found on the thread that may change the environment: another thread
+// reading it meanwhile would race); false when there is none.
+bool Load(const std::string& path, std::string& body);
 // Replaces the file whole; false when it could not be written.
 bool Save(const std::string& body);
 

@@ -1,7 +1,10 @@
 #include "support/ChildProcess.h"
 
 #include <chrono>
+#include <cerrno>
 #include <csignal>
+#include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -52,4 +55,53 @@ void StopChild(pid_t pid)
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+}
+
+pid_t SpawnTiedChild(const std::vector<std::string>& args, char* const envp[], const ChildOutput& output)
+{
+    // Everything the child needs is made before the fork: between fork and
+    // exec a threaded process may only make async-signal-safe calls.
+    std::vector<std::string> copy = args;
+    std::vector<char*> argv;
+    for (std::string& a : copy)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const int stderrFlags = O_WRONLY | O_CREAT | O_CLOEXEC | (output.appendStderr ? O_APPEND : O_TRUNC);
+    // The exec's errno comes back through this pipe; it closes on a
+    // successful exec, so an empty read means the program runs.
+    int status[2];
+    if (pipe2(status, O_CLOEXEC) != 0)
+        return -1;
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid < 0) {
+        close(status[0]);
+        close(status[1]);
+        return -1;
+    }
+    if (pid == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent)
+            _exit(127);
+        const int out = output.stdoutFd >= 0 ? output.stdoutFd : open(output.stdoutPath.c_str(), O_WRONLY | O_CLOEXEC);
+        const int err = open(output.stderrPath.c_str(), stderrFlags, 0600);
+        sigset_t none;
+        sigemptyset(&none);
+        if (out >= 0 && err >= 0 && dup2(out, STDOUT_FILENO) >= 0 && dup2(err, STDERR_FILENO) >= 0
+            && sigprocmask(SIG_SETMASK, &none, nullptr) == 0)
+            execvpe(argv[0], argv.data(), envp);
+        const int code = errno;
+        [[maybe_unused]] const ssize_t sent = write(status[1], &code, sizeof code);
+        _exit(127);
+    }
+    close(status[1]);
+    int code = 0;
+    ssize_t n;
+    while ((n = read(status[0], &code, sizeof code)) < 0 && errno == EINTR) {
+    }
+    close(status[0]);
+    if (n == 0)
+        return pid;
+    waitpid(pid, nullptr, 0);
+    return -1;
 }

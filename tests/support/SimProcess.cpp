@@ -1,10 +1,11 @@
 #include "support/SimProcess.h"
 
+#include "support/ChildProcess.h"
+
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -69,33 +70,19 @@ bool SimProcess::Launch(int enginePort, int counterPort)
     if (m_seed)
         args.insert(args.end(), {"--seed", std::to_string(*m_seed)});
     args.insert(args.end(), m_extra.begin(), m_extra.end());
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-
     int out[2];
     if (pipe2(out, O_CLOEXEC) != 0) {
         m_error = "pipe failed";
         return false;
     }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, m_logPath.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-    posix_spawnattr_t attr;
-    posix_spawnattr_init(&attr);
-    sigset_t none;
-    sigemptyset(&none);
-    posix_spawnattr_setsigmask(&attr, &none);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK);
-    const int rc = posix_spawn(&m_pid, m_binary.c_str(), &actions, &attr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attr);
+    ChildOutput output;
+    output.stdoutFd = out[1];
+    output.stderrPath = m_logPath;
+    output.appendStderr = true;
+    m_pid = SpawnTiedChild(args, environ, output);
     close(out[1]);
-    if (rc != 0) {
+    if (m_pid < 0) {
         close(out[0]);
-        m_pid = -1;
         m_error = "cannot start " + m_binary;
         return false;
     }

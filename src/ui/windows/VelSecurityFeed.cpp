@@ -31,9 +31,10 @@ CVelSecurityFeed::CVelSecurityFeed(QObject* parent) : QObject(parent)
 {
     // The cache is read on a pool thread (the application waits for it
     // before it goes), while the window is built and painted.
-    QThreadPool::globalInstance()->start([feed = QPointer<CVelSecurityFeed>(this)] {
+    QThreadPool::globalInstance()->start([feed = QPointer<CVelSecurityFeed>(this), path = SecurityListCache::Path()] {
         std::string cached;
-        std::shared_ptr<SecurityDirectory> directory = SecurityListCache::Load(cached) ? DirectoryOf(cached) : nullptr;
+        std::shared_ptr<SecurityDirectory> directory =
+            SecurityListCache::Load(path, cached) ? DirectoryOf(cached) : nullptr;
         if (!directory)
             return;
         QMetaObject::invokeMethod(

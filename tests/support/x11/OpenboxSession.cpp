@@ -7,7 +7,6 @@
 #include <chrono>
 #include <fcntl.h>
 #include <filesystem>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -27,10 +26,6 @@ OpenboxSession::OpenboxSession()
     const std::string config = m_dir.File("config");
     std::filesystem::create_directories(config);
     std::vector<std::string> args = {"openbox", "--sm-disable"};
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
     // An empty configuration directory of its own: it reads the system's
     // configuration and nothing of the user's desktop.
     std::vector<std::string> env;
@@ -45,14 +40,10 @@ OpenboxSession::OpenboxSession()
         envp.push_back(e.data());
     envp.push_back(nullptr);
 
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int rc = posix_spawnp(&m_pid, "openbox", &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) {
-        m_pid = -1;
+    ChildOutput output;
+    output.stderrPath = log;
+    m_pid = SpawnTiedChild(args, envp.data(), output);
+    if (m_pid < 0) {
         m_error = "cannot start openbox (scripts/install-deps installs it)";
         return;
     }

@@ -5,7 +5,6 @@
 #include <chrono>
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
 #include <unistd.h>
 #include <vector>
 
@@ -30,20 +29,12 @@ XvfbServer::XvfbServer(const std::string& size)
     const std::string log = m_dir.File("xvfb.log");
     std::vector<std::string> args = {"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0",
                                      size + "x24", "-nolisten", "tcp"};
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int rc = posix_spawnp(&m_pid, "Xvfb", &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    ChildOutput output;
+    output.stderrPath = log;
+    m_pid = SpawnTiedChild(args, environ, output);
     close(ready[1]);
-    if (rc != 0) {
+    if (m_pid < 0) {
         close(ready[0]);
-        m_pid = -1;
         m_error = "cannot start Xvfb (scripts/install-deps installs it)";
         return;
     }
