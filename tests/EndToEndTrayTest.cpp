@@ -15,6 +15,7 @@
 #include "ui/kit/KsGridCtrl.h"
 #include "ui/requests/VelAlerts.h"
 #include "ui/res/ResourceIds.h"
+#include "ui/windows/VelLoginDlg.h"
 #include "ui/windows/VelTitleStrip.h"
 
 #include <QApplication>
