@@ -63,6 +63,13 @@ CVelAlertListDlg::CVelAlertListDlg(QWidget* parent)
     setFixedSize(m_body->size());
 }
 
+// The grid reads the records while its view goes: the body, and the grid
+// with it, must go before the records do.
+CVelAlertListDlg::~CVelAlertListDlg()
+{
+    delete m_body;
+}
+
 CVelAlertListDlg* CVelAlertListDlg::Open(QWidget* parent)
 {
     auto* dialog = new CVelAlertListDlg(parent);

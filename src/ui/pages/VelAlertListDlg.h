@@ -19,6 +19,7 @@ class CVelAlertListDlg final : public QDialog {
     Q_OBJECT
 public:
     explicit CVelAlertListDlg(QWidget* parent);
+    ~CVelAlertListDlg() override;
 
     // Opens the list over `parent`'s window, modal to it alone, and lets it
     // go once it is closed.
