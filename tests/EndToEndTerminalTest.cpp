@@ -312,13 +312,15 @@ TEST_F(EndToEndTerminal, TheSimulatorGoesAwayAndComesBackOnTheSamePorts)
     EXPECT_TRUE(WaitUntil([&] { return LabelText(quoteStatus) == Utf8("行情引擎未连接（KseServiceHost 服务未运行）"); }));
     EXPECT_FALSE(quotes->CellText(0, 2).isEmpty());
 
-    // Away from the watchlist nothing subscribes, so the engine's text stays
-    // as the poll that found it running wrote it.
+    // Away from the watchlist only the index strip's three codes are quoted,
+    // so the restarted engine counts at most those; the status line keeps
+    // the text of the poll that found it running.
     GoTo(*window, Contract);
     ASSERT_TRUE(m_sim.Restart()) << m_sim.LastError();
     ASSERT_TRUE(WaitUntil([&] { return EngineOnline(*window); }));
     const QString online = QString::fromStdString(window->EngineStatus().Text());
-    EXPECT_EQ(online, Utf8("引擎运行中 · HTTP 兜底 · 订阅 0 支"));
+    EXPECT_TRUE(QRegularExpression(Utf8("^引擎运行中 · HTTP 兜底 · 订阅 [0-3] 支$")).match(online).hasMatch())
+        << online.toStdString();
     EXPECT_EQ(StatusMessage(*window), online);
     EXPECT_TRUE(window->LeftCard()->Section(1).hint.endsWith(online));
 

@@ -8,26 +8,12 @@
 
 #include <memory>
 
+#include "PaintCounter.h"
 #include "ui/kit/KsStatusBar.h"
 #include "ui/kit/KsTheme.h"
 
 namespace {
 
-class PaintCounter : public QObject {
-public:
-    int paints = 0;
-    QRect lastRect;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            ++paints;
-            lastRect = static_cast<QPaintEvent*>(event)->rect();
-        }
-        return false;
-    }
-};
 
 TEST(KsStatusBarTest, CurrentSettersDoNothingWithoutABar)
 {

@@ -9,6 +9,7 @@
 
 #include "KitPixels.h"
 #include "ui/kit/KsPageBase.h"
+#include "PaintCounter.h"
 #include "ui/kit/KsTheme.h"
 #include "ui/res/DialogTemplates.h"
 #include "ui/res/ResourceIds.h"
@@ -179,19 +180,6 @@ TEST_F(KsThemeTest, SetDarkDropsBothBrushes)
     EXPECT_EQ(KsTheme::PageBrush().color(), QColor(0x12161B));
     EXPECT_EQ(KsTheme::PageBrush().style(), Qt::SolidPattern);
 }
-
-class PaintCounter : public QObject {
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
 
 TEST_F(KsThemeTest, RedrawTreeReachesGrandchildrenBeforeReturning)
 {

@@ -1,4 +1,5 @@
 #include "ui/kit/KsTopNav.h"
+#include "PaintCounter.h"
 
 #include "KitPixels.h"
 
@@ -31,18 +32,6 @@ protected:
     }
 };
 
-// Counts the paints of one widget.
-class PaintCounter : public QObject {
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        paints += event->type() == QEvent::Paint;
-        return false;
-    }
-};
 
 // A 1240-pixel bar, 64 high at y 32 of its owner, as the main window makes it.
 class NavFixture {

@@ -1,5 +1,6 @@
 // The index strip's drawing, from a view alone, and its widget's clicks.
 #include "KitPixels.h"
+#include "PaintCounter.h"
 
 #include "ui/kit/KsPalette.h"
 #include "ui/windows/VelIndexStrip.h"
@@ -116,4 +117,33 @@ TEST(VelIndexStrip, AClickChoosesTheIndexUnderThePointer)
     }
     QTest::mouseClick(strip, Qt::RightButton, {}, VelIndexStripPainter::SlotRect(strip->rect(), 0).center());
     EXPECT_EQ(chosen.count(), VelIndexCodes::kCount) << "only the left button";
+}
+
+// Quotes that change nothing shown (a market at lunch or closed answers the
+// same every second) paint nothing; a level that moved paints the strip.
+TEST(VelIndexStrip, TheSameQuotesAgainPaintNothing)
+{
+    QWidget bar;
+    auto* strip = new CVelIndexStrip(&bar);
+    strip->setGeometry(QRect(QPoint(0, 0), strip->sizeHint()));
+    bar.resize(strip->size());
+    bar.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+    QCoreApplication::processEvents();
+    PaintCounter counter;
+    strip->installEventFilter(&counter);
+    EngineApi::QuoteItem item;
+    item.code = "sz399006";
+    item.last = 2100.5;
+    const struct {
+        double last;
+        int paints;
+    } steps[] = {{2100.5, 1}, {2100.5, 1}, {2100.504, 1}, {2101, 2}, {0, 3}, {0, 3}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.last);
+        item.last = step.last;
+        strip->Take({item});
+        QCoreApplication::processEvents();
+        EXPECT_EQ(counter.paints, step.paints);
+    }
 }

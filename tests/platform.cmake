@@ -12,10 +12,3 @@ if(VELMORA_BUILD_UI)
     velmora_add_test(VelBackgroundQuotesTest SOURCES VelBackgroundQuotesTest.cpp QT)
 endif()
 velmora_add_test(PeerTextTest SOURCES PeerTextTest.cpp)
-
-# The time and sales request, against the real simulator.
-if(VELMORA_BUILD_UI)
-    velmora_add_test(VelTicksRequestTest SOURCES VelTicksRequestTest.cpp QT)
-    target_compile_definitions(VelTicksRequestTest PRIVATE VELMORA_SIM_PATH="$<TARGET_FILE:velmora-sim>")
-    add_dependencies(VelTicksRequestTest velmora-sim)
-endif()

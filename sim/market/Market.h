@@ -36,7 +36,7 @@ public:
     static constexpr size_t kDefaultMaxCodes = 20000;
 
     // `maxCodes` bounds the securities quote requests may bring to life
-    // (each holds its day minute by minute and its latest trades, some 25 KB).
+    // (each holds its day minute by minute and its latest trades, some 30 KB).
     Market(const SimClock& clock, TradingSession session, uint64_t seed, size_t maxCodes = kDefaultMaxCodes);
 
     // Brings every code of one quote request to life at once (for an index,

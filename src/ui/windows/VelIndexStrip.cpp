@@ -36,26 +36,35 @@ std::vector<std::string> CVelIndexStrip::Codes()
 
 void CVelIndexStrip::Take(const std::vector<EngineApi::QuoteItem>& items)
 {
+    VelIndexStripView view = m_view;
+    std::array<QString, VelIndexCodes::kCount> tips;
     for (int i = 0; i < VelIndexCodes::kCount; ++i) {
         const VelIndexCodes::Index& index = VelIndexCodes::kStrip[i];
         VelIndexStripView::Slot slot;
         slot.name = QString::fromUtf8(index.shortName);
-        m_tips[i] = QString::fromUtf8(index.name) + QStringLiteral(" --");
-        const auto item = std::find_if(items.begin(), items.end(), [&](const EngineApi::QuoteItem& q) {
+        tips[i] = QString::fromUtf8(index.name) + QStringLiteral(" --");
+        // Riding the watchlist's request, the indices come last of
+        // thousands of items.
+        const auto item = std::find_if(items.rbegin(), items.rend(), [&](const EngineApi::QuoteItem& q) {
             return SecurityCode::Canonical(q.code) == index.code;
         });
-        if (item != items.end() && item->last > 0) {
+        if (item != items.rend() && item->last > 0) {
             slot.level = VelCellFormat::Fixed(item->last, kDecimals);
             slot.percent = VelCellFormat::SignedPercent(item->change_pct);
             slot.trend = VelChangeColors::OfSign(item->change, kDecimals);
-            m_tips[i] = QStringLiteral("%1 %2 %3 %4").arg(QString::fromUtf8(index.name), slot.level,
-                                                          VelCellFormat::Signed(item->change, kDecimals),
-                                                          slot.percent);
+            tips[i] = QStringLiteral("%1 %2 %3 %4").arg(QString::fromUtf8(index.name), slot.level,
+                                                        VelCellFormat::Signed(item->change, kDecimals), slot.percent);
         }
-        m_view.entries[i] = slot;
+        view.entries[i] = slot;
     }
+    m_tips = tips;
     if (m_view.hovered >= 0)
         setToolTip(m_tips[m_view.hovered]);
+    // A market that stands still (closed, or at lunch) is not painted again
+    // every second.
+    if (view == m_view)
+        return;
+    m_view = view;
     update();
 }
 

@@ -21,9 +21,13 @@ struct VelIndexStripView {
         QString level = QStringLiteral("--");
         QString percent;
         KsRiseFall::Trend trend = KsRiseFall::Trend::Flat;
+
+        bool operator==(const Slot&) const = default;
     };
     std::array<Slot, VelIndexCodes::kCount> entries;
     int hovered = -1; // the slot under the pointer, -1 for none
+
+    bool operator==(const VelIndexStripView&) const = default;
 };
 
 namespace VelIndexStripPainter {
