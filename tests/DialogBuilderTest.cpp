@@ -58,7 +58,9 @@ TEST(DialogBuilderTest, EveryTemplateBuildsItsControlsInOrder)
         {IDD_CONTRACT_PAGE, {-1, 2901, -1, 2902, -1, 2903, 2904, 2905, 2906}},
         {IDD_REVIEW_PAGE, {3001, 3002, 3003, 3004}},
         {IDD_SETTINGS_PAGE,
-         {3101, 3102, 3103, 3104, 3105, 3106, 3107, 3108, 3113, 3109, 3110, 3111, 3112, -1, 3116, 3114, 3115, 3130, 3131}},
+         {3101, 3102, 3103, 3104, 3105, 3106, 3107, 3108, 3113, 3109, 3110, 3111, 3112, -1, 3116, 3114, 3115, 3130, 3131, 3132, 3133, 3134}},
+        {IDD_ALERT, {3201, -1, 3202, 3203, 3204, 3205, 3206, 3207}},
+        {IDD_ALERT_LIST, {3211, 3212, 3213, 3214}},
     };
     for (const Case& c : cases) {
         QWidget window;
@@ -126,7 +128,13 @@ TEST(DialogBuilderTest, EveryControlIdIsBuiltAsTheClassItsWindowUses)
           {IDC_SETTINGS_THEME_LABEL, label}, {IDC_SETTINGS_DARK, radio}, {IDC_SETTINGS_LIGHT, radio},
           {IDC_SETTINGS_SAVE, push}, {IDC_SETTINGS_ABOUT, push}, {IDC_SETTINGS_CONFIRM_ORDERS, check},
           {IDC_SETTINGS_CHANGE_COLORS_LABEL, label}, {IDC_SETTINGS_CHANGE_COLORS, combo},
-          {IDC_SETTINGS_SIDE_CARDS, check}, {IDC_SETTINGS_ORDER_NOTICES, check}}},
+          {IDC_SETTINGS_SIDE_CARDS, check}, {IDC_SETTINGS_ORDER_NOTICES, check},
+          {IDC_SETTINGS_SWITCH_ACCOUNT, push}, {IDC_SETTINGS_LOG_OUT, push}, {IDC_SETTINGS_ALERTS, push}}},
+        {IDD_ALERT,
+         {{IDC_ALERT_TITLE, label}, {IDC_ALERT_KIND, combo}, {IDC_ALERT_VALUE, line}, {IDC_ALERT_UNIT, label},
+          {IDC_ALERT_HINT, label}, {IDC_ALERT_OK, push}, {IDC_ALERT_CANCEL, push}}},
+        {IDD_ALERT_LIST,
+         {{IDC_ALERTS_GRID, list}, {IDC_ALERTS_REARM, push}, {IDC_ALERTS_DELETE, push}, {IDC_ALERTS_CLOSE, push}}},
     };
     for (const Case& c : cases) {
         QWidget window;

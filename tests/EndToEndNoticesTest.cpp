@@ -5,36 +5,20 @@
 
 #include "PageHostWindow.h" // PrintTo for QString
 
+#include "api/SecurityDirectory.h"
+#include "session/ConfigStore.h"
+#include "session/IniKeys.h"
 #include "session/SessionRecord.h"
 #include "ui/kit/KsGridCtrl.h"
 #include "ui/res/ResourceIds.h"
 #include "ui/windows/VelLoginDlg.h"
+#include "ui/windows/VelOrderWatch.h"
 #include "ui/windows/VelSecurityFeed.h"
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
 namespace {
-
-// A market buy of 100 sh600000, placed past the terminal: it fills at once.
-nlohmann::json BuyElsewhere(const SimProcess& sim, const std::string& token)
-{
-    httplib::Client counter("127.0.0.1", sim.CounterPort());
-    const auto reply = counter.Post("/api/order.php",
-                                    "action=place&user=" + sim.DemoUser() + "&token=" + token +
-                                        "&code=sh600000&side=buy&price_type=market&price=0&qty=100",
-                                    "application/x-www-form-urlencoded");
-    return reply ? nlohmann::json::parse(reply->body) : nlohmann::json();
-}
-
-std::string Token(const SimProcess& sim)
-{
-    httplib::Client counter("127.0.0.1", sim.CounterPort());
-    const auto reply = counter.Post("/api/login.php",
-                                    "action=login&user=" + sim.DemoUser() + "&pass=" + sim.DemoPassword(),
-                                    "application/x-www-form-urlencoded");
-    return reply ? nlohmann::json::parse(reply->body).value("token", "") : "";
-}
 
 double LastFillPrice(const SimProcess& sim, const std::string& token)
 {
@@ -51,7 +35,7 @@ class EndToEndNotices : public TerminalFlow {};
 // one after it is told once, and the open 复盘 lists it.
 TEST_F(EndToEndNotices, AFillElsewhereIsToldAndTheReviewFollows)
 {
-    ASSERT_EQ(BuyElsewhere(m_sim, Token(m_sim)).value("ok", false), true);
+    ASSERT_TRUE(SimMarketBuy(m_sim.DemoUser(), SimToken(m_sim.DemoUser(), m_sim.DemoPassword()), "sh600000"));
     auto login = OpenLogin();
     LogIn(*login, m_sim.DemoPassword());
     ASSERT_EQ(login->result(), QDialog::Accepted);
@@ -69,10 +53,33 @@ TEST_F(EndToEndNotices, AFillElsewhereIsToldAndTheReviewFollows)
     ASSERT_TRUE(WaitUntil([&] { return window->Securities().Directory().Find("sh600000") != nullptr; }));
 
     const std::string token = SessionRecord::Instance().Token;
-    ASSERT_EQ(BuyElsewhere(m_sim, token).value("ok", false), true);
+    ASSERT_TRUE(SimMarketBuy(m_sim.DemoUser(), token, "sh600000"));
     const QString notice =
         QString::fromUtf8("成交：买入 sh600000 浦发银行 100 股，成交价 %1").arg(LastFillPrice(m_sim, token), 0, 'f', 2);
     ASSERT_TRUE(WaitUntil([&] { return StatusMessage(*window) == notice; })) << StatusMessage(*window).toStdString();
     EXPECT_TRUE(WaitUntil([&] { return orders->RowCount() == 2; })) << "without a click";
     EXPECT_EQ(orders->CellText(0, 7), QString::fromUtf8("已成"));
+}
+
+// With OrderNotices off the watch asks the counter nothing. The poll made
+// while it is off carries a token the counter refuses: had it gone out, the
+// counter would have logged a 401, and its slot would have kept the next
+// poll, made at once with the right token, from going out at all.
+TEST_F(EndToEndNotices, NoticesSwitchedOffSendNoPoll)
+{
+    SessionRecord& session = SessionRecord::Instance();
+    session.SetApiBase(m_sim.CounterBase());
+    const SecurityDirectory securities;
+    CVelOrderWatch watch(nullptr, securities);
+
+    ConfigStore::Instance().SetBool(IniKeys::kOrderNotices, false);
+    session.SetLogin(m_sim.DemoUser(), "not-a-token");
+    watch.Poll();
+    ConfigStore::Instance().SetBool(IniKeys::kOrderNotices, true);
+    session.SetLogin(m_sim.DemoUser(), SimToken(m_sim.DemoUser(), m_sim.DemoPassword()));
+    watch.Poll();
+
+    const std::string polls = "GET /api/orders.php user=" + m_sim.DemoUser();
+    ASSERT_TRUE(WaitUntil([&] { return SimLogLines(m_sim, polls + " 200") >= 1; }));
+    EXPECT_EQ(SimLogLines(m_sim, polls + " 401"), 0);
 }

@@ -246,7 +246,7 @@ TEST_F(EndToEndTerminal, GuestModeShowsTheGuestTextsAndStillQuotes)
     GoTo(*window, Trade);
     Click(Control(*window, Trade, IDC_TRADE_SUBMIT));
     EXPECT_EQ(LabelText(Control<QLabel>(*window, Trade, IDC_TRADE_RESULT)),
-              Utf8("离线体验模式不可下单。\r\n请重新启动并登录柜台账号后再交易。"));
+              Utf8("离线体验模式不可下单。\r\n请在“设置”中登录柜台账号后再交易。"));
     EXPECT_EQ(SimLogLines(m_sim, " counter "), 0);
 
     GoTo(*window, Quote);

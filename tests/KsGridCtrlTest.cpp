@@ -887,10 +887,8 @@ TEST(KsGridCtrl, ExportAsksWhereAndWritesTheRowsAsShown)
                                 "sz300905,29.80\r\n"
                                 "sh600000,10.50\r\n"
                                 "sh688981,--\r\n";
-    // The file is written in the background; the status bar says when.
-    const QString said = QStringLiteral("已导出 3 行到 %1").arg(offered);
-    EXPECT_TRUE(WaitUntil([&] { return bar.Message() == said; })) << bar.Message().toStdString();
     EXPECT_EQ(QByteArray::fromStdString(ReadFileBytes(offered.toStdString())), expected);
+    EXPECT_EQ(bar.Message(), QStringLiteral("已导出 3 行到 %1").arg(offered));
 
     // From the header's menu too; a cancelled dialog writes nothing.
     bar.SetMessage(QStringLiteral("就绪"));

@@ -67,11 +67,15 @@ TEST(KsPageBaseTest, SettingsPageControlsBecomeKitControlsOnce)
 
     auto* save = page.Item<QPushButton>(IDC_SETTINGS_SAVE);
     auto* about = page.Item<QPushButton>(IDC_SETTINGS_ABOUT);
-    ASSERT_EQ(buttons.size(), 2);
+    ASSERT_EQ(buttons.size(), 5);
     EXPECT_EQ(buttons[0], KsButton::FromWidget(save));
     EXPECT_EQ(buttons[1], KsButton::FromWidget(about));
+    EXPECT_EQ(buttons[2], KsButton::FromWidget(page.Item<QPushButton>(IDC_SETTINGS_SWITCH_ACCOUNT)));
+    EXPECT_EQ(buttons[3], KsButton::FromWidget(page.Item<QPushButton>(IDC_SETTINGS_LOG_OUT)));
+    EXPECT_EQ(buttons[4], KsButton::FromWidget(page.Item<QPushButton>(IDC_SETTINGS_ALERTS)));
     EXPECT_TRUE(buttons[0]->IsPrimary());
-    EXPECT_FALSE(buttons[1]->IsPrimary());
+    for (int i = 1; i < buttons.size(); ++i)
+        EXPECT_FALSE(buttons[i]->IsPrimary()) << i;
     EXPECT_EQ(DialogItem::Style(save) & Bs::TypeMask, Bs::OwnerDraw);
 
     struct Case {
@@ -90,7 +94,7 @@ TEST(KsPageBaseTest, SettingsPageControlsBecomeKitControlsOnce)
     }
 
     KsApplyPageStyle(&page, buttons, IDC_SETTINGS_SAVE);
-    EXPECT_EQ(buttons.size(), 2);
+    EXPECT_EQ(buttons.size(), 5);
     EXPECT_EQ(WrappersOf<KsButton>(save), 1);
     EXPECT_EQ(WrappersOf<KsCheckBox>(page.Item(IDC_SETTINGS_DARK)), 1);
 }

@@ -231,7 +231,8 @@ TEST_F(ReviewPageTest, WithoutCounterLoginNothingIsSent)
         EXPECT_EQ(Summary(), QString::fromUtf8("离线体验模式：未登录柜台，无委托记录")) << account;
     }
     EXPECT_EQ(m_counter.Targets().size(), 1u);
-    EXPECT_EQ(m_grid->RowCount(), 2);
+    // The orders were the logged-in account's: guest mode shows none of them.
+    EXPECT_EQ(m_grid->RowCount(), 0);
 }
 
 TEST_F(ReviewPageTest, InProgressTextIsOnScreenBeforeTheRequest)

@@ -6,6 +6,8 @@
 #include "VelWindowsTestEnv.h"
 #include "ui/kit/KsTheme.h"
 #include "ui/pages/VelCancelConfirm.h"
+#include "ui/pages/VelAlertDlg.h"
+#include "ui/pages/VelAlertListDlg.h"
 #include "ui/pages/VelOrderConfirmDlg.h"
 #include "ui/windows/VelDlg.h"
 #include "ui/windows/VelLoginDlg.h"
@@ -96,6 +98,12 @@ TEST_P(StaticTextsFit, InEveryDialog)
 
     VelCancelConfirm cancel(nullptr, QStringLiteral("sh600000"), QStringLiteral("买入"), QStringLiteral("100"), false);
     EXPECT_EQ(Shown(cancel), "");
+
+    // A fund's price has the most digits, a long name the most width.
+    CVelAlertDlg alert(nullptr, "sz159915", QStringLiteral("易方达创业板交易型开放式指数基金"), 1234.567);
+    EXPECT_EQ(Shown(alert), "");
+    CVelAlertListDlg list(nullptr);
+    EXPECT_EQ(Shown(list), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(BothThemes, StaticTextsFit, ::testing::Values(false, true),

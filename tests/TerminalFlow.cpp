@@ -13,6 +13,9 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
 void TerminalFlow::SetUp()
 {
     VelWindowsTest::SetUp();
@@ -100,4 +103,38 @@ QString TerminalFlow::StatusMessage(const CVelDlg& window)
 QString TerminalFlow::LabelText(const QLabel* label)
 {
     return label ? label->text() : QStringLiteral("<no label>");
+}
+
+std::string TerminalFlow::SimToken(const std::string& user, const std::string& password) const
+{
+    httplib::Client counter("127.0.0.1", m_sim.CounterPort());
+    const auto reply = counter.Post("/api/login.php", "action=login&user=" + user + "&pass=" + password,
+                                    "application/x-www-form-urlencoded");
+    return reply ? nlohmann::json::parse(reply->body).value("token", "") : "";
+}
+
+namespace {
+
+bool SimBuy(const SimProcess& sim, const std::string& user, const std::string& token, const std::string& code,
+            const std::string& priceType, const std::string& price)
+{
+    httplib::Client counter("127.0.0.1", sim.CounterPort());
+    const auto reply = counter.Post("/api/order.php",
+                                    "action=place&user=" + user + "&token=" + token + "&code=" + code +
+                                        "&side=buy&price_type=" + priceType + "&price=" + price + "&qty=100",
+                                    "application/x-www-form-urlencoded");
+    return reply && nlohmann::json::parse(reply->body).value("ok", false);
+}
+
+} // namespace
+
+bool TerminalFlow::SimMarketBuy(const std::string& user, const std::string& token, const std::string& code) const
+{
+    return SimBuy(m_sim, user, token, code, "market", "0");
+}
+
+bool TerminalFlow::SimLimitBuy(const std::string& user, const std::string& token, const std::string& code,
+                               const std::string& limit) const
+{
+    return SimBuy(m_sim, user, token, code, "limit", limit);
 }

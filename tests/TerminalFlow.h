@@ -55,5 +55,14 @@ protected:
     // The label's text, or "<no label>" when the page lacks it.
     static QString LabelText(const QLabel* label);
 
+    // Past the terminal, straight to the simulator's counter: a login's
+    // token (empty when refused), and a buy of 100 shares, at the market
+    // (it fills at once) or limited at `limit` (true when the counter took
+    // it).
+    std::string SimToken(const std::string& user, const std::string& password) const;
+    bool SimMarketBuy(const std::string& user, const std::string& token, const std::string& code) const;
+    bool SimLimitBuy(const std::string& user, const std::string& token, const std::string& code,
+                     const std::string& limit) const;
+
     SimProcess m_sim{VELMORA_SIM_PATH};
 };

@@ -322,6 +322,7 @@ TEST_F(LoginDlgTest, AFailedLoginKeepsTheDialogOpenAndStoresNothing)
     };
     LoginCounter counter;
     auto dlg = Open();
+    const std::string apiBase = SessionRecord::Instance().ApiBase;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reply);
         counter.Answer(c.status, c.reply);
@@ -334,8 +335,8 @@ TEST_F(LoginDlgTest, AFailedLoginKeepsTheDialogOpenAndStoresNothing)
     }
     EXPECT_EQ(counter.Hits(), static_cast<int>(std::size(cases)));
     EXPECT_NE(dlg->result(), QDialog::Accepted);
-    // The typed address holds for this run only.
-    EXPECT_EQ(SessionRecord::Instance().ApiBase, counter.Url());
+    // The session keeps its address until a login there succeeds.
+    EXPECT_EQ(SessionRecord::Instance().ApiBase, apiBase);
     EXPECT_FALSE(SessionRecord::Instance().HasCounterLogin());
     for (const char* key : {"Account", "Token", "ApiBase", "RememberMe", "RememberUser", "Guest"})
         EXPECT_EQ(Ini(kSession, key), "<missing>") << key;

@@ -796,9 +796,11 @@ TEST_F(VelQuotePageTest, DeleteMoveAndOrderFromTheRows)
     // The grid's own export follows the page's entries.
     using Entries = std::vector<std::pair<QString, bool>>;
     EXPECT_EQ(MenuOfRow(*page, 3), (Entries{{"删除自选", true}, {"上移", true}, {"下移", false}, {"置顶", true},
-                                            {"买入", true}, {"卖出", true}, {"导出 CSV…", true}}));
+                                            {"买入", true}, {"卖出", true}, {"设置预警…", true}, {"预警列表…", true},
+                                            {"导出 CSV…", true}}));
     EXPECT_EQ(MenuOfRow(*page, 0), (Entries{{"删除自选", true}, {"上移", false}, {"下移", true}, {"置顶", false},
-                                            {"买入", true}, {"卖出", true}, {"导出 CSV…", true}}));
+                                            {"买入", true}, {"卖出", true}, {"设置预警…", true}, {"预警列表…", true},
+                                            {"导出 CSV…", true}}));
     EXPECT_EQ(WatchCodes(), stored);
 
     struct Step {

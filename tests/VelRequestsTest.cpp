@@ -137,3 +137,46 @@ TEST_F(VelRequestsTest, BackgroundTickSkipsWhileItsRequestIsInFlight)
     ASSERT_TRUE(ProcessUntil([&] { return handled == 2; }));
     EXPECT_EQ(m_engine.Arrived(), 2);
 }
+
+// A counter reply that comes back after the login changed (another account,
+// a new token of the same account, guest mode) answers for a session that
+// is over: it is dropped, in the background as for a page.
+TEST_F(VelRequestsTest, CounterReplyForAnEndedSessionIsDropped)
+{
+    struct Case {
+        const char* what;
+        const char* account;
+        const char* token;
+    };
+    for (const Case c : {Case{"another account", "other", "t-2"}, Case{"a new token", "demo", "t-2"},
+                         Case{"guest mode", "guest", ""}}) {
+        SCOPED_TRACE(c.what);
+        // A slot of each case's own: the last request of a case may still
+        // be on its way when the next case starts.
+        const std::string slot = std::string("orders ") + c.what;
+        HeldServer counter(HeldServer::Method::Get, "/api/orders.php", R"({"ok":true,"orders":[]})");
+        SessionRecord& session = SessionRecord::Instance();
+        session.SetApiBase(counter.Url());
+        session.SetLogin("demo", "t-1");
+        QWidget page;
+        bool userHandled = false, backgroundHandled = false;
+        VelRequests::UserCounter(&page, CounterApi::Request::Orders, CounterApi::OrdersRequest(session),
+                                 [&](const CounterApi::CounterReply&) { userHandled = true; });
+        ASSERT_TRUE(VelRequests::Counter(&page, CounterApi::Request::Orders, CounterApi::OrdersRequest(session),
+                                         [&](const CounterApi::CounterReply&) { backgroundHandled = true; },
+                                         slot));
+        ASSERT_TRUE(ProcessUntil([&] { return counter.Arrived() == 2; }));
+        session.SetLogin(c.account, c.token);
+        counter.Release();
+
+        ASSERT_TRUE(ProcessUntil([&] { return !VelInputBlock::IsBlocked(&page); }));
+        ASSERT_TRUE(ProcessUntil([&] {
+            return VelRequests::Counter(&page, CounterApi::Request::Orders, CounterApi::OrdersRequest(session),
+                                        [](const CounterApi::CounterReply&) {}, slot);
+        }));
+        EXPECT_FALSE(userHandled);
+        EXPECT_FALSE(backgroundHandled);
+    }
+    SessionRecord::Instance().SetLogin("", "");
+    SessionRecord::Instance().SetApiBase("");
+}

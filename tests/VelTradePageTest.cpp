@@ -162,7 +162,7 @@ TEST_F(VelTradePageTest, InitialFormAndAccountLine)
 TEST_F(VelTradePageTest, ChecksComeInOrderAndSendNothing)
 {
     const QString noCode = QStringLiteral("请输入股票代码");
-    const QString guest = QStringLiteral("离线体验模式不可下单。\r\n请重新启动并登录柜台账号后再交易。");
+    const QString guest = QStringLiteral("离线体验模式不可下单。\r\n请在“设置”中登录柜台账号后再交易。");
     const QString index = QStringLiteral("指数不可交易");
     const QString price = QStringLiteral("限价委托价格必须大于 0");
     const QString format = QStringLiteral("委托价格格式无效");

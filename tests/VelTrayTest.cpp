@@ -3,6 +3,7 @@
 #include "VelWindowsTestEnv.h"
 
 #include "support/x11/TrayHost.h"
+#include "support/x11/TrayScreen.h"
 #include "support/x11/XScreenProbe.h"
 #include "ui/windows/VelDlg.h"
 #include "ui/windows/VelTitleStrip.h"
@@ -51,33 +52,14 @@ protected:
 
     // Whether the server ends up showing the window (or not mapping it at
     // all), once Qt's requests so far are carried out.
-    bool OnScreen(const QWidget& window, bool shown)
-    {
-        return QTest::qWaitFor(
-            [&] {
-                SyncWithQt();
-                return shown ? m_screen.Viewable(Window(window)) : !m_screen.Mapped(Window(window));
-            },
-            kWaitMs);
-    }
+    bool OnScreen(const QWidget& window, bool shown) { return TrayScreen::Shows(m_screen, window, shown, kWaitMs); }
 
-    // The centre of the docked tray icon, once it is on the screen. Qt may
-    // replace the icon's window after its first request to dock, so the
-    // one that shows is the one that counts.
+    // The centre of the docked tray icon, once it is on the screen.
     XScreenProbe::Point TrayIcon()
     {
-        std::uint32_t shown = 0;
-        const bool docked = QTest::qWaitFor(
-            [&] {
-                for (std::uint32_t icon : m_tray->Icons()) {
-                    if (m_screen.Viewable(icon))
-                        shown = icon;
-                }
-                return shown != 0;
-            },
-            kWaitMs);
-        EXPECT_TRUE(docked) << "no tray icon on the screen";
-        return m_screen.Centre(shown);
+        XScreenProbe::Point centre{};
+        EXPECT_TRUE(TrayScreen::DockedIcon(m_screen, *m_tray, kWaitMs, centre)) << "no tray icon on the screen";
+        return centre;
     }
 
     void ClickMinimiseButton(const CVelDlg& dlg)

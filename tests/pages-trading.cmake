@@ -4,6 +4,7 @@ if(NOT VELMORA_BUILD_UI)
 endif()
 
 velmora_add_test(VelQuotePageTest SOURCES VelQuotePageTest.cpp QT)
+velmora_add_test(VelAlertsTest SOURCES VelAlertsTest.cpp QT)
 velmora_add_test(VelQuoteReplyReaderTest SOURCES VelQuoteReplyReaderTest.cpp QT)
 velmora_add_test(VelWatchListTest SOURCES VelWatchListTest.cpp QT)
 velmora_add_test(VelTradePageTest SOURCES VelTradePageTest.cpp QT)

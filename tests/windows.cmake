@@ -52,6 +52,16 @@ endfunction()
 velmora_add_x11_test(VelTrayTest VelTrayTest.cpp)
 velmora_add_x11_test(VelLoginScreenTest VelLoginScreenTest.cpp)
 
+# The account reaching a window hidden to the tray, against the simulator,
+# under openbox.
+velmora_add_x11_test(EndToEndTrayTest EndToEndTrayTest.cpp TerminalFlow.cpp)
+target_link_libraries(EndToEndTrayTest PRIVATE nlohmann_json::nlohmann_json)
+target_compile_definitions(EndToEndTrayTest PRIVATE VELMORA_SIM_PATH="$<TARGET_FILE:velmora-sim>")
+add_dependencies(EndToEndTrayTest velmora-sim)
+set_tests_properties(EndToEndTrayTest PROPERTIES
+    TIMEOUT 600
+    ENVIRONMENT "VELMORA_TEST_WM=openbox;XDG_CONFIG_HOME=${VELMORA_TEST_HOME}/config;XDG_DATA_HOME=${VELMORA_TEST_HOME}/data;XDG_CACHE_HOME=${VELMORA_TEST_HOME}/cache;XDG_RUNTIME_DIR=${VELMORA_TEST_HOME}/runtime")
+
 # The built terminal on its own display, ended while one of its requests runs.
 velmora_add_x11_test(EndToEndCloseTest EndToEndCloseTest.cpp)
 target_compile_definitions(EndToEndCloseTest PRIVATE VELMORA_BIN="$<TARGET_FILE:velmora>")

@@ -2,7 +2,6 @@
 
 #include "api/SecurityCode.h"
 
-#include <cstdio>
 #include <map>
 
 namespace {
@@ -18,19 +17,11 @@ std::string Describe(const CounterApi::OrderRecord& order, const OrderNotices::N
            order.qty + " 股";
 }
 
-// Funds trade in steps of 0.001 yuan, so their prices keep three decimals.
-std::string Price(double price, const std::string& code)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%.*f", SecurityCode::PriceDecimals(code), price);
-    return text;
-}
-
 std::string Notice(const CounterApi::OrderRecord& order, const OrderNotices::NameOf& nameOf)
 {
     if (order.status == kFilled) {
         const double price = order.avg_price > 0 ? order.avg_price : order.price;
-        return "成交：" + Describe(order, nameOf) + "，成交价 " + Price(price, order.code);
+        return "成交：" + Describe(order, nameOf) + "，成交价 " + SecurityCode::PriceText(price, order.code);
     }
     if (order.status == kWithdrawn)
         return "已撤单：" + Describe(order, nameOf);

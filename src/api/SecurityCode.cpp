@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "net/CNumber.h"
 #include "platform/TextCodec.h"
 
 namespace SecurityCode {
@@ -106,6 +107,11 @@ Board BoardOf(std::string_view code)
 int PriceDecimals(std::string_view code)
 {
     return BoardOf(code) == Board::Fund ? 3 : 2;
+}
+
+std::string PriceText(double price, std::string_view code)
+{
+    return CNumber::Fixed(price, PriceDecimals(code));
 }
 
 LotRule BuyLot(Board board)

@@ -18,6 +18,9 @@ Board BoardOf(std::string_view code);
 // Decimals of a price of this code: funds trade in steps of 0.001 yuan,
 // shares (and codes not recognised) in 0.01.
 int PriceDecimals(std::string_view code);
+// The price written with those decimals, a point for the decimal
+// separator whatever the locale ("10.52", a fund's "1.234").
+std::string PriceText(double price, std::string_view code);
 
 // The one spelling of a code that two spellings of the same security share:
 // the exchange prefix in lower case, then the six digits. A prefix written

@@ -62,6 +62,9 @@ inline constexpr IniKey kConfirmOrders{kSessionSection, "ConfirmOrders", IniType
 //   OrderNotices: the order list is asked for every 3 s while logged in, and
 //   each fill, withdrawal or rejection is told.
 inline constexpr IniKey kOrderNotices{kSessionSection, "OrderNotices", IniType::Boolean, "1"};
+//   Alerts: the price alerts, entries "code,kind,value,state" joined by ";"
+//   (PriceAlerts); written at each change.
+inline constexpr IniKey kAlerts{kSessionSection, "Alerts", IniType::Text, ""};
 //   WatchCodes: codes joined by ",".
 inline constexpr IniKey kWatchCodes{kSessionSection, "WatchCodes", IniType::Text, "sh600000,sz300905,sh688981"};
 

@@ -3,13 +3,11 @@
 #include "ui/kit/KsGridCsv.h"
 #include "ui/kit/KsStatusBar.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
 #include <QSaveFile>
 #include <QStandardPaths>
-#include <QThreadPool>
 
 namespace KsGridExport {
 
@@ -43,14 +41,7 @@ void Run(QWidget* parent, const QString& title, const QList<QStringList>& rows)
     dialog.setDefaultSuffix(QStringLiteral("csv"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
-    // Thousands of rows take longer to turn into bytes and write than a
-    // frame lasts, so that runs on a pool thread (the application waits for
-    // it before it goes); the status bar is told on this thread when done.
-    QThreadPool::globalInstance()->start([path = dialog.selectedFiles().constFirst(), rows] {
-        const QString said = Save(path, rows);
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [said] { KsStatusBar::SetCurrentMessage(said); }, Qt::QueuedConnection);
-    });
+    KsStatusBar::SetCurrentMessage(Save(dialog.selectedFiles().constFirst(), rows));
 }
 
 }

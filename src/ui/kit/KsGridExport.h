@@ -20,9 +20,8 @@ QString DefaultFileName(const QString& title, const QDateTime& now);
 QString Save(const QString& path, const QList<QStringList>& rows);
 
 // Asks for the file in a save dialog over parent, starting at the default
-// name in the user's documents folder, and saves there in the background.
-// The status bar gets Save's text once the file is written; a cancelled
-// dialog writes nothing and says nothing.
+// name in the user's documents folder, and saves there. The status bar
+// gets Save's text; a cancelled dialog writes nothing and says nothing.
 void Run(QWidget* parent, const QString& title, const QList<QStringList>& rows);
 
 }

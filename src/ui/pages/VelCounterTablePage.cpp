@@ -51,6 +51,14 @@ void VelCounterTablePage::Refresh()
     if (Busy())
         return;
     const SessionRecord& session = SessionRecord::Instance();
+    // Another account's holdings or orders must not stand under this one's
+    // name, nor in guest mode, until the counter has answered.
+    if (!m_answerFor.empty() && m_answerFor != AccountOf(session)) {
+        m_answerFor.clear();
+        ForgetAnswer();
+        if (m_grid)
+            m_grid->SetEmptyText(QString::fromUtf8(m_description.emptyHint));
+    }
     if (!session.HasCounterLogin()) {
         SetSummary(QString::fromUtf8(m_description.guestText));
         return;
@@ -82,12 +90,18 @@ void VelCounterTablePage::ShowReply(const CounterApi::CounterReply& reply)
         SetSummary(QStringLiteral("柜台返回错误：%1").arg(QString::fromStdString(reply.message)));
         return;
     case CounterApi::CounterReply::Accepted:
+        m_answerFor = AccountOf(SessionRecord::Instance());
         ShowAnswer(reply.body, SessionRecord::Instance());
         return;
     case CounterApi::CounterReply::SessionEnded:
         SetSummary(QStringLiteral("登录已失效，请重新登录"));
         return;
     }
+}
+
+std::string VelCounterTablePage::AccountOf(const SessionRecord& session)
+{
+    return session.HasCounterLogin() ? session.Account : std::string();
 }
 
 void VelCounterTablePage::SetSummary(const QString& text)

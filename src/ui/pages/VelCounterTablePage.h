@@ -18,7 +18,8 @@ class SessionRecord;
 // A page that shows one table the counter keeps for the account: a refresh
 // button, a summary line and a grid. It reloads on every activation and on
 // its refresh button, never on the tick. Failures show only in the summary
-// line; the grid then keeps the rows of the last answer.
+// line; the grid then keeps the rows of the last answer, unless they are of
+// another account than the one logged in (or of one before guest mode).
 //
 // A refresh is a request the user started: while it runs the page ignores
 // input under a busy cursor, and the reply is applied when it arrives, even
@@ -67,6 +68,9 @@ protected:
     virtual NetRequest Query(const SessionRecord& session) const = 0;
     // Shows an accepted reply's body in the summary line and the grid.
     virtual void ShowAnswer(const std::string& body, const SessionRecord& session) = 0;
+    // Empties the page's records: they are another account's, or the
+    // session went to guest mode.
+    virtual void ForgetAnswer() = 0;
 
     void SetSummary(const QString& text);
     // Null when the template has no list view.
@@ -75,8 +79,13 @@ protected:
 private:
     void ShowReply(const CounterApi::CounterReply& reply);
 
+    // The account the shown records are of; empty before any answer and
+    // after they were forgotten.
+    static std::string AccountOf(const SessionRecord& session);
+
     const Description m_description;
     const KsGridRecords& m_records;
+    std::string m_answerFor;
     // The controls, looked up once after the template is built; each is null
     // when the template lacks it.
     QPushButton* m_refresh = nullptr;

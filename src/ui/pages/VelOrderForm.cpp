@@ -31,7 +31,7 @@ QString VelOrderForm::CheckMessage(bool hasCounterLogin) const
     if (code.isEmpty())
         return QStringLiteral("请输入股票代码");
     if (!hasCounterLogin)
-        return QStringLiteral("离线体验模式不可下单。\r\n请重新启动并登录柜台账号后再交易。");
+        return QStringLiteral("离线体验模式不可下单。\r\n请在“设置”中登录柜台账号后再交易。");
     if (SecurityCode::BoardOf(code.toStdString()) == SecurityCode::Board::Index)
         return QStringLiteral("指数不可交易");
     // Only a plain decimal is a price: the C library's reading would send

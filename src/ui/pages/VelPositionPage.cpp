@@ -59,6 +59,13 @@ void CVelPositionPage::ShowAnswer(const std::string& body, const SessionRecord&)
     KsStatusBar::SetCurrentMessage(QStringLiteral("账户数据已刷新"));
 }
 
+void CVelPositionPage::ForgetAnswer()
+{
+    m_table.Records().clear();
+    if (Grid())
+        Grid()->RecordsReset();
+}
+
 void CVelPositionPage::FillRowMenu(QMenu& menu, int row)
 {
     if (row < 0 || row >= m_table.Count())

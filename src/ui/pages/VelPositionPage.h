@@ -28,6 +28,7 @@ signals:
 protected:
     NetRequest Query(const SessionRecord& session) const override;
     void ShowAnswer(const std::string& body, const SessionRecord& session) override;
+    void ForgetAnswer() override;
 
 private:
     void FillRowMenu(QMenu& menu, int row);

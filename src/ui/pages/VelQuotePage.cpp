@@ -16,11 +16,14 @@
 #include "ui/kit/KsApplyPageStyle.h"
 #include "ui/kit/KsGridCtrl.h"
 #include "ui/kit/KsStatusBar.h"
+#include "ui/pages/VelAlertDlg.h"
+#include "ui/pages/VelAlertListDlg.h"
 #include "ui/pages/VelCellFormat.h"
 #include "ui/pages/VelGridColumnsKept.h"
 #include "ui/pages/VelQuoteColumns.h"
 #include "ui/platform/VelConfigChanges.h"
 #include "ui/platform/VelFieldText.h"
+#include "ui/requests/VelAlerts.h"
 #include "ui/requests/VelBackgroundQuotes.h"
 #include "ui/requests/VelRequests.h"
 #include "ui/res/DialogTemplates.h"
@@ -430,6 +433,39 @@ void CVelQuotePage::FillRowMenu(QMenu& menu, int row)
             [this, row] { RequestOrder(row, false); });
     connect(menu.addAction(QStringLiteral("卖出")), &QAction::triggered, this,
             [this, row] { RequestOrder(row, true); });
+    menu.addSeparator();
+    QAction* alert = menu.addAction(QStringLiteral("设置预警…"));
+    // An alert is kept on a code of the exchanges' ranges only.
+    alert->setEnabled(!SecurityCode::Canonical(m_watchCodes.Codes()[row]).empty());
+    connect(alert, &QAction::triggered, this, [this, row] { OpenAlert(row); });
+    connect(menu.addAction(QStringLiteral("预警列表…")), &QAction::triggered, this,
+            [this] { CVelAlertListDlg::Open(this); });
+}
+
+void CVelQuotePage::OpenAlert(int row)
+{
+    if (row < 0 || row >= m_watchCodes.Size())
+        return;
+    const VelQuoteRecord& record = m_table.Records()[row];
+    auto* dialog = new CVelAlertDlg(this, SecurityCode::Canonical(record.code),
+                                    record.quoted ? QString::fromStdString(record.item.name) : QString(),
+                                    record.quoted ? record.item.last : 0);
+    dialog->setWindowModality(Qt::WindowModal);
+    connect(dialog, &QDialog::finished, this, [this, dialog](int result) {
+        dialog->deleteLater();
+        if (result != QDialog::Accepted || !dialog->Alert())
+            return;
+        const PriceAlert alert = *dialog->Alert();
+        // Said first: an alert its code's last quote already meets fires
+        // at once, and its notice then stands over this one.
+        KsStatusBar::SetCurrentMessage(QStringLiteral("已设置预警：%1 %2").arg(
+            QString::fromStdString(alert.code), QString::fromStdString(alert.Condition())));
+        if (!VelAlerts::Shared().Add(alert))
+            KsStatusBar::SetCurrentMessage(QStringLiteral("预警保存失败：无法写入配置文件"));
+        // The next reply carries the code, should it be a new one.
+        RefreshQuotes(true);
+    });
+    dialog->open();
 }
 
 void CVelQuotePage::SetStatusLine(const QString& text)

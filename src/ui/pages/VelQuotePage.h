@@ -7,6 +7,7 @@
 #include <any>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "api/EngineApi.h"
 #include "ui/kit/KsGridTable.h"
@@ -27,8 +28,8 @@ class QPushButton;
 // engine's latest snapshot, refreshed once a second while the page is
 // current, the list kept in the INI key WatchCodes. A double click on a
 // row, or Enter on the selected row, asks for that code's history; Delete
-// removes the selected row, and a right-click offers removing, moving and
-// an order on the row's code.
+// removes the selected row, and a right-click offers removing, moving, an
+// order and a price alert on the row's code.
 //
 // The refresh is a background request: input never waits for it, a tick
 // that finds the previous one still out skips its turn, and its reply is
@@ -109,6 +110,8 @@ private:
     void RequestHistory(int row);
     void RequestOrder(int row, bool sell);
     void FillRowMenu(QMenu& menu, int row);
+    // 设置预警… on the row's code.
+    void OpenAlert(int row);
     void SetStatusLine(const QString& text);
     QString FieldCode() const;
     // "自选保存失败：无法写入配置文件", said instead of the change's own message.

@@ -90,6 +90,14 @@ void CVelReviewPage::ShowAnswer(const std::string& body, const SessionRecord& se
                    .arg(QString::number(orders.size()), QString::fromStdString(session.Account)));
 }
 
+void CVelReviewPage::ForgetAnswer()
+{
+    m_table.Records().clear();
+    if (Grid())
+        Grid()->RecordsReset();
+    FollowSelection();
+}
+
 const CounterApi::OrderRecord* CVelReviewPage::CancellableAt(int row) const
 {
     const std::vector<CounterApi::OrderRecord>& orders = m_table.Records();

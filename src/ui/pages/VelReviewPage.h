@@ -30,6 +30,7 @@ signals:
 protected:
     NetRequest Query(const SessionRecord& session) const override;
     void ShowAnswer(const std::string& body, const SessionRecord& session) override;
+    void ForgetAnswer() override;
 
 private:
     // The order shown in `row` when it can be withdrawn, else null.

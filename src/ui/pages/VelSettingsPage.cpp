@@ -16,6 +16,7 @@
 #include "ui/kit/KsRiseFall.h"
 #include "ui/kit/KsStatusBar.h"
 #include "ui/kit/KsTheme.h"
+#include "ui/pages/VelAlertListDlg.h"
 #include "ui/pages/VelChangeColors.h"
 #include "ui/platform/VelFieldText.h"
 #include "ui/res/DialogTemplates.h"
@@ -40,6 +41,8 @@ bool CVelSettingsPage::OnInitDialog()
     m_light = Item<QAbstractButton>(IDC_SETTINGS_LIGHT);
     m_save = Item<QPushButton>(IDC_SETTINGS_SAVE);
     m_about = Item<QPushButton>(IDC_SETTINGS_ABOUT);
+    m_switchAccount = Item<QPushButton>(IDC_SETTINGS_SWITCH_ACCOUNT);
+    m_logOut = Item<QPushButton>(IDC_SETTINGS_LOG_OUT);
     m_confirmOrders = Item<QAbstractButton>(IDC_SETTINGS_CONFIRM_ORDERS);
     m_orderNotices = Item<QAbstractButton>(IDC_SETTINGS_ORDER_NOTICES);
     m_sideCards = Item<QAbstractButton>(IDC_SETTINGS_SIDE_CARDS);
@@ -54,6 +57,12 @@ bool CVelSettingsPage::OnInitDialog()
         connect(m_save, &QPushButton::clicked, this, &CVelSettingsPage::SaveSettings);
     if (m_about)
         connect(m_about, &QPushButton::clicked, this, &CVelSettingsPage::ShowAbout);
+    if (m_switchAccount)
+        connect(m_switchAccount, &QPushButton::clicked, this, &CVelSettingsPage::SwitchAccountAsked);
+    if (m_logOut)
+        connect(m_logOut, &QPushButton::clicked, this, &CVelSettingsPage::LogOutAsked);
+    if (auto* alerts = Item<QPushButton>(IDC_SETTINGS_ALERTS))
+        connect(alerts, &QPushButton::clicked, this, [this] { CVelAlertListDlg::Open(this); });
     LoadSettingsFields();
     LayOutControls();
     return true;
@@ -75,6 +84,9 @@ void CVelSettingsPage::LoadSettingsFields()
                              ? QString::fromUtf8("当前账号：%1（已登录柜台）").arg(QString::fromStdString(session.Account))
                              : QString::fromUtf8("当前账号：离线体验（未登录柜台）"));
     }
+    // In guest mode there is no login to leave.
+    if (m_logOut)
+        m_logOut->setEnabled(session.HasCounterLogin());
     if (m_apiBase)
         m_apiBase->setText(QString::fromStdString(config.GetString(kApiBase)));
     if (m_engineHost)

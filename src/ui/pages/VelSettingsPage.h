@@ -14,9 +14,10 @@ class QPushButton;
 
 // The sixth section (设置): the counter's base URL, the quote engine's host
 // and port, the watchlist's automatic refresh, the confirmation before an
-// order, the colour theme and the colours of rises and falls. Saving writes
-// the INI file, key by key, and nothing else: whoever follows a key puts its
-// new value into effect at once. The fields are reloaded on every
+// order, the colour theme and the colours of rises and falls; switching
+// the counter account and logging out; the list of price alerts. Saving
+// writes the INI file, key by key, and nothing else: whoever follows a key
+// puts its new value into effect at once. The fields are reloaded on every
 // activation, so unsaved typing is dropped when the user leaves.
 class CVelSettingsPage final : public KsPageBase {
     Q_OBJECT
@@ -36,6 +37,12 @@ public:
     // shown by its edge button or F9 while this page is up).
     void ShowSideCardsChoice(bool shown);
 
+signals:
+    // 切换账号 and 退出登录: the main window owns the login dialog and the
+    // session's end.
+    void SwitchAccountAsked();
+    void LogOutAsked();
+
 private:
     // The template's controls, looked up once after it is built; each is
     // null when the template lacks it.
@@ -53,6 +60,8 @@ private:
     QComboBox* m_changeColors = nullptr;
     QPushButton* m_save = nullptr;
     QPushButton* m_about = nullptr;
+    QPushButton* m_switchAccount = nullptr;
+    QPushButton* m_logOut = nullptr;
 
     QList<KsButton*> m_buttons;
 };

@@ -142,6 +142,27 @@ constexpr std::array kSettingsControls{
                   Ws::Child | Ws::Visible | Bs::AutoCheckBox, 230, 152, 100, 10, {296, 182, 160, 24}},
     DialogControl{IDC_SETTINGS_ORDER_NOTICES, "Button", "成交撤单提醒",
                   Ws::Child | Ws::Visible | Bs::AutoCheckBox, 340, 90, 100, 10, {476, 106, 160, 24}},
+    DialogControl{IDC_SETTINGS_SWITCH_ACCOUNT, "Button", "切换账号", kPush, 16, 176, 64, 20, {16, 216, 86, 28}},
+    DialogControl{IDC_SETTINGS_LOG_OUT, "Button", "退出登录", kPush, 88, 176, 64, 20, {110, 216, 86, 28}},
+    DialogControl{IDC_SETTINGS_ALERTS, "Button", "价格预警", kPush, 160, 176, 64, 20, {204, 216, 86, 28}},
+};
+
+constexpr std::array kAlertControls{
+    DialogControl{IDC_ALERT_TITLE, "Static", "", kLabel, 12, 10, 176, 10},
+    DialogControl{IDC_STATIC, "Static", "条件", kLabel, 12, 30, 22, 10},
+    DialogControl{IDC_ALERT_KIND, "ComboBox", "", kDropList | Ws::VScroll, 36, 28, 62, 80},
+    DialogControl{IDC_ALERT_VALUE, "Edit", "", kEdit, 104, 28, 60, 14},
+    DialogControl{IDC_ALERT_UNIT, "Static", "元", kLabel, 168, 30, 20, 10},
+    DialogControl{IDC_ALERT_HINT, "Static", "", kLabel, 12, 50, 176, 10},
+    DialogControl{IDC_ALERT_OK, "Button", "确定", kPush, 60, 70, 60, 18},
+    DialogControl{IDC_ALERT_CANCEL, "Button", "取消", kPush, 128, 70, 60, 18},
+};
+
+constexpr std::array kAlertListControls{
+    DialogControl{IDC_ALERTS_GRID, "SysListView32", "", kListView, 8, 8, 304, 150},
+    DialogControl{IDC_ALERTS_REARM, "Button", "重新启用", kPush, 8, 166, 60, 18},
+    DialogControl{IDC_ALERTS_DELETE, "Button", "删除", kPush, 74, 166, 60, 18},
+    DialogControl{IDC_ALERTS_CLOSE, "Button", "关闭", kPush, 252, 166, 60, 18},
 };
 
 constexpr std::array kTemplates{
@@ -153,6 +174,8 @@ constexpr std::array kTemplates{
     DialogTemplate{IDD_QUOTE_PAGE, kPageStyle, 540, 300, "", kFace, kPoints, kQuoteControls, kPageWidth, kPageHeight},
     DialogTemplate{IDD_TRADE_PAGE, kPageStyle, 540, 300, "", kFace, kPoints, kTradeControls, kPageWidth, kPageHeight},
     DialogTemplate{IDD_ORDER_CONFIRM, kPageStyle, 200, 134, "", kFace, kPoints, kOrderConfirmControls},
+    DialogTemplate{IDD_ALERT, kPageStyle, 200, 96, "", kFace, kPoints, kAlertControls},
+    DialogTemplate{IDD_ALERT_LIST, kPageStyle, 320, 192, "", kFace, kPoints, kAlertListControls},
     DialogTemplate{IDD_POSITION_PAGE, kPageStyle, 540, 300, "", kFace, kPoints, kPositionControls, kPageWidth, kPageHeight},
     DialogTemplate{IDD_CONTRACT_PAGE, kPageStyle, 540, 300, "", kFace, kPoints, kContractControls, kPageWidth, kPageHeight},
     DialogTemplate{IDD_REVIEW_PAGE, kPageStyle, 540, 300, "", kFace, kPoints, kReviewControls, kPageWidth, kPageHeight},

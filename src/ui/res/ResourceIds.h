@@ -122,3 +122,25 @@ inline constexpr int IDC_SETTINGS_CONFIRM_ORDERS = 3116;
 inline constexpr int IDC_SETTINGS_SIDE_CARDS = 3130;
 // 成交撤单提醒 (OrderNotices).
 inline constexpr int IDC_SETTINGS_ORDER_NOTICES = 3131;
+// 切换账号 and 退出登录.
+inline constexpr int IDC_SETTINGS_SWITCH_ACCOUNT = 3132;
+inline constexpr int IDC_SETTINGS_LOG_OUT = 3133;
+// 价格预警: the list of alerts.
+inline constexpr int IDC_SETTINGS_ALERTS = 3134;
+
+// Setting a price alert on a code (template 121).
+inline constexpr int IDD_ALERT = 121;
+inline constexpr int IDC_ALERT_TITLE = 3201;
+inline constexpr int IDC_ALERT_KIND = 3202;
+inline constexpr int IDC_ALERT_VALUE = 3203;
+inline constexpr int IDC_ALERT_UNIT = 3204;
+inline constexpr int IDC_ALERT_HINT = 3205;
+inline constexpr int IDC_ALERT_OK = 3206;
+inline constexpr int IDC_ALERT_CANCEL = 3207;
+
+// The list of price alerts (template 122).
+inline constexpr int IDD_ALERT_LIST = 122;
+inline constexpr int IDC_ALERTS_GRID = 3211;
+inline constexpr int IDC_ALERTS_REARM = 3212;
+inline constexpr int IDC_ALERTS_DELETE = 3213;
+inline constexpr int IDC_ALERTS_CLOSE = 3214;

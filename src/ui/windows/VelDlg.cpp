@@ -18,6 +18,7 @@
 #include "ui/platform/DialogBuilder.h"
 #include "ui/platform/VelConfigChanges.h"
 #include "ui/platform/VelEvents.h"
+#include "ui/requests/VelAlerts.h"
 #include "ui/requests/VelBackgroundQuotes.h"
 #include "ui/requests/VelRequests.h"
 #include "ui/res/DialogTemplates.h"
@@ -117,6 +118,13 @@ void CVelDlg::OnInitDialog()
     PlaceAtStart();
 
     m_securities = new CVelSecurityFeed(this);
+    // Made before the pages: 设置 asks it to switch accounts and log out.
+    m_relogin = new CVelRelogin(this);
+    connect(m_relogin, &CVelRelogin::Opening, this, [this] {
+        if (!isVisible() || isMinimized())
+            Restore();
+    });
+    connect(m_relogin, &CVelRelogin::SessionChanged, this, [this] { SelectSection(m_currentSection); });
     CreateChildren();
     LayoutChildren(width(), height());
 
@@ -132,14 +140,12 @@ void CVelDlg::OnInitDialog()
     m_timerId = startTimer(kTickMs);
     m_tray = new CVelTrayIcon(this);
     m_tray->Add(m_icon);
-    auto* relogin = new CVelRelogin(this);
-    connect(relogin, &CVelRelogin::Opening, this, [this] {
-        if (!isVisible() || isMinimized())
-            Restore();
-    });
-    connect(relogin, &CVelRelogin::SessionChanged, this, [this] { SelectSection(m_currentSection); });
     auto* orders = new CVelOrderWatch(this, m_securities->Directory());
     connect(orders, &CVelOrderWatch::Changed, this, &CVelDlg::ShowOrderNotices);
+    VelAlerts& alerts = VelAlerts::Shared();
+    alerts.Load();
+    alerts.Ride(*m_backgroundQuotes);
+    connect(&alerts, &VelAlerts::Fired, this, &CVelDlg::ShowAlertNotices);
     // The network worker starts now and loads the network stack on its own
     // thread while the window is built and painted; the first status poll
     // goes out once the first frame is painted (event()), since the frame
@@ -321,6 +327,11 @@ void CVelDlg::LinkPage(int index)
         auto* contract = static_cast<CVelContractPage*>(m_pages[index]);
         connect(contract, &CVelContractPage::OrderRequested, this, &CVelDlg::OpenOrder);
     }
+    if (index == VelSection::Settings) {
+        auto* settings = static_cast<CVelSettingsPage*>(m_pages[index]);
+        connect(settings, &CVelSettingsPage::SwitchAccountAsked, m_relogin, &CVelRelogin::SwitchAccount);
+        connect(settings, &CVelSettingsPage::LogOutAsked, m_relogin, &CVelRelogin::LogOut);
+    }
 }
 
 void CVelDlg::OpenOrder(const QString& code, bool sell, const QString& price)
@@ -443,6 +454,14 @@ void CVelDlg::ShowOrderNotices(const QStringList& notices)
     if (m_currentSection == VelSection::Review || m_currentSection == VelSection::Position
         || m_currentSection == VelSection::Trade)
         Page(m_currentSection)->OnPageActivated();
+}
+
+void CVelDlg::ShowAlertNotices(const QStringList& notices)
+{
+    for (const QString& notice : notices)
+        m_tray->ShowMessage(notice);
+    KsStatusBar::SetCurrentMessage(notices.join(QStringLiteral("；")));
+    QApplication::beep();
 }
 
 void CVelDlg::OnTick()

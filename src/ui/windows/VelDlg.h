@@ -16,6 +16,7 @@
 
 class CVelHotkeys;
 class CVelIndexStrip;
+class CVelRelogin;
 class CVelSecurityFeed;
 class CVelTrayIcon;
 class KsCardPanel;
@@ -132,8 +133,8 @@ private:
     // Links the page of section index, just built, to the pages it works
     // with: a watchlist row or a holding asks for its history and the 合约
     // section opens on it; an order asked for on the watchlist, on 合约 or
-    // on a holding opens 交易; a saved
-    // refresh setting reaches the watchlist.
+    // on a holding opens 交易; a saved refresh setting reaches the
+    // watchlist; 设置's account buttons reach the login again.
     void LinkPage(int index);
     // 交易 shown with its form filled for an order a page asked for.
     void OpenOrder(const QString& code, bool sell, const QString& price);
@@ -148,6 +149,8 @@ private:
     // Fills, withdrawals and rejections the counter reported: in the status
     // bar and as the tray icon's message.
     void ShowOrderNotices(const QStringList& notices);
+    // Price alerts that fired: as the notices, and the system bell.
+    void ShowAlertNotices(const QStringList& notices);
     void ShowEngineStatus(const CVelEngineStatus::Change& change);
     void OnTrayNotify(qintptr mouseEvent);
     void SetCaptionHover(int hover);
@@ -175,6 +178,7 @@ private:
     CVelEngineStatus m_engine;
     CVelSecurityFeed* m_securities = nullptr;
     CVelHotkeys* m_hotkeys = nullptr;
+    CVelRelogin* m_relogin = nullptr;
     QIcon m_icon;
     int m_timerId = 0;
     // The first status poll goes out after the first paint.

@@ -101,25 +101,28 @@ void CVelLoginDlg::OnLogin()
 {
     const std::string account = TrimmedText(m_account);
     std::string password = TrimmedText(m_password);
-    std::string address = TrimmedText(m_apiBase);
+    const std::string address = TrimmedText(m_apiBase);
     if (account.empty() || password.empty()) {
         SetStatus(QString::fromUtf8("请输入账号和密码"));
         return;
     }
-    if (address.empty())
-        address = DefaultApiBase();
-    SessionRecord& session = SessionRecord::Instance();
-    session.SetApiBase(address);
+    // The session in force stays as it is until the counter says yes: over
+    // the main window its pages go on with it, and a dialog given up on
+    // leaves it untouched.
+    SessionRecord at = SessionRecord::Instance();
+    at.SetApiBase(address);
 
     SetStatus(QString::fromUtf8("正在登录柜台..."));
     // Escape and the close box still work while the counter is asked: the
     // user may give up on a counter that does not answer.
     VelRequests::UserCounter(
-        this, CounterApi::Request::Login, CounterApi::LoginRequest(session, account, password),
-        [this, account](const CounterApi::CounterReply& reply) { OnLoginReply(account, reply); }, true);
+        this, CounterApi::Request::Login, CounterApi::LoginRequest(at, account, password),
+        [this, account, address](const CounterApi::CounterReply& reply) { OnLoginReply(account, address, reply); },
+        true);
 }
 
-void CVelLoginDlg::OnLoginReply(const std::string& account, const CounterApi::CounterReply& reply)
+void CVelLoginDlg::OnLoginReply(const std::string& account, const std::string& address,
+                                const CounterApi::CounterReply& reply)
 {
     // Closed while the counter was asked: the user gave up on this login,
     // and nothing of it is kept.
@@ -141,6 +144,7 @@ void CVelLoginDlg::OnLoginReply(const std::string& account, const CounterApi::Co
     }
 
     SessionRecord& session = SessionRecord::Instance();
+    session.SetApiBase(address);
     session.SetLogin(account, token);
 
     ConfigStore& config = ConfigStore::Instance();

@@ -15,7 +15,8 @@ class QPushButton;
 // The first window: log in to the counter with account and password, or go
 // on in guest mode (离线体验). Either ends the dialog accepted; closing it
 // ends it rejected. Over the main window it is the login again after the
-// counter ended the session (CVelRelogin). While the login request runs, the dialog ignores its
+// counter ended the session, and 切换账号 (CVelRelogin); the session in force
+// changes only once a login there is accepted. While the login request runs, the dialog ignores its
 // input under a busy cursor, all but Escape and the close box, which end it
 // at once; the reply is then dropped.
 class CVelLoginDlg : public QDialog, public CtlColorHandler {
@@ -44,7 +45,7 @@ protected:
 private:
     void OnInitDialog();
     void OnLogin();
-    void OnLoginReply(const std::string& account, const CounterApi::CounterReply& reply);
+    void OnLoginReply(const std::string& account, const std::string& address, const CounterApi::CounterReply& reply);
     void OnGuest();
     void SetStatus(const QString& text);
 

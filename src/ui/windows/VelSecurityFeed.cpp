@@ -4,9 +4,7 @@
 #include "session/SessionRecord.h"
 #include "ui/requests/VelRequests.h"
 
-#include <QCoreApplication>
-#include <QPointer>
-#include <QThreadPool>
+#include <QMetaObject>
 
 #include <memory>
 
@@ -29,23 +27,30 @@ std::shared_ptr<SecurityDirectory> DirectoryOf(const std::string& body)
 
 CVelSecurityFeed::CVelSecurityFeed(QObject* parent) : QObject(parent)
 {
-    // The cache is read on a pool thread (the application waits for it
-    // before it goes), while the window is built and painted.
-    QThreadPool::globalInstance()->start([feed = QPointer<CVelSecurityFeed>(this), path = SecurityListCache::Path()] {
+    // The cache is read on a thread of its own while the window is built
+    // and painted. Its result is posted to this object alone, which joins
+    // the thread before it goes: nothing is posted after that, and what was
+    // posted goes with the object.
+    m_cacheReader = std::thread([this, path = SecurityListCache::Path()] {
         std::string cached;
         std::shared_ptr<SecurityDirectory> directory =
             SecurityListCache::Load(path, cached) ? DirectoryOf(cached) : nullptr;
         if (!directory)
             return;
         QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [feed, directory] {
+            this,
+            [this, directory] {
                 // The engine's list, once in, is newer than the cache.
-                if (feed && !feed->m_fresh)
-                    feed->Take(std::move(*directory));
+                if (!m_fresh)
+                    Take(std::move(*directory));
             },
             Qt::QueuedConnection);
     });
+}
+
+CVelSecurityFeed::~CVelSecurityFeed()
+{
+    m_cacheReader.join();
 }
 
 void CVelSecurityFeed::Take(SecurityDirectory directory)

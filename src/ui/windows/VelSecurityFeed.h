@@ -5,9 +5,10 @@
 #include <QObject>
 
 #include <string>
+#include <thread>
 
 // Keeps the list of securities the search looks in: read from the cache at
-// start (in the background: it is there soon after the first frame), then
+// start (on a thread of its own: it is there soon after the first frame), then
 // asked of the quote engine in the background once the engine answers, and
 // again whenever it answers at another address. A fresh list
 // replaces the one in memory and the cache. An engine without the list
@@ -17,6 +18,7 @@ class CVelSecurityFeed : public QObject {
     Q_OBJECT
 public:
     explicit CVelSecurityFeed(QObject* parent = nullptr);
+    ~CVelSecurityFeed() override;
 
     const SecurityDirectory& Directory() const { return m_directory; }
 
@@ -36,6 +38,7 @@ private:
     SecurityDirectory m_directory;
     // The engine's list is in: a cache read late is older.
     bool m_fresh = false;
+    std::thread m_cacheReader;
     // The engine address the list was last fetched from, or refused at.
     std::string m_askedBase;
 };
