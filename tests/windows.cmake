@@ -46,7 +46,7 @@ function(velmora_add_x11_test NAME)
     add_test(NAME ${NAME} COMMAND ${NAME})
     set_tests_properties(${NAME} PROPERTIES
         TIMEOUT 300
-        ENVIRONMENT "XDG_CONFIG_HOME=${VELMORA_TEST_HOME}/config;XDG_DATA_HOME=${VELMORA_TEST_HOME}/data;XDG_CACHE_HOME=${VELMORA_TEST_HOME}/cache;XDG_RUNTIME_DIR=${VELMORA_TEST_HOME}/runtime")
+        ENVIRONMENT "${VELMORA_TEST_DIRS}")
 endfunction()
 
 velmora_add_x11_test(VelTrayTest VelTrayTest.cpp)
@@ -60,7 +60,7 @@ target_compile_definitions(EndToEndTrayTest PRIVATE VELMORA_SIM_PATH="$<TARGET_F
 add_dependencies(EndToEndTrayTest velmora-sim)
 set_tests_properties(EndToEndTrayTest PROPERTIES
     TIMEOUT 600
-    ENVIRONMENT "VELMORA_TEST_WM=openbox;XDG_CONFIG_HOME=${VELMORA_TEST_HOME}/config;XDG_DATA_HOME=${VELMORA_TEST_HOME}/data;XDG_CACHE_HOME=${VELMORA_TEST_HOME}/cache;XDG_RUNTIME_DIR=${VELMORA_TEST_HOME}/runtime")
+    ENVIRONMENT "VELMORA_TEST_WM=openbox;${VELMORA_TEST_DIRS}")
 
 # The built terminal on its own display, ended while one of its requests runs.
 velmora_add_x11_test(EndToEndCloseTest EndToEndCloseTest.cpp)
@@ -83,7 +83,7 @@ function(velmora_add_workspace_screen NAME SCREEN SCALE FILTER)
     add_test(NAME ${NAME} COMMAND VelWorkspaceScreenTest --gtest_filter=${FILTER})
     set_tests_properties(${NAME} PROPERTIES
         TIMEOUT 300
-        ENVIRONMENT "VELMORA_TEST_SCREEN=${SCREEN};VELMORA_TEST_WM=openbox;QT_SCALE_FACTOR=${SCALE};XDG_CONFIG_HOME=${VELMORA_TEST_HOME}/config;XDG_DATA_HOME=${VELMORA_TEST_HOME}/data;XDG_RUNTIME_DIR=${VELMORA_TEST_HOME}/runtime")
+        ENVIRONMENT "VELMORA_TEST_SCREEN=${SCREEN};VELMORA_TEST_WM=openbox;QT_SCALE_FACTOR=${SCALE};${VELMORA_TEST_DIRS}")
 endfunction()
 velmora_add_workspace_screen(WorkspaceOn1366x768 1366x768 1 *OnTheScreenAtStart*)
 velmora_add_workspace_screen(WorkspaceOn1920x1080At150 1920x1080 1.5 *OnTheScreenAtStart*)
@@ -100,7 +100,7 @@ foreach(SCALE 1 1.5)
     add_test(NAME GridFrozenColumnsAt${SCALE} COMMAND GridFrozenColumnsScreenTest)
     set_tests_properties(GridFrozenColumnsAt${SCALE} PROPERTIES
         TIMEOUT 300
-        ENVIRONMENT "VELMORA_TEST_SCREEN=1024x768;VELMORA_TEST_WM=openbox;QT_SCALE_FACTOR=${SCALE};XDG_CONFIG_HOME=${VELMORA_TEST_HOME}/config;XDG_DATA_HOME=${VELMORA_TEST_HOME}/data;XDG_RUNTIME_DIR=${VELMORA_TEST_HOME}/runtime")
+        ENVIRONMENT "VELMORA_TEST_SCREEN=1024x768;VELMORA_TEST_WM=openbox;QT_SCALE_FACTOR=${SCALE};${VELMORA_TEST_DIRS}")
 endforeach()
 
 # The built terminal under openbox against the real simulator, by keys alone.
