@@ -5,6 +5,7 @@
 #include "PageHostWindow.h" // PrintTo for QString
 #include "PopupMenuChoice.h"
 
+#include "api/EngineApi.h"
 #include "session/IniKeys.h"
 #include "session/SessionRecord.h"
 #include "ui/kit/KsCardPanel.h"
@@ -201,6 +202,14 @@ TEST_F(EndToEndTerminal, ALimitBuyFillsShowsUpAndCannotBeSoldTheSameDay)
     EXPECT_EQ(orders->CellText(0, 7), Utf8("已成"));
 
     GoTo(*window, Trade);
+    // A change of the engine's count of subscribed codes resets the status
+    // bar to the section's name, and a busy machine may bring the window the
+    // count of the codes asked for so far only now: the rejection is read
+    // once the window has it.
+    const EngineApi::EngineReply status = EngineApi::RequestStatus(SessionRecord::Instance());
+    ASSERT_EQ(status.kind, EngineApi::EngineReply::Answered) << status.error;
+    const int subscribed = EngineApi::ReadStatus(status.body).sub_count;
+    ASSERT_TRUE(WaitUntil([&] { return window->EngineStatus().SubCount() == subscribed; }));
     auto* side = Control<QComboBox>(*window, Trade, IDC_TRADE_SIDE);
     ASSERT_NE(side, nullptr);
     side->setFocus();
