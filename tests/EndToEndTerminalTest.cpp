@@ -205,11 +205,11 @@ TEST_F(EndToEndTerminal, ALimitBuyFillsShowsUpAndCannotBeSoldTheSameDay)
     // A change of the engine's count of subscribed codes resets the status
     // bar to the section's name, and a busy machine may bring the window the
     // count of the codes asked for so far only now: the rejection is read
-    // once the window has it.
+    // once the window has at least that count (pages may still add codes).
     const EngineApi::EngineReply status = EngineApi::RequestStatus(SessionRecord::Instance());
     ASSERT_EQ(status.kind, EngineApi::EngineReply::Answered) << status.error;
     const int subscribed = EngineApi::ReadStatus(status.body).sub_count;
-    ASSERT_TRUE(WaitUntil([&] { return window->EngineStatus().SubCount() == subscribed; }));
+    ASSERT_TRUE(WaitUntil([&] { return window->EngineStatus().SubCount() >= subscribed; }));
     auto* side = Control<QComboBox>(*window, Trade, IDC_TRADE_SIDE);
     ASSERT_NE(side, nullptr);
     side->setFocus();
