@@ -131,10 +131,7 @@ class EndToEndClose : public ::testing::TestWithParam<CloseCase> {
 protected:
     void TearDown() override
     {
-        if (m_terminal.state() != QProcess::NotRunning) {
-            m_terminal.kill();
-            m_terminal.waitForFinished();
-        }
+        KillTerminal(m_terminal);
     }
 
     TempDir m_home;

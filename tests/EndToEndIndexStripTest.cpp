@@ -23,10 +23,7 @@ class EndToEndIndexStrip : public ::testing::Test {
 protected:
     void TearDown() override
     {
-        if (m_terminal.state() != QProcess::NotRunning) {
-            m_terminal.kill();
-            m_terminal.waitForFinished();
-        }
+        KillTerminal(m_terminal);
     }
 
     TempDir m_home;

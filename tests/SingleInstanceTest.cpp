@@ -1,5 +1,6 @@
 #include "ui/platform/SingleInstance.h"
 
+#include "TerminalProcess.h"
 #include "support/TempDir.h"
 
 #include <QDialog>
@@ -60,10 +61,7 @@ public:
     }
     ~Terminal()
     {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished();
-        }
+        KillTerminal(m_process);
     }
     bool Finished() { return m_process.state() == QProcess::NotRunning; }
     QProcess& Process() { return m_process; }

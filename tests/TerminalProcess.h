@@ -29,3 +29,13 @@ inline void StartTerminal(QProcess& terminal, const TempDir& home, const std::st
     terminal.start(QString::fromStdString(bin), args);
     ASSERT_TRUE(terminal.waitForStarted());
 }
+
+// Ends a terminal the test left running: a failed assertion returns before
+// the test's own close.
+inline void KillTerminal(QProcess& terminal)
+{
+    if (terminal.state() != QProcess::NotRunning) {
+        terminal.kill();
+        terminal.waitForFinished();
+    }
+}
