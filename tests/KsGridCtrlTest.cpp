@@ -979,25 +979,36 @@ QList<QStringList> ByPriceDescending(const std::vector<GridTestRow>& rows)
     return shown;
 }
 
-TEST(KsGridCtrl, ExportWritesThousandsOfRowsAsTheyWereWhenChosen)
-{
+// A status bar, and a grid of ManyRows(5000) sorted by price, highest
+// first, in a home of its own.
+struct ManyRowsExport {
+    ManyRowsExport()
+    {
+        EXPECT_TRUE(bar.Create(&window, QRect(0, 0, 400, 26), 1003));
+        bar.SetMessage(QStringLiteral("就绪"));
+        f->AddThreeColumns();
+        f->grid->SetTitle(QStringLiteral("自选行情"));
+        f->rows->Table().Records() = rows;
+        f->grid->RecordsReset();
+        f->grid->SetSortable(true);
+        f->ClickHeading(2);
+    }
+
     ExportHome home;
     QWidget window;
     KsStatusBar bar;
-    ASSERT_TRUE(bar.Create(&window, QRect(0, 0, 400, 26), 1003));
+    const std::vector<GridTestRow> rows = ManyRows(5000);
+    std::unique_ptr<GridFixture> f = std::make_unique<GridFixture>(QStringLiteral("无记录"));
+};
 
-    GridFixture f(QStringLiteral("无记录"));
-    f.AddThreeColumns();
-    const std::vector<GridTestRow> chosen = ManyRows(5000);
-    f.rows->Table().Records() = chosen;
-    f.grid->RecordsReset();
-    f.grid->SetSortable(true);
-    f.ClickHeading(2);
-
+TEST(KsGridCtrl, ExportWritesThousandsOfRowsAsTheyWereWhenChosen)
+{
+    ManyRowsExport scene;
+    GridFixture& f = *scene.f;
     // The page changes its records while the dialog is open, as a refresh
     // would: the file still holds the rows of the moment 导出 CSV… was
     // chosen.
-    const QString path = home.File("watchlist.csv");
+    const QString path = scene.home.File("watchlist.csv");
     ExportFromRows(f, [&](QFileDialog* dialog) {
         f.rows->SetText(0, 2, QStringLiteral("99.99"));
         f.rows->Remove(1);
@@ -1005,8 +1016,8 @@ TEST(KsGridCtrl, ExportWritesThousandsOfRowsAsTheyWereWhenChosen)
         SaveTo(path)(dialog);
     });
     const QString said = QStringLiteral("已导出 5000 行到 %1").arg(path);
-    ASSERT_TRUE(WaitUntil([&] { return bar.Message() == said; })) << bar.Message().toStdString();
-    EXPECT_EQ(FileBytes(path), KsGridCsv::Text(ByPriceDescending(chosen)));
+    ASSERT_TRUE(WaitUntil([&] { return scene.bar.Message() == said; })) << scene.bar.Message().toStdString();
+    EXPECT_EQ(FileBytes(path), KsGridCsv::Text(ByPriceDescending(scene.rows)));
 }
 
 // A second export chosen while the first may still be written: each file
@@ -1014,64 +1025,39 @@ TEST(KsGridCtrl, ExportWritesThousandsOfRowsAsTheyWereWhenChosen)
 // dialog offers the documents folder and a fresh name again.
 TEST(KsGridCtrl, ExportsChosenOneAfterAnotherAreEachWritten)
 {
-    ExportHome home;
-    QWidget window;
-    KsStatusBar bar;
-    ASSERT_TRUE(bar.Create(&window, QRect(0, 0, 400, 26), 1003));
-
-    GridFixture f(QStringLiteral("无记录"));
-    f.AddThreeColumns();
-    f.grid->SetTitle(QStringLiteral("自选行情"));
-    const std::vector<GridTestRow> many = ManyRows(5000);
-    f.rows->Table().Records() = many;
-    f.grid->RecordsReset();
-    f.grid->SetSortable(true);
-    f.ClickHeading(2);
-
-    ASSERT_TRUE(QDir().mkpath(home.File("elsewhere")));
-    const QString first = home.File("elsewhere/all.csv");
+    ManyRowsExport scene;
+    GridFixture& f = *scene.f;
+    ASSERT_TRUE(QDir().mkpath(scene.home.File("elsewhere")));
+    const QString first = scene.home.File("elsewhere/all.csv");
     ExportFromRows(f, SaveTo(first));
     f.rows->Table().Records().resize(1);
     f.grid->RecordsReset();
     const QString second = ExportFromRows(f, Accept);
 
-    EXPECT_EQ(QFileInfo(second).absolutePath(), home.documents);
+    EXPECT_EQ(QFileInfo(second).absolutePath(), scene.home.documents);
     EXPECT_TRUE(QFileInfo(second).fileName().startsWith(QStringLiteral("自选行情-"))) << second.toStdString();
     const QString said = QStringLiteral("已导出 1 行到 %1").arg(second);
-    ASSERT_TRUE(WaitUntil([&] { return bar.Message() == said; })) << bar.Message().toStdString();
-    EXPECT_EQ(FileBytes(first), KsGridCsv::Text(ByPriceDescending(many)));
-    EXPECT_EQ(FileBytes(second), KsGridCsv::Text({{"代码", "名称", "现价"}, many.front().cells}));
+    ASSERT_TRUE(WaitUntil([&] { return scene.bar.Message() == said; })) << scene.bar.Message().toStdString();
+    EXPECT_EQ(FileBytes(first), KsGridCsv::Text(ByPriceDescending(scene.rows)));
+    EXPECT_EQ(FileBytes(second), KsGridCsv::Text({{"代码", "名称", "现价"}, scene.rows.front().cells}));
     QCoreApplication::processEvents();
-    EXPECT_EQ(bar.Message(), said);
+    EXPECT_EQ(scene.bar.Message(), said);
 }
 
 // The page goes at once after 保存, before its file can be written: the
 // file is still written whole, and nothing is told for a page that is gone.
 TEST(KsGridCtrl, ExportOfAGridThatGoesIsWrittenAndNotTold)
 {
-    ExportHome home;
-    QWidget window;
-    KsStatusBar bar;
-    ASSERT_TRUE(bar.Create(&window, QRect(0, 0, 400, 26), 1003));
-    bar.SetMessage(QStringLiteral("就绪"));
-
-    auto f = std::make_unique<GridFixture>(QStringLiteral("无记录"));
-    f->AddThreeColumns();
-    const std::vector<GridTestRow> many = ManyRows(5000);
-    f->rows->Table().Records() = many;
-    f->grid->RecordsReset();
-    f->grid->SetSortable(true);
-    f->ClickHeading(2);
-
-    const QString path = home.File("gone.csv");
-    ExportFromRows(*f, [&](QFileDialog* dialog) {
+    ManyRowsExport scene;
+    const QString path = scene.home.File("gone.csv");
+    ExportFromRows(*scene.f, [&](QFileDialog* dialog) {
         SaveTo(path)(dialog);
-        f.reset();
+        scene.f.reset();
     });
-    ASSERT_FALSE(f);
-    EXPECT_EQ(FileBytes(path), KsGridCsv::Text(ByPriceDescending(many)));
+    ASSERT_FALSE(scene.f);
+    EXPECT_EQ(FileBytes(path), KsGridCsv::Text(ByPriceDescending(scene.rows)));
     QCoreApplication::processEvents();
-    EXPECT_EQ(bar.Message(), QStringLiteral("就绪"));
+    EXPECT_EQ(scene.bar.Message(), QStringLiteral("就绪"));
 }
 
 }
