@@ -1,13 +1,19 @@
 #include "WatchlistPeerLook.h"
 
+#include "ui/kit/KsGridMetrics.h"
 #include "ui/kit/KsRiseFall.h"
 #include "ui/kit/KsTheme.h"
 
 WatchlistPeerLook WatchlistPeerLook::OfTerminal()
 {
     const KsPalette& p = KsTheme::Palette();
-    return {KsTheme::MakeFont(13, false),
-            KsTheme::MakeFont(12, false),
+    const QFont rowFont = KsTheme::MakeFont(13, false);
+    const QFont headerFont = KsTheme::MakeFont(12, false);
+    return {rowFont,
+            headerFont,
+            KsGridMetrics::LineHeight(rowFont),
+            KsGridMetrics::LineHeight(headerFont),
+            KsGridMetrics::kCellPadding,
             p.EditBackground,
             p.GridHeaderBackground,
             p.GridHeaderText,

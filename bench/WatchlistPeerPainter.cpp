@@ -6,10 +6,9 @@ namespace WatchlistPeerPainter {
 
 namespace {
 
-void PaintText(QPainter& painter, const QRect& rect, const QString& text, Qt::Alignment alignment)
+void PaintText(QPainter& painter, const QRect& rect, const QString& text, Qt::Alignment alignment, int padding)
 {
-    painter.drawText(rect.adjusted(kPadding, 0, -kPadding, 0), alignment | Qt::AlignVCenter | Qt::TextSingleLine,
-                     text);
+    painter.drawText(rect.adjusted(padding, 0, -padding, 0), alignment | Qt::AlignVCenter | Qt::TextSingleLine, text);
 }
 
 } // namespace
@@ -20,7 +19,7 @@ void PaintHeading(QPainter& painter, const QRect& rect, const QString& text, Qt:
     painter.fillRect(rect, look.headerBackground);
     painter.setFont(look.headerFont);
     painter.setPen(look.headerText);
-    PaintText(painter, rect, text, alignment);
+    PaintText(painter, rect, text, alignment, look.padding);
 }
 
 void PaintCell(QPainter& painter, const QRect& rect, int row, const QString& text, Qt::Alignment alignment,
@@ -28,7 +27,7 @@ void PaintCell(QPainter& painter, const QRect& rect, int row, const QString& tex
 {
     painter.fillRect(rect, row % 2 == 1 ? look.alternateRow : look.row);
     painter.setPen(colour);
-    PaintText(painter, rect, text, alignment);
+    PaintText(painter, rect, text, alignment, look.padding);
 }
 
 } // namespace WatchlistPeerPainter

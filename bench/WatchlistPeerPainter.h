@@ -10,9 +10,6 @@ class QPainter;
 // The drawing of the watchlist peer's table.
 namespace WatchlistPeerPainter {
 
-// Space between a cell's edge and its text.
-inline constexpr int kPadding = 6;
-
 // One heading of the header band.
 void PaintHeading(QPainter& painter, const QRect& rect, const QString& text, Qt::Alignment alignment,
                   const WatchlistPeerLook& look);

@@ -28,9 +28,10 @@ public:
 
     explicit WatchlistPeerRows(std::vector<std::string> codes);
 
-    // Takes the quotes of a reply into the rows of their codes. The body
-    // gets simdjson's padding added to its capacity, so it is read where it
-    // lies. False when it is no quote reply; the rows then stay as they were.
+    // Takes the quotes of a reply into the rows of their codes, in one pass.
+    // The body gets simdjson's padding added to its capacity, so it is read
+    // where it lies. False when it is no quote reply; one that breaks off
+    // midway leaves the rows before the break updated.
     bool Read(std::string& body);
 
     int Count() const { return static_cast<int>(m_rows.size()); }

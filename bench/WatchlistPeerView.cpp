@@ -1,12 +1,12 @@
 #include "WatchlistPeerView.h"
 
-#include <QFontMetrics>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -32,15 +32,10 @@ constexpr std::array<int, WatchlistPeerRows::kColumns + 1> kColumnStarts = [] {
     return starts;
 }();
 
-// A row's line and the space around it.
-constexpr int kLineSpacing = 8;
-
 } // namespace
 
 WatchlistPeerView::WatchlistPeerView(const WatchlistPeerRows& rows, WatchlistPeerLook look)
-    : m_rows(rows), m_look(std::move(look)),
-      m_rowHeight(QFontMetrics(m_look.rowFont).height() + kLineSpacing),
-      m_headerHeight(QFontMetrics(m_look.headerFont).height() + kLineSpacing)
+    : m_rows(rows), m_look(std::move(look))
 {
     // Every pixel of the viewport is painted here.
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
@@ -86,11 +81,11 @@ void WatchlistPeerView::paintEvent(QPaintEvent* event)
     const QRect area = event->rect();
     const int x0 = horizontalScrollBar()->value();
     const int contentRight = kColumnStarts.back() - x0;
-    const int contentBottom = m_headerHeight + m_rowsInView * m_rowHeight;
+    const int contentBottom = m_look.headerHeight + m_rowsInView * m_look.rowHeight;
     if (area.right() >= contentRight || area.bottom() >= contentBottom)
         painter.fillRect(area, m_look.background);
     for (int c = m_firstColumn; c <= m_lastColumn; ++c) {
-        const QRect heading(kColumnStarts[c] - x0, 0, kColumns[c].width, m_headerHeight);
+        const QRect heading(kColumnStarts[c] - x0, 0, kColumns[c].width, m_look.headerHeight);
         if (heading.intersects(area))
             WatchlistPeerPainter::PaintHeading(painter, heading, QString::fromUtf8(kColumns[c].heading),
                                                kColumns[c].alignment, m_look);
@@ -122,15 +117,15 @@ void WatchlistPeerView::scrollContentsBy(int, int)
 void WatchlistPeerView::Arrange()
 {
     const QSize size = viewport()->size();
-    const int rowsHigh = std::max(0, size.height() - m_headerHeight);
-    const int wholeRows = rowsHigh / m_rowHeight;
+    const int rowsHigh = std::max(0, size.height() - m_look.headerHeight);
+    const int wholeRows = rowsHigh / m_look.rowHeight;
     verticalScrollBar()->setRange(0, std::max(0, m_rows.Count() - wholeRows));
     verticalScrollBar()->setPageStep(std::max(1, wholeRows));
     horizontalScrollBar()->setRange(0, std::max(0, kColumnStarts.back() - size.width()));
     horizontalScrollBar()->setPageStep(size.width());
 
     m_firstRow = verticalScrollBar()->value();
-    m_rowsInView = std::min(m_rows.Count() - m_firstRow, (rowsHigh + m_rowHeight - 1) / m_rowHeight);
+    m_rowsInView = std::min(m_rows.Count() - m_firstRow, (rowsHigh + m_look.rowHeight - 1) / m_look.rowHeight);
     const int x0 = horizontalScrollBar()->value();
     m_firstColumn = 0;
     while (m_firstColumn < WatchlistPeerRows::kColumns - 1 && kColumnStarts[m_firstColumn + 1] <= x0)
@@ -170,7 +165,7 @@ WatchlistPeerView::Shown& WatchlistPeerView::ShownAt(int row, int column)
 QRect WatchlistPeerView::CellRect(int row, int column) const
 {
     return {kColumnStarts[column] - horizontalScrollBar()->value(),
-            m_headerHeight + (row - m_firstRow) * m_rowHeight, kColumns[column].width, m_rowHeight};
+            m_look.headerHeight + (row - m_firstRow) * m_look.rowHeight, kColumns[column].width, m_look.rowHeight};
 }
 
 const QColor& WatchlistPeerView::ColourOf(WatchlistPeerRows::Move move) const

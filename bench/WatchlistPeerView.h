@@ -48,8 +48,6 @@ private:
 
     const WatchlistPeerRows& m_rows;
     WatchlistPeerLook m_look;
-    int m_rowHeight = 0;
-    int m_headerHeight = 0;
     // The cells in view: rows m_firstRow to m_firstRow + m_rowsInView - 1,
     // columns m_firstColumn to m_lastColumn.
     int m_firstRow = 0;
