@@ -534,12 +534,14 @@ TEST(KsGridCtrl, ChangedRecordsRepaintOnlyTheirRowsInView)
     ASSERT_TRUE(f.view->viewport()->rect().contains(f.grid->RowRect(4)));
     ASSERT_FALSE(f.view->viewport()->rect().intersects(f.grid->RowRect(29)));
 
-    // A change out of view paints nothing.
+    // A change out of view paints nothing, and the view is not told of it.
+    QSignalSpy changedRows(f.view->model(), &QAbstractItemModel::dataChanged);
     paints.count = 0;
     f.rows->SetText(29, 2, QStringLiteral("12.00"));
     f.rows->SetTrend(28, 1, KsRiseFall::Trend::Falling);
     QCoreApplication::processEvents();
     EXPECT_EQ(paints.count, 0);
+    EXPECT_EQ(changedRows.count(), 0);
     EXPECT_EQ(f.grid->CellText(29, 2), QStringLiteral("12.00"));
     EXPECT_EQ(f.grid->CellTrend(28, 1), KsRiseFall::Trend::Falling);
 
@@ -553,6 +555,27 @@ TEST(KsGridCtrl, ChangedRecordsRepaintOnlyTheirRowsInView)
     const QRect changed = f.grid->RowRect(3) | f.grid->RowRect(4);
     EXPECT_TRUE(paints.painted.contains(changed));
     EXPECT_TRUE(changed.contains(paints.painted.boundingRect())) << "painted beyond the changed rows";
+
+    // Every record changed: the view hears of the rows it shows, from the
+    // first to the one its bottom edge cuts, and of none below.
+    const int lastShown = f.view->indexAt(QPoint(0, f.view->viewport()->height() - 1)).row();
+    ASSERT_GT(lastShown, 4);
+    ASSERT_LT(lastShown, 29);
+    changedRows.clear();
+    f.grid->RecordsChanged(0, 29);
+    ASSERT_EQ(changedRows.count(), 1);
+    EXPECT_EQ(changedRows.at(0).at(0).toModelIndex().row(), 0);
+    EXPECT_EQ(changedRows.at(0).at(1).toModelIndex().row(), lastShown);
+
+    // Scrolled to the end, the same change is told of the rows shown there.
+    f.view->scrollToBottom();
+    const int firstShown = f.view->indexAt(QPoint(0, 0)).row();
+    ASSERT_GT(firstShown, 0);
+    changedRows.clear();
+    f.grid->RecordsChanged(0, 29);
+    ASSERT_EQ(changedRows.count(), 1);
+    EXPECT_EQ(changedRows.at(0).at(0).toModelIndex().row(), firstShown);
+    EXPECT_EQ(changedRows.at(0).at(1).toModelIndex().row(), 29);
 }
 
 TEST(KsGridCtrl, CellTrendsStayWithTheirRows)

@@ -175,7 +175,13 @@ void KsGridCtrl::RecordRemoved(int record)
 
 void KsGridCtrl::RecordsChanged(int first, int last)
 {
-    m_model->Changed(first, last);
+    // The rows from the viewport's top edge to its bottom edge (the last
+    // row when the rows end above it); the frozen columns show the same.
+    const QWidget* viewport = m_view->viewport();
+    const int top = m_view->indexAt(QPoint(0, 0)).row();
+    const int bottom = m_view->indexAt(QPoint(0, viewport->height() - 1)).row();
+    if (top >= 0)
+        m_model->Changed(first, last, top, bottom >= 0 ? bottom : RowCount() - 1);
     if (m_sort != KsGridSort::None)
         m_resortTimer->start();
 }

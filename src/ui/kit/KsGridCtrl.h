@@ -78,8 +78,9 @@ public:
     void RecordInserted(int record);
     // One was deleted; later ones moved up one. A sorted view stays sorted:
     void RecordRemoved(int record);
-    // The values of records first to last changed; only their rows are
-    // repainted, and a sorted view sorts them again once the page is done:
+    // The values of records first to last changed; only their rows in view
+    // are signalled and repainted, and a sorted view sorts them again once
+    // the page is done:
     void RecordsChanged(int first, int last);
 
     // Keeps columns 0 to count - 1 in sight at the left while the view
