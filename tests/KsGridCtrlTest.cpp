@@ -28,6 +28,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QPointer>
 #include <QPainter>
 #include <QRegion>
 #include <QRegularExpression>
@@ -1081,6 +1082,24 @@ TEST(KsGridCtrl, ExportOfAGridThatGoesIsWrittenAndNotTold)
     EXPECT_EQ(FileBytes(path), KsGridCsv::Text(ByPriceDescending(scene.rows)));
     QCoreApplication::processEvents();
     EXPECT_EQ(scene.bar.Message(), QStringLiteral("就绪"));
+}
+
+// A page may go while its save dialog is still open (the session ends, the
+// window closes): the dialog goes with it, unanswered, and nothing is
+// written or told.
+TEST(KsGridCtrl, ASaveDialogGoesWithItsPage)
+{
+    ManyRowsExport scene;
+    QPointer<QFileDialog> shown;
+    ExportFromRows(*scene.f, [&](QFileDialog* dialog) {
+        shown = dialog;
+        scene.f.reset();
+    });
+    EXPECT_FALSE(shown);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(scene.bar.Message(), QStringLiteral("就绪"));
+    EXPECT_TRUE(QDir(scene.home.documents).entryList(QDir::Files).isEmpty());
 }
 
 }
