@@ -576,6 +576,63 @@ TEST(KsGridCtrl, ChangedRecordsRepaintOnlyTheirRowsInView)
     EXPECT_EQ(changedRows.at(0).at(1).toModelIndex().row(), 29);
 }
 
+TEST(KsGridCtrl, NotedRecordsRepaintOnlyTheirCellsThatChanged)
+{
+    GridFixture f(QStringLiteral("无记录"));
+    f.AddThreeColumns();
+    for (int row = 0; row < 30; ++row)
+        f.rows->Add({QString::number(600000 + row), QStringLiteral("名称"), QStringLiteral("10.00")});
+    PaintCount paints(f.view->viewport());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return paints.count > 0; }));
+    QCoreApplication::processEvents();
+    std::vector<GridTestRow>& records = f.rows->Table().Records();
+    const auto cellRect = [&](int position, int column) {
+        return f.view->visualRect(f.view->model()->index(position, column));
+    };
+    QSignalSpy changed(f.view->model(), &QAbstractItemModel::dataChanged);
+
+    // Every record told of, one text, one trend and a record out of view
+    // changed, and two cells of a row written with what they held.
+    f.grid->RecordsChanging();
+    records[3].cells[2] = QStringLiteral("11.00");
+    records[4].trends = {KsRiseFall::Trend::Flat, KsRiseFall::Trend::Rising};
+    records[5].cells[1] = QStringLiteral("名称");
+    records[29].cells[2] = QStringLiteral("12.00");
+    paints.painted = QRegion();
+    f.grid->RecordsChanged(0, 29);
+    ASSERT_EQ(changed.count(), 2);
+    const auto told = [&](int i) {
+        return std::pair(changed.at(i).at(0).toModelIndex(), changed.at(i).at(1).toModelIndex());
+    };
+    EXPECT_EQ(told(0).first, f.view->model()->index(3, 2));
+    EXPECT_EQ(told(0).second, f.view->model()->index(3, 2));
+    EXPECT_EQ(told(1).first, f.view->model()->index(4, 1));
+    EXPECT_EQ(told(1).second, f.view->model()->index(4, 1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !paints.painted.isEmpty(); }));
+    QCoreApplication::processEvents();
+    const QRegion cells = QRegion(cellRect(3, 2)) | cellRect(4, 1);
+    EXPECT_TRUE(paints.painted.contains(cellRect(3, 2)));
+    EXPECT_TRUE(paints.painted.contains(cellRect(4, 1)));
+    EXPECT_TRUE((paints.painted - cells).isEmpty()) << "painted beyond the changed cells";
+
+    // Sorted, the cells told of are where the view shows their record; the
+    // note is spent, and a change told without one is told by whole rows.
+    f.grid->SortBy(0, KsGridSort::Descending);
+    QCoreApplication::processEvents();
+    changed.clear();
+    f.grid->RecordsChanging();
+    records[28].cells[2] = QStringLiteral("9.00");
+    f.grid->RecordsChanged(28, 28);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(told(0).first, f.view->model()->index(1, 2));
+    EXPECT_EQ(told(0).second, f.view->model()->index(1, 2));
+    records[28].cells[2] = QStringLiteral("9.50");
+    f.grid->RecordsChanged(28, 28);
+    ASSERT_EQ(changed.count(), 2);
+    EXPECT_EQ(told(1).first, f.view->model()->index(1, 0));
+    EXPECT_EQ(told(1).second, f.view->model()->index(1, 2));
+}
+
 TEST(KsGridCtrl, CellTrendsStayWithTheirRows)
 {
     using Trend = KsRiseFall::Trend;

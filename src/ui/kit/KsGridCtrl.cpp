@@ -172,15 +172,25 @@ void KsGridCtrl::RecordRemoved(int record)
     m_model->Removed(record);
 }
 
+std::pair<int, int> KsGridCtrl::RowsInView() const
+{
+    const int top = m_view->indexAt(QPoint(0, 0)).row();
+    const int bottom = m_view->indexAt(QPoint(0, m_view->viewport()->height() - 1)).row();
+    return {top, bottom >= 0 ? bottom : RowCount() - 1};
+}
+
+void KsGridCtrl::RecordsChanging()
+{
+    const auto [top, bottom] = RowsInView();
+    if (top >= 0)
+        m_model->Note(top, bottom);
+}
+
 void KsGridCtrl::RecordsChanged(int first, int last)
 {
-    // The rows from the viewport's top edge to its bottom edge (the last
-    // row when the rows end above it); the frozen columns show the same.
-    const QWidget* viewport = m_view->viewport();
-    const int top = m_view->indexAt(QPoint(0, 0)).row();
-    const int bottom = m_view->indexAt(QPoint(0, viewport->height() - 1)).row();
+    const auto [top, bottom] = RowsInView();
     if (top >= 0)
-        m_model->Changed(first, last, top, bottom >= 0 ? bottom : RowCount() - 1);
+        m_model->Changed(first, last, top, bottom);
     if (m_sort != KsGridSort::None)
         m_resortTimer->start();
 }

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include "ui/kit/KsGridColumnLayout.h"
 #include "ui/kit/KsGridSortOrder.h"
@@ -80,6 +81,11 @@ public:
     // are signalled and repainted, and a sorted view sorts them again once
     // the page is done:
     void RecordsChanged(int first, int last);
+    // Told just before the page changes values that RecordsChanged then
+    // tells of: the grid notes the cells in view, and repaints only those
+    // whose text or trend then differs (a moving market changes a few
+    // cells of each row).
+    void RecordsChanging();
 
     // Keeps columns 0 to count - 1 in sight at the left while the view
     // scrolls sideways; they sort, hide, resize, select and offer their
@@ -178,6 +184,10 @@ private:
     void OnHeadingClicked(int column);
     // Puts the rows in the order the sort asks for.
     void Resort();
+    // The view rows from the viewport's top edge to its bottom edge (the
+    // last row when the rows end above it); the frozen columns show the
+    // same. First -1 when no row is in view.
+    std::pair<int, int> RowsInView() const;
     void NoteHeaderButton(QEvent::Type type);
     bool TakeRowKey(QEvent* event);
     bool PressOnFrozenColumns(QEvent* event);
