@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTimer>
@@ -52,11 +53,12 @@ KsGridCtrl* KsGridCtrl::FromWindow(const QWidget* window)
 }
 
 KsGridCtrl::KsGridCtrl(QTreeView* view)
-    : QObject(view), m_view(view), m_model(new KsGridModel(this)), m_resortTimer(new QTimer(this))
+    : QObject(view), m_view(view), m_model(new KsGridModel(this)), m_delegate(new KsGridCtrlDelegate(this)),
+      m_resortTimer(new QTimer(this))
 {
     Registry().insert(m_view, this);
     m_view->setModel(m_model);
-    m_view->setItemDelegate(new KsGridCtrlDelegate(this));
+    m_view->setItemDelegate(m_delegate);
     m_view->installEventFilter(this);
     m_view->viewport()->installEventFilter(this);
     m_view->header()->viewport()->installEventFilter(this);
@@ -546,9 +548,12 @@ void KsGridCtrl::PaintViewport(QWidget* viewport, QEvent* event)
         QPainter painter(viewport);
         KsGridCtrlPainter::PaintBackground(painter, viewport->rect());
     }
+    const QRegion repainted = static_cast<QPaintEvent*>(event)->region();
+    m_delegate->SetRepainted(&repainted);
     m_inViewportPaint = true;
     QCoreApplication::sendEvent(viewport, event);
     m_inViewportPaint = false;
+    m_delegate->SetRepainted(nullptr);
 
     if (viewport != m_view->viewport() || RowCount() > 0 || m_emptyText.isEmpty())
         return;

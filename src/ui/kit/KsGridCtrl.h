@@ -17,6 +17,7 @@
 #include "ui/kit/KsGridSortOrder.h"
 #include "ui/kit/KsRiseFall.h"
 
+class KsGridCtrlDelegate;
 class KsGridFrozenColumns;
 class KsGridModel;
 class KsGridRecords;
@@ -199,6 +200,7 @@ private:
 
     QTreeView* m_view;
     KsGridModel* m_model;
+    KsGridCtrlDelegate* m_delegate;
     KsGridFrozenColumns* m_frozen = nullptr;
     QWidget* m_overlayViewport = nullptr;
     QWidget* m_overlayHeaderViewport = nullptr;
