@@ -4,6 +4,7 @@
 
 #include <QTime>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -72,7 +73,7 @@ std::string_view Signed(double value, int decimals, char* chars, std::string_vie
     if (!std::signbit(value))
         chars[size++] = '+';
     size += Fixed(value, decimals, chars + size).size();
-    std::memcpy(chars + size, suffix.data(), suffix.size());
+    std::copy(suffix.begin(), suffix.end(), chars + size);
     return {chars, size + suffix.size()};
 }
 

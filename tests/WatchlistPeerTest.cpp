@@ -74,6 +74,17 @@ std::vector<std::string> WatchCodes()
     return codes;
 }
 
+// The last prices of a quote reply, in its order.
+std::vector<double> LastPrices(const std::string& reply)
+{
+    std::vector<EngineApi::QuoteItem> items;
+    EngineApi::ReadQuoteItems(reply, items);
+    std::vector<double> prices;
+    for (const EngineApi::QuoteItem& item : items)
+        prices.push_back(item.last);
+    return prices;
+}
+
 // The simulator's answer for its codes, now and once its prices have moved.
 bool RecordSimReplies(std::string replies[2], std::string& error)
 {
@@ -86,7 +97,7 @@ bool RecordSimReplies(std::string replies[2], std::string& error)
     replies[0] = EngineApi::RequestQuotes(SessionRecord::Instance(), SimCodes()).body;
     const bool moved = WaitUntil([&] {
         replies[1] = EngineApi::RequestQuotes(SessionRecord::Instance(), SimCodes()).body;
-        return replies[1] != replies[0];
+        return LastPrices(replies[1]) != LastPrices(replies[0]);
     });
     error = "the simulator's prices did not move";
     return moved && replies[0].ends_with("]}");
@@ -96,6 +107,21 @@ bool RecordSimReplies(std::string replies[2], std::string& error)
 std::string WithEdgeItems(const std::string& reply, const char* edgeItems)
 {
     return reply.substr(0, reply.size() - 2) + "," + edgeItems + "]}";
+}
+
+// The clock's time in whole seconds, as the 更新 column shows it.
+QTime Now()
+{
+    return QTime::fromString(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")), QStringLiteral("HH:mm:ss"));
+}
+
+// Whether the time an update shows lies from `from` to `to`, past
+// midnight too.
+bool Between(const QString& shown, const QTime& from, const QTime& to)
+{
+    const QTime at = QTime::fromString(shown, QStringLiteral("HH:mm:ss"));
+    const auto since = [&from](const QTime& t) { return (from.secsTo(t) + 86400) % 86400; };
+    return at.isValid() && since(at) <= since(to);
 }
 
 TEST(WatchlistPeerTest, CellsEqualTheTerminalsForEveryReply)
@@ -126,13 +152,16 @@ TEST(WatchlistPeerTest, CellsEqualTheTerminalsForEveryReply)
     peer.View().show();
     const WatchlistPeerView& view = peer.View();
 
-    QString lastPrices[2];
+    // The simulator's own prices, which must move from one reply to the next.
+    QString simPrices[2];
     for (int reply = 0; reply < 2; ++reply) {
         SCOPED_TRACE(reply);
         engine.Reply(WithEdgeItems(simReplies[reply], kEdgeItems[reply]));
+        const QTime sent = Now();
         page->RefreshQuotes(true);
         ASSERT_TRUE(WaitUntil([&] { return !page->Refreshing(); }));
         ASSERT_TRUE(peer.Refresh());
+        const QTime read = Now();
 
         int moves[3] = {};
         for (int row = 0; row < grid->RowCount(); ++row) {
@@ -142,20 +171,18 @@ TEST(WatchlistPeerTest, CellsEqualTheTerminalsForEveryReply)
                 EXPECT_EQ(view.Colour(row, column), KsRiseFall::CellText(grid->CellTrend(row, column)));
                 ++moves[static_cast<int>(grid->CellTrend(row, column))];
             }
-            lastPrices[reply] += grid->CellText(row, 2);
-            // The time of the update: the same second, or the next when the
-            // peer read its reply just after the clock moved on.
+            if (row < static_cast<int>(SimCodes().size()))
+                simPrices[reply] += grid->CellText(row, 2);
+            // The time of the update, which each took as its reply came.
             const QString terminalTime = grid->CellText(row, grid->ColumnCount() - 1);
             const QString peerTime = view.Text(row, grid->ColumnCount() - 1);
             if (codes[row] == kUnquoted) {
                 EXPECT_TRUE(terminalTime.isEmpty());
                 EXPECT_TRUE(peerTime.isEmpty());
-                continue;
+            } else {
+                EXPECT_TRUE(Between(terminalTime, sent, read)) << codes[row] << " " << terminalTime.toStdString();
+                EXPECT_TRUE(Between(peerTime, sent, read)) << codes[row] << " " << peerTime.toStdString();
             }
-            const QTime terminalAt = QTime::fromString(terminalTime, QStringLiteral("HH:mm:ss"));
-            const QTime peerAt = QTime::fromString(peerTime, QStringLiteral("HH:mm:ss"));
-            ASSERT_TRUE(terminalAt.isValid() && peerAt.isValid()) << codes[row];
-            EXPECT_LE((terminalAt.secsTo(peerAt) + 86400) % 86400, 1) << codes[row];
         }
         // Both replies hold cells of every trend, so the colours are put
         // to the test.
@@ -163,7 +190,7 @@ TEST(WatchlistPeerTest, CellsEqualTheTerminalsForEveryReply)
         EXPECT_GT(moves[static_cast<int>(KsRiseFall::Trend::Falling)], 0);
         EXPECT_GT(moves[static_cast<int>(KsRiseFall::Trend::Flat)], 0);
     }
-    EXPECT_NE(lastPrices[0], lastPrices[1]);
+    EXPECT_NE(simPrices[0], simPrices[1]);
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 
 #include "ui/kit/KsGridCtrlDelegate.h"
 #include "ui/kit/KsGridCtrlPainter.h"
-#include "ui/kit/KsGridExport.h"
+#include "ui/kit/KsGridExporter.h"
 #include "ui/kit/KsGridFrozenColumns.h"
 #include "ui/kit/KsGridMetrics.h"
 #include "ui/kit/KsGridModel.h"
@@ -54,7 +54,7 @@ KsGridCtrl* KsGridCtrl::FromWindow(const QWidget* window)
 
 KsGridCtrl::KsGridCtrl(QTreeView* view)
     : QObject(view), m_view(view), m_model(new KsGridModel(this)), m_delegate(new KsGridCtrlDelegate(this)),
-      m_resortTimer(new QTimer(this))
+      m_exporter(new KsGridExporter(view)), m_resortTimer(new QTimer(this))
 {
     Registry().insert(m_view, this);
     m_view->setModel(m_model);
@@ -381,6 +381,11 @@ QRect KsGridCtrl::RowRect(int row) const
 
 QList<QStringList> KsGridCtrl::ShownRows() const
 {
+    return Snapshot().Texts();
+}
+
+KsGridRows KsGridCtrl::Snapshot() const
+{
     const QHeaderView* header = m_view->header();
     QList<int> columns;
     for (int visual = 0; visual < header->count(); ++visual) {
@@ -388,18 +393,12 @@ QList<QStringList> KsGridCtrl::ShownRows() const
         if (!header->isSectionHidden(column))
             columns.append(column);
     }
-    QList<QStringList> rows;
-    QStringList headings;
-    for (int column : columns)
-        headings << Heading(column);
-    rows.append(headings);
-    for (int position = 0; position < RowCount(); ++position) {
-        QStringList cells;
-        for (int column : columns)
-            cells << CellText(m_model->Record(position), column);
-        rows.append(cells);
-    }
-    return rows;
+    std::vector<int> order;
+    order.reserve(static_cast<size_t>(RowCount()));
+    for (int position = 0; position < RowCount(); ++position)
+        order.push_back(m_model->Record(position));
+    const KsGridRecords* records = m_model->Records();
+    return KsGridRows(records ? records->Copy() : nullptr, std::move(columns), std::move(order));
 }
 
 const QString& KsGridCtrl::EmptyText() const
@@ -457,7 +456,7 @@ void KsGridCtrl::AddExportAction(QMenu& menu)
     if (!menu.isEmpty())
         menu.addSeparator();
     connect(menu.addAction(QStringLiteral("导出 CSV…")), &QAction::triggered, this, [this] {
-        KsGridExport::Run(m_view, m_title.isEmpty() ? QStringLiteral("表格") : m_title, ShownRows());
+        m_exporter->Run(m_title.isEmpty() ? QStringLiteral("表格") : m_title, Snapshot());
     });
 }
 

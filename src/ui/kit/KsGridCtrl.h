@@ -14,10 +14,12 @@
 #include <utility>
 
 #include "ui/kit/KsGridColumnLayout.h"
+#include "ui/kit/KsGridRows.h"
 #include "ui/kit/KsGridSortOrder.h"
 #include "ui/kit/KsRiseFall.h"
 
 class KsGridCtrlDelegate;
+class KsGridExporter;
 class KsGridFrozenColumns;
 class KsGridModel;
 class KsGridRecords;
@@ -144,6 +146,8 @@ public:
     // The header row and every row as the view shows them: the visible
     // columns in their order, the rows sorted as shown.
     QList<QStringList> ShownRows() const;
+    // The same rows taken now, to be made into texts later or elsewhere.
+    KsGridRows Snapshot() const;
     const QString& EmptyText() const;
     // Replaces the empty-table hint and, while the table is empty,
     // repaints it.
@@ -201,6 +205,7 @@ private:
     QTreeView* m_view;
     KsGridModel* m_model;
     KsGridCtrlDelegate* m_delegate;
+    KsGridExporter* m_exporter;
     KsGridFrozenColumns* m_frozen = nullptr;
     QWidget* m_overlayViewport = nullptr;
     QWidget* m_overlayHeaderViewport = nullptr;
