@@ -128,6 +128,7 @@ bool IsRedirectStatus(long status)
 
 // What one request has seen on the wire so far.
 struct Exchange {
+    CURL* easy = nullptr;
     std::string body;
     std::size_t maxBody = kReplyLimit;
     bool tooLarge = false;       // the body outgrew maxBody; the hop was stopped
@@ -138,7 +139,10 @@ struct Exchange {
 
 // Past the limit the hop is stopped at once: a short count makes libcurl
 // end it. The buffer grows by doubling up to the limit and never past it,
-// so a body at the limit holds no more than the limit.
+// so a body at the limit holds no more than the limit. A body of a length
+// the answer gives is held in one buffer of that length from its first
+// bytes: the doubling steps to a megabyte each left a block behind in the
+// heap of the thread that read it.
 size_t OnBody(char* data, size_t size, size_t count, void* user)
 {
     auto* exchange = static_cast<Exchange*>(user);
@@ -148,6 +152,10 @@ size_t OnBody(char* data, size_t size, size_t count, void* user)
         exchange->tooLarge = true;
         return 0;
     }
+    curl_off_t length = -1;
+    if (body.empty() && curl_easy_getinfo(exchange->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK
+        && length > 0)
+        body.reserve(std::min(static_cast<size_t>(length), exchange->maxBody));
     if (body.size() + bytes > body.capacity())
         body.reserve(std::min(std::max(body.capacity() * 2, body.size() + bytes), exchange->maxBody));
     body.append(data, bytes);
@@ -233,6 +241,7 @@ public:
     bool SetRequest(bool isPost, const std::string& requestBody, std::size_t maxBody, bool acceptGzip)
     {
         m_exchange.maxBody = maxBody;
+        m_exchange.easy = m_easy;
         // libcurl's own Accept and Expect lines are removed; a POST carries
         // the one Content-Type line.
         m_headers = curl_slist_append(m_headers, "Accept:");
