@@ -80,6 +80,26 @@ CheckedUrl CheckUrl(const std::string& url)
     return checked;
 }
 
+// CheckUrl of the URL, remembered for the last URL checked on this thread:
+// the watchlist asks for the same URL of thousands of codes every second,
+// and the check, libcurl's parser run over all of it, gives the same answer
+// for the same text.
+const CheckedUrl& CheckUrlAgain(const std::string& url)
+{
+    struct Checked {
+        bool done = false;
+        std::string url;
+        CheckedUrl checked;
+    };
+    thread_local Checked last;
+    if (!last.done || url != last.url) {
+        last.checked = CheckUrl(url);
+        last.url = url;
+        last.done = true;
+    }
+    return last.checked;
+}
+
 // The no-proxy list of the environment, with loopback added.
 std::string NoProxyList()
 {
@@ -138,11 +158,11 @@ struct Exchange {
 };
 
 // Past the limit the hop is stopped at once: a short count makes libcurl
-// end it. The buffer grows by doubling up to the limit and never past it,
-// so a body at the limit holds no more than the limit. A body of a length
-// the answer gives is held in one buffer of that length from its first
-// bytes: the doubling steps to a megabyte each left a block behind in the
-// heap of the thread that read it.
+// end it. A body whose length the answer announces is given that room at
+// once (a quote reply of thousands of codes is a megabyte, copied again at
+// every doubling); otherwise the buffer grows by doubling. Either way it
+// stays within the limit, so a body at the limit holds no more than the
+// limit.
 size_t OnBody(char* data, size_t size, size_t count, void* user)
 {
     auto* exchange = static_cast<Exchange*>(user);
@@ -152,10 +172,10 @@ size_t OnBody(char* data, size_t size, size_t count, void* user)
         exchange->tooLarge = true;
         return 0;
     }
-    curl_off_t length = -1;
-    if (body.empty() && curl_easy_getinfo(exchange->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK
-        && length > 0)
-        body.reserve(std::min(static_cast<size_t>(length), exchange->maxBody));
+    curl_off_t announced = -1;
+    if (body.empty() && curl_easy_getinfo(exchange->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) == CURLE_OK
+        && announced > 0)
+        body.reserve(std::min(static_cast<size_t>(announced), exchange->maxBody));
     if (body.size() + bytes > body.capacity())
         body.reserve(std::min(std::max(body.capacity() * 2, body.size() + bytes), exchange->maxBody));
     body.append(data, bytes);
@@ -240,8 +260,8 @@ public:
 
     bool SetRequest(bool isPost, const std::string& requestBody, std::size_t maxBody, bool acceptGzip)
     {
-        m_exchange.maxBody = maxBody;
         m_exchange.easy = m_easy;
+        m_exchange.maxBody = maxBody;
         // libcurl's own Accept and Expect lines are removed; a POST carries
         // the one Content-Type line.
         m_headers = curl_slist_append(m_headers, "Accept:");
@@ -338,7 +358,7 @@ CURL* HttpExchange::Start()
 {
     if (m_request.url.empty())
         return Fail("empty url");
-    CheckedUrl checked = CheckUrl(m_request.url);
+    const CheckedUrl& checked = CheckUrlAgain(m_request.url);
     if (checked.scheme.empty())
         return Fail("bad url");
     InitCurlOnce();

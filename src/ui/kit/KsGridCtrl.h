@@ -13,9 +13,11 @@
 #include <optional>
 
 #include "ui/kit/KsGridColumnLayout.h"
+#include "ui/kit/KsGridRows.h"
 #include "ui/kit/KsGridSortOrder.h"
 #include "ui/kit/KsRiseFall.h"
 
+class KsGridExporter;
 class KsGridFrozenColumns;
 class KsGridModel;
 class KsGridRecords;
@@ -76,8 +78,9 @@ public:
     void RecordInserted(int record);
     // One was deleted; later ones moved up one. A sorted view stays sorted:
     void RecordRemoved(int record);
-    // The values of records first to last changed; only their rows are
-    // repainted, and a sorted view sorts them again once the page is done:
+    // The values of records first to last changed; only their rows in view
+    // are signalled and repainted, and a sorted view sorts them again once
+    // the page is done:
     void RecordsChanged(int first, int last);
 
     // Keeps columns 0 to count - 1 in sight at the left while the view
@@ -136,6 +139,8 @@ public:
     // The header row and every row as the view shows them: the visible
     // columns in their order, the rows sorted as shown.
     QList<QStringList> ShownRows() const;
+    // The same rows taken now, to be made into texts later or elsewhere.
+    KsGridRows Snapshot() const;
     const QString& EmptyText() const;
     // Replaces the empty-table hint and, while the table is empty,
     // repaints it.
@@ -188,6 +193,7 @@ private:
 
     QTreeView* m_view;
     KsGridModel* m_model;
+    KsGridExporter* m_exporter;
     KsGridFrozenColumns* m_frozen = nullptr;
     QWidget* m_overlayViewport = nullptr;
     QWidget* m_overlayHeaderViewport = nullptr;

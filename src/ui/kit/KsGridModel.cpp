@@ -75,14 +75,16 @@ void KsGridModel::Removed(int record)
     endRemoveRows();
 }
 
-void KsGridModel::Changed(int first, int last)
+void KsGridModel::Changed(int first, int last, int shownTop, int shownBottom)
 {
     int top = -1;
     int bottom = -1;
-    for (int record = std::max(first, 0); record <= last && record < Count(); ++record) {
-        const int position = m_positions[record];
-        top = top < 0 ? position : std::min(top, position);
-        bottom = std::max(bottom, position);
+    for (int position = std::max(shownTop, 0); position <= shownBottom && position < Count(); ++position) {
+        const int record = m_order[position];
+        if (record < first || record > last)
+            continue;
+        top = top < 0 ? position : top;
+        bottom = position;
     }
     if (top >= 0)
         emit dataChanged(index(top, 0), index(bottom, columnCount() - 1));

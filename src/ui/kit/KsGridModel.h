@@ -35,8 +35,11 @@ public:
     void Inserted(int record);
     // Record `record` was deleted; later records moved up one.
     void Removed(int record);
-    // The values of records first to last changed.
-    void Changed(int first, int last);
+    // The values of records first to last changed; the view shows rows
+    // shownTop to shownBottom. Only those rows are signalled: the view
+    // asks for cells as it paints them, so a row out of sight needs no
+    // word, and a view told of thousands walks every one.
+    void Changed(int first, int last, int shownTop, int shownBottom);
 
     // Shows the records sorted by column in direction (None: their own
     // order). The view keeps its selection and current row on their records.
