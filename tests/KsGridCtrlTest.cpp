@@ -523,39 +523,48 @@ protected:
     }
 };
 
+// Thirty rows of three columns, more than the view shows, painted once.
+class ThirtyRowsGrid : public GridFixture {
+public:
+    ThirtyRowsGrid() : GridFixture(QStringLiteral("无记录")), paints(view->viewport())
+    {
+        AddThreeColumns();
+        for (int row = 0; row < 30; ++row)
+            rows->Add({QString::number(600000 + row), QStringLiteral("名称"), QStringLiteral("10.00")});
+        EXPECT_TRUE(QTest::qWaitFor([&] { return paints.count > 0; }));
+        QCoreApplication::processEvents();
+    }
+
+    PaintCount paints;
+};
+
 TEST(KsGridCtrl, ChangedRecordsRepaintOnlyTheirRowsInView)
 {
-    GridFixture f(QStringLiteral("无记录"));
-    f.AddThreeColumns();
-    for (int row = 0; row < 30; ++row)
-        f.rows->Add({QString::number(600000 + row), QStringLiteral("名称"), QStringLiteral("10.00")});
-    PaintCount paints(f.view->viewport());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return paints.count > 0; }));
-    QCoreApplication::processEvents();
+    ThirtyRowsGrid f;
     ASSERT_TRUE(f.view->viewport()->rect().contains(f.grid->RowRect(4)));
     ASSERT_FALSE(f.view->viewport()->rect().intersects(f.grid->RowRect(29)));
 
     // A change out of view paints nothing, and the view is not told of it.
     QSignalSpy changedRows(f.view->model(), &QAbstractItemModel::dataChanged);
-    paints.count = 0;
+    f.paints.count = 0;
     f.rows->SetText(29, 2, QStringLiteral("12.00"));
     f.rows->SetTrend(28, 1, KsRiseFall::Trend::Falling);
     QCoreApplication::processEvents();
-    EXPECT_EQ(paints.count, 0);
+    EXPECT_EQ(f.paints.count, 0);
     EXPECT_EQ(changedRows.count(), 0);
     EXPECT_EQ(f.grid->CellText(29, 2), QStringLiteral("12.00"));
     EXPECT_EQ(f.grid->CellTrend(28, 1), KsRiseFall::Trend::Falling);
 
     // Changes in view paint their rows, and nothing else.
-    paints.painted = QRegion();
+    f.paints.painted = QRegion();
     f.rows->Table().Records()[3].cells[2] = QStringLiteral("11.00");
     f.rows->Table().Records()[4].trends = {KsRiseFall::Trend::Rising};
     f.grid->RecordsChanged(3, 4);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return paints.count > 0; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.paints.count > 0; }));
     QCoreApplication::processEvents();
     const QRect changed = f.grid->RowRect(3) | f.grid->RowRect(4);
-    EXPECT_TRUE(paints.painted.contains(changed));
-    EXPECT_TRUE(changed.contains(paints.painted.boundingRect())) << "painted beyond the changed rows";
+    EXPECT_TRUE(f.paints.painted.contains(changed));
+    EXPECT_TRUE(changed.contains(f.paints.painted.boundingRect())) << "painted beyond the changed rows";
 
     // Every record changed: the view hears of the rows it shows, from the
     // first to the one its bottom edge cuts, and of none below.
@@ -577,6 +586,57 @@ TEST(KsGridCtrl, ChangedRecordsRepaintOnlyTheirRowsInView)
     ASSERT_EQ(changedRows.count(), 1);
     EXPECT_EQ(changedRows.at(0).at(0).toModelIndex().row(), firstShown);
     EXPECT_EQ(changedRows.at(0).at(1).toModelIndex().row(), 29);
+}
+
+TEST(KsGridCtrl, NotedRecordsRepaintOnlyTheirCellsThatChanged)
+{
+    ThirtyRowsGrid f;
+    std::vector<GridTestRow>& records = f.rows->Table().Records();
+    const auto cellRect = [&](int position, int column) {
+        return f.view->visualRect(f.view->model()->index(position, column));
+    };
+    QSignalSpy changed(f.view->model(), &QAbstractItemModel::dataChanged);
+
+    // Every record told of, one text, one trend and a record out of view
+    // changed, and two cells of a row written with what they held.
+    f.grid->RecordsChanging();
+    records[3].cells[2] = QStringLiteral("11.00");
+    records[4].trends = {KsRiseFall::Trend::Flat, KsRiseFall::Trend::Rising};
+    records[5].cells[1] = QStringLiteral("名称");
+    records[29].cells[2] = QStringLiteral("12.00");
+    f.paints.painted = QRegion();
+    f.grid->RecordsChanged(0, 29);
+    ASSERT_EQ(changed.count(), 2);
+    const auto told = [&](int i) {
+        return std::pair(changed.at(i).at(0).toModelIndex(), changed.at(i).at(1).toModelIndex());
+    };
+    EXPECT_EQ(told(0).first, f.view->model()->index(3, 2));
+    EXPECT_EQ(told(0).second, f.view->model()->index(3, 2));
+    EXPECT_EQ(told(1).first, f.view->model()->index(4, 1));
+    EXPECT_EQ(told(1).second, f.view->model()->index(4, 1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.paints.painted.isEmpty(); }));
+    QCoreApplication::processEvents();
+    const QRegion cells = QRegion(cellRect(3, 2)) | cellRect(4, 1);
+    EXPECT_TRUE(f.paints.painted.contains(cellRect(3, 2)));
+    EXPECT_TRUE(f.paints.painted.contains(cellRect(4, 1)));
+    EXPECT_TRUE((f.paints.painted - cells).isEmpty()) << "painted beyond the changed cells";
+
+    // Sorted, the cells told of are where the view shows their record; the
+    // note is spent, and a change told without one is told by whole rows.
+    f.grid->SortBy(0, KsGridSort::Descending);
+    QCoreApplication::processEvents();
+    changed.clear();
+    f.grid->RecordsChanging();
+    records[28].cells[2] = QStringLiteral("9.00");
+    f.grid->RecordsChanged(28, 28);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(told(0).first, f.view->model()->index(1, 2));
+    EXPECT_EQ(told(0).second, f.view->model()->index(1, 2));
+    records[28].cells[2] = QStringLiteral("9.50");
+    f.grid->RecordsChanged(28, 28);
+    ASSERT_EQ(changed.count(), 2);
+    EXPECT_EQ(told(1).first, f.view->model()->index(1, 0));
+    EXPECT_EQ(told(1).second, f.view->model()->index(1, 2));
 }
 
 TEST(KsGridCtrl, CellTrendsStayWithTheirRows)

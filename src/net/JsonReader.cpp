@@ -227,7 +227,7 @@ size_t WalkMembers(std::string_view text, size_t open, const Visit& visit, bool*
         size_t keyEnd = SkipString(text, i);
         if (keyEnd == kNone)
             return kNone;
-        std::string_view name = text.substr(i + 1, keyEnd - i - 2);
+        const std::string_view name(text.data() + i + 1, keyEnd - i - 2);
         i = SkipSpace(text, keyEnd);
         if (i == text.size() || text[i] != ':')
             return i;
@@ -345,11 +345,24 @@ bool JsonRawAt(std::string_view text, size_t at, std::string& value)
     return !value.empty();
 }
 
+namespace {
+
+// JsonDoubleAt for what is not a plain decimal: copied out and read the
+// long way. Apart, so that the quick reading sets up no string.
+[[gnu::noinline]] bool CopiedDoubleAt(std::string_view text, size_t at, double& value)
+{
+    std::string raw;
+    if (!JsonRawAt(text, at, raw) || raw.empty())
+        return false;
+    return CNumber::ToDouble(raw, value);
+}
+
+} // namespace
+
 bool JsonDoubleAt(std::string_view text, size_t at, double& value)
 {
     // A plain decimal is read where it lies, in one pass: a quote reply
-    // holds tens of thousands. Anything else is copied out and read the
-    // long way.
+    // holds tens of thousands.
     const char* const last = text.data() + text.size();
     double plain = 0;
     const char* const read = CNumber::ReadDecimal(text.data() + at, last, plain);
@@ -357,10 +370,7 @@ bool JsonDoubleAt(std::string_view text, size_t at, double& value)
         value = plain;
         return true;
     }
-    std::string raw;
-    if (!JsonRawAt(text, at, raw) || raw.empty())
-        return false;
-    return CNumber::ToDouble(raw, value);
+    return CopiedDoubleAt(text, at, value);
 }
 
 bool JsonGetRaw(std::string_view text, std::string_view key, std::string& value)

@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTimer>
@@ -52,12 +53,12 @@ KsGridCtrl* KsGridCtrl::FromWindow(const QWidget* window)
 }
 
 KsGridCtrl::KsGridCtrl(QTreeView* view)
-    : QObject(view), m_view(view), m_model(new KsGridModel(this)), m_exporter(new KsGridExporter(view)),
-      m_resortTimer(new QTimer(this))
+    : QObject(view), m_view(view), m_model(new KsGridModel(this)), m_delegate(new KsGridCtrlDelegate(this)),
+      m_exporter(new KsGridExporter(view)), m_resortTimer(new QTimer(this))
 {
     Registry().insert(m_view, this);
     m_view->setModel(m_model);
-    m_view->setItemDelegate(new KsGridCtrlDelegate(this));
+    m_view->setItemDelegate(m_delegate);
     m_view->installEventFilter(this);
     m_view->viewport()->installEventFilter(this);
     m_view->header()->viewport()->installEventFilter(this);
@@ -173,15 +174,25 @@ void KsGridCtrl::RecordRemoved(int record)
     m_model->Removed(record);
 }
 
+std::pair<int, int> KsGridCtrl::RowsInView() const
+{
+    const int top = m_view->indexAt(QPoint(0, 0)).row();
+    const int bottom = m_view->indexAt(QPoint(0, m_view->viewport()->height() - 1)).row();
+    return {top, bottom >= 0 ? bottom : RowCount() - 1};
+}
+
+void KsGridCtrl::RecordsChanging()
+{
+    const auto [top, bottom] = RowsInView();
+    if (top >= 0)
+        m_model->Note(top, bottom);
+}
+
 void KsGridCtrl::RecordsChanged(int first, int last)
 {
-    // The rows from the viewport's top edge to its bottom edge (the last
-    // row when the rows end above it); the frozen columns show the same.
-    const QWidget* viewport = m_view->viewport();
-    const int top = m_view->indexAt(QPoint(0, 0)).row();
-    const int bottom = m_view->indexAt(QPoint(0, viewport->height() - 1)).row();
+    const auto [top, bottom] = RowsInView();
     if (top >= 0)
-        m_model->Changed(first, last, top, bottom >= 0 ? bottom : RowCount() - 1);
+        m_model->Changed(first, last, top, bottom);
     if (m_sort != KsGridSort::None)
         m_resortTimer->start();
 }
@@ -536,9 +547,12 @@ void KsGridCtrl::PaintViewport(QWidget* viewport, QEvent* event)
         QPainter painter(viewport);
         KsGridCtrlPainter::PaintBackground(painter, viewport->rect());
     }
+    const QRegion repainted = static_cast<QPaintEvent*>(event)->region();
+    m_delegate->SetRepainted(&repainted);
     m_inViewportPaint = true;
     QCoreApplication::sendEvent(viewport, event);
     m_inViewportPaint = false;
+    m_delegate->SetRepainted(nullptr);
 
     if (viewport != m_view->viewport() || RowCount() > 0 || m_emptyText.isEmpty())
         return;

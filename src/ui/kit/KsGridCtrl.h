@@ -11,12 +11,14 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include "ui/kit/KsGridColumnLayout.h"
 #include "ui/kit/KsGridRows.h"
 #include "ui/kit/KsGridSortOrder.h"
 #include "ui/kit/KsRiseFall.h"
 
+class KsGridCtrlDelegate;
 class KsGridExporter;
 class KsGridFrozenColumns;
 class KsGridModel;
@@ -82,6 +84,11 @@ public:
     // are signalled and repainted, and a sorted view sorts them again once
     // the page is done:
     void RecordsChanged(int first, int last);
+    // Told just before the page changes values that RecordsChanged then
+    // tells of: the grid notes the cells in view, and repaints only those
+    // whose text or trend then differs (a moving market changes a few
+    // cells of each row).
+    void RecordsChanging();
 
     // Keeps columns 0 to count - 1 in sight at the left while the view
     // scrolls sideways; they sort, hide, resize, select and offer their
@@ -182,6 +189,10 @@ private:
     void OnHeadingClicked(int column);
     // Puts the rows in the order the sort asks for.
     void Resort();
+    // The view rows from the viewport's top edge to its bottom edge (the
+    // last row when the rows end above it); the frozen columns show the
+    // same. First -1 when no row is in view.
+    std::pair<int, int> RowsInView() const;
     void NoteHeaderButton(QEvent::Type type);
     bool TakeRowKey(QEvent* event);
     bool PressOnFrozenColumns(QEvent* event);
@@ -193,6 +204,7 @@ private:
 
     QTreeView* m_view;
     KsGridModel* m_model;
+    KsGridCtrlDelegate* m_delegate;
     KsGridExporter* m_exporter;
     KsGridFrozenColumns* m_frozen = nullptr;
     QWidget* m_overlayViewport = nullptr;

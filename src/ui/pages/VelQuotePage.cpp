@@ -294,6 +294,7 @@ void CVelQuotePage::ApplyQuotes(const VelQuoteReplyReader::Reading& reading, boo
     m_reapply = false;
 
     const QString now = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+    m_grid->RecordsChanging();
     // An engine may answer one code twice, under two spellings: a row
     // counts once.
     std::vector<bool> rowUpdated(m_watchCodes.Size());
