@@ -82,6 +82,26 @@ CheckedUrl CheckUrl(const CurlLibrary& curl, const std::string& url)
     return checked;
 }
 
+// CheckUrl of the URL, remembered for the last URL checked on this thread:
+// the watchlist asks for the same URL of thousands of codes every second,
+// and the check, libcurl's parser run over all of it, gives the same answer
+// for the same text.
+const CheckedUrl& CheckUrlAgain(const CurlLibrary& curl, const std::string& url)
+{
+    struct Checked {
+        bool done = false;
+        std::string url;
+        CheckedUrl checked;
+    };
+    thread_local Checked last;
+    if (!last.done || url != last.url) {
+        last.checked = CheckUrl(curl, url);
+        last.url = url;
+        last.done = true;
+    }
+    return last.checked;
+}
+
 // The no-proxy list of the environment, with loopback added.
 std::string NoProxyList()
 {
@@ -130,6 +150,8 @@ bool IsRedirectStatus(long status)
 
 // What one request has seen on the wire so far.
 struct Exchange {
+    const CurlLibrary* curl = nullptr;
+    CURL* easy = nullptr;
     std::string body;
     std::size_t maxBody = kReplyLimit;
     bool tooLarge = false;       // the body outgrew maxBody; the hop was stopped
@@ -139,8 +161,11 @@ struct Exchange {
 };
 
 // Past the limit the hop is stopped at once: a short count makes libcurl
-// end it. The buffer grows by doubling up to the limit and never past it,
-// so a body at the limit holds no more than the limit.
+// end it. A body whose length the answer announces is given that room at
+// once (a quote reply of thousands of codes is a megabyte, copied again at
+// every doubling); otherwise the buffer grows by doubling. Either way it
+// stays within the limit, so a body at the limit holds no more than the
+// limit.
 size_t OnBody(char* data, size_t size, size_t count, void* user)
 {
     auto* exchange = static_cast<Exchange*>(user);
@@ -150,6 +175,11 @@ size_t OnBody(char* data, size_t size, size_t count, void* user)
         exchange->tooLarge = true;
         return 0;
     }
+    curl_off_t announced = -1;
+    if (body.empty()
+        && exchange->curl->easy_getinfo(exchange->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) == CURLE_OK
+        && announced > 0)
+        body.reserve(std::min(static_cast<size_t>(announced), exchange->maxBody));
     if (body.size() + bytes > body.capacity())
         body.reserve(std::min(std::max(body.capacity() * 2, body.size() + bytes), exchange->maxBody));
     body.append(data, bytes);
@@ -228,6 +258,8 @@ public:
 
     bool SetRequest(bool isPost, const std::string& requestBody, std::size_t maxBody, bool acceptGzip)
     {
+        m_exchange.curl = &m_curl;
+        m_exchange.easy = m_easy;
         m_exchange.maxBody = maxBody;
         // libcurl's own Accept and Expect lines are removed; a POST carries
         // the one Content-Type line.
@@ -333,7 +365,7 @@ CURL* HttpExchange::Start()
     // Without libcurl no request can go out, as when no handle can be made.
     if (!m_curl)
         return Fail(kOpenFailed);
-    CheckedUrl checked = CheckUrl(*m_curl, m_request.url);
+    const CheckedUrl& checked = CheckUrlAgain(*m_curl, m_request.url);
     if (checked.scheme.empty())
         return Fail("bad url");
     m_target = checked.target;
