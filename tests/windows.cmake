@@ -50,6 +50,12 @@ function(velmora_add_x11_test NAME)
 endfunction()
 
 velmora_add_x11_test(VelTrayTest VelTrayTest.cpp)
+# The same under openbox, where hiding and showing the window go through
+# the window manager; without a notification area openbox iconifies it.
+add_test(NAME VelTrayUnderOpenbox COMMAND VelTrayTest --gtest_filter=*EachWayOfHiding*)
+set_tests_properties(VelTrayUnderOpenbox PROPERTIES
+    TIMEOUT 300
+    ENVIRONMENT "VELMORA_TEST_WM=openbox;${VELMORA_TEST_DIRS}")
 velmora_add_x11_test(VelLoginScreenTest VelLoginScreenTest.cpp)
 
 # The account reaching a window hidden to the tray, against the simulator,

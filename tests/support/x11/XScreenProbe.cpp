@@ -234,6 +234,29 @@ void XScreenProbe::AskToClose(std::uint32_t window)
     Sync();
 }
 
+std::uint32_t XScreenProbe::Mark(std::uint32_t window)
+{
+    const std::uint32_t mark = Atom("_VELMORA_TEST_MARK");
+    const std::uint32_t value = ++m_marks;
+    xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, mark, XCB_ATOM_CARDINAL, 32, 1, &value);
+    Sync();
+    return mark;
+}
+
+void XScreenProbe::AskToIconify(std::uint32_t window)
+{
+    constexpr std::uint32_t kIconicState = 3;
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = Atom("WM_CHANGE_STATE");
+    message.data.data32[0] = kIconicState;
+    xcb_send_event(m_connection, 0, m_root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+    Sync();
+}
+
 std::vector<std::uint32_t> XScreenProbe::WindowsOf(int pid)
 {
     std::vector<std::uint32_t> windows;

@@ -73,6 +73,13 @@ public:
     // Asks the window to close as a window manager does for its close box
     // (WM_DELETE_WINDOW).
     void AskToClose(std::uint32_t window);
+    // Writes a property of the test's own on the window and returns its
+    // atom: the client owning the window gets its PropertyNotify after
+    // every event the server sent it before.
+    std::uint32_t Mark(std::uint32_t window);
+    // Asks the window manager to iconify the window, as a task bar or the
+    // manager's own title bar button does (WM_CHANGE_STATE to IconicState).
+    void AskToIconify(std::uint32_t window);
     // The mapped top-level windows whose _NET_WM_PID is pid, in the frames
     // of a window manager too.
     std::vector<std::uint32_t> WindowsOf(int pid);
@@ -92,6 +99,7 @@ private:
 
     xcb_connection_t* m_connection = nullptr;
     std::uint32_t m_root = 0;
+    std::uint32_t m_marks = 0;
 };
 
 // A round trip on Qt's own connection to the display: every request Qt made
