@@ -27,6 +27,7 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <optional>
 
 namespace {
@@ -73,22 +74,29 @@ protected:
         ASSERT_TRUE(TrayScreen::Shows(m_screen, window, false, kWaitMs)) << "still on the screen";
     }
 
-    // The tray icon's message as the server shows it now; empty when none
-    // is on the screen.
-    QString Balloon()
+    // The tray icon's message that the server shows now, null when none is
+    // on the screen.
+    QWidget* BalloonTip()
     {
         for (QWidget* top : QApplication::topLevelWidgets()) {
             if (!top->inherits("QBalloonTip") || !top->isVisible() || !top->windowHandle())
                 continue;
             SyncWithQt();
-            if (!m_screen.Viewable(static_cast<std::uint32_t>(top->windowHandle()->winId())))
-                continue;
-            QStringList texts;
-            for (const QLabel* label : top->findChildren<QLabel*>())
-                texts << label->text();
-            return texts.join(QLatin1Char('\n'));
+            if (m_screen.Viewable(static_cast<std::uint32_t>(top->windowHandle()->winId())))
+                return top;
         }
-        return QString();
+        return nullptr;
+    }
+
+    // The message's texts; empty when none is on the screen.
+    QString Balloon()
+    {
+        QStringList texts;
+        if (const QWidget* tip = BalloonTip()) {
+            for (const QLabel* label : tip->findChildren<QLabel*>())
+                texts << label->text();
+        }
+        return texts.join(QLatin1Char('\n'));
     }
 
     bool BalloonSays(const QString& part, int timeoutMs = 20000)
@@ -140,15 +148,19 @@ TEST_F(EndToEndTray, ARestingBuyTheWalkFillsIsToldInTheTrayAndTheReviewFollows)
 TEST_F(EndToEndTray, AnAlertFiresOnceUntilRearmed)
 {
     auto window = LogInAndOpen();
-    // Once the engine is known to be there, nothing else writes the status
-    // line over the alert's notice.
-    ASSERT_TRUE(WaitUntil([&] { return window->EngineStatus().Online(); }));
     HideToTray(*window);
     QSignalSpy fired(&VelAlerts::Shared(), &VelAlerts::Fired);
+    // The status line as the window's own handler of the alert left it: the
+    // engine's next change of its count of subscribed codes may write the
+    // section's name over it before the message shows.
+    QString toldInStatus;
+    const QObject reader;
+    QObject::connect(&VelAlerts::Shared(), &VelAlerts::Fired, &reader,
+                     [&] { toldInStatus = StatusMessage(*window); });
     ASSERT_TRUE(VelAlerts::Shared().Add(*PriceAlert::Parse("sh600000,price_ge,0.01,armed")));
     const QString notice = QString::fromUtf8("预警：sh600000 浦发银行 现价 ");
     EXPECT_TRUE(BalloonSays(notice)) << Balloon().toStdString();
-    EXPECT_TRUE(StatusMessage(*window).startsWith(notice)) << StatusMessage(*window).toStdString();
+    EXPECT_TRUE(toldInStatus.startsWith(notice)) << toldInStatus.toStdString();
 
     const std::string quoted = "GET /api/quote";
     const int before = SimLogLines(m_sim, quoted);
@@ -164,4 +176,47 @@ TEST_F(EndToEndTray, AnAlertFiresOnceUntilRearmed)
     const int rearmed = SimLogLines(m_sim, quoted);
     ASSERT_TRUE(WaitUntil([&] { return SimLogLines(m_sim, quoted) >= rearmed + 3; }));
     EXPECT_EQ(fired.count(), 2);
+}
+
+// A click on the tray icon's message brings up the window it is about, as
+// a trader expects of a notice: from the tray, and from under another
+// window.
+TEST_F(EndToEndTray, ClickingTheMessageBringsTheWindowForward)
+{
+    auto window = LogInAndOpen();
+    QWidget other;
+    other.setWindowTitle(QStringLiteral("another program"));
+    other.setGeometry(window->geometry());
+    const struct {
+        const char* where;
+        const char* alert;
+        std::function<void()> put;
+    } cases[] = {
+        {"hidden to the tray", "sh600000,price_ge,0.01,armed", [&] { HideToTray(*window); }},
+        {"under another window", "sz000001,price_ge,0.01,armed",
+         [&] {
+             other.show();
+             other.activateWindow();
+             ASSERT_TRUE(TrayScreen::Shows(m_screen, other, true, kWaitMs));
+             ASSERT_TRUE(WaitUntil([&] { return m_screen.StackedAbove(other.winId(), window->winId()); }));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        c.put();
+        ASSERT_TRUE(VelAlerts::Shared().Add(*PriceAlert::Parse(c.alert)));
+        const std::string code = std::string(c.alert).substr(0, 8);
+        ASSERT_TRUE(BalloonSays(QString::fromStdString(code))) << Balloon().toStdString();
+        const QWidget* tip = BalloonTip();
+        ASSERT_NE(tip, nullptr);
+        // The message's own window: Qt gives it a native window of another
+        // id than the widget reports.
+        m_screen.Click(m_screen.Centre(static_cast<std::uint32_t>(tip->windowHandle()->winId())), 1);
+
+        EXPECT_TRUE(TrayScreen::Shows(m_screen, *window, true, kWaitMs));
+        EXPECT_TRUE(WaitUntil([&] { return !other.isVisible() || m_screen.StackedAbove(window->winId(), other.winId()); }))
+            << "not in front";
+        EXPECT_TRUE(WaitUntil([&] { return window->isActiveWindow(); })) << "without the keyboard";
+        EXPECT_TRUE(WaitUntil([&] { return !BalloonTip(); })) << "the message stays";
+    }
 }

@@ -504,6 +504,9 @@ void CVelDlg::OnTrayNotify(qintptr mouseEvent)
     switch (mouseEvent) {
     case CVelTrayIcon::kLeftButtonUp:
     case CVelTrayIcon::kLeftDoubleClick:
+    case CVelTrayIcon::kMessageClicked:
+        // A notice clicked in the tray's message brings up the window it
+        // is about, as the icon does.
         Restore();
         return;
     case CVelTrayIcon::kRightButtonUp:

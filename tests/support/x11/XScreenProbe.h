@@ -46,6 +46,9 @@ public:
     // The rectangle of the top-level window holding it, in root
     // coordinates: under a window manager its frame, decorations included.
     Rect OuterRect(std::uint32_t window);
+    // Whether the top-level window holding `upper` (under a window manager
+    // its frame) is stacked above the one holding `lower`.
+    bool StackedAbove(std::uint32_t upper, std::uint32_t lower);
     // Whether a window manager runs on the display (_NET_SUPPORTING_WM_CHECK).
     bool HasWindowManager();
     // Maps a small window of its own and tells whether the window manager
@@ -91,6 +94,9 @@ public:
 private:
     // XCB_MAP_STATE_*; unmapped for a window that does not exist.
     int MapState(std::uint32_t window);
+    // The child of the root holding the window: its frame under a window
+    // manager, else the window itself.
+    std::uint32_t TopLevel(std::uint32_t window);
     void CollectWindowsOf(std::uint32_t parent, int pid, int depth, std::vector<std::uint32_t>& windows);
     // The key that gives keysym without Shift; 0 when the keyboard has none.
     std::uint8_t KeyCode(std::uint32_t keysym);
