@@ -19,8 +19,6 @@
 #include <QPushButton>
 #include <QTest>
 
-#include <httplib.h>
-
 namespace {
 
 const char* const kSession = IniKeys::kSessionSection;
@@ -36,16 +34,6 @@ protected:
         EXPECT_EQ(login->result(), QDialog::Accepted);
         return OpenMainWindow();
     }
-
-    static CVelLoginDlg* OpenRelogin(CVelDlg& window)
-    {
-        CVelLoginDlg* found = nullptr;
-        WaitUntil([&] {
-            found = window.findChild<CVelLoginDlg*>();
-            return found && found->isVisible();
-        });
-        return found;
-    }
 };
 
 class EndToEndSession : public SessionFlow {
@@ -54,18 +42,6 @@ protected:
     {
         m_sim.AddArgument("--token-ttl");
         m_sim.AddArgument("3");
-    }
-
-    // Asks the simulator itself, past the terminal, until it no longer
-    // takes the session's token.
-    bool TokenExpired()
-    {
-        const SessionRecord& session = SessionRecord::Instance();
-        httplib::Client counter("127.0.0.1", m_sim.CounterPort());
-        return WaitUntil([&] {
-            const auto reply = counter.Get("/api/account.php?user=" + session.Account + "&token=" + session.Token);
-            return reply && reply->status == 401;
-        });
     }
 };
 
@@ -82,7 +58,7 @@ TEST_F(EndToEndSession, AnOrderAfterTheTokenExpiredAsksForALoginAndCarriesOn)
     ASSERT_TRUE(TokenExpired());
 
     Click(Control(*window, Trade, IDC_TRADE_SUBMIT));
-    CVelLoginDlg* login = OpenRelogin(*window);
+    CVelLoginDlg* login = LoginOverWindow(*window);
     ASSERT_NE(login, nullptr);
     EXPECT_EQ(LabelText(Control<QLabel>(*window, Trade, IDC_TRADE_RESULT)), Utf8("委托未提交：登录已失效"));
     EXPECT_EQ(StatusMessage(*window), Utf8("登录已失效，请重新登录"));
@@ -115,7 +91,7 @@ TEST_F(EndToEndSession, EscapeOverTheLoginLeavesGuestMode)
     auto window = LogInAndOpen();
     ASSERT_TRUE(TokenExpired());
     GoTo(*window, Position);
-    CVelLoginDlg* login = OpenRelogin(*window);
+    CVelLoginDlg* login = LoginOverWindow(*window);
     ASSERT_NE(login, nullptr);
     EXPECT_EQ(LabelText(Control<QLabel>(*window, Position, IDC_POSITION_SUMMARY)), Utf8("登录已失效，请重新登录"));
 
@@ -148,7 +124,7 @@ protected:
     {
         GoTo(window, Settings);
         Click(Control(window, Settings, IDC_SETTINGS_SWITCH_ACCOUNT));
-        return OpenRelogin(window);
+        return LoginOverWindow(window);
     }
 
     // Each session value as the INI file and the session record hold it.

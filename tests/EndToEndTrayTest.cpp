@@ -2,111 +2,28 @@
 // real X display under openbox with a notification area, against a real
 // velmora-sim: a resting buy the walk fills is told in the tray icon's
 // message and 复盘 follows it; a price alert fires once, and again only
-// once re-armed.
-#include "TerminalFlow.h"
+// once re-armed; a click on the message brings the window forward.
+#include "TrayFlow.h"
 
 #include "PageHostWindow.h" // PrintTo for QString
 
 #include "api/PriceAlert.h"
 #include "session/SessionRecord.h"
-#include "support/x11/TrayHost.h"
 #include "support/x11/TrayScreen.h"
-#include "support/x11/XScreenProbe.h"
 #include "ui/kit/KsGridCtrl.h"
 #include "ui/requests/VelAlerts.h"
 #include "ui/res/ResourceIds.h"
-#include "ui/windows/VelLoginDlg.h"
-#include "ui/windows/VelTitleStrip.h"
 
 #include <QApplication>
-#include <QLabel>
 #include <QSignalSpy>
-#include <QSystemTrayIcon>
 #include <QWindow>
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
 #include <functional>
-#include <optional>
 
-namespace {
-
-constexpr int kWaitMs = 5000;
-
-} // namespace
-
-class EndToEndTray : public TerminalFlow {
-protected:
-    void SetUp() override
-    {
-        m_tray.emplace(1520, 16);
-        ASSERT_TRUE(m_tray->Running());
-        TerminalFlow::SetUp();
-    }
-
-    void TearDown() override
-    {
-        // Qt notices the notification area go before the next test looks.
-        m_tray.reset();
-        EXPECT_TRUE(QTest::qWaitFor([] { return !QSystemTrayIcon::isSystemTrayAvailable(); }, kWaitMs));
-        TerminalFlow::TearDown();
-    }
-
-    // Logged in, the main window open and its icon in the notification area.
-    std::unique_ptr<CVelDlg> LogInAndOpen()
-    {
-        auto login = OpenLogin();
-        LogIn(*login, m_sim.DemoPassword());
-        EXPECT_EQ(login->result(), QDialog::Accepted);
-        login.reset();
-        auto window = OpenMainWindow();
-        XScreenProbe::Point icon{};
-        EXPECT_TRUE(TrayScreen::DockedIcon(m_screen, *m_tray, kWaitMs, icon)) << "no tray icon";
-        return window;
-    }
-
-    // A click on the strip's minimise button, through the server.
-    void HideToTray(const CVelDlg& window)
-    {
-        const QPoint at = window.mapToGlobal(VelTitleStrip::MinimiseButton(window.width()).center());
-        m_screen.Click({at.x(), at.y()}, 1);
-        ASSERT_TRUE(TrayScreen::Shows(m_screen, window, false, kWaitMs)) << "still on the screen";
-    }
-
-    // The tray icon's message that the server shows now, null when none is
-    // on the screen.
-    QWidget* BalloonTip()
-    {
-        for (QWidget* top : QApplication::topLevelWidgets()) {
-            if (!top->inherits("QBalloonTip") || !top->isVisible() || !top->windowHandle())
-                continue;
-            SyncWithQt();
-            if (m_screen.Viewable(static_cast<std::uint32_t>(top->windowHandle()->winId())))
-                return top;
-        }
-        return nullptr;
-    }
-
-    // The message's texts; empty when none is on the screen.
-    QString Balloon()
-    {
-        QStringList texts;
-        if (const QWidget* tip = BalloonTip()) {
-            for (const QLabel* label : tip->findChildren<QLabel*>())
-                texts << label->text();
-        }
-        return texts.join(QLatin1Char('\n'));
-    }
-
-    bool BalloonSays(const QString& part, int timeoutMs = 20000)
-    {
-        return WaitUntil([&] { return Balloon().contains(part); }, timeoutMs);
-    }
-
-    XScreenProbe m_screen;
-    std::optional<TrayHost> m_tray;
-};
+using EndToEndTray = TrayFlow;
 
 // Limit buys at the bid rest; the walk moves each price a step up or down
 // (three times in ten each way) every second, so within two minutes one of

@@ -60,7 +60,7 @@ velmora_add_x11_test(VelLoginScreenTest VelLoginScreenTest.cpp)
 
 # The account reaching a window hidden to the tray, against the simulator,
 # under openbox.
-velmora_add_x11_test(EndToEndTrayTest EndToEndTrayTest.cpp TerminalFlow.cpp)
+velmora_add_x11_test(EndToEndTrayTest EndToEndTrayTest.cpp TrayFlow.cpp TerminalFlow.cpp)
 target_link_libraries(EndToEndTrayTest PRIVATE nlohmann_json::nlohmann_json)
 target_compile_definitions(EndToEndTrayTest PRIVATE VELMORA_SIM_PATH="$<TARGET_FILE:velmora-sim>")
 add_dependencies(EndToEndTrayTest velmora-sim)
