@@ -6,6 +6,7 @@
 
 #include "PageHostWindow.h" // PrintTo for QString
 
+#include "session/ConfigStore.h"
 #include "session/IniKeys.h"
 #include "session/SessionRecord.h"
 #include "ui/kit/KsCardPanel.h"
@@ -49,6 +50,10 @@ protected:
 // again, and a login over the window carries on where the user was.
 TEST_F(EndToEndSession, AnOrderAfterTheTokenExpiredAsksForALoginAndCarriesOn)
 {
+    // The order is the first counter request after the expiry: the order
+    // watch's first poll, due three seconds after the window opened, would
+    // otherwise meet the expiry about as soon.
+    ConfigStore::Instance().SetBool(IniKeys::kOrderNotices, false);
     auto window = LogInAndOpen();
     GoTo(*window, Trade);
     TypeInto(Control(*window, Trade, IDC_TRADE_CODE), "sh600000");

@@ -58,15 +58,21 @@ set_tests_properties(VelTrayUnderOpenbox PROPERTIES
     ENVIRONMENT "VELMORA_TEST_WM=openbox;${VELMORA_TEST_DIRS}")
 velmora_add_x11_test(VelLoginScreenTest VelLoginScreenTest.cpp)
 
-# The account reaching a window hidden to the tray, against the simulator,
-# under openbox.
-velmora_add_x11_test(EndToEndTrayTest EndToEndTrayTest.cpp TrayFlow.cpp TerminalFlow.cpp)
-target_link_libraries(EndToEndTrayTest PRIVATE nlohmann_json::nlohmann_json)
-target_compile_definitions(EndToEndTrayTest PRIVATE VELMORA_SIM_PATH="$<TARGET_FILE:velmora-sim>")
-add_dependencies(EndToEndTrayTest velmora-sim)
-set_tests_properties(EndToEndTrayTest PROPERTIES
-    TIMEOUT 600
-    ENVIRONMENT "VELMORA_TEST_WM=openbox;${VELMORA_TEST_DIRS}")
+# The terminal's windows against the simulator under openbox, with a
+# notification area (TrayFlow).
+function(velmora_add_tray_flow_test NAME)
+    velmora_add_x11_test(${NAME} ${NAME}.cpp TrayFlow.cpp TerminalFlow.cpp)
+    target_link_libraries(${NAME} PRIVATE nlohmann_json::nlohmann_json)
+    target_compile_definitions(${NAME} PRIVATE VELMORA_SIM_PATH="$<TARGET_FILE:velmora-sim>")
+    add_dependencies(${NAME} velmora-sim)
+    set_tests_properties(${NAME} PROPERTIES
+        TIMEOUT 600
+        ENVIRONMENT "VELMORA_TEST_WM=openbox;${VELMORA_TEST_DIRS}")
+endfunction()
+# The account reaching a window hidden to the tray.
+velmora_add_tray_flow_test(EndToEndTrayTest)
+# The session ended or changed, the login over the window typed by keys.
+velmora_add_tray_flow_test(EndToEndTraySessionTest)
 
 # The built terminal on its own display, ended while one of its requests runs.
 velmora_add_x11_test(EndToEndCloseTest EndToEndCloseTest.cpp)
