@@ -30,7 +30,9 @@ namespace {
 const char* const kSession = IniKeys::kSessionSection;
 const char* const kSecond = "second";
 const char* const kSecondPassword = "second-pass-2";
+constexpr std::uint32_t kShiftKey = 0xffe1;
 constexpr std::uint32_t kControlKey = 0xffe3;
+constexpr std::uint32_t kTabKey = 0xff09;
 constexpr std::uint32_t kReturnKey = 0xff0d;
 
 class EndToEndTraySession;
@@ -44,9 +46,9 @@ struct SessionCase {
     // What ends or changes the session, with the window open and logged in.
     void (EndToEndTraySession::*begin)(CVelDlg& window);
     void (EndToEndTraySession::*then)(CVelDlg& window);
-    // Logged in at the end as this account (null: the demo account, which
-    // the dialog opens with), with this password (null: the demo account's);
-    // or, when guest, no dialog and guest mode.
+    // Logged in at the end as this account, typed over the demo account
+    // the dialog opens with (null: the demo account), with this password
+    // (null: the demo account's); or, when guest, no dialog and guest mode.
     const char* user;
     const char* password;
     bool guest;
@@ -94,7 +96,7 @@ public:
         TypeInto(Control(window, Trade, IDC_TRADE_PRICE), "1.00");
         TypeInto(Control(window, Trade, IDC_TRADE_QTY), "100");
         ASSERT_TRUE(TokenExpired());
-        ClickOnScreen(*Control(window, Trade, IDC_TRADE_SUBMIT));
+        Click(Control(window, Trade, IDC_TRADE_SUBMIT));
     }
 
     void OrderRefusedAndNotSentAgain(CVelDlg& window)
@@ -128,7 +130,7 @@ public:
     {
         ASSERT_TRUE(SimMarketBuy(kSecond, SimToken(kSecond, kSecondPassword), "sz000001"));
         GoTo(window, Settings);
-        ClickOnScreen(*Control(window, Settings, IDC_SETTINGS_SWITCH_ACCOUNT));
+        Click(Control(window, Settings, IDC_SETTINGS_SWITCH_ACCOUNT));
     }
 
     void SecondAccountsBooks(CVelDlg& window)
@@ -147,7 +149,7 @@ public:
     void LogOutInTheSettings(CVelDlg& window)
     {
         GoTo(window, Settings);
-        ClickOnScreen(*Control(window, Settings, IDC_SETTINGS_LOG_OUT));
+        Click(Control(window, Settings, IDC_SETTINGS_LOG_OUT));
     }
 
     void GuestModeAndNoDialog(CVelDlg& window)
@@ -170,27 +172,24 @@ protected:
         ASSERT_TRUE(TrayScreen::Shows(m_screen, login, true, kWaitMs));
         EXPECT_TRUE(m_screen.StackedAbove(NativeId(login), NativeId(window)));
         EXPECT_TRUE(AsRect(m_screen.OuterRect(NativeId(window))).contains(AsRect(m_screen.OuterRect(NativeId(login)))));
-        ASSERT_TRUE(WaitUntil([&] { return m_screen.InputFocus() == NativeId(login); })) << "no keyboard";
+        ASSERT_TRUE(WaitUntil([&] { return m_screen.InputFocus() == NativeId(login) && login.isActiveWindow(); }))
+            << "no keyboard";
 
-        auto* account = login.Item<QLineEdit>(IDC_LOGIN_ACCOUNT);
-        auto* password = login.Item<QLineEdit>(IDC_LOGIN_PASSWORD);
-        // Openbox takes each click on a window first and passes it on, so
-        // the keys wait until the click has reached the field.
+        // The account the dialog opens with is filled in, and the password
+        // field has the focus.
+        EXPECT_EQ(login.Item<QLineEdit>(IDC_LOGIN_ACCOUNT)->text(), QString::fromStdString(m_sim.DemoUser()));
+        EXPECT_TRUE(login.Item<QLineEdit>(IDC_LOGIN_PASSWORD)->hasFocus());
+        // Keys only: openbox takes each click on a window first and passes
+        // it on, and keys typed meanwhile would overtake it.
         if (c.user) {
-            ClickOnScreen(*account);
-            ASSERT_TRUE(WaitUntil([&] { return account->hasFocus(); }));
+            m_screen.Chord(kShiftKey, kTabKey);
             m_screen.Chord(kControlKey, 'a');
             m_screen.Type(c.user);
-            ClickOnScreen(*password);
-            ASSERT_TRUE(WaitUntil([&] { return password->hasFocus(); }));
-        } else {
-            EXPECT_EQ(account->text(), QString::fromStdString(m_sim.DemoUser()));
-            EXPECT_TRUE(WaitUntil([&] { return password->hasFocus(); }));
+            m_screen.Key(kTabKey);
         }
         m_screen.Type(c.password ? c.password : m_sim.DemoPassword());
         m_screen.Key(kReturnKey);
     }
-
 };
 
 TEST_P(EndToEndTraySession, TheUserCarriesOnInTheSameWindow)

@@ -5,13 +5,18 @@
 #include "ui/windows/VelTitleStrip.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QSystemTrayIcon>
 #include <QWindow>
 
 void TrayFlow::SetUp()
 {
-    m_tray.emplace(1520, 16);
+    // Near the screen's top right corner, where a panel's notification area
+    // would be; the server counts device pixels.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    m_tray.emplace(qRound(screen->geometry().width() * screen->devicePixelRatio()) - 80, 16);
     ASSERT_TRUE(m_tray->Running());
     TerminalFlow::SetUp();
 }
@@ -38,15 +43,11 @@ std::unique_ptr<CVelDlg> TrayFlow::LogInAndOpen()
 
 void TrayFlow::HideToTray(const CVelDlg& window)
 {
-    const QPoint at = window.mapToGlobal(VelTitleStrip::MinimiseButton(window.width()).center());
-    m_screen.Click({at.x(), at.y()}, 1);
+    // The server counts device pixels.
+    const QPointF at = QPointF(window.mapToGlobal(VelTitleStrip::MinimiseButton(window.width()).center()))
+                       * window.devicePixelRatioF();
+    m_screen.Click({qRound(at.x()), qRound(at.y())}, 1);
     ASSERT_TRUE(TrayScreen::Shows(m_screen, window, false, kWaitMs)) << "still on the screen";
-}
-
-void TrayFlow::ClickOnScreen(const QWidget& widget)
-{
-    const QPoint at = widget.mapToGlobal(widget.rect().center());
-    m_screen.Click({at.x(), at.y()}, 1);
 }
 
 QWidget* TrayFlow::BalloonTip()

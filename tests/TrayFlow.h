@@ -27,9 +27,6 @@ protected:
     std::unique_ptr<CVelDlg> LogInAndOpen();
     // A click on the strip's minimise button, through the server.
     void HideToTray(const CVelDlg& window);
-    // A click through the server at the centre of widget, which the server
-    // shows.
-    void ClickOnScreen(const QWidget& widget);
 
     // The tray icon's message that the server shows now, null when none is
     // on the screen.

@@ -71,8 +71,18 @@ function(velmora_add_tray_flow_test NAME)
 endfunction()
 # The account reaching a window hidden to the tray.
 velmora_add_tray_flow_test(EndToEndTrayTest)
-# The session ended or changed, the login over the window typed by keys.
+# The session ended or changed, the login over the window typed by keys;
+# also on a laptop's 1366 x 768 and on 1920 x 1080 at 150 %, where the
+# window and the dialog over it take other places.
 velmora_add_tray_flow_test(EndToEndTraySessionTest)
+foreach(SCREEN "1366x768;1" "1920x1080;1.5")
+    list(GET SCREEN 0 SIZE)
+    list(GET SCREEN 1 SCALE)
+    add_test(NAME EndToEndTraySessionOn${SIZE}At${SCALE} COMMAND EndToEndTraySessionTest)
+    set_tests_properties(EndToEndTraySessionOn${SIZE}At${SCALE} PROPERTIES
+        TIMEOUT 600
+        ENVIRONMENT "VELMORA_TEST_SCREEN=${SIZE};VELMORA_TEST_WM=openbox;QT_SCALE_FACTOR=${SCALE};${VELMORA_TEST_DIRS}")
+endforeach()
 
 # The built terminal on its own display, ended while one of its requests runs.
 velmora_add_x11_test(EndToEndCloseTest EndToEndCloseTest.cpp)
