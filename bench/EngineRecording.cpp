@@ -38,7 +38,11 @@ bool QuoteReply(const SessionRecord& session, const std::vector<std::string>& co
         if (!inner.empty())
             items.append(items.empty() ? "" : ",").append(inner);
     }
-    reply = std::string(kReplyStart) + items + std::string(kReplyEnd);
+    // In a buffer of its own size: the recording lives in the process that
+    // is measured, and a joined string's doubled capacity is no part of it.
+    reply.clear();
+    reply.reserve(kReplyStart.size() + items.size() + kReplyEnd.size());
+    reply.append(kReplyStart).append(items).append(kReplyEnd);
     return true;
 }
 

@@ -8,11 +8,11 @@
 //                             bars: the page built, the query, the chart and
 //                             the report shown, until 查询完成;
 //   BM_CsvExport5000Rows      the watchlist's 5000 rows are exported to CSV,
-//                             from the save dialog's 保存 until the file is
-//                             written and the status bar says so (the rows
-//                             are taken before the dialog opens), against
-//                             the same dialog cancelled: Qt's file dialog
-//                             takes a long frame to close, export or not;
+//                             from choosing 导出 CSV… until the file is
+//                             written and the status bar says so, the save
+//                             dialog opened and answered with 保存 between,
+//                             against the same dialog opened and cancelled,
+//                             whose frames are Qt's own;
 //   BM_SecuritySearch6000     the window opens on the cached list of some
 //                             6000 listings, the engine's fresh list arrives,
 //                             and 键盘精灵 filters them for a code, the
@@ -49,6 +49,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QTest>
 
 #include <benchmark/benchmark.h>
@@ -219,30 +220,36 @@ void BM_ContractOpen1000Bars(benchmark::State& state)
 }
 BENCHMARK(BM_ContractOpen1000Bars)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// The longest frame from the moment the save dialog of 导出 CSV… is
-// answered, with 保存 (save) or 取消, until the answer is carried out: the
-// file written and the status bar told, or the dialog gone. -1 when the
-// menu, the dialog or the file did not come.
+// The longest frame from the moment 导出 CSV… is chosen in the watchlist's
+// menu until the choice is carried out: the save dialog shown and answered,
+// with 保存 (save) or 取消, and then the file written and the status bar
+// told, or the dialog gone. -1 when the menu, the dialog or the file did
+// not come.
 double ExportGapMs(CVelDlg& window, QAbstractItemView& view, const QString& path, bool save)
 {
     // Two timers, since a timer does not fire again while its own handler
-    // runs, and the menu's handler opens the dialog.
+    // runs, and the menu's handler chooses the entry.
     std::optional<GapMeter> meter;
+    QPointer<QFileDialog> answered;
     QTimer menuStep;
     QObject::connect(&menuStep, &QTimer::timeout, [&] {
         if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
             for (QAction* action : menu->actions())
                 if (action->text().startsWith(QStringLiteral("导出 CSV")))
                     menu->setActiveAction(action);
+            meter.emplace();
             QTest::keyClick(menu, Qt::Key_Return);
         }
     });
     QTimer dialogStep;
     QObject::connect(&dialogStep, &QTimer::timeout, [&] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (dialog && !meter) {
-            dialog->selectFile(path);
-            meter.emplace();
+        if (dialog && dialog->isVisible() && meter && !answered) {
+            answered = dialog;
+            // Typed into the name box, as selectFile leaves the box alone
+            // once it has the focus.
+            if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                name->setText(path);
             QMetaObject::invokeMethod(dialog, save ? "accept" : "reject");
         }
     });
@@ -252,13 +259,30 @@ double ExportGapMs(CVelDlg& window, QAbstractItemView& view, const QString& path
     QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, view.viewport()->mapToGlobal(at));
     QCoreApplication::sendEvent(view.viewport(), &menuEvent);
     menuStep.stop();
-    dialogStep.stop();
     const QString said = QStringLiteral("已导出 %1 行到").arg(kCodes);
-    if (!meter || (save && !EventsUntil([&] { return window.StatusBar()->Message().startsWith(said); }, 30000))
-        || QFileInfo::exists(path) != save)
+    const bool carriedOut = EventsUntil(
+        [&] {
+            if (!answered)
+                return false;
+            return save ? window.StatusBar()->Message().startsWith(said) : !answered->isVisible();
+        },
+        30000);
+    dialogStep.stop();
+    if (!meter || !carriedOut || QFileInfo::exists(path) != save)
         return -1;
     Settle();
     return meter->LongestMs();
+}
+
+// One export in a window of its own, filled with the 5000 codes: the
+// window's first export makes the save dialog, which later ones show again.
+double ExportInNewWindowMs(benchmark::State& state, const QString& path, bool save)
+{
+    auto window = OpenWindow(state, Scene::Shared().codes, kQuoteSection);
+    if (!window)
+        return -1;
+    QAbstractItemView* view = FilledWatchlist(*window);
+    return view ? ExportGapMs(*window, *view, path, save) : -1;
 }
 
 void BM_CsvExport5000Rows(benchmark::State& state)
@@ -266,22 +290,16 @@ void BM_CsvExport5000Rows(benchmark::State& state)
     // A new file each time: the dialog would ask before replacing one.
     static int round = 0;
     for (auto _ : state) {
-        auto window = OpenWindow(state, Scene::Shared().codes, kQuoteSection);
-        if (!window)
-            return;
-        QAbstractItemView* view = FilledWatchlist(*window);
-        if (!view) {
-            state.SkipWithError("the watchlist was not filled");
-            return;
-        }
         const QString path = QString::fromStdString(Scene::Shared().dir.File("export-" + std::to_string(round++) + ".csv"));
-        const double cancelled = ExportGapMs(*window, *view, path, false);
-        const double saved = ExportGapMs(*window, *view, path, true);
+        const double cancelled = ExportInNewWindowMs(state, path, false);
+        const double saved = ExportInNewWindowMs(state, path, true);
         if (cancelled < 0 || saved < 0) {
-            state.SkipWithError("the export did not go as a user's would");
+            if (!state.error_occurred())
+                state.SkipWithError("the export did not go as a user's would");
             return;
         }
-        // The peer: the same dialog cancelled, whose closing is Qt's own.
+        // The peer: the same dialog made, shown and cancelled, whose frames
+        // are Qt's own.
         state.counters["cancelled_ms"] = cancelled;
         state.counters["ratio"] = saved / cancelled;
         Report(state, saved);

@@ -8,9 +8,14 @@
 // read again every minute (60 ticks) from the end of the first on, and the
 // figure is the largest of those readings, so that growth which a later
 // reading hides (a reply in flight, freed again) still shows. The first
-// minute is left out of the readings, and reported alone: the first moved
-// market fills 24000 empty cells and warms the font and glyph caches,
-// which the hour should not add to.
+// minute is left out of the readings, and reported alone: in it the network
+// worker's heap takes the shape its ticks keep (the window's first refresh,
+// sent as it shows, has mostly been read by the start).
+//
+// With the start and the largest reading comes the allocator's split of its
+// heap (every thread's): the bytes in use and the bytes freed but kept, so
+// that growth shows as the program's own or as the allocator's; the rest of
+// the resident size is code, mapped files (the fonts) and stacks.
 //
 // VELMORA_BENCH_TICKS sets the number of ticks (default 3600).
 #include "EngineRecording.h"
@@ -31,10 +36,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -60,6 +68,18 @@ double ResidentMiB()
         std::fclose(statm);
     }
     return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+struct HeapSplit {
+    double usedMiB = 0;
+    double freeMiB = 0;
+};
+
+HeapSplit HeapNow()
+{
+    const struct mallinfo2 info = mallinfo2();
+    constexpr double kMiB = 1024.0 * 1024.0;
+    return {static_cast<double>(info.uordblks + info.hblkhd) / kMiB, static_cast<double>(info.fordblks) / kMiB};
 }
 
 // The id of the window's one-second timer, 0 when it has none.
@@ -94,13 +114,15 @@ void BM_HourOfTicksMemory(benchmark::State& state)
         state.SkipWithError(error.c_str());
         return;
     }
-    SteadyEngine engine(recording);
-    TempDir dir;
-    ConfigStore::Instance().SetPath(dir.File("VelmoraStockAgent.ini"));
-    TokenVault::Instance().SetKeyPath(dir.File("key/token.key"));
     std::string joined;
     for (const std::string& code : recording.codes)
         joined += (joined.empty() ? "" : ",") + code;
+    // The engine holds the one copy of the replies: they are measured with
+    // the terminal, and a second copy would pad its start.
+    SteadyEngine engine(std::move(recording));
+    TempDir dir;
+    ConfigStore::Instance().SetPath(dir.File("VelmoraStockAgent.ini"));
+    TokenVault::Instance().SetKeyPath(dir.File("key/token.key"));
     ConfigStore::Instance().SetString(IniKeys::kWatchCodes, joined);
     SessionRecord::Instance().SetEngineAddress("127.0.0.1", engine.Port());
     const int ticks = Ticks();
@@ -116,9 +138,11 @@ void BM_HourOfTicksMemory(benchmark::State& state)
             state.SkipWithError("the main window was not shown or has no one-second timer or watchlist");
             return;
         }
+        const HeapSplit startHeap = HeapNow();
         const double startMiB = ResidentMiB();
         double minuteMiB = startMiB;
         double largestMiB = 0;
+        HeapSplit largestHeap;
         for (int i = 0; i < ticks; ++i) {
             QTimerEvent tick(timerId);
             QCoreApplication::sendEvent(&window, &tick);
@@ -131,11 +155,14 @@ void BM_HourOfTicksMemory(benchmark::State& state)
             }
             if ((i + 1) % kMinute != 0)
                 continue;
+            const HeapSplit heap = HeapNow();
             const double reading = ResidentMiB();
-            if (i + 1 == kMinute)
+            if (i + 1 == kMinute) {
                 minuteMiB = reading;
-            else
-                largestMiB = std::max(largestMiB, reading);
+            } else if (reading > largestMiB) {
+                largestMiB = reading;
+                largestHeap = heap;
+            }
         }
         const double afterMiB = ResidentMiB();
         if (!window.EngineStatus().Online() || engine.QuoteRequests() < ticks) {
@@ -148,6 +175,10 @@ void BM_HourOfTicksMemory(benchmark::State& state)
         state.counters["after_rss_mib"] = afterMiB;
         state.counters["largest_rss_mib"] = largestMiB;
         state.counters["ratio"] = largestMiB / startMiB;
+        state.counters["start_heap_used_mib"] = startHeap.usedMiB;
+        state.counters["start_heap_free_mib"] = startHeap.freeMiB;
+        state.counters["largest_heap_used_mib"] = largestHeap.usedMiB;
+        state.counters["largest_heap_free_mib"] = largestHeap.freeMiB;
     }
 }
 

@@ -1,9 +1,11 @@
 // One watchlist refresh of 500, 2000 and 5000 codes, end to end: the
 // request to a loopback engine, reading the reply, setting the cells and
-// the repaint the event loop makes. The real CVelQuotePage against a plain
-// Qt program doing the same work: the same request with bare libcurl, the
-// reply read with simdjson and written cell by cell into a
-// QStandardItemModel shown in a QTableView. Both ask the same engine,
+// the repaint the event loop makes. The real CVelQuotePage against its
+// peer, the same watchlist as a plain Qt program does it (WatchlistPeer):
+// the same request with bare libcurl, the reply read in one pass with
+// simdjson into a plain array, the cells in view formatted with
+// std::to_chars and only those that changed repainted, with the same
+// columns, texts, names and trend colours. Both ask the same engine,
 // which plays back three replies of velmora-sim a second apart in turn: as
 // the two take turns, each sees the three replies in a cycle, so every
 // refresh finds prices moved, and over a multiple of three iterations both
@@ -15,46 +17,38 @@
 // whole process, every thread, so that the terminal's request, which runs
 // on its network worker while the main thread only applies the reply,
 // counts whole; the engine answers from a thread of this process too, and
-// its CPU is taken out. The yardstick runs whole on the main thread and is
+// its CPU is taken out. The peer runs whole on the main thread and is
 // measured the same way.
-#include "BareCurlGet.h"
 #include "EngineRecording.h"
 #include "PaintCounter.h"
 #include "session/ConfigStore.h"
 #include "session/IniKeys.h"
 #include "session/SessionRecord.h"
 #include "SteadyEngine.h"
+#include "WatchlistPeer.h"
 #include "support/TempDir.h"
 #include "ui/kit/KsGridCtrl.h"
+#include "ui/kit/KsRiseFall.h"
 #include "ui/pages/VelQuotePage.h"
 #include "ui/res/ResourceIds.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QHeaderView>
-#include <QStandardItemModel>
-#include <QTableView>
 #include <QTest>
-#include <QTime>
 #include <QTreeView>
 
 #include <benchmark/benchmark.h>
-#include <simdjson.h>
 
 #include <ctime>
 #include <map>
-#include <unordered_map>
 
 namespace {
 
 constexpr int kReplies = 3;
-// The page area of the main window, and the grid inside it.
+// The page area of the main window.
 constexpr int kPageWidth = 660;
 constexpr int kPageHeight = 638;
-constexpr int kGridWidth = kPageWidth - 16;
-constexpr int kGridHeight = kPageHeight - 50;
-
-constexpr int kColumnWidths[14] = {96, 110, 76, 80, 72, 72, 72, 72, 72, 86, 72, 72, 78, 72};
 
 // The recording of a watchlist of `codes` codes, made once for every run
 // of that size.
@@ -99,6 +93,23 @@ struct TerminalWatchlist {
     }
 
     KsGridCtrl* Grid() const { return KsGridCtrl::FromWindow(page->Item(IDC_QUOTE_GRID)); }
+    QTreeView* View() const { return page->Item<QTreeView>(IDC_QUOTE_GRID); }
+
+    // The cells the grid's viewport shows, wholly or in part.
+    int CellsInView() const
+    {
+        const QRect shown = View()->viewport()->rect();
+        const QHeaderView* header = View()->header();
+        int columns = 0;
+        for (int c = 0; c < Grid()->ColumnCount(); ++c) {
+            const int x = header->sectionViewportPosition(c);
+            columns += x < shown.width() && x + header->sectionSize(c) > 0 ? 1 : 0;
+        }
+        int rows = 0;
+        for (int r = 0; r < Grid()->RowCount() && Grid()->RowRect(r).top() < shown.height(); ++r)
+            rows += Grid()->RowRect(r).intersects(shown) ? 1 : 0;
+        return rows * columns;
+    }
 
     // The refresh, until its reply has been applied and repainted. The main
     // thread sleeps while the request is out, as the terminal's does.
@@ -108,84 +119,6 @@ struct TerminalWatchlist {
         while (page->Refreshing())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         QCoreApplication::processEvents();
-    }
-};
-
-QString Signed(double value, const char* suffix = "")
-{
-    return (value >= 0 ? QStringLiteral("+") : QString()) + QString::number(value, 'f', 2)
-           + QLatin1String(suffix);
-}
-
-double Number(simdjson::dom::element e)
-{
-    return e.is_number() ? double(e) : 0.0;
-}
-
-// The yardstick: bare libcurl, simdjson's DOM, a code-to-row map and a
-// standard model.
-struct PlainWatchlist {
-    const EngineRecording& recording;
-    const std::string url;
-    QStandardItemModel model;
-    QTableView view;
-    std::unordered_map<std::string, int> rows;
-    simdjson::dom::parser parser;
-    PaintCounter* paints = nullptr;
-    bool exposed = false;
-
-    PlainWatchlist(const EngineRecording& r, const SteadyEngine& engine)
-        : recording(r), url(engine.Url(EngineApi::QuotePath(r.codes))),
-          model(static_cast<int>(r.codes.size()), 14)
-    {
-        for (int row = 0; row < static_cast<int>(r.codes.size()); ++row) {
-            rows.emplace(r.codes[row], row);
-            model.setItem(row, 0, new QStandardItem(QString::fromStdString(r.codes[row])));
-        }
-        view.setModel(&model);
-        for (int c = 0; c < 14; ++c)
-            view.setColumnWidth(c, kColumnWidths[c]);
-        view.verticalHeader()->hide();
-        view.resize(kGridWidth, kGridHeight);
-        paints = new PaintCounter(view.viewport());
-        view.show();
-        exposed = QTest::qWaitForWindowExposed(&view);
-    }
-
-    bool Refresh()
-    {
-        std::string body;
-        if (!BareCurlGet(url, EngineApi::kQuoteTimeoutMs, body))
-            return false;
-        simdjson::dom::element doc;
-        if (parser.parse(body).get(doc))
-            return false;
-        const QString now = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
-        for (simdjson::dom::object o : doc["items"].get_array()) {
-            const auto row = rows.find(std::string(std::string_view(o["code"])));
-            if (row == rows.end())
-                continue;
-            const double bid1 = Number(o["bid1"]);
-            const double ask1 = Number(o["ask1"]);
-            const QString cells[12] = {
-                QString::number(Number(o["last"]), 'f', 2),
-                Signed(Number(o["change_pct"]), "%"),
-                Signed(Number(o["change"])),
-                QString::number(Number(o["open"]), 'f', 2),
-                QString::number(Number(o["high"]), 'f', 2),
-                QString::number(Number(o["low"]), 'f', 2),
-                QString::number(Number(o["pre_close"]), 'f', 2),
-                QString::number(Number(o["volume"]), 'f', 0),
-                QString::number(bid1, 'f', 2),
-                QString::number(ask1, 'f', 2),
-                QString::number(ask1 - bid1, 'f', 2),
-                now,
-            };
-            for (int i = 0; i < 12; ++i)
-                model.setData(model.index(row->second, 2 + i), cells[i]);
-        }
-        QCoreApplication::processEvents();
-        return true;
     }
 };
 
@@ -206,49 +139,61 @@ void BM_WatchlistRefresh(benchmark::State& state)
     ConfigStore::Instance().SetString(IniKeys::kWatchCodes, joined);
     SessionRecord::Instance().SetEngineAddress("127.0.0.1", engine.Port());
 
+    // Rises and falls in colour, as most users have them.
+    KsRiseFall::SetScheme(KsRiseFall::Scheme::RedRising);
     TerminalWatchlist terminal;
-    PlainWatchlist plain(recording, engine);
-    if (!terminal.exposed || !plain.exposed || terminal.Grid()->RowCount() != codes) {
+    WatchlistPeer peer(engine.Url(EngineApi::QuotePath(recording.codes)), EngineApi::kQuoteTimeoutMs,
+                       recording.codes, WatchlistPeerLook::OfTerminal());
+    peer.View().resize(terminal.View()->size());
+    auto* peerPaints = new PaintCounter(peer.View().viewport());
+    peer.View().show();
+    if (!terminal.exposed || !QTest::qWaitForWindowExposed(&peer.View()) || terminal.Grid()->RowCount() != codes) {
         state.SkipWithError("a window was not shown, or the page did not load every code");
         return;
     }
     terminal.Refresh();
-    plain.Refresh();
+    peer.Refresh();
+    QCoreApplication::processEvents();
+    if (terminal.CellsInView() != peer.View().CellsInView()) {
+        state.SkipWithError("the peer does not show as many cells as the terminal");
+        return;
+    }
 
     double terminalCpu = 0;
-    double plainCpu = 0;
+    double peerCpu = 0;
     const int terminalPaints = terminal.paints->Count();
-    const int plainPaints = plain.paints->Count();
+    const int peerPaintsBefore = peerPaints->Count();
     for (auto _ : state) {
         const double start = WorkCpuSeconds(engine);
         terminal.Refresh();
         const double middle = WorkCpuSeconds(engine);
-        if (!plain.Refresh()) {
-            state.SkipWithError("the yardstick's request failed");
+        if (!peer.Refresh()) {
+            state.SkipWithError("the peer's request failed");
             return;
         }
+        QCoreApplication::processEvents();
         const double end = WorkCpuSeconds(engine);
         terminalCpu += middle - start;
-        plainCpu += end - middle;
+        peerCpu += end - middle;
     }
-    if (terminal.paints->Count() == terminalPaints || plain.paints->Count() == plainPaints) {
+    if (terminal.paints->Count() == terminalPaints || peerPaints->Count() == peerPaintsBefore) {
         state.SkipWithError("a refresh was not repainted");
         return;
     }
     // The last row has its price in both: every code of the reply was found.
-    if (terminal.Grid()->CellText(codes - 1, 2).isEmpty()
-        || plain.model.data(plain.model.index(codes - 1, 2)).toString().isEmpty()) {
+    if (terminal.Grid()->CellText(codes - 1, 2).isEmpty() || peer.View().Text(codes - 1, 2).isEmpty()) {
         state.SkipWithError("a refresh did not fill every row");
         return;
     }
     const double n = static_cast<double>(state.iterations());
     const double terminalMs = 1000 * terminalCpu / n;
-    const double plainMs = 1000 * plainCpu / n;
+    const double peerMs = 1000 * peerCpu / n;
     state.counters["quote_page_cpu_ms"] = terminalMs;
-    state.counters["plain_qt_cpu_ms"] = plainMs;
+    state.counters["peer_cpu_ms"] = peerMs;
     state.counters["quote_page_us_per_code"] = 1000 * terminalMs / codes;
-    state.counters["plain_qt_us_per_code"] = 1000 * plainMs / codes;
-    state.counters["ratio"] = terminalMs / plainMs;
+    state.counters["peer_us_per_code"] = 1000 * peerMs / codes;
+    state.counters["cells_in_view"] = peer.View().CellsInView();
+    state.counters["ratio"] = terminalMs / peerMs;
 }
 
 } // namespace

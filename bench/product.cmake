@@ -7,7 +7,7 @@ endif()
 # in the same run (needs the test fixtures for the loopback engine and
 # velmora-sim):
 #   WatchlistRefreshBench  CPU of one refresh of 500, 2000 and 5000 codes: CVelQuotePage against
-#                          libcurl, simdjson and a QTableView
+#                          WatchlistPeer (libcurl, simdjson, a plain array and a bare painted table)
 #   TerminalCpuBench       CPU of `velmora --auto` on a market standing still against bare libcurl
 #   TickMemoryBench        resident memory after an hour of ticks against after start
 #   ResizeBench            longest still moment of a live resize with 2000 codes against a plain
@@ -21,7 +21,7 @@ if(TARGET velmora_test_support)
 
     add_executable(WatchlistRefreshBench WatchlistRefreshBench.cpp)
     target_link_libraries(WatchlistRefreshBench PRIVATE velmora_qt_bench_main
-        velmora_bench_engine velmora_bench_curl velmora_ui Qt6::Test simdjson::simdjson benchmark::benchmark)
+        velmora_bench_engine velmora_watchlist_peer Qt6::Test benchmark::benchmark)
     target_compile_definitions(WatchlistRefreshBench PRIVATE VELMORA_SIM_PATH="$<TARGET_FILE:velmora-sim>")
     add_dependencies(WatchlistRefreshBench velmora-sim)
 

@@ -114,6 +114,31 @@ TEST(HttpClient, UrlsThatDoNotParse)
     }
 }
 
+// The check of a URL is remembered for the URL asked for again (the
+// watchlist's every second); a URL that differs from it by its last byte,
+// or by its scheme, is checked as it is.
+TEST(HttpClient, EachUrlIsCheckedAsItIs)
+{
+    LoopbackHttpServer server;
+    server.Routes().Get("/api/quote", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("quotes", "text/plain");
+    });
+    server.Start();
+    const std::string good = server.Url("/api/quote?codes=" + std::string(2000, '6'));
+    const std::string otherScheme = "ftp" + good.substr(good.find("://"));
+    const std::string endingInNul = good + std::string(1, '\0');
+    for (const std::string* bad : {&otherScheme, &endingInNul}) {
+        for (int round = 0; round < 2; ++round) {
+            Result r = Get(good);
+            EXPECT_TRUE(r.ok) << r.error;
+            EXPECT_EQ(r.body, "quotes");
+            r = Get(*bad);
+            EXPECT_FALSE(r.ok);
+            EXPECT_EQ(r.error, "bad url");
+        }
+    }
+}
+
 // A host name of `length` characters under .invalid, in labels DNS accepts.
 std::string HostOfLength(size_t length)
 {

@@ -22,11 +22,14 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QPointer>
 #include <QPainter>
 #include <QRegion>
 #include <QRegularExpression>
@@ -41,6 +44,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -520,37 +524,120 @@ protected:
     }
 };
 
+// Thirty rows of three columns, more than the view shows, painted once.
+class ThirtyRowsGrid : public GridFixture {
+public:
+    ThirtyRowsGrid() : GridFixture(QStringLiteral("无记录")), paints(view->viewport())
+    {
+        AddThreeColumns();
+        for (int row = 0; row < 30; ++row)
+            rows->Add({QString::number(600000 + row), QStringLiteral("名称"), QStringLiteral("10.00")});
+        EXPECT_TRUE(QTest::qWaitFor([&] { return paints.count > 0; }));
+        QCoreApplication::processEvents();
+    }
+
+    PaintCount paints;
+};
+
 TEST(KsGridCtrl, ChangedRecordsRepaintOnlyTheirRowsInView)
 {
-    GridFixture f(QStringLiteral("无记录"));
-    f.AddThreeColumns();
-    for (int row = 0; row < 30; ++row)
-        f.rows->Add({QString::number(600000 + row), QStringLiteral("名称"), QStringLiteral("10.00")});
-    PaintCount paints(f.view->viewport());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return paints.count > 0; }));
-    QCoreApplication::processEvents();
+    ThirtyRowsGrid f;
     ASSERT_TRUE(f.view->viewport()->rect().contains(f.grid->RowRect(4)));
     ASSERT_FALSE(f.view->viewport()->rect().intersects(f.grid->RowRect(29)));
 
-    // A change out of view paints nothing.
-    paints.count = 0;
+    // A change out of view paints nothing, and the view is not told of it.
+    QSignalSpy changedRows(f.view->model(), &QAbstractItemModel::dataChanged);
+    f.paints.count = 0;
     f.rows->SetText(29, 2, QStringLiteral("12.00"));
     f.rows->SetTrend(28, 1, KsRiseFall::Trend::Falling);
     QCoreApplication::processEvents();
-    EXPECT_EQ(paints.count, 0);
+    EXPECT_EQ(f.paints.count, 0);
+    EXPECT_EQ(changedRows.count(), 0);
     EXPECT_EQ(f.grid->CellText(29, 2), QStringLiteral("12.00"));
     EXPECT_EQ(f.grid->CellTrend(28, 1), KsRiseFall::Trend::Falling);
 
     // Changes in view paint their rows, and nothing else.
-    paints.painted = QRegion();
+    f.paints.painted = QRegion();
     f.rows->Table().Records()[3].cells[2] = QStringLiteral("11.00");
     f.rows->Table().Records()[4].trends = {KsRiseFall::Trend::Rising};
     f.grid->RecordsChanged(3, 4);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return paints.count > 0; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.paints.count > 0; }));
     QCoreApplication::processEvents();
     const QRect changed = f.grid->RowRect(3) | f.grid->RowRect(4);
-    EXPECT_TRUE(paints.painted.contains(changed));
-    EXPECT_TRUE(changed.contains(paints.painted.boundingRect())) << "painted beyond the changed rows";
+    EXPECT_TRUE(f.paints.painted.contains(changed));
+    EXPECT_TRUE(changed.contains(f.paints.painted.boundingRect())) << "painted beyond the changed rows";
+
+    // Every record changed: the view hears of the rows it shows, from the
+    // first to the one its bottom edge cuts, and of none below.
+    const int lastShown = f.view->indexAt(QPoint(0, f.view->viewport()->height() - 1)).row();
+    ASSERT_GT(lastShown, 4);
+    ASSERT_LT(lastShown, 29);
+    changedRows.clear();
+    f.grid->RecordsChanged(0, 29);
+    ASSERT_EQ(changedRows.count(), 1);
+    EXPECT_EQ(changedRows.at(0).at(0).toModelIndex().row(), 0);
+    EXPECT_EQ(changedRows.at(0).at(1).toModelIndex().row(), lastShown);
+
+    // Scrolled to the end, the same change is told of the rows shown there.
+    f.view->scrollToBottom();
+    const int firstShown = f.view->indexAt(QPoint(0, 0)).row();
+    ASSERT_GT(firstShown, 0);
+    changedRows.clear();
+    f.grid->RecordsChanged(0, 29);
+    ASSERT_EQ(changedRows.count(), 1);
+    EXPECT_EQ(changedRows.at(0).at(0).toModelIndex().row(), firstShown);
+    EXPECT_EQ(changedRows.at(0).at(1).toModelIndex().row(), 29);
+}
+
+TEST(KsGridCtrl, NotedRecordsRepaintOnlyTheirCellsThatChanged)
+{
+    ThirtyRowsGrid f;
+    std::vector<GridTestRow>& records = f.rows->Table().Records();
+    const auto cellRect = [&](int position, int column) {
+        return f.view->visualRect(f.view->model()->index(position, column));
+    };
+    QSignalSpy changed(f.view->model(), &QAbstractItemModel::dataChanged);
+
+    // Every record told of, one text, one trend and a record out of view
+    // changed, and two cells of a row written with what they held.
+    f.grid->RecordsChanging();
+    records[3].cells[2] = QStringLiteral("11.00");
+    records[4].trends = {KsRiseFall::Trend::Flat, KsRiseFall::Trend::Rising};
+    records[5].cells[1] = QStringLiteral("名称");
+    records[29].cells[2] = QStringLiteral("12.00");
+    f.paints.painted = QRegion();
+    f.grid->RecordsChanged(0, 29);
+    ASSERT_EQ(changed.count(), 2);
+    const auto told = [&](int i) {
+        return std::pair(changed.at(i).at(0).toModelIndex(), changed.at(i).at(1).toModelIndex());
+    };
+    EXPECT_EQ(told(0).first, f.view->model()->index(3, 2));
+    EXPECT_EQ(told(0).second, f.view->model()->index(3, 2));
+    EXPECT_EQ(told(1).first, f.view->model()->index(4, 1));
+    EXPECT_EQ(told(1).second, f.view->model()->index(4, 1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.paints.painted.isEmpty(); }));
+    QCoreApplication::processEvents();
+    const QRegion cells = QRegion(cellRect(3, 2)) | cellRect(4, 1);
+    EXPECT_TRUE(f.paints.painted.contains(cellRect(3, 2)));
+    EXPECT_TRUE(f.paints.painted.contains(cellRect(4, 1)));
+    EXPECT_TRUE((f.paints.painted - cells).isEmpty()) << "painted beyond the changed cells";
+
+    // Sorted, the cells told of are where the view shows their record; the
+    // note is spent, and a change told without one is told by whole rows.
+    f.grid->SortBy(0, KsGridSort::Descending);
+    QCoreApplication::processEvents();
+    changed.clear();
+    f.grid->RecordsChanging();
+    records[28].cells[2] = QStringLiteral("9.00");
+    f.grid->RecordsChanged(28, 28);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(told(0).first, f.view->model()->index(1, 2));
+    EXPECT_EQ(told(0).second, f.view->model()->index(1, 2));
+    records[28].cells[2] = QStringLiteral("9.50");
+    f.grid->RecordsChanged(28, 28);
+    ASSERT_EQ(changed.count(), 2);
+    EXPECT_EQ(told(1).first, f.view->model()->index(1, 0));
+    EXPECT_EQ(told(1).second, f.view->model()->index(1, 2));
 }
 
 TEST(KsGridCtrl, CellTrendsStayWithTheirRows)
@@ -845,15 +932,74 @@ TEST(KsGridCtrl, DraggedDividerIsWrittenOnceTheButtonComesUp)
     EXPECT_EQ(ini.Value("positions"), "1,2,3");
 }
 
+// A home of the test's own with its documents folder, where the save
+// dialog of 导出 CSV… opens.
+class ExportHome {
+public:
+    ExportHome()
+    {
+        qputenv("HOME", QByteArray::fromStdString(m_home.Path()));
+        qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(m_home.File("config")));
+        documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        EXPECT_TRUE(documents.startsWith(QString::fromStdString(m_home.Path())));
+        EXPECT_TRUE(QDir().mkpath(documents));
+    }
+
+    QString File(const std::string& name) const { return QString::fromStdString(m_home.File(name)); }
+
+    QString documents;
+
+private:
+    TempDir m_home;
+};
+
+// Right-clicks at `at` in widget, picks 导出 CSV… and hands the save
+// dialog to answer once it shows. Returns the file the dialog offered,
+// empty when no dialog came.
+QString Export(QWidget* widget, const QPoint& at, const std::function<void(QFileDialog*)>& answer)
+{
+    QString offered;
+    QTimer answerer;
+    ActOnceOpen<QFileDialog>(answerer, &QApplication::activeModalWidget, [&](QFileDialog* dialog) {
+        offered = dialog->selectedFiles().value(0);
+        answer(dialog);
+    });
+    RightClickAndPick(widget, at, QStringLiteral("导出 CSV…"));
+    WaitUntil([&] { return !answerer.isActive(); }, 5000);
+    return offered;
+}
+
+QString ExportFromRows(GridFixture& f, const std::function<void(QFileDialog*)>& answer)
+{
+    return Export(f.view->viewport(), f.view->viewport()->mapFrom(f.view, f.CellPoint(0, 0, 4)), answer);
+}
+
+void Accept(QFileDialog* dialog)
+{
+    static_cast<QDialog*>(dialog)->accept();
+}
+
+// Saves to path instead of the file offered, typed into the name box as a
+// user does. (selectFile would leave the box alone once it has the focus.)
+std::function<void(QFileDialog*)> SaveTo(const QString& path)
+{
+    return [path](QFileDialog* dialog) {
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        name->setText(path);
+        static_cast<QDialog*>(dialog)->accept();
+    };
+}
+
+QByteArray FileBytes(const QString& path)
+{
+    return QByteArray::fromStdString(ReadFileBytes(path.toStdString()));
+}
+
 TEST(KsGridCtrl, ExportAsksWhereAndWritesTheRowsAsShown)
 {
-    TempDir home;
-    // The documents folder of this test's own home.
-    qputenv("HOME", QByteArray::fromStdString(home.Path()));
-    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(home.File("config")));
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    ASSERT_TRUE(documents.startsWith(QString::fromStdString(home.Path())));
-    ASSERT_TRUE(QDir().mkpath(documents));
+    ExportHome home;
+    const QString& documents = home.documents;
 
     QWidget window;
     KsStatusBar bar;
@@ -869,15 +1015,10 @@ TEST(KsGridCtrl, ExportAsksWhereAndWritesTheRowsAsShown)
     f.ClickHeading(2);
     f.grid->SetColumnHidden(1, true);
 
-    QString offered;
-    QTimer acceptor;
-    ActOnceOpen<QFileDialog>(acceptor, &QApplication::activeModalWidget, [&](QFileDialog* dialog) {
-        offered = dialog->selectedFiles().value(0);
-        static_cast<QDialog*>(dialog)->accept();
-    });
-    const QPoint row = f.view->viewport()->mapFrom(f.view, f.CellPoint(0, 0, 4));
-    RightClickAndPick(f.view->viewport(), row, QStringLiteral("导出 CSV…"));
-    ASSERT_FALSE(acceptor.isActive()) << "no file dialog";
+    const QString offered = ExportFromRows(f, Accept);
+    ASSERT_FALSE(offered.isEmpty()) << "no file dialog";
+    const QString said = QStringLiteral("已导出 3 行到 %1").arg(offered);
+    EXPECT_TRUE(WaitUntil([&] { return bar.Message() == said; })) << bar.Message().toStdString();
 
     const QRegularExpression name(QStringLiteral("^自选行情-\\d{8}-\\d{6}\\.csv$"));
     EXPECT_TRUE(name.match(QFileInfo(offered).fileName()).hasMatch()) << offered.toStdString();
@@ -887,18 +1028,142 @@ TEST(KsGridCtrl, ExportAsksWhereAndWritesTheRowsAsShown)
                                 "sz300905,29.80\r\n"
                                 "sh600000,10.50\r\n"
                                 "sh688981,--\r\n";
-    EXPECT_EQ(QByteArray::fromStdString(ReadFileBytes(offered.toStdString())), expected);
-    EXPECT_EQ(bar.Message(), QStringLiteral("已导出 3 行到 %1").arg(offered));
+    EXPECT_EQ(FileBytes(offered), expected);
 
     // From the header's menu too; a cancelled dialog writes nothing.
     bar.SetMessage(QStringLiteral("就绪"));
-    QTimer canceller;
-    ActOnceOpen<QFileDialog>(canceller, &QApplication::activeModalWidget,
-                             [](QFileDialog* dialog) { dialog->reject(); });
-    RightClickAndPick(f.HeaderViewport(), f.HeadingPoint(0), QStringLiteral("导出 CSV…"));
-    EXPECT_FALSE(canceller.isActive()) << "no file dialog";
+    const QString cancelled =
+        Export(f.HeaderViewport(), f.HeadingPoint(0), [](QFileDialog* dialog) { dialog->reject(); });
+    EXPECT_FALSE(cancelled.isEmpty()) << "no file dialog";
     EXPECT_EQ(bar.Message(), QStringLiteral("就绪"));
     EXPECT_EQ(QDir(documents).entryList(QDir::Files).size(), 1);
+}
+
+// Rows enough that writing them takes a while, as the records of a
+// 5000-code watchlist would: a code, a name (some with a comma, a double
+// quote or a line break) and a price no two rows share.
+std::vector<GridTestRow> ManyRows(int count)
+{
+    std::vector<GridTestRow> rows;
+    for (int i = 0; i < count; ++i) {
+        const QString code = QStringLiteral("sh%1").arg(600000 + i);
+        const QString name = i % 3 == 0 ? QStringLiteral("证券%1").arg(i)
+                           : i % 3 == 1 ? QStringLiteral("证券, \"%1\"").arg(i)
+                                        : QStringLiteral("证券\r\n%1").arg(i);
+        const QString price = QStringLiteral("%1.%2").arg(10 + i / 100).arg(i % 100, 2, 10, QLatin1Char('0'));
+        rows.push_back({{code, name, price}, {}});
+    }
+    return rows;
+}
+
+// The rows of ManyRows as a grid sorted by price, highest first, shows
+// them, its header row first.
+QList<QStringList> ByPriceDescending(const std::vector<GridTestRow>& rows)
+{
+    QList<QStringList> shown;
+    for (auto row = rows.rbegin(); row != rows.rend(); ++row)
+        shown.append(row->cells);
+    shown.prepend({QStringLiteral("代码"), QStringLiteral("名称"), QStringLiteral("现价")});
+    return shown;
+}
+
+// A status bar, and a grid of ManyRows(5000) sorted by price, highest
+// first, in a home of its own.
+struct ManyRowsExport {
+    ManyRowsExport()
+    {
+        EXPECT_TRUE(bar.Create(&window, QRect(0, 0, 400, 26), 1003));
+        bar.SetMessage(QStringLiteral("就绪"));
+        f->AddThreeColumns();
+        f->grid->SetTitle(QStringLiteral("自选行情"));
+        f->rows->Table().Records() = rows;
+        f->grid->RecordsReset();
+        f->grid->SetSortable(true);
+        f->ClickHeading(2);
+    }
+
+    ExportHome home;
+    QWidget window;
+    KsStatusBar bar;
+    const std::vector<GridTestRow> rows = ManyRows(5000);
+    std::unique_ptr<GridFixture> f = std::make_unique<GridFixture>(QStringLiteral("无记录"));
+};
+
+TEST(KsGridCtrl, ExportWritesThousandsOfRowsAsTheyWereWhenChosen)
+{
+    ManyRowsExport scene;
+    GridFixture& f = *scene.f;
+    // The page changes its records while the dialog is open, as a refresh
+    // would: the file still holds the rows of the moment 导出 CSV… was
+    // chosen.
+    const QString path = scene.home.File("watchlist.csv");
+    ExportFromRows(f, [&](QFileDialog* dialog) {
+        f.rows->SetText(0, 2, QStringLiteral("99.99"));
+        f.rows->Remove(1);
+        f.rows->Add({QStringLiteral("sz000001"), QStringLiteral("平安银行"), QStringLiteral("11.20")});
+        SaveTo(path)(dialog);
+    });
+    const QString said = QStringLiteral("已导出 5000 行到 %1").arg(path);
+    ASSERT_TRUE(WaitUntil([&] { return scene.bar.Message() == said; })) << scene.bar.Message().toStdString();
+    EXPECT_EQ(FileBytes(path), KsGridCsv::Text(ByPriceDescending(scene.rows)));
+}
+
+// A second export chosen while the first may still be written: each file
+// holds its own rows, the status bar tells the later one last, and the
+// dialog offers the documents folder and a fresh name again.
+TEST(KsGridCtrl, ExportsChosenOneAfterAnotherAreEachWritten)
+{
+    ManyRowsExport scene;
+    GridFixture& f = *scene.f;
+    ASSERT_TRUE(QDir().mkpath(scene.home.File("elsewhere")));
+    const QString first = scene.home.File("elsewhere/all.csv");
+    ExportFromRows(f, SaveTo(first));
+    f.rows->Table().Records().resize(1);
+    f.grid->RecordsReset();
+    const QString second = ExportFromRows(f, Accept);
+
+    EXPECT_EQ(QFileInfo(second).absolutePath(), scene.home.documents);
+    EXPECT_TRUE(QFileInfo(second).fileName().startsWith(QStringLiteral("自选行情-"))) << second.toStdString();
+    const QString said = QStringLiteral("已导出 1 行到 %1").arg(second);
+    ASSERT_TRUE(WaitUntil([&] { return scene.bar.Message() == said; })) << scene.bar.Message().toStdString();
+    EXPECT_EQ(FileBytes(first), KsGridCsv::Text(ByPriceDescending(scene.rows)));
+    EXPECT_EQ(FileBytes(second), KsGridCsv::Text({{"代码", "名称", "现价"}, scene.rows.front().cells}));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(scene.bar.Message(), said);
+}
+
+// The page goes at once after 保存, before its file can be written: the
+// file is still written whole, and nothing is told for a page that is gone.
+TEST(KsGridCtrl, ExportOfAGridThatGoesIsWrittenAndNotTold)
+{
+    ManyRowsExport scene;
+    const QString path = scene.home.File("gone.csv");
+    ExportFromRows(*scene.f, [&](QFileDialog* dialog) {
+        SaveTo(path)(dialog);
+        scene.f.reset();
+    });
+    ASSERT_FALSE(scene.f);
+    EXPECT_EQ(FileBytes(path), KsGridCsv::Text(ByPriceDescending(scene.rows)));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(scene.bar.Message(), QStringLiteral("就绪"));
+}
+
+// A page may go while its save dialog is still open (the session ends, the
+// window closes): the dialog goes with it, unanswered, and nothing is
+// written or told.
+TEST(KsGridCtrl, ASaveDialogGoesWithItsPage)
+{
+    ManyRowsExport scene;
+    QPointer<QFileDialog> shown;
+    ExportFromRows(*scene.f, [&](QFileDialog* dialog) {
+        shown = dialog;
+        scene.f.reset();
+    });
+    EXPECT_FALSE(shown);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(scene.bar.Message(), QStringLiteral("就绪"));
+    EXPECT_TRUE(QDir(scene.home.documents).entryList(QDir::Files).isEmpty());
 }
 
 }
@@ -932,7 +1197,7 @@ TEST(KsGridCtrl, ExportOpensInTheDocumentsFolderOrTheHome)
             dialog->reject();
         });
         RightClickAndPick(f.HeaderViewport(), f.HeadingPoint(0), QStringLiteral("导出 CSV…"));
-        ASSERT_FALSE(canceller.isActive()) << "no file dialog";
+        ASSERT_TRUE(WaitUntil([&] { return !canceller.isActive(); }, 5000)) << "no file dialog";
         EXPECT_EQ(QFileInfo(offered).absolutePath().toStdString(),
                   documentsExist ? documents.toStdString() : home.Path());
     }

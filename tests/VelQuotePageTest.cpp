@@ -480,15 +480,27 @@ TEST_F(VelQuotePageTest, IdenticalBodiesOnTicksTouchNoCell)
     EXPECT_EQ(changed.count(), 0);
     EXPECT_EQ(StatusLine(*page), QStringLiteral("前一次"));
 
-    // A forced refresh applies the same body again; a changed body on a tick too.
+    // A forced refresh applies the same body again; a changed body on a tick
+    // too, and the grid hears of the cells that changed, not the others of
+    // their row (the time may have moved on meanwhile).
     page->OnPageActivated();
     ASSERT_TRUE(Settled(*page));
-    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(StatusLine(*page), QStringLiteral("行情引擎在线 · 自选 3 支 · 已更新 1 支"));
+    changed.clear();
     m_engine.Reply(R"({"items":[{"code":"sh600000","last":10.5}]})");
     page->OnTick();
     ASSERT_TRUE(Settled(*page));
     EXPECT_EQ(grid->CellText(0, 2), QStringLiteral("10.50"));
-    EXPECT_EQ(changed.count(), 2);
+    bool priceTold = false;
+    for (const QList<QVariant>& signal : changed) {
+        const QModelIndex from = signal.at(0).toModelIndex();
+        const QModelIndex to = signal.at(1).toModelIndex();
+        EXPECT_EQ(from.row(), 0);
+        EXPECT_EQ(to.row(), 0);
+        EXPECT_TRUE(from.column() == 2 || from.column() == 13) << from.column();
+        priceTold = priceTold || (from.column() <= 2 && to.column() >= 2);
+    }
+    EXPECT_TRUE(priceTold);
 }
 
 TEST_F(VelQuotePageTest, EngineGoingAwayShowsTheOfflineTextOnce)

@@ -197,54 +197,64 @@ bool ReadQuoteItems(const std::string& body, std::vector<QuoteItem>& items)
     items.clear();
     std::string converted;
     const std::string_view text = Utf8View(body, converted);
-    // Each row is walked once. As with a lookup by key, the first member
-    // of a name counts and a later one of the same name is ignored; a
-    // field the row lacks stays empty or 0.
-    QuoteItem q;
+    // Each row is walked once, into the item it makes. As with a lookup by
+    // key, the first member of a name counts and a later one of the same
+    // name is ignored; a field the row lacks stays empty or 0.
+    QuoteItem* q = nullptr;
     std::bitset<std::size(kNumberFields)> seen;
     bool codeSeen = false;
     bool nameSeen = false;
     size_t next = 0;
     JsonRowWalk walk;
     walk.row = [&] {
-        q = QuoteItem();
+        // A row may start over; the item is then read again from empty.
+        if (q)
+            *q = QuoteItem();
+        else
+            q = &items.emplace_back();
         seen.reset();
         codeSeen = nameSeen = false;
         next = 0;
     };
+    const auto number = [&](size_t f, size_t at) {
+        if (!seen.test(f)) {
+            seen.set(f);
+            JsonDoubleAt(text, at, q->*kNumberFields[f].field);
+        }
+        next = f + 1 < std::size(kNumberFields) ? f + 1 : 0;
+    };
     walk.member = [&](std::string_view name, size_t at) {
+        // The engine writes the fields in the table's order: the one after
+        // the last field found is tried first.
+        if (kNumberFields[next].name == name)
+            return number(next, at);
         if (name == "code") {
             if (!std::exchange(codeSeen, true))
-                JsonRawAt(text, at, q.code);
+                JsonRawAt(text, at, q->code);
             return;
         }
         if (name == "name") {
             if (!std::exchange(nameSeen, true))
-                JsonRawAt(text, at, q.name);
+                JsonRawAt(text, at, q->name);
             return;
         }
-        // The engine writes the fields in the table's order, so the
-        // search starts after the last field found.
-        for (size_t k = 0; k < std::size(kNumberFields); ++k) {
-            const size_t f = (next + k) % std::size(kNumberFields);
-            if (kNumberFields[f].name != name)
-                continue;
-            if (!seen.test(f)) {
-                seen.set(f);
-                JsonDoubleAt(text, at, q.*kNumberFields[f].field);
-            }
-            next = f + 1;
-            break;
+        for (size_t f = 0; f < std::size(kNumberFields); ++f) {
+            if (kNumberFields[f].name == name)
+                return number(f, at);
         }
     };
     walk.done = [&] {
         for (const NumberField& f : kNumberFields)
-            q.*f.field = f.price ? PeerNumber::Price(q.*f.field) : PeerNumber::Finite(q.*f.field);
-        q.code = PeerText::Shown(q.code);
-        q.name = PeerText::Shown(q.name);
-        items.push_back(std::move(q));
+            q->*f.field = f.price ? PeerNumber::Price(q->*f.field) : PeerNumber::Finite(q->*f.field);
+        q->code = PeerText::Shown(q->code);
+        q->name = PeerText::Shown(q->name);
+        q = nullptr;
     };
-    return JsonWalkObjectArray(text, "items", walk);
+    const bool found = JsonWalkObjectArray(text, "items", walk);
+    // A row cut off by the end of the text makes no item.
+    if (q)
+        items.pop_back();
+    return found;
 }
 
 const QuoteItem* FindQuoteItem(const std::vector<QuoteItem>& items, const std::string& code)

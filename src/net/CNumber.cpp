@@ -13,11 +13,13 @@ locale_t CLocale()
     return c;
 }
 
-// Reads [-]digits[.digits] whole, of at most 15 digits: the digits as an
-// integer, exact in a double, divided by a power of ten, exact too, is one
-// correctly rounded division, the value from_chars gives. False for
-// anything else, which from_chars reads instead.
-bool ReadPlainDecimal(const char* first, const char* last, double& value)
+} // namespace
+
+namespace CNumber {
+
+// The digits as an integer, exact in a double, divided by a power of ten,
+// exact too, is one correctly rounded division: the value from_chars gives.
+const char* ReadDecimal(const char* first, const char* last, double& value)
 {
     constexpr int kMaxDigits = 15;
     static constexpr double kPowersOfTen[kMaxDigits + 1] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
@@ -26,37 +28,37 @@ bool ReadPlainDecimal(const char* first, const char* last, double& value)
     const bool negative = p != last && *p == '-';
     if (negative)
         ++p;
-    long long digits = 0;
-    int count = 0;
-    int decimals = 0;
-    bool point = false;
-    for (; p != last; ++p) {
-        if (*p >= '0' && *p <= '9') {
-            if (++count > kMaxDigits)
-                return false;
+    // Unsigned, so that a run of digits too long to be read here wraps
+    // round harmlessly before it is turned away.
+    unsigned long long digits = 0;
+    const char* const wholeStart = p;
+    for (; p != last && static_cast<unsigned>(*p - '0') < 10; ++p)
+        digits = digits * 10 + (*p - '0');
+    const long wholeDigits = p - wholeStart;
+    long decimals = 0;
+    if (p != last && *p == '.' && wholeDigits > 0) {
+        const char* const fractionStart = ++p;
+        for (; p != last && static_cast<unsigned>(*p - '0') < 10; ++p)
             digits = digits * 10 + (*p - '0');
-            decimals += point;
-        } else if (*p == '.' && !point && count > 0) {
-            point = true;
-        } else {
-            return false;
-        }
+        decimals = p - fractionStart;
+        if (decimals == 0)
+            return nullptr;
     }
-    if (count == 0 || (point && decimals == 0))
-        return false;
+    // Up to 15 digits the integer is exact, in a double too.
+    if (wholeDigits == 0 || wholeDigits + decimals > kMaxDigits)
+        return nullptr;
     const double magnitude = static_cast<double>(digits) / kPowersOfTen[decimals];
     value = negative ? -magnitude : magnitude;
-    return true;
+    return p;
 }
-
-} // namespace
-
-namespace CNumber {
 
 bool ReadWhole(const char* first, const char* last, double& value)
 {
-    if (ReadPlainDecimal(first, last, value))
+    double plain = 0;
+    if (ReadDecimal(first, last, plain) == last) {
+        value = plain;
         return true;
+    }
     double read = 0;
     auto result = std::from_chars(first, last, read);
     if (first == last || result.ec != std::errc() || result.ptr != last)

@@ -17,6 +17,12 @@ bool ToDouble(const std::string& text, double& value);
 // quote replies are made of.
 bool ReadWhole(const char* first, const char* last, double& value);
 
+// The plain decimal, [-]digits[.digits] of at most 15 digits, that starts
+// at `first`: where it ends, with `value` set to what ReadWhole gives for
+// it; null, `value` untouched, when none starts there (a longer or other
+// number is no plain decimal). The caller checks what follows it.
+const char* ReadDecimal(const char* first, const char* last, double& value);
+
 // strtol in the "C" locale, clamped to the 32-bit range; 0 when the text
 // holds no number.
 int ToInt(const std::string& text);

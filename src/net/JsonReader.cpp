@@ -2,6 +2,7 @@
 
 #include "net/CNumber.h"
 
+#include <array>
 #include <climits>
 #include <cmath>
 
@@ -9,14 +10,36 @@ namespace {
 
 constexpr size_t kNone = std::string_view::npos;
 
+// What a byte is to the walks: a blank, a byte that ends a bare token, a
+// byte that matching braces would take for structure ('{' and '"').
+constexpr unsigned char kBlank = 1;
+constexpr unsigned char kTokenEnd = 2;
+constexpr unsigned char kStructure = 4;
+
+constexpr std::array<unsigned char, 256> kByteKinds = [] {
+    std::array<unsigned char, 256> kinds{};
+    for (const unsigned char c : {' ', '\t', '\r', '\n'})
+        kinds[c] = kBlank | kTokenEnd;
+    for (const unsigned char c : {',', '}', ']'})
+        kinds[c] = kTokenEnd;
+    for (const unsigned char c : {'{', '"'})
+        kinds[c] = kStructure;
+    return kinds;
+}();
+
+unsigned char KindOf(char c)
+{
+    return kByteKinds[static_cast<unsigned char>(c)];
+}
+
 bool IsSpace(char c)
 {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+    return KindOf(c) & kBlank;
 }
 
 bool EndsBareToken(char c)
 {
-    return IsSpace(c) || c == ',' || c == '}' || c == ']';
+    return KindOf(c) & kTokenEnd;
 }
 
 size_t SkipSpace(std::string_view text, size_t i)
@@ -42,11 +65,14 @@ size_t SkipLead(std::string_view text)
 // or kNone when the text ends inside the string.
 size_t SkipString(std::string_view text, size_t i)
 {
-    for (++i; i < text.size(); ++i) {
-        if (text[i] == '\\')
-            ++i;
-        else if (text[i] == '"')
-            return i + 1;
+    const char* p = text.data() + i + 1;
+    const char* const end = text.data() + text.size();
+    while (p < end) {
+        const char c = *p++;
+        if (c == '"')
+            return static_cast<size_t>(p - text.data());
+        if (c == '\\')
+            ++p;
     }
     return kNone;
 }
@@ -183,17 +209,6 @@ void DecodeString(std::string_view text, size_t i, std::string& out)
     }
 }
 
-// True when a bare token holds neither '{' nor '"', which matching braces
-// would take for structure.
-bool IsPlainToken(std::string_view token)
-{
-    for (const char c : token) {
-        if (c == '{' || c == '"')
-            return false;
-    }
-    return true;
-}
-
 // Walks the members of the object whose '{' is at `open`, calling
 // visit(name, at) for each, until `visit` returns false or the members
 // end. Returns where the walk stopped (the object's closing '}' when all
@@ -201,8 +216,8 @@ bool IsPlainToken(std::string_view token)
 // `plain` is null, *plain turns false when a value skipped was a nested
 // object or array or a bare token holding '{' or '"'. Without such values,
 // a walk that stops on a '}' stops on the one MatchingBrace finds.
-size_t WalkMembers(std::string_view text, size_t open, const std::function<bool(std::string_view, size_t)>& visit,
-                   bool* plain)
+template <typename Visit>
+size_t WalkMembers(std::string_view text, size_t open, const Visit& visit, bool* plain)
 {
     size_t i = open + 1;
     for (;;) {
@@ -212,20 +227,32 @@ size_t WalkMembers(std::string_view text, size_t open, const std::function<bool(
         size_t keyEnd = SkipString(text, i);
         if (keyEnd == kNone)
             return kNone;
-        std::string_view name = text.substr(i + 1, keyEnd - i - 2);
+        const std::string_view name(text.data() + i + 1, keyEnd - i - 2);
         i = SkipSpace(text, keyEnd);
         if (i == text.size() || text[i] != ':')
             return i;
         i = SkipSpace(text, i + 1);
         if (i == text.size() || !visit(name, i))
             return i;
-        const size_t valueStart = i;
-        i = SkipValue(text, i);
-        if (i == kNone)
-            return kNone;
-        const char first = text[valueStart];
-        if (plain && *plain && first != '"')
-            *plain = first != '{' && first != '[' && IsPlainToken(text.substr(valueStart, i - valueStart));
+        const char first = text[i];
+        if (first == '"' || first == '{' || first == '[') {
+            i = SkipValue(text, i);
+            if (i == kNone)
+                return kNone;
+            if (plain && first != '"')
+                *plain = false;
+        } else {
+            // A bare token, skipped and looked into in one pass: a quote
+            // reply is made of tens of thousands of them.
+            const size_t start = i;
+            unsigned char kinds = 0;
+            for (unsigned char kind; i < text.size() && !((kind = KindOf(text[i])) & kTokenEnd); ++i)
+                kinds |= kind;
+            if (i == start)
+                return kNone;
+            if (plain && (kinds & kStructure))
+                *plain = false;
+        }
         i = SkipSpace(text, i);
         if (i == text.size() || text[i] != ',')
             return i;
@@ -260,7 +287,8 @@ size_t MatchingBrace(std::string_view text, size_t open)
 // Calls object(open) for each '{' that stands directly in the array whose
 // '[' is at `open`, passing over strings and other values, up to the
 // array's ']'. `object` returns where to go on, or kNone to stop.
-void ForEachArrayObject(std::string_view text, size_t open, const std::function<size_t(size_t)>& object)
+template <typename Object>
+void ForEachArrayObject(std::string_view text, size_t open, const Object& object)
 {
     size_t i = open + 1;
     while (i < text.size()) {
@@ -317,19 +345,32 @@ bool JsonRawAt(std::string_view text, size_t at, std::string& value)
     return !value.empty();
 }
 
-bool JsonDoubleAt(std::string_view text, size_t at, double& value)
+namespace {
+
+// JsonDoubleAt for what is not a plain decimal: copied out and read the
+// long way. Apart, so that the quick reading sets up no string.
+[[gnu::noinline]] bool CopiedDoubleAt(std::string_view text, size_t at, double& value)
 {
-    // A plain number is read where it lies: a quote reply holds tens of
-    // thousands. Anything else is copied out and read the long way.
-    size_t end = at;
-    while (end < text.size() && !EndsBareToken(text[end]))
-        ++end;
-    if (CNumber::ReadWhole(text.data() + at, text.data() + end, value))
-        return true;
     std::string raw;
     if (!JsonRawAt(text, at, raw) || raw.empty())
         return false;
     return CNumber::ToDouble(raw, value);
+}
+
+} // namespace
+
+bool JsonDoubleAt(std::string_view text, size_t at, double& value)
+{
+    // A plain decimal is read where it lies, in one pass: a quote reply
+    // holds tens of thousands.
+    const char* const last = text.data() + text.size();
+    double plain = 0;
+    const char* const read = CNumber::ReadDecimal(text.data() + at, last, plain);
+    if (read && (read == last || EndsBareToken(*read))) {
+        value = plain;
+        return true;
+    }
+    return CopiedDoubleAt(text, at, value);
 }
 
 bool JsonGetRaw(std::string_view text, std::string_view key, std::string& value)

@@ -2,7 +2,7 @@
 
 #include "ui/kit/KsGridCtrlDelegate.h"
 #include "ui/kit/KsGridCtrlPainter.h"
-#include "ui/kit/KsGridExport.h"
+#include "ui/kit/KsGridExporter.h"
 #include "ui/kit/KsGridFrozenColumns.h"
 #include "ui/kit/KsGridMetrics.h"
 #include "ui/kit/KsGridModel.h"
@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTimer>
@@ -52,11 +53,12 @@ KsGridCtrl* KsGridCtrl::FromWindow(const QWidget* window)
 }
 
 KsGridCtrl::KsGridCtrl(QTreeView* view)
-    : QObject(view), m_view(view), m_model(new KsGridModel(this)), m_resortTimer(new QTimer(this))
+    : QObject(view), m_view(view), m_model(new KsGridModel(this)), m_delegate(new KsGridCtrlDelegate(this)),
+      m_exporter(new KsGridExporter(view)), m_resortTimer(new QTimer(this))
 {
     Registry().insert(m_view, this);
     m_view->setModel(m_model);
-    m_view->setItemDelegate(new KsGridCtrlDelegate(this));
+    m_view->setItemDelegate(m_delegate);
     m_view->installEventFilter(this);
     m_view->viewport()->installEventFilter(this);
     m_view->header()->viewport()->installEventFilter(this);
@@ -172,9 +174,25 @@ void KsGridCtrl::RecordRemoved(int record)
     m_model->Removed(record);
 }
 
+std::pair<int, int> KsGridCtrl::RowsInView() const
+{
+    const int top = m_view->indexAt(QPoint(0, 0)).row();
+    const int bottom = m_view->indexAt(QPoint(0, m_view->viewport()->height() - 1)).row();
+    return {top, bottom >= 0 ? bottom : RowCount() - 1};
+}
+
+void KsGridCtrl::RecordsChanging()
+{
+    const auto [top, bottom] = RowsInView();
+    if (top >= 0)
+        m_model->Note(top, bottom);
+}
+
 void KsGridCtrl::RecordsChanged(int first, int last)
 {
-    m_model->Changed(first, last);
+    const auto [top, bottom] = RowsInView();
+    if (top >= 0)
+        m_model->Changed(first, last, top, bottom);
     if (m_sort != KsGridSort::None)
         m_resortTimer->start();
 }
@@ -363,6 +381,11 @@ QRect KsGridCtrl::RowRect(int row) const
 
 QList<QStringList> KsGridCtrl::ShownRows() const
 {
+    return Snapshot().Texts();
+}
+
+KsGridRows KsGridCtrl::Snapshot() const
+{
     const QHeaderView* header = m_view->header();
     QList<int> columns;
     for (int visual = 0; visual < header->count(); ++visual) {
@@ -370,18 +393,12 @@ QList<QStringList> KsGridCtrl::ShownRows() const
         if (!header->isSectionHidden(column))
             columns.append(column);
     }
-    QList<QStringList> rows;
-    QStringList headings;
-    for (int column : columns)
-        headings << Heading(column);
-    rows.append(headings);
-    for (int position = 0; position < RowCount(); ++position) {
-        QStringList cells;
-        for (int column : columns)
-            cells << CellText(m_model->Record(position), column);
-        rows.append(cells);
-    }
-    return rows;
+    std::vector<int> order;
+    order.reserve(static_cast<size_t>(RowCount()));
+    for (int position = 0; position < RowCount(); ++position)
+        order.push_back(m_model->Record(position));
+    const KsGridRecords* records = m_model->Records();
+    return KsGridRows(records ? records->Copy() : nullptr, std::move(columns), std::move(order));
 }
 
 const QString& KsGridCtrl::EmptyText() const
@@ -439,7 +456,7 @@ void KsGridCtrl::AddExportAction(QMenu& menu)
     if (!menu.isEmpty())
         menu.addSeparator();
     connect(menu.addAction(QStringLiteral("导出 CSV…")), &QAction::triggered, this, [this] {
-        KsGridExport::Run(m_view, m_title.isEmpty() ? QStringLiteral("表格") : m_title, ShownRows());
+        m_exporter->Run(m_title.isEmpty() ? QStringLiteral("表格") : m_title, Snapshot());
     });
 }
 
@@ -530,9 +547,12 @@ void KsGridCtrl::PaintViewport(QWidget* viewport, QEvent* event)
         QPainter painter(viewport);
         KsGridCtrlPainter::PaintBackground(painter, viewport->rect());
     }
+    const QRegion repainted = static_cast<QPaintEvent*>(event)->region();
+    m_delegate->SetRepainted(&repainted);
     m_inViewportPaint = true;
     QCoreApplication::sendEvent(viewport, event);
     m_inViewportPaint = false;
+    m_delegate->SetRepainted(nullptr);
 
     if (viewport != m_view->viewport() || RowCount() > 0 || m_emptyText.isEmpty())
         return;

@@ -11,11 +11,15 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include "ui/kit/KsGridColumnLayout.h"
+#include "ui/kit/KsGridRows.h"
 #include "ui/kit/KsGridSortOrder.h"
 #include "ui/kit/KsRiseFall.h"
 
+class KsGridCtrlDelegate;
+class KsGridExporter;
 class KsGridFrozenColumns;
 class KsGridModel;
 class KsGridRecords;
@@ -76,9 +80,15 @@ public:
     void RecordInserted(int record);
     // One was deleted; later ones moved up one. A sorted view stays sorted:
     void RecordRemoved(int record);
-    // The values of records first to last changed; only their rows are
-    // repainted, and a sorted view sorts them again once the page is done:
+    // The values of records first to last changed; only their rows in view
+    // are signalled and repainted, and a sorted view sorts them again once
+    // the page is done:
     void RecordsChanged(int first, int last);
+    // Told just before the page changes values that RecordsChanged then
+    // tells of: the grid notes the cells in view, and repaints only those
+    // whose text or trend then differs (a moving market changes a few
+    // cells of each row).
+    void RecordsChanging();
 
     // Keeps columns 0 to count - 1 in sight at the left while the view
     // scrolls sideways; they sort, hide, resize, select and offer their
@@ -136,6 +146,8 @@ public:
     // The header row and every row as the view shows them: the visible
     // columns in their order, the rows sorted as shown.
     QList<QStringList> ShownRows() const;
+    // The same rows taken now, to be made into texts later or elsewhere.
+    KsGridRows Snapshot() const;
     const QString& EmptyText() const;
     // Replaces the empty-table hint and, while the table is empty,
     // repaints it.
@@ -177,6 +189,10 @@ private:
     void OnHeadingClicked(int column);
     // Puts the rows in the order the sort asks for.
     void Resort();
+    // The view rows from the viewport's top edge to its bottom edge (the
+    // last row when the rows end above it); the frozen columns show the
+    // same. First -1 when no row is in view.
+    std::pair<int, int> RowsInView() const;
     void NoteHeaderButton(QEvent::Type type);
     bool TakeRowKey(QEvent* event);
     bool PressOnFrozenColumns(QEvent* event);
@@ -188,6 +204,8 @@ private:
 
     QTreeView* m_view;
     KsGridModel* m_model;
+    KsGridCtrlDelegate* m_delegate;
+    KsGridExporter* m_exporter;
     KsGridFrozenColumns* m_frozen = nullptr;
     QWidget* m_overlayViewport = nullptr;
     QWidget* m_overlayHeaderViewport = nullptr;

@@ -9,6 +9,8 @@
 
 void KsGridCtrlDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
+    if (m_repainted && !m_repainted->intersects(option.rect))
+        return;
     const QAbstractItemModel* model = index.model();
     const auto alignment =
         Qt::Alignment(model->headerData(index.column(), Qt::Horizontal, Qt::TextAlignmentRole).toInt());

@@ -22,10 +22,12 @@ constexpr QStringView kNumberCharacters = u"0123456789.+-%:";
 // a grid repaints hundreds of number cells at a time.
 bool SurelyFits(const QPainter& painter, const QString& text, int width)
 {
-    static QString measuredFont;
+    // Compared as a font, not by its key: the key is a text built anew at
+    // each call.
+    static QFont measuredFont;
     static qreal widest = 0;
-    const QString font = painter.font().key();
-    if (font != measuredFont) {
+    const QFont& font = painter.font();
+    if (widest == 0 || font != measuredFont) {
         measuredFont = font;
         const QFontMetricsF metrics(painter.font(), painter.device());
         widest = 0;

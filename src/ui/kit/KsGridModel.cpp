@@ -75,17 +75,63 @@ void KsGridModel::Removed(int record)
     endRemoveRows();
 }
 
-void KsGridModel::Changed(int first, int last)
+void KsGridModel::Note(int shownTop, int shownBottom)
 {
+    m_notedTop = std::max(shownTop, 0);
+    m_notedRecords.clear();
+    m_notedCells.clear();
+    for (int position = m_notedTop; position <= shownBottom && position < Count(); ++position) {
+        const int record = m_order[position];
+        m_notedRecords.push_back(record);
+        for (int column = 0; column < columnCount(); ++column)
+            m_notedCells.push_back({m_records->Text(record, column), m_records->Trend(record, column)});
+    }
+}
+
+void KsGridModel::Changed(int first, int last, int shownTop, int shownBottom)
+{
+    const int from = std::max(shownTop, 0);
+    const int to = std::min(shownBottom, Count() - 1);
+    const int columns = columnCount();
+    const bool noted = m_notedTop == from && static_cast<int>(m_notedRecords.size()) == to - from + 1
+                       && m_notedCells.size() == m_notedRecords.size() * static_cast<size_t>(columns);
+    // The rows signalled whole: all of them without a note, and with one
+    // those that show another record than when it was taken.
     int top = -1;
     int bottom = -1;
-    for (int record = std::max(first, 0); record <= last && record < Count(); ++record) {
-        const int position = m_positions[record];
-        top = top < 0 ? position : std::min(top, position);
-        bottom = std::max(bottom, position);
+    for (int position = from; position <= to; ++position) {
+        const int record = m_order[position];
+        if (record < first || record > last)
+            continue;
+        const size_t row = static_cast<size_t>(position - from);
+        if (noted && m_notedRecords[row] == record) {
+            SignalChangedCells(position, record, &m_notedCells[row * columns]);
+            continue;
+        }
+        top = top < 0 ? position : top;
+        bottom = position;
     }
     if (top >= 0)
-        emit dataChanged(index(top, 0), index(bottom, columnCount() - 1));
+        emit dataChanged(index(top, 0), index(bottom, columns - 1));
+    m_notedRecords.clear();
+    m_notedCells.clear();
+}
+
+void KsGridModel::SignalChangedCells(int position, int record, const NotedCell* noted)
+{
+    const int columns = columnCount();
+    for (int column = 0; column < columns; ++column) {
+        const auto differs = [&](int c) {
+            return noted[c].trend != m_records->Trend(record, c) || noted[c].text != m_records->Text(record, c);
+        };
+        if (!differs(column))
+            continue;
+        int end = column;
+        while (end + 1 < columns && differs(end + 1))
+            ++end;
+        emit dataChanged(index(position, column), index(position, end));
+        column = end;
+    }
 }
 
 void KsGridModel::Arrange(int column, KsGridSort direction)

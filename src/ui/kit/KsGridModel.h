@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ui/kit/KsGridSortOrder.h"
+#include "ui/kit/KsRiseFall.h"
 
 class KsGridRecords;
 
@@ -35,8 +36,16 @@ public:
     void Inserted(int record);
     // Record `record` was deleted; later records moved up one.
     void Removed(int record);
-    // The values of records first to last changed.
-    void Changed(int first, int last);
+    // Notes the texts and trends of the cells of view rows shownTop to
+    // shownBottom, before the values of their records change.
+    void Note(int shownTop, int shownBottom);
+    // The values of records first to last changed; the view shows rows
+    // shownTop to shownBottom. Only those rows are signalled: the view
+    // asks for cells as it paints them, so a row out of sight needs no
+    // word, and a view told of thousands walks every one. Noted just
+    // before for the same rows, only the cells that differ from the note
+    // are signalled, and the note is spent.
+    void Changed(int first, int last, int shownTop, int shownBottom);
 
     // Shows the records sorted by column in direction (None: their own
     // order). The view keeps its selection and current row on their records.
@@ -59,10 +68,24 @@ private:
     void Unsorted();
     void IndexPositions();
 
+    // What a cell in view showed when it was noted.
+    struct NotedCell {
+        QString text;
+        KsRiseFall::Trend trend;
+    };
+    // Signals the cells of view row `position` (showing `record`) that
+    // differ from their note, each run of them at once.
+    void SignalChangedCells(int position, int record, const NotedCell* noted);
+
     const KsGridRecords* m_records = nullptr;
     // Arranged by a column rather than in the records' own order.
     bool m_sorted = false;
     // The record of each view row, and the view row of each record.
     std::vector<int> m_order;
     std::vector<int> m_positions;
+    // The note: its rows, the record each showed, and their cells row by
+    // row; empty when there is none.
+    int m_notedTop = -1;
+    std::vector<int> m_notedRecords;
+    std::vector<NotedCell> m_notedCells;
 };

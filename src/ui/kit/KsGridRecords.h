@@ -3,13 +3,15 @@
 #include <QString>
 #include <Qt>
 
+#include <memory>
+
 #include "ui/kit/KsGridSortKey.h"
 #include "ui/kit/KsRiseFall.h"
 
 // What a KsGridCtrl shows: a page's records, one row each, and the columns
 // that say what of a record each cell shows. Records count from 0 in the
-// page's own order; a grid asks for the cells it paints, sorts by the keys
-// and exports the texts, and keeps no copy of any of them.
+// page's own order; a grid asks for the cells it paints and sorts by the
+// keys, and keeps no copy of any of them. An export works on a Copy.
 class KsGridRecords {
 public:
     virtual ~KsGridRecords() = default;
@@ -24,4 +26,9 @@ public:
     virtual QString Text(int record, int column) const = 0;
     virtual KsRiseFall::Trend Trend(int record, int column) const = 0;
     virtual KsGridSortKey SortKey(int record, int column) const = 0;
+
+    // The records as they are now, in a copy that refers to nothing of the
+    // page: it keeps its texts while the page changes its own records, and
+    // may be read on another thread.
+    virtual std::unique_ptr<KsGridRecords> Copy() const = 0;
 };

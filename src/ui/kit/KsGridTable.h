@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -35,6 +36,10 @@ public:
     {
         return m_columns[column].sortKey(m_records[record]);
     }
+
+    // The column table is the page's constant one, and a record holds only
+    // values: a copy shares nothing that changes.
+    std::unique_ptr<KsGridRecords> Copy() const override { return std::make_unique<KsGridTable>(*this); }
 
 private:
     std::span<const KsGridColumn<Record>> m_columns;

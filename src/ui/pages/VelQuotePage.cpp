@@ -294,16 +294,25 @@ void CVelQuotePage::ApplyQuotes(const VelQuoteReplyReader::Reading& reading, boo
     m_reapply = false;
 
     const QString now = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+    m_grid->RecordsChanging();
     // An engine may answer one code twice, under two spellings: a row
     // counts once.
     std::vector<bool> rowUpdated(m_watchCodes.Size());
     std::vector<VelQuoteRecord>& records = m_table.Records();
+    const std::vector<std::string>& codes = m_watchCodes.Codes();
     int first = m_watchCodes.Size();
     int last = -1;
+    int next = 0;
     for (const EngineApi::QuoteItem& item : *reading.items) {
-        const int row = m_watchCodes.IndexOf(item.code);
+        // The engine answers in the order it was asked, mostly in the
+        // spelling it was asked: the row after the last one found is
+        // tried first, and an exact match is that row, as the lookup by
+        // key would find it.
+        const bool inTurn = next < m_watchCodes.Size() && codes[next] == item.code;
+        const int row = inTurn ? next : m_watchCodes.IndexOf(item.code);
         if (row < 0)
             continue;
+        next = row + 1;
         VelQuoteRecord& record = records[row];
         record.quoted = true;
         record.item = item;

@@ -2,6 +2,7 @@
 
 #include "api/EngineApi.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,8 +10,12 @@
 // Reads the watchlist's quote replies on the network worker: a reply of
 // thousands of codes takes longer to read than a frame lasts. A market
 // that stands still answers the same bytes every second; those are not read
-// again, and give the items of the last reading, marked as the same. The
-// last body is kept here alone, not on the page as well.
+// again, and give the items of the last reading, marked as the same.
+//
+// The last body is known by a 128-bit digest of its bytes, not kept: at
+// 2000 codes a body is a megabyte, and a copy of it, with the new body
+// beside it while the two were compared, stayed in the worker's heap. Two
+// different bodies share a digest by a chance too small to weigh.
 //
 // Used on the worker's thread alone, one reply at a time (the watchlist's
 // refresh is one request slot).
@@ -28,7 +33,14 @@ public:
     Reading Read(const std::string& base, const std::string& body);
 
 private:
+    struct Digest {
+        std::uint64_t low = 0;
+        std::uint64_t high = 0;
+        bool operator==(const Digest&) const = default;
+    };
+    static Digest DigestOf(const std::string& body);
+
     std::string m_lastBase;
-    std::string m_lastBody;
+    Digest m_lastDigest;
     std::shared_ptr<const Items> m_lastItems;
 };

@@ -21,7 +21,7 @@ QtNetBridge& QtNetBridge::Shared()
 bool QtNetBridge::Request(QObject* receiver, NetRequest request, Handler handler, const std::string& slot)
 {
     return Request(receiver, std::move(request), nullptr,
-                   [handler = std::move(handler)](const NetResult& result, std::any&) { handler(result); }, slot);
+                   [handler = std::move(handler)](NetResult& result, std::any&) { handler(result); }, slot);
 }
 
 bool QtNetBridge::Request(QObject* receiver, NetRequest request, Reader read, ReadHandler handler,

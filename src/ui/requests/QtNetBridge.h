@@ -23,7 +23,9 @@ public:
     // Runs on the worker's thread, before the result is handed over: what
     // it makes of the result reaches the handler beside it.
     using Reader = std::function<std::any(const NetResult&)>;
-    using ReadHandler = std::function<void(const NetResult&, std::any& read)>;
+    // The result is the handler's own: it may take the body rather than
+    // copy it (a quote reply of thousands of codes is a megabyte).
+    using ReadHandler = std::function<void(NetResult&, std::any& read)>;
 
     explicit QtNetBridge(QObject* parent = nullptr);
 

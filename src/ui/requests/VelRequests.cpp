@@ -88,9 +88,9 @@ bool EngineRead(QObject* receiver, NetRequest request, EngineReader read, Engine
         // Answered, as EngineApi::Classify has it.
         return result.ok ? read(result.body) : std::any();
     };
-    auto apply = [base = EngineBase(), handler = std::move(handler)](const NetResult& result, std::any& value) {
+    auto apply = [base = EngineBase(), handler = std::move(handler)](NetResult& result, std::any& value) {
         if (EngineBase() == base)
-            handler(EngineApi::Classify(result), value);
+            handler(EngineApi::Classify(std::move(result)), value);
     };
     return QtNetBridge::Shared().Request(receiver, std::move(request), std::move(reader), std::move(apply), slot);
 }
