@@ -33,17 +33,17 @@ test-sanitize: deps
 		UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 		ctest --output-on-failure --parallel $(JOBS) --timeout 900
 
-# The network worker, the HTTP client and the service requests against
-# loopback peers, and velmora-sim's listeners under the tests of their
-# limits, TLS and contract, built with ThreadSanitizer and without the
-# widgets; any report fails the run (a report in velmora-sim ends it, and
-# the test with it).
-TSAN_TARGETS = NetWorkerTest HttpClientTest HttpFaultTest CounterApiTest EngineApiTest \
+# The network worker (with and without a usable libcurl), the HTTP client
+# and the service requests against loopback peers, and velmora-sim's
+# listeners under the tests of their limits, TLS and contract, built with
+# ThreadSanitizer and without the widgets; any report fails the run (a
+# report in velmora-sim ends it, and the test with it).
+TSAN_TARGETS = NetWorkerTest NetWithoutCurlTest HttpClientTest HttpFaultTest CounterApiTest EngineApiTest \
 	SimLimitsTest SimTlsTest SimContractTest
 # The slow clients' test counts on answers within the terminal's own time
 # limits, which a ThreadSanitizer build is too slow to keep.
 TSAN_SKIP    = SlowClients
-TSAN_TESTS   = ^(NetWorker|HttpClient|HttpClientDeathTest|HttpFault|CounterApi|CounterOnLoopback|EngineApi|SimLimits|SimTls|SimContract)\.
+TSAN_TESTS   = ^(NetWorker|NetWithoutCurl|HttpClient|HttpClientDeathTest|HttpFault|CounterApi|CounterOnLoopback|EngineApi|SimLimits|SimTls|SimContract)\.
 test-tsan: deps
 	@cmake -S . -B $(TSAN_DIR) -G Ninja -Wno-dev -DCMAKE_BUILD_TYPE=Debug -DVELMORA_TSAN=ON \
 		-DVELMORA_BUILD_UI=OFF -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON -DVELMORA_BUILD_BENCH=OFF >/dev/null

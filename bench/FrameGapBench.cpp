@@ -246,7 +246,10 @@ double ExportGapMs(CVelDlg& window, QAbstractItemView& view, const QString& path
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         if (dialog && dialog->isVisible() && meter && !answered) {
             answered = dialog;
-            dialog->selectFile(path);
+            // Typed into the name box, as selectFile leaves the box alone
+            // once it has the focus.
+            if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                name->setText(path);
             QMetaObject::invokeMethod(dialog, save ? "accept" : "reject");
         }
     });

@@ -7,7 +7,9 @@
 // terminal's first frame needs, and follows that frame when it changes.
 // Both run on the offscreen platform, alternately in the same loop, so the
 // ratio is not skewed by the machine's load changing between them. Both
-// quit on their own once painted (VELMORA_QUIT_AFTER_FIRST_WINDOW=1).
+// quit on their own once painted (VELMORA_QUIT_AFTER_FIRST_WINDOW=1) and
+// note when that paint ended (VELMORA_FIRST_FRAME_CLOCK), so each start is
+// timed to its first frame and to its exit.
 //
 // The terminal asks its engine and counter for their state while it starts,
 // so its INI always names where they are, never the default port, where a
@@ -20,7 +22,10 @@
 // waits out its time limit), against EngineAbsent's refused start in the same
 // loop: the first window does not wait for the network, so the two are alike.
 // Instructions counts the same start as EngineAbsent under callgrind, the
-// one figure that does not move with the machine's load.
+// one figure that does not move with the machine's load: the user-interface
+// thread up to the first frame (the figure held to the goal: what the frame
+// waits for; the terminal's network worker loads libcurl beside it), and
+// every thread of the whole run to exit.
 #include "TerminalScratch.h"
 #include "session/IniKeys.h"
 #include "support/ClosedPort.h"
@@ -50,14 +55,30 @@ int Run(const std::string& program, const std::vector<std::string>& args, const 
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// Seconds from spawn to exit; negative when the program failed.
-double RunOnce(const std::string& program, const std::vector<std::string>& args,
-               const std::vector<std::string>& env)
+// How long one start took, in seconds from spawn: to the end of its first
+// paint and to its exit. Negative when the program failed.
+struct Timed {
+    double toFirstFrame = -1;
+    double toExit = -1;
+};
+
+// Runs program once; it notes the end of its first paint in `clockFile`
+// (VELMORA_FIRST_FRAME_CLOCK, a steady clock reading in nanoseconds).
+Timed RunOnce(const std::string& program, const std::vector<std::string>& args, std::vector<std::string> env,
+              const std::string& clockFile)
 {
-    auto start = std::chrono::steady_clock::now();
+    env.push_back("VELMORA_FIRST_FRAME_CLOCK=" + clockFile);
+    std::filesystem::remove(clockFile);
+    const auto start = std::chrono::steady_clock::now();
     const int status = Run(program, args, env);
-    std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    return status == 0 ? elapsed.count() : -1;
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    long long frameNs = 0;
+    std::ifstream(clockFile) >> frameNs;
+    const std::chrono::duration<double> toFrame =
+        std::chrono::steady_clock::time_point(std::chrono::nanoseconds(frameNs)) - start;
+    if (status != 0 || frameNs <= 0)
+        return {};
+    return {toFrame.count(), elapsed.count()};
 }
 
 // The session lines that send the terminal's requests to 127.0.0.1:port,
@@ -77,26 +98,32 @@ struct Start {
 };
 
 // Times `measured` against `peer`, started alternately in the same loop;
-// the counters are <peerName>_ms, <name>_ms and their ratio.
+// the counters are <peerName>_ms, <name>_ms and their ratio, from spawn to
+// exit, and the same to the end of the first paint (<name>_frame_ms ...).
 void TimeAgainst(benchmark::State& state, const Start& peer, const char* peerName, const Start& measured,
                  const char* name)
 {
-    double peerTotal = 0;
-    double measuredTotal = 0;
+    const TempDir dir;
+    const std::string clock = dir.File("first-frame-clock");
+    Timed peerTotal{0, 0};
+    Timed measuredTotal{0, 0};
     for (auto _ : state) {
-        const double p = RunOnce(peer.program, peer.args, peer.env);
-        const double m = RunOnce(measured.program, measured.args, measured.env);
-        if (p < 0 || m < 0) {
-            state.SkipWithError("a program did not start and quit cleanly");
+        const Timed p = RunOnce(peer.program, peer.args, peer.env, clock);
+        const Timed m = RunOnce(measured.program, measured.args, measured.env, clock);
+        if (p.toExit < 0 || m.toExit < 0) {
+            state.SkipWithError("a program did not start, paint and quit cleanly");
             return;
         }
-        peerTotal += p;
-        measuredTotal += m;
+        peerTotal = {peerTotal.toFirstFrame + p.toFirstFrame, peerTotal.toExit + p.toExit};
+        measuredTotal = {measuredTotal.toFirstFrame + m.toFirstFrame, measuredTotal.toExit + m.toExit};
     }
     const double n = static_cast<double>(state.iterations());
-    state.counters[std::string(peerName) + "_ms"] = 1000 * peerTotal / n;
-    state.counters[std::string(name) + "_ms"] = 1000 * measuredTotal / n;
-    state.counters["ratio"] = measuredTotal / peerTotal;
+    state.counters[std::string(peerName) + "_ms"] = 1000 * peerTotal.toExit / n;
+    state.counters[std::string(name) + "_ms"] = 1000 * measuredTotal.toExit / n;
+    state.counters["ratio"] = measuredTotal.toExit / peerTotal.toExit;
+    state.counters[std::string(peerName) + "_frame_ms"] = 1000 * peerTotal.toFirstFrame / n;
+    state.counters[std::string(name) + "_frame_ms"] = 1000 * measuredTotal.toFirstFrame / n;
+    state.counters["frame_ratio"] = measuredTotal.toFirstFrame / peerTotal.toFirstFrame;
 }
 
 // Records the first frame of the terminal of `scratch` with its INI, by
@@ -161,21 +188,52 @@ void BM_StartupEngineSilent(benchmark::State& state)
                 {waiting.Terminal(), {"--auto"}, waiting.Environment({quit})}, "silent");
 }
 
-// Instructions callgrind counts for program from launch to exit; 0 when
-// it failed.
-double Instructions(const std::string& program, const std::vector<std::string>& args,
-                    const std::vector<std::string>& env, const std::string& outFile)
+// The first figure in a callgrind part file; 0 when it has none.
+double PartInstructions(const std::filesystem::path& part)
 {
-    std::vector<std::string> valgrindArgs = {"-q", "--tool=callgrind", "--callgrind-out-file=" + outFile, program};
-    valgrindArgs.insert(valgrindArgs.end(), args.begin(), args.end());
-    if (Run("valgrind", valgrindArgs, env) != 0)
-        return 0;
-    std::ifstream out(outFile);
-    for (std::string line; std::getline(out, line);) {
+    std::ifstream in(part);
+    for (std::string line; std::getline(in, line);) {
         if (line.starts_with("summary: "))
             return std::stod(line.substr(9));
     }
     return 0;
+}
+
+// What callgrind counts for one run of a program that quits once its
+// first window is painted.
+struct Counted {
+    // The user-interface thread from launch until the quit is asked, which
+    // is once the first frame is painted: the work the frame waited for.
+    double uiToFirstFrame = 0;
+    // Every thread from launch to exit, the tear-down included.
+    double wholeRun = 0;
+};
+
+// Counts program under callgrind in the empty folder `dir`; zeros when it
+// failed. Each thread is counted apart, and the main thread's count is cut
+// where the quit is asked (QCoreApplication::exit).
+Counted Instructions(const std::string& program, const std::vector<std::string>& args,
+                     const std::vector<std::string>& env, const std::filesystem::path& dir)
+{
+    const std::filesystem::path out = dir / "callgrind.out";
+    std::vector<std::string> valgrindArgs = {"-q", "--tool=callgrind", "--separate-threads=yes",
+                                             "--dump-before=QCoreApplication::exit*",
+                                             "--callgrind-out-file=" + out.string(), program};
+    valgrindArgs.insert(valgrindArgs.end(), args.begin(), args.end());
+    Counted counted;
+    if (Run("valgrind", valgrindArgs, env) == 0) {
+        // callgrind.out.1-01: the main thread up to the quit; the rest are
+        // each thread's count from there (or from its start) to its end.
+        for (const auto& part : std::filesystem::directory_iterator(dir)) {
+            const double count = PartInstructions(part.path());
+            counted.wholeRun += count;
+            if (part.path().filename() == "callgrind.out.1-01")
+                counted.uiToFirstFrame = count;
+        }
+    }
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directory(dir);
+    return counted;
 }
 
 void BM_StartupInstructions(benchmark::State& state)
@@ -191,15 +249,18 @@ void BM_StartupInstructions(benchmark::State& state)
     const std::vector<std::string> env = scratch.Environment({"VELMORA_QUIT_AFTER_FIRST_WINDOW=1"});
     TempDir dir;
     for (auto _ : state) {
-        const double terminal = Instructions(scratch.Terminal(), {"--auto"}, env, dir.File("velmora.out"));
-        const double bare = Instructions(STARTUP_BARE_WINDOW_BIN, {frame}, env, dir.File("bare.out"));
-        if (terminal <= 0 || bare <= 0) {
+        const Counted terminal = Instructions(scratch.Terminal(), {"--auto"}, env, dir.Path());
+        const Counted bare = Instructions(STARTUP_BARE_WINDOW_BIN, {frame}, env, dir.Path());
+        if (terminal.uiToFirstFrame <= 0 || bare.uiToFirstFrame <= 0) {
             state.SkipWithError("a program did not start and quit cleanly under callgrind");
             return;
         }
-        state.counters["velmora_ir"] = terminal;
-        state.counters["bare_ir"] = bare;
-        state.counters["ratio"] = terminal / bare;
+        state.counters["velmora_ir"] = terminal.uiToFirstFrame;
+        state.counters["bare_ir"] = bare.uiToFirstFrame;
+        state.counters["ratio"] = terminal.uiToFirstFrame / bare.uiToFirstFrame;
+        state.counters["velmora_whole_ir"] = terminal.wholeRun;
+        state.counters["bare_whole_ir"] = bare.wholeRun;
+        state.counters["whole_ratio"] = terminal.wholeRun / bare.wholeRun;
     }
 }
 

@@ -64,11 +64,12 @@ set(CPACK_PACKAGE_DESCRIPTION
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 # The build keeps its debug information; the package ships the programs without it.
 set(CPACK_STRIP_FILES ON)
-# Shared libraries are found by dpkg-shlibdeps; the platform plugins, the SVG
-# icon engine, a CJK font and Qt's Chinese translation of its own texts are
-# loaded at run time, so they are named here.
+# Shared libraries are found by dpkg-shlibdeps; libcurl (opened by the first
+# request; 7.85 brought the protocol list the client sets), the platform
+# plugins, the SVG icon engine, a CJK font and Qt's Chinese translation of
+# its own texts are loaded at run time, so they are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "qt6-qpa-plugins, libqt6svg6, fonts-wqy-microhei | fonts-noto-cjk, qt6-translations-l10n")
+    "libcurl4 (>= 7.85.0), qt6-qpa-plugins, libqt6svg6, fonts-wqy-microhei | fonts-noto-cjk, qt6-translations-l10n")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 include(CPack)

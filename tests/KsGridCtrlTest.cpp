@@ -25,6 +25,7 @@
 #include <QFileInfo>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -978,11 +979,14 @@ void Accept(QFileDialog* dialog)
     static_cast<QDialog*>(dialog)->accept();
 }
 
-// Saves to path instead of the file offered.
+// Saves to path instead of the file offered, typed into the name box as a
+// user does. (selectFile would leave the box alone once it has the focus.)
 std::function<void(QFileDialog*)> SaveTo(const QString& path)
 {
     return [path](QFileDialog* dialog) {
-        dialog->selectFile(path);
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        name->setText(path);
         static_cast<QDialog*>(dialog)->accept();
     };
 }

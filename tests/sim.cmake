@@ -11,7 +11,7 @@ add_dependencies(DemoPasswordFileTest velmora-sim)
 # SimTlsTest speaks TLS with OpenSSL itself, to ask for the versions the
 # simulator must refuse.
 find_package(OpenSSL REQUIRED)
-velmora_add_test(SimTlsTest SOURCES SimTlsTest.cpp LIBS OpenSSL::SSL)
+velmora_add_test(SimTlsTest SOURCES SimTlsTest.cpp LIBS OpenSSL::SSL PkgConfig::CURL)
 foreach(name SimContractTest SimDurabilityTest SimBadInputTest SimLimitsTest SimProcessTest)
     velmora_add_test(${name} SOURCES ${name}.cpp)
 endforeach()

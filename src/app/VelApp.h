@@ -7,7 +7,8 @@
 //
 // Environment switch for start-up measurements: with
 // VELMORA_QUIT_AFTER_FIRST_WINDOW=1 the program quits as soon as its first
-// window has been painted (bench/StartupBench.cpp uses it).
+// window has been painted, noting when in the file VELMORA_FIRST_FRAME_CLOCK
+// names, if any (bench/StartupBench.cpp uses them).
 class CVelApp : public QApplication {
 public:
     CVelApp(int& argc, char** argv);

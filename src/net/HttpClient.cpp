@@ -1,5 +1,6 @@
 #include "net/HttpClient.h"
 
+#include "net/CurlLibrary.h"
 #include "net/HttpExchange.h"
 
 #include <atomic>
@@ -32,7 +33,8 @@ NetResult HttpFetch(NetRequest request)
 {
     RefuseToBlockHere();
     HttpExchange exchange(std::move(request));
-    for (CURL* easy = exchange.Start(); easy; easy = exchange.HopDone(curl_easy_perform(easy))) {
+    // A handle comes only once libcurl is open.
+    for (CURL* easy = exchange.Start(); easy; easy = exchange.HopDone(CurlLibrary::Get()->easy_perform(easy))) {
     }
     return std::move(exchange.Result());
 }

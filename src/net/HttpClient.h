@@ -19,7 +19,9 @@
 //   "certificate check failed: <reason>", "http <status>".
 // "send/recv failed" covers every failure to reach the server, to finish
 // the TLS handshake, to get the response within the time-out, or to get
-// the whole body; its `body` is then empty. "reply too large": the body
+// the whole body; its `body` is then empty. "winhttp open failed": no request
+// could be made: libcurl could not be opened (it is loaded by the first
+// request) or gave no handle. "reply too large": the body
 // grew past the request's limit (NetRequest.h), and the request was ended
 // there; its `body` is empty too. HttpRequest, HttpGet and HttpPost take
 // the small limit. "certificate check failed: " followed by libcurl's

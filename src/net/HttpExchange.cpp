@@ -1,5 +1,6 @@
 #include "net/HttpExchange.h"
 
+#include "net/CurlLibrary.h"
 #include "net/UrlEncode.h"
 
 #include <algorithm>
@@ -18,6 +19,7 @@ constexpr char kLoopbackHosts[] = "localhost,127.0.0.0/8,::1";
 
 constexpr char kSendRecvFailed[] = "send/recv failed";
 constexpr char kReplyTooLarge[] = "reply too large";
+constexpr char kOpenFailed[] = "winhttp open failed";
 
 // The URL with every byte from 0x80 up after the host percent-encoded.
 // libcurl does so in a path but sends a query as it is, and a request line
@@ -48,35 +50,35 @@ struct CheckedUrl {
     std::string target;
 };
 
-CheckedUrl CheckUrl(const std::string& url)
+CheckedUrl CheckUrl(const CurlLibrary& curl, const std::string& url)
 {
     // A NUL would end the URL early and send the request elsewhere.
     if (url.find('\0') != std::string::npos)
         return {};
-    CURLU* parts = curl_url();
+    CURLU* parts = curl.url();
     if (!parts)
         return {};
     CheckedUrl checked;
     char* value = nullptr;
-    if (curl_url_set(parts, CURLUPART_URL, EncodeHighBytes(url).c_str(), 0) == CURLUE_OK
-        && curl_url_get(parts, CURLUPART_SCHEME, &value, 0) == CURLUE_OK) {
+    if (curl.url_set(parts, CURLUPART_URL, EncodeHighBytes(url).c_str(), 0) == CURLUE_OK
+        && curl.url_get(parts, CURLUPART_SCHEME, &value, 0) == CURLUE_OK) {
         std::string scheme = value;
-        curl_free(value);
+        curl.free(value);
         value = nullptr;
         if ((scheme == "http" || scheme == "https")
-            && curl_url_get(parts, CURLUPART_HOST, &value, 0) == CURLUE_OK) {
+            && curl.url_get(parts, CURLUPART_HOST, &value, 0) == CURLUE_OK) {
             bool hostFits = std::string_view(value).size() <= kMaxHostLength;
-            curl_free(value);
+            curl.free(value);
             value = nullptr;
-            if (hostFits && curl_url_set(parts, CURLUPART_USER, nullptr, 0) == CURLUE_OK
-                && curl_url_set(parts, CURLUPART_PASSWORD, nullptr, 0) == CURLUE_OK
-                && curl_url_get(parts, CURLUPART_URL, &value, 0) == CURLUE_OK) {
+            if (hostFits && curl.url_set(parts, CURLUPART_USER, nullptr, 0) == CURLUE_OK
+                && curl.url_set(parts, CURLUPART_PASSWORD, nullptr, 0) == CURLUE_OK
+                && curl.url_get(parts, CURLUPART_URL, &value, 0) == CURLUE_OK) {
                 checked = {scheme, value};
-                curl_free(value);
+                curl.free(value);
             }
         }
     }
-    curl_url_cleanup(parts);
+    curl.url_cleanup(parts);
     return checked;
 }
 
@@ -84,7 +86,7 @@ CheckedUrl CheckUrl(const std::string& url)
 // the watchlist asks for the same URL of thousands of codes every second,
 // and the check, libcurl's parser run over all of it, gives the same answer
 // for the same text.
-const CheckedUrl& CheckUrlAgain(const std::string& url)
+const CheckedUrl& CheckUrlAgain(const CurlLibrary& curl, const std::string& url)
 {
     struct Checked {
         bool done = false;
@@ -93,7 +95,7 @@ const CheckedUrl& CheckUrlAgain(const std::string& url)
     };
     thread_local Checked last;
     if (!last.done || url != last.url) {
-        last.checked = CheckUrl(url);
+        last.checked = CheckUrl(curl, url);
         last.url = url;
         last.done = true;
     }
@@ -148,6 +150,7 @@ bool IsRedirectStatus(long status)
 
 // What one request has seen on the wire so far.
 struct Exchange {
+    const CurlLibrary* curl = nullptr;
     CURL* easy = nullptr;
     std::string body;
     std::size_t maxBody = kReplyLimit;
@@ -173,7 +176,8 @@ size_t OnBody(char* data, size_t size, size_t count, void* user)
         return 0;
     }
     curl_off_t announced = -1;
-    if (body.empty() && curl_easy_getinfo(exchange->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) == CURLE_OK
+    if (body.empty()
+        && exchange->curl->easy_getinfo(exchange->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) == CURLE_OK
         && announced > 0)
         body.reserve(std::min(static_cast<size_t>(announced), exchange->maxBody));
     if (body.size() + bytes > body.capacity())
@@ -215,22 +219,16 @@ struct HopAnswer {
 
 } // namespace
 
-void InitCurlOnce()
-{
-    static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    (void)ready;
-}
-
 // One hop: an easy handle of its own with every option set, and what it
 // has seen on the wire.
 class HttpExchange::Hop {
 public:
-    Hop() : m_easy(curl_easy_init()) {}
+    explicit Hop(const CurlLibrary& curl) : m_curl(curl), m_easy(curl.easy_init()) {}
     ~Hop()
     {
         if (m_easy)
-            curl_easy_cleanup(m_easy);
-        curl_slist_free_all(m_headers);
+            m_curl.easy_cleanup(m_easy);
+        m_curl.slist_free_all(m_headers);
     }
     Hop(const Hop&) = delete;
     Hop& operator=(const Hop&) = delete;
@@ -260,14 +258,15 @@ public:
 
     bool SetRequest(bool isPost, const std::string& requestBody, std::size_t maxBody, bool acceptGzip)
     {
+        m_exchange.curl = &m_curl;
         m_exchange.easy = m_easy;
         m_exchange.maxBody = maxBody;
         // libcurl's own Accept and Expect lines are removed; a POST carries
         // the one Content-Type line.
-        m_headers = curl_slist_append(m_headers, "Accept:");
-        if (!m_headers || !(m_headers = curl_slist_append(m_headers, "Expect:")))
+        m_headers = m_curl.slist_append(m_headers, "Accept:");
+        if (!m_headers || !(m_headers = m_curl.slist_append(m_headers, "Expect:")))
             return false;
-        if (isPost && !(m_headers = curl_slist_append(m_headers, kFormContentType)))
+        if (isPost && !(m_headers = m_curl.slist_append(m_headers, kFormContentType)))
             return false;
         m_bodySize = isPost ? static_cast<curl_off_t>(requestBody.size()) : 0;
         bool methodSet = isPost
@@ -294,18 +293,18 @@ public:
         // failed and every body byte was handed over; a request line and
         // headers alone fit in any fresh connection's send buffer.
         curl_off_t uploaded = 0;
-        curl_easy_getinfo(m_easy, CURLINFO_SIZE_UPLOAD_T, &uploaded);
+        m_curl.easy_getinfo(m_easy, CURLINFO_SIZE_UPLOAD_T, &uploaded);
         answer.requestSent = m_exchange.requestStarted && result != CURLE_SEND_ERROR && uploaded == m_bodySize;
         answer.tooLarge = m_exchange.tooLarge;
         if (IsCertificateFailure(result))
-            answer.certificateProblem = m_errorText[0] ? m_errorText : curl_easy_strerror(result);
+            answer.certificateProblem = m_errorText[0] ? m_errorText : m_curl.easy_strerror(result);
         // libcurl takes a connection closed inside the headers for their
         // end; the answer is broken all the same.
         if (result != CURLE_OK || !m_exchange.headersEnded)
             return false;
-        curl_easy_getinfo(m_easy, CURLINFO_RESPONSE_CODE, &answer.status);
+        m_curl.easy_getinfo(m_easy, CURLINFO_RESPONSE_CODE, &answer.status);
         char* location = nullptr;
-        if (curl_easy_getinfo(m_easy, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location)
+        if (m_curl.easy_getinfo(m_easy, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location)
             answer.location = location;
         answer.body = std::move(m_exchange.body);
         return true;
@@ -315,9 +314,10 @@ private:
     template <typename T>
     bool Set(CURLoption option, T value)
     {
-        return curl_easy_setopt(m_easy, option, value) == CURLE_OK;
+        return m_curl.easy_setopt(m_easy, option, value) == CURLE_OK;
     }
 
+    const CurlLibrary& m_curl;
     CURL* m_easy;
     curl_slist* m_headers = nullptr;
     curl_off_t m_bodySize = 0;
@@ -328,10 +328,13 @@ private:
 
 bool HttpRedirectAllowed(const std::string& fromUrl, const std::string& toUrl)
 {
-    std::string to = CheckUrl(toUrl).scheme;
+    const CurlLibrary* curl = CurlLibrary::Get();
+    if (!curl)
+        return false;
+    std::string to = CheckUrl(*curl, toUrl).scheme;
     if (to.empty())
         return false;
-    return !(CheckUrl(fromUrl).scheme == "https" && to == "http");
+    return !(CheckUrl(*curl, fromUrl).scheme == "https" && to == "http");
 }
 
 // The deadline is taken first, so that nothing below can stretch the
@@ -358,10 +361,13 @@ CURL* HttpExchange::Start()
 {
     if (m_request.url.empty())
         return Fail("empty url");
-    const CheckedUrl& checked = CheckUrlAgain(m_request.url);
+    m_curl = CurlLibrary::Get();
+    // Without libcurl no request can go out, as when no handle can be made.
+    if (!m_curl)
+        return Fail(kOpenFailed);
+    const CheckedUrl& checked = CheckUrlAgain(*m_curl, m_request.url);
     if (checked.scheme.empty())
         return Fail("bad url");
-    InitCurlOnce();
     m_target = checked.target;
     return OpenHop();
 }
@@ -373,9 +379,9 @@ CURL* HttpExchange::OpenHop()
     const auto timeLeft = std::chrono::ceil<std::chrono::milliseconds>(m_deadline - Clock::now());
     if (timeLeft.count() <= 0)
         return Fail(kSendRecvFailed);
-    m_hop = std::make_unique<Hop>();
+    m_hop = std::make_unique<Hop>(*m_curl);
     if (!m_hop->Easy())
-        return Fail("winhttp open failed");
+        return Fail(kOpenFailed);
     if (!m_hop->SetConnection(m_target, timeLeft))
         return Fail("connect failed");
     if (!m_hop->SetRequest(m_request.isPost, m_request.body, m_request.maxBodyBytes, m_request.acceptGzip))
@@ -404,7 +410,7 @@ CURL* HttpExchange::HopDone(CURLcode code)
         // GET; 307 and 308 repeat the request as it was.
         if (answer.status == 301 || answer.status == 302 || answer.status == 303)
             m_request.isPost = false;
-        m_target = CheckUrl(answer.location).target;
+        m_target = CheckUrl(*m_curl, answer.location).target;
         return OpenHop();
     }
     m_result.body = std::move(answer.body);

@@ -8,8 +8,7 @@
 #include <memory>
 #include <string>
 
-// libcurl's process-wide set-up, done once, whoever asks first.
-void InitCurlOnce();
+struct CurlLibrary;
 
 // Whether a redirect from `fromUrl` to the absolute `toUrl` is followed:
 // only to http or https, and never from https down to plain http.
@@ -29,7 +28,8 @@ public:
     HttpExchange& operator=(const HttpExchange&) = delete;
 
     // The handle of the first hop, or null when the request ends before
-    // any hop (a bad URL, no handle): Result() is then final.
+    // any hop (a bad URL, no handle, no libcurl): Result() is then final.
+    // libcurl is opened here by the first request (CurlLibrary).
     CURL* Start();
     // The handle of the last hop has finished with `code`. Returns the
     // handle of the next hop, or null when Result() is final. The handle
@@ -47,6 +47,7 @@ private:
     using Clock = std::chrono::steady_clock;
     const Clock::time_point m_deadline;
     NetRequest m_request;
+    const CurlLibrary* m_curl = nullptr;
     std::string m_target;
     int m_redirects = 0;
     std::unique_ptr<Hop> m_hop;

@@ -24,19 +24,8 @@ constexpr int kIdleWaitMs = 1000;
 
 } // namespace
 
-NetWorker::NetWorker()
+NetWorker::NetWorker() : m_thread([this] { Run(); })
 {
-    // libcurl's start (TLS and the rest of its stack) is the worker's first
-    // job, so the thread that made the worker goes on meanwhile.
-    m_thread = std::thread([this] {
-        InitCurlOnce();
-        CURLM* multi = curl_multi_init();
-        {
-            std::lock_guard lock(m_mutex);
-            m_multi = multi;
-        }
-        Run();
-    });
 }
 
 NetWorker::~NetWorker()
@@ -45,7 +34,8 @@ NetWorker::~NetWorker()
     m_thread.join();
     for (Job* job : m_queue)
         delete job;
-    curl_multi_cleanup(m_multi);
+    if (m_multi)
+        m_curl->multi_cleanup(m_multi);
 }
 
 bool NetWorker::Submit(NetRequest request, Completion done, const std::string& slot)
@@ -65,16 +55,19 @@ bool NetWorker::Submit(NetRequest request, Completion done, const std::string& s
 
 void NetWorker::WakeWorker(bool stop)
 {
+    const CurlLibrary* curl = nullptr;
     CURLM* multi = nullptr;
     {
         std::lock_guard lock(m_mutex);
         m_stopping = m_stopping || stop;
+        curl = m_curl;
         multi = m_multi;
     }
-    // Before its multi handle exists the worker has not begun to wait, and
-    // looks at the queue and the stop first.
+    // Before its multi handle exists the worker waits on m_wake, or has
+    // not begun to wait, and looks at the queue and the stop first.
+    m_wake.notify_one();
     if (multi)
-        curl_multi_wakeup(multi);
+        curl->multi_wakeup(multi);
 }
 
 // The slot is free again before the completion runs, so that a completion
@@ -92,7 +85,53 @@ void NetWorker::Finish(Job& job)
         job.done(std::move(job.exchange.Result()));
 }
 
+// libcurl and its tree of libraries take a while to load. The worker's
+// first request opens them, on this thread: whoever made the worker goes on
+// meanwhile, and a worker that is never asked anything never loads them.
 void NetWorker::Run()
+{
+    if (!AwaitRequest())
+        return;
+    const CurlLibrary* curl = CurlLibrary::Get();
+    CURLM* multi = curl ? curl->multi_init() : nullptr;
+    if (!multi) {
+        FailEveryRequest();
+        return;
+    }
+    {
+        std::lock_guard lock(m_mutex);
+        m_curl = curl;
+        m_multi = multi;
+    }
+    RunTransfers();
+}
+
+bool NetWorker::AwaitRequest()
+{
+    std::unique_lock lock(m_mutex);
+    m_wake.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
+    return !m_stopping;
+}
+
+void NetWorker::FailEveryRequest()
+{
+    while (AwaitRequest()) {
+        std::deque<Job*> arrived;
+        {
+            std::lock_guard lock(m_mutex);
+            arrived.swap(m_queue);
+        }
+        for (Job* raw : arrived) {
+            std::unique_ptr<Job> job(raw);
+            // With libcurl open but no multi handle, a hop is failed unrun.
+            for (CURL* easy = job->exchange.Start(); easy; easy = job->exchange.HopDone(CURLE_FAILED_INIT)) {
+            }
+            Finish(*job);
+        }
+    }
+}
+
+void NetWorker::RunTransfers()
 {
     // The running jobs by the easy handle of their current hop; only this
     // thread touches them.
@@ -108,7 +147,7 @@ void NetWorker::Run()
         for (Job* raw : arrived) {
             std::unique_ptr<Job> job(raw);
             if (CURL* easy = job->exchange.Start()) {
-                curl_multi_add_handle(m_multi, easy);
+                m_curl->multi_add_handle(m_multi, easy);
                 running.emplace(easy, std::move(job));
             } else {
                 Finish(*job);
@@ -116,28 +155,28 @@ void NetWorker::Run()
         }
 
         int stillRunning = 0;
-        curl_multi_perform(m_multi, &stillRunning);
+        m_curl->multi_perform(m_multi, &stillRunning);
         int left = 0;
-        while (CURLMsg* message = curl_multi_info_read(m_multi, &left)) {
+        while (CURLMsg* message = m_curl->multi_info_read(m_multi, &left)) {
             if (message->msg != CURLMSG_DONE)
                 continue;
             CURL* easy = message->easy_handle;
             const CURLcode code = message->data.result;
-            curl_multi_remove_handle(m_multi, easy);
+            m_curl->multi_remove_handle(m_multi, easy);
             auto found = running.find(easy);
             std::unique_ptr<Job> job = std::move(found->second);
             running.erase(found);
             if (CURL* next = job->exchange.HopDone(code)) {
-                curl_multi_add_handle(m_multi, next);
+                m_curl->multi_add_handle(m_multi, next);
                 running.emplace(next, std::move(job));
             } else {
                 Finish(*job);
             }
         }
-        curl_multi_poll(m_multi, nullptr, 0, kIdleWaitMs, nullptr);
+        m_curl->multi_poll(m_multi, nullptr, 0, kIdleWaitMs, nullptr);
     }
     // Abandoned: each connection is closed as its handle goes, and no
     // completion is called.
     for (auto& [easy, job] : running)
-        curl_multi_remove_handle(m_multi, easy);
+        m_curl->multi_remove_handle(m_multi, easy);
 }

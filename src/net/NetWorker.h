@@ -1,9 +1,11 @@
 #pragma once
 
+#include "net/CurlLibrary.h"
 #include "net/NetRequest.h"
 
 #include <curl/curl.h>
 
+#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -24,6 +26,11 @@
 // The destructor abandons every request at once, queued or running, and
 // returns without waiting out any time limit; no completion is called once
 // it has begun (one already running is let finish).
+//
+// The worker opens libcurl (CurlLibrary) when its first request comes, on
+// its own thread: a worker made at start costs the start nothing, and
+// requests queue meanwhile. Without libcurl every request fails at once
+// with "winhttp open failed".
 class NetWorker {
 public:
     using Completion = std::function<void(NetResult)>;
@@ -40,13 +47,21 @@ public:
 private:
     struct Job;
     void Run();
+    // Waits until a request is queued or the worker stops; false at the stop.
+    bool AwaitRequest();
+    void RunTransfers();
+    // Without a multi handle: every request ends at once, failed.
+    void FailEveryRequest();
     // Wakes the worker's wait, to stop when `stop`.
     void WakeWorker(bool stop);
     void Finish(Job& job);
 
     std::mutex m_mutex;
-    // Made by the worker's thread when it starts; guarded by m_mutex until
-    // then, and only read afterwards.
+    // Wakes the worker while it has no multi handle to wait in.
+    std::condition_variable m_wake;
+    // Set by the worker's thread at its first request; guarded by m_mutex
+    // until then, and only read afterwards.
+    const CurlLibrary* m_curl = nullptr;
     CURLM* m_multi = nullptr;
     // Guarded by m_mutex: what the caller hands over, and the slots in flight.
     std::deque<Job*> m_queue;

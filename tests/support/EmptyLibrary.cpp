@@ -1,0 +1,1 @@
+// Nothing: a shared object that loads and offers no function at all.
