@@ -8,10 +8,13 @@
 #include "ui/kit/KsRiseFall.h"
 
 #include <QPaintEvent>
+#include <QPainter>
+#include <QScreen>
 #include <QTest>
 #include <QWheelEvent>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -31,12 +34,13 @@ KsChartSeries RiseThenFall()
                                 false);
 }
 
-// count bars whose closes climb and fall again, so the averages move.
-KsChartSeries Wave(int count)
+// count bars whose closes climb and fall again about level, so the
+// averages move.
+KsChartSeries Wave(int count, double level = 20)
 {
     std::vector<KsChartBar> bars;
     for (int i = 0; i < count; ++i) {
-        const double close = 20 + 5 * std::sin(i / 7.0);
+        const double close = level + 5 * std::sin(i / 7.0);
         const double open = close + (i % 3 == 0 ? 0.4 : -0.4);
         bars.push_back(Bar(open, std::max(open, close) + 0.3, std::min(open, close) - 0.3, close, 100 + i % 17,
                            QStringLiteral("d%1").arg(i)));
@@ -351,6 +355,83 @@ TEST_F(KsChartInput, KeysMoveTheCrosshairAndZoomAboutIt)
     }
     QTest::keyClick(&chart, Qt::Key_Escape);
     EXPECT_FALSE(chart.Crosshair().Visible());
+}
+
+// What the chart shows on screen now: its window's backing store, with every
+// partial repaint it got since the last full one.
+QImage OnScreen(KsChart& chart)
+{
+    return chart.screen()->grabWindow(chart.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The chart's picture made afresh from its series, view, size and crosshair.
+QImage Fresh(const KsChart& chart)
+{
+    QImage image(chart.size(), QImage::Format_RGB32);
+    QPainter painter(&image);
+    const KsChartGeometry g(chart.rect(), chart.Series(), chart.View());
+    const KsChartFonts fonts{KsTheme::MakeFont(11, false), KsTheme::MakeFont(12, false), KsTheme::MakeFont(13, false)};
+    KsChartPainter::PaintBase(painter, g, chart.Series(), fonts);
+    KsChartPainter::PaintOverlay(painter, g, chart.Series(), chart.Crosshair(), fonts);
+    return image;
+}
+
+// The chart keeps its layout and the crosshair's region between moves.
+// After each change the crosshair stays shown and then moves: what is on
+// screen must be the picture made afresh, both after the change's full
+// paint and after the move's partial one, so nothing was drawn or erased by
+// a layout of before the change. The new bars keep the size and the view
+// and differ only in price.
+TEST_F(KsChartInput, MovesAfterEachChangeDrawTheFreshPicture)
+{
+    chart.SetSeries(Wave(300));
+    PaintRegions paints(chart);
+    auto settled = [&](const char* what) {
+        SCOPED_TRACE(what);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !paints.region.isEmpty(); }));
+        paints.region = {};
+        EXPECT_EQ(OnScreen(chart), Fresh(chart));
+    };
+    bool left = true;
+    auto move = [&] {
+        const QRect pane = chart.Geometry().PricePane();
+        left = !left;
+        const QPoint at(pane.left() + pane.width() * (left ? 3 : 7) / 10, pane.top() + pane.height() * (left ? 2 : 3) / 5);
+        const int before = chart.Crosshair().index;
+        QTest::mouseMove(&chart, at);
+        ASSERT_NE(chart.Crosshair().index, before);
+        settled("move");
+    };
+    struct Change {
+        const char* name;
+        std::function<void()> apply;
+        bool sameViewAndSize;
+    } changes[] = {
+        {"zoom", [&] { QTest::keyClick(&chart, Qt::Key_Up); }, false},
+        {"resize", [&] { chart.resize(520, 340); }, false},
+        {"drag", [&] {
+             const QPoint at = Centre(chart.Geometry().PricePane());
+             const QPoint to = at + QPoint(static_cast<int>(std::lround(10 * chart.Geometry().SlotWidth())), 0);
+             QTest::mousePress(&chart, Qt::LeftButton, {}, at);
+             QTest::mouseMove(&chart, to);
+             QTest::mouseRelease(&chart, Qt::LeftButton, {}, to);
+         }, false},
+        {"scroll", [&] { QTest::keyClick(&chart, Qt::Key_Home); }, false},
+        {"new bars", [&] { chart.UpdateSeries(Wave(300, 30)); }, true},
+    };
+    settled("series");
+    move();
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        const KsChartView view = chart.View();
+        const QSize size = chart.size();
+        change.apply();
+        ASSERT_TRUE(chart.Crosshair().Visible());
+        EXPECT_EQ(change.sameViewAndSize, chart.View() == view && chart.size() == size);
+        settled("change");
+        move();
+        move();
+    }
 }
 
 TEST_F(KsChartInput, WheelZoomsAboutTheCursorAndDragPans)

@@ -37,6 +37,8 @@ TEST(PeerText, ControlsAreDroppedAndLongTextsCut)
         {"513 characters are cut", Repeat("价", 513), Repeat("价", 511) + ellipsis},
         {"controls do not count", Repeat("a\u202E", 512), Repeat("a", 512)},
         {"a long ASCII text", std::string(105 << 10, 'm'), std::string(511, 'm') + ellipsis},
+        {"512 ASCII characters stay whole", std::string(512, 'm'), std::string(512, 'm')},
+        {"513 ASCII characters are cut", std::string(513, 'm'), std::string(511, 'm') + ellipsis},
         {"a lone invalid byte counts as one character", "\xff" + std::string(600, 'q'),
          "\xff" + std::string(510, 'q') + ellipsis},
     };

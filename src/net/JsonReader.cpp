@@ -181,12 +181,16 @@ size_t DecodeUnicodeEscape(std::string_view text, size_t i, std::string& out)
 void DecodeString(std::string_view text, size_t i, std::string& out)
 {
     while (i < text.size() && text[i] != '"') {
-        char c = text[i];
-        if (c != '\\') {
-            out += c;
-            ++i;
+        // The bytes up to the next quote or backslash go in at once.
+        size_t plain = i;
+        while (plain < text.size() && text[plain] != '"' && text[plain] != '\\')
+            ++plain;
+        if (plain > i) {
+            out.append(text.substr(i, plain - i));
+            i = plain;
             continue;
         }
+        const char c = text[i];
         if (i + 1 == text.size()) {
             out += c;
             return;

@@ -1,5 +1,7 @@
 #include "platform/PeerText.h"
 
+#include <algorithm>
+
 namespace PeerText {
 
 namespace {
@@ -37,6 +39,16 @@ bool IsDropped(std::string_view c)
 
 std::string Shown(std::string_view utf8)
 {
+    // A text no longer than the limit in bytes and without a byte that
+    // starts anything dropped (a control, DEL, or the lead bytes of
+    // U+0080–U+00BF and U+2000–U+2FFF) is shown as it came: the names and
+    // codes of a quote reply are thousands.
+    const bool nothingToDrop = utf8.size() <= kMaxChars && std::none_of(utf8.begin(), utf8.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte == 0x7F || byte == 0xC2 || byte == 0xE2;
+    });
+    if (nothingToDrop)
+        return std::string(utf8);
     std::string out;
     out.reserve(utf8.size() < 4 * kMaxChars ? utf8.size() : 4 * kMaxChars);
     std::size_t kept = 0;

@@ -76,9 +76,14 @@ QString KsChart::Message() const
     return m_message;
 }
 
-KsChartGeometry KsChart::Geometry() const
+const KsChartGeometry& KsChart::Geometry() const
 {
-    return KsChartGeometry(rect(), m_series, m_view);
+    if (!m_geometry || m_geometrySize != size() || m_geometryView != m_view) {
+        m_geometry.emplace(rect(), m_series, m_view);
+        m_geometrySize = size();
+        m_geometryView = m_view;
+    }
+    return *m_geometry;
 }
 
 QString KsChart::ReadoutText() const
@@ -100,6 +105,8 @@ bool KsChart::IsKLine() const
 
 void KsChart::Invalidate()
 {
+    m_geometry.reset();
+    m_overlay.reset();
     m_baseValid = false;
     update();
 }
@@ -144,11 +151,12 @@ void KsChart::SetCrosshair(const KsChartCrosshair& crosshair)
     const bool sameY = (std::isnan(crosshair.y) && std::isnan(m_crosshair.y)) || crosshair.y == m_crosshair.y;
     if (crosshair.index == m_crosshair.index && sameY)
         return;
-    const KsChartGeometry geometry = Geometry();
-    QRegion dirty = KsChartPainter::OverlayRegion(geometry, m_series, m_crosshair, m_fonts);
+    if (!m_overlay)
+        m_overlay = KsChartPainter::OverlayRegion(Geometry(), m_series, m_crosshair, m_fonts);
+    const QRegion old = *m_overlay;
     m_crosshair = crosshair;
-    dirty += KsChartPainter::OverlayRegion(geometry, m_series, m_crosshair, m_fonts);
-    update(dirty);
+    m_overlay = KsChartPainter::OverlayRegion(Geometry(), m_series, m_crosshair, m_fonts);
+    update(old + *m_overlay);
 }
 
 void KsChart::MoveCrosshairTo(int index)
@@ -191,13 +199,12 @@ void KsChart::mouseMoveEvent(QMouseEvent* event)
         return;
     const QPointF at = event->position();
     if (m_dragging && IsKLine()) {
-        const KsChartGeometry geometry = Geometry();
         // Dragging to the right brings older bars into view.
-        const int bars = static_cast<int>(std::lround((at.x() - m_dragX) / geometry.SlotWidth()));
+        const int bars = static_cast<int>(std::lround((at.x() - m_dragX) / Geometry().SlotWidth()));
         if (m_dragFirst - bars != m_view.First()) {
             m_view.SetFirst(m_dragFirst - bars);
-            m_crosshair = {Geometry().IndexAt(at.x()), at.y()};
             Invalidate();
+            m_crosshair = {Geometry().IndexAt(at.x()), at.y()};
             return;
         }
     }

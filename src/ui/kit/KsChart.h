@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QImage>
+#include <QRegion>
 #include <QString>
 #include <QWidget>
+
+#include <optional>
 
 #include "ui/kit/KsChartGeometry.h"
 #include "ui/kit/KsChartPainter.h"
@@ -22,8 +25,9 @@
 //   Escape            hide the crosshair
 //
 // The chart takes the keyboard focus when clicked. What the series, view
-// and size give is painted once into an image and kept; a crosshair move
-// repaints only the bands and the crosshair's old and new lines from it.
+// and size give is laid out and painted once into an image and kept; a
+// crosshair move repaints only the bands and the crosshair's old and new
+// lines from it.
 class KsChart : public QWidget {
     Q_OBJECT
 public:
@@ -42,7 +46,8 @@ public:
     const KsChartCrosshair& Crosshair() const { return m_crosshair; }
     // What the chart shows in place of data; empty while it has data.
     QString Message() const;
-    KsChartGeometry Geometry() const;
+    // The layout of the series and view at the chart's size.
+    const KsChartGeometry& Geometry() const;
     // The readout and legend bands as they read now.
     QString ReadoutText() const;
     QString LegendText() const;
@@ -65,7 +70,8 @@ private:
     // The crosshair onto bar index by keyboard, the view panned to show it.
     void MoveCrosshairTo(int index);
     void Zoom(int anchor, bool in);
-    // The view changed: everything is painted again.
+    // The series, the view or the size changed: everything is laid out and
+    // painted again.
     void Invalidate();
     const QImage& Base();
 
@@ -74,6 +80,15 @@ private:
     KsChartCrosshair m_crosshair;
     QString m_message;
     KsChartFonts m_fonts;
+
+    // Laying out walks every bar in view, so the layout is kept for the
+    // size and view it was made for; a new series drops it (Invalidate).
+    mutable std::optional<KsChartGeometry> m_geometry;
+    mutable QSize m_geometrySize;
+    mutable KsChartView m_geometryView;
+    // What the overlay of the crosshair shown covers, so that a move works
+    // out only the new crosshair's; dropped with the layout.
+    std::optional<QRegion> m_overlay;
 
     QImage m_base;
     bool m_baseValid = false;

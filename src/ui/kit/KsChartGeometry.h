@@ -11,8 +11,8 @@
 
 // Where everything of a chart goes for one size, series and view: the bands,
 // panes and axes, bar index to x, price to y, volume to height, the price
-// range and its ticks. Made afresh for each paint and each input event (it
-// is cheap), never kept across a change.
+// range and its ticks. Made for one size, series and view, and true only as
+// long as none of them changes: the chart lays it out again when one does.
 //
 //   readout band   the bar under the crosshair (or the last bar)
 //   legend band    the averages' values

@@ -31,6 +31,7 @@ public:
     // the left instead of a few bars as wide as the chart.
     int Slots() const;
     bool Contains(int index) const { return index >= m_first && index <= Last(); }
+    bool operator==(const KsChartView&) const = default;
 
     // One step in (fewer bars, about four fifths) or out (more, about five
     // fourths), at least one bar either way, keeping bar anchor where it
