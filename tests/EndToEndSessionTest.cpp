@@ -6,6 +6,7 @@
 
 #include "PageHostWindow.h" // PrintTo for QString
 
+#include "session/ConfigStore.h"
 #include "session/IniKeys.h"
 #include "session/SessionRecord.h"
 #include "ui/kit/KsCardPanel.h"
@@ -18,8 +19,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
-
-#include <httplib.h>
 
 namespace {
 
@@ -36,16 +35,6 @@ protected:
         EXPECT_EQ(login->result(), QDialog::Accepted);
         return OpenMainWindow();
     }
-
-    static CVelLoginDlg* OpenRelogin(CVelDlg& window)
-    {
-        CVelLoginDlg* found = nullptr;
-        WaitUntil([&] {
-            found = window.findChild<CVelLoginDlg*>();
-            return found && found->isVisible();
-        });
-        return found;
-    }
 };
 
 class EndToEndSession : public SessionFlow {
@@ -55,24 +44,16 @@ protected:
         m_sim.AddArgument("--token-ttl");
         m_sim.AddArgument("3");
     }
-
-    // Asks the simulator itself, past the terminal, until it no longer
-    // takes the session's token.
-    bool TokenExpired()
-    {
-        const SessionRecord& session = SessionRecord::Instance();
-        httplib::Client counter("127.0.0.1", m_sim.CounterPort());
-        return WaitUntil([&] {
-            const auto reply = counter.Get("/api/account.php?user=" + session.Account + "&token=" + session.Token);
-            return reply && reply->status == 401;
-        });
-    }
 };
 
 // An order answered 401 was refused: it is reported so and never sent
 // again, and a login over the window carries on where the user was.
 TEST_F(EndToEndSession, AnOrderAfterTheTokenExpiredAsksForALoginAndCarriesOn)
 {
+    // The order is the first counter request after the expiry: the order
+    // watch's first poll, due three seconds after the window opened, would
+    // otherwise meet the expiry about as soon.
+    ConfigStore::Instance().SetBool(IniKeys::kOrderNotices, false);
     auto window = LogInAndOpen();
     GoTo(*window, Trade);
     TypeInto(Control(*window, Trade, IDC_TRADE_CODE), "sh600000");
@@ -82,7 +63,7 @@ TEST_F(EndToEndSession, AnOrderAfterTheTokenExpiredAsksForALoginAndCarriesOn)
     ASSERT_TRUE(TokenExpired());
 
     Click(Control(*window, Trade, IDC_TRADE_SUBMIT));
-    CVelLoginDlg* login = OpenRelogin(*window);
+    CVelLoginDlg* login = LoginOverWindow(*window);
     ASSERT_NE(login, nullptr);
     EXPECT_EQ(LabelText(Control<QLabel>(*window, Trade, IDC_TRADE_RESULT)), Utf8("委托未提交：登录已失效"));
     EXPECT_EQ(StatusMessage(*window), Utf8("登录已失效，请重新登录"));
@@ -115,7 +96,7 @@ TEST_F(EndToEndSession, EscapeOverTheLoginLeavesGuestMode)
     auto window = LogInAndOpen();
     ASSERT_TRUE(TokenExpired());
     GoTo(*window, Position);
-    CVelLoginDlg* login = OpenRelogin(*window);
+    CVelLoginDlg* login = LoginOverWindow(*window);
     ASSERT_NE(login, nullptr);
     EXPECT_EQ(LabelText(Control<QLabel>(*window, Position, IDC_POSITION_SUMMARY)), Utf8("登录已失效，请重新登录"));
 
@@ -148,7 +129,7 @@ protected:
     {
         GoTo(window, Settings);
         Click(Control(window, Settings, IDC_SETTINGS_SWITCH_ACCOUNT));
-        return OpenRelogin(window);
+        return LoginOverWindow(window);
     }
 
     // Each session value as the INI file and the session record hold it.

@@ -2,103 +2,28 @@
 // real X display under openbox with a notification area, against a real
 // velmora-sim: a resting buy the walk fills is told in the tray icon's
 // message and 复盘 follows it; a price alert fires once, and again only
-// once re-armed.
-#include "TerminalFlow.h"
+// once re-armed; a click on the message brings the window forward.
+#include "TrayFlow.h"
 
 #include "PageHostWindow.h" // PrintTo for QString
 
 #include "api/PriceAlert.h"
 #include "session/SessionRecord.h"
-#include "support/x11/TrayHost.h"
 #include "support/x11/TrayScreen.h"
-#include "support/x11/XScreenProbe.h"
 #include "ui/kit/KsGridCtrl.h"
 #include "ui/requests/VelAlerts.h"
 #include "ui/res/ResourceIds.h"
-#include "ui/windows/VelLoginDlg.h"
-#include "ui/windows/VelTitleStrip.h"
 
 #include <QApplication>
-#include <QLabel>
 #include <QSignalSpy>
-#include <QSystemTrayIcon>
 #include <QWindow>
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
-#include <optional>
+#include <functional>
 
-namespace {
-
-constexpr int kWaitMs = 5000;
-
-} // namespace
-
-class EndToEndTray : public TerminalFlow {
-protected:
-    void SetUp() override
-    {
-        m_tray.emplace(1520, 16);
-        ASSERT_TRUE(m_tray->Running());
-        TerminalFlow::SetUp();
-    }
-
-    void TearDown() override
-    {
-        // Qt notices the notification area go before the next test looks.
-        m_tray.reset();
-        EXPECT_TRUE(QTest::qWaitFor([] { return !QSystemTrayIcon::isSystemTrayAvailable(); }, kWaitMs));
-        TerminalFlow::TearDown();
-    }
-
-    // Logged in, the main window open and its icon in the notification area.
-    std::unique_ptr<CVelDlg> LogInAndOpen()
-    {
-        auto login = OpenLogin();
-        LogIn(*login, m_sim.DemoPassword());
-        EXPECT_EQ(login->result(), QDialog::Accepted);
-        login.reset();
-        auto window = OpenMainWindow();
-        XScreenProbe::Point icon{};
-        EXPECT_TRUE(TrayScreen::DockedIcon(m_screen, *m_tray, kWaitMs, icon)) << "no tray icon";
-        return window;
-    }
-
-    // A click on the strip's minimise button, through the server.
-    void HideToTray(const CVelDlg& window)
-    {
-        const QPoint at = window.mapToGlobal(VelTitleStrip::MinimiseButton(window.width()).center());
-        m_screen.Click({at.x(), at.y()}, 1);
-        ASSERT_TRUE(TrayScreen::Shows(m_screen, window, false, kWaitMs)) << "still on the screen";
-    }
-
-    // The tray icon's message as the server shows it now; empty when none
-    // is on the screen.
-    QString Balloon()
-    {
-        for (QWidget* top : QApplication::topLevelWidgets()) {
-            if (!top->inherits("QBalloonTip") || !top->isVisible() || !top->windowHandle())
-                continue;
-            SyncWithQt();
-            if (!m_screen.Viewable(static_cast<std::uint32_t>(top->windowHandle()->winId())))
-                continue;
-            QStringList texts;
-            for (const QLabel* label : top->findChildren<QLabel*>())
-                texts << label->text();
-            return texts.join(QLatin1Char('\n'));
-        }
-        return QString();
-    }
-
-    bool BalloonSays(const QString& part, int timeoutMs = 20000)
-    {
-        return WaitUntil([&] { return Balloon().contains(part); }, timeoutMs);
-    }
-
-    XScreenProbe m_screen;
-    std::optional<TrayHost> m_tray;
-};
+using EndToEndTray = TrayFlow;
 
 // Limit buys at the bid rest; the walk moves each price a step up or down
 // (three times in ten each way) every second, so within two minutes one of
@@ -140,15 +65,19 @@ TEST_F(EndToEndTray, ARestingBuyTheWalkFillsIsToldInTheTrayAndTheReviewFollows)
 TEST_F(EndToEndTray, AnAlertFiresOnceUntilRearmed)
 {
     auto window = LogInAndOpen();
-    // Once the engine is known to be there, nothing else writes the status
-    // line over the alert's notice.
-    ASSERT_TRUE(WaitUntil([&] { return window->EngineStatus().Online(); }));
     HideToTray(*window);
     QSignalSpy fired(&VelAlerts::Shared(), &VelAlerts::Fired);
+    // The status line as the window's own handler of the alert left it: the
+    // engine's next change of its count of subscribed codes may write the
+    // section's name over it before the message shows.
+    QString toldInStatus;
+    const QObject reader;
+    QObject::connect(&VelAlerts::Shared(), &VelAlerts::Fired, &reader,
+                     [&] { toldInStatus = StatusMessage(*window); });
     ASSERT_TRUE(VelAlerts::Shared().Add(*PriceAlert::Parse("sh600000,price_ge,0.01,armed")));
     const QString notice = QString::fromUtf8("预警：sh600000 浦发银行 现价 ");
     EXPECT_TRUE(BalloonSays(notice)) << Balloon().toStdString();
-    EXPECT_TRUE(StatusMessage(*window).startsWith(notice)) << StatusMessage(*window).toStdString();
+    EXPECT_TRUE(toldInStatus.startsWith(notice)) << toldInStatus.toStdString();
 
     const std::string quoted = "GET /api/quote";
     const int before = SimLogLines(m_sim, quoted);
@@ -164,4 +93,47 @@ TEST_F(EndToEndTray, AnAlertFiresOnceUntilRearmed)
     const int rearmed = SimLogLines(m_sim, quoted);
     ASSERT_TRUE(WaitUntil([&] { return SimLogLines(m_sim, quoted) >= rearmed + 3; }));
     EXPECT_EQ(fired.count(), 2);
+}
+
+// A click on the tray icon's message brings up the window it is about, as
+// a trader expects of a notice: from the tray, and from under another
+// window.
+TEST_F(EndToEndTray, ClickingTheMessageBringsTheWindowForward)
+{
+    auto window = LogInAndOpen();
+    QWidget other;
+    other.setWindowTitle(QStringLiteral("another program"));
+    other.setGeometry(window->geometry());
+    const struct {
+        const char* where;
+        const char* alert;
+        std::function<void()> put;
+    } cases[] = {
+        {"hidden to the tray", "sh600000,price_ge,0.01,armed", [&] { HideToTray(*window); }},
+        {"under another window", "sz000001,price_ge,0.01,armed",
+         [&] {
+             other.show();
+             other.activateWindow();
+             ASSERT_TRUE(TrayScreen::Shows(m_screen, other, true, kWaitMs));
+             ASSERT_TRUE(WaitUntil([&] { return m_screen.StackedAbove(other.winId(), window->winId()); }));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        c.put();
+        ASSERT_TRUE(VelAlerts::Shared().Add(*PriceAlert::Parse(c.alert)));
+        const std::string code = std::string(c.alert).substr(0, 8);
+        ASSERT_TRUE(BalloonSays(QString::fromStdString(code))) << Balloon().toStdString();
+        const QWidget* tip = BalloonTip();
+        ASSERT_NE(tip, nullptr);
+        // The message's own window: Qt gives it a native window of another
+        // id than the widget reports.
+        m_screen.Click(m_screen.Centre(static_cast<std::uint32_t>(tip->windowHandle()->winId())), 1);
+
+        EXPECT_TRUE(TrayScreen::Shows(m_screen, *window, true, kWaitMs));
+        EXPECT_TRUE(WaitUntil([&] { return !other.isVisible() || m_screen.StackedAbove(window->winId(), other.winId()); }))
+            << "not in front";
+        EXPECT_TRUE(WaitUntil([&] { return window->isActiveWindow(); })) << "without the keyboard";
+        EXPECT_TRUE(WaitUntil([&] { return !BalloonTip(); })) << "the message stays";
+    }
 }

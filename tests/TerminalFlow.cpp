@@ -55,6 +55,26 @@ std::unique_ptr<CVelDlg> TerminalFlow::OpenMainWindow()
     return window;
 }
 
+CVelLoginDlg* TerminalFlow::LoginOverWindow(CVelDlg& window)
+{
+    CVelLoginDlg* found = nullptr;
+    WaitUntil([&] {
+        found = window.findChild<CVelLoginDlg*>();
+        return found && found->isVisible();
+    });
+    return found;
+}
+
+bool TerminalFlow::TokenExpired() const
+{
+    const SessionRecord& session = SessionRecord::Instance();
+    httplib::Client counter("127.0.0.1", m_sim.CounterPort());
+    return WaitUntil([&] {
+        const auto reply = counter.Get("/api/account.php?user=" + session.Account + "&token=" + session.Token);
+        return reply && reply->status == 401;
+    });
+}
+
 void TerminalFlow::GoTo(CVelDlg& window, Section section)
 {
     const QRect item = window.Nav()->ItemRect(section);

@@ -35,6 +35,13 @@ protected:
     // The main window as start-up opens it after the login, shown.
     std::unique_ptr<CVelDlg> OpenMainWindow();
 
+    // The login dialog the window opens over itself (a session ended,
+    // 切换账号), once it is shown; null when none opens.
+    static CVelLoginDlg* LoginOverWindow(CVelDlg& window);
+    // Asks the simulator itself, past the terminal, until it no longer
+    // takes the session's token (for a simulator run with --token-ttl).
+    bool TokenExpired() const;
+
     // A click on the section's name in the navigation bar.
     static void GoTo(CVelDlg& window, Section section);
     template <class T = QWidget>

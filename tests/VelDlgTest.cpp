@@ -667,6 +667,7 @@ TEST_F(DlgTest, MinimiseButtonAndTrayClicksRestore)
     } cases[] = {
         {CVelTrayIcon::kLeftButtonUp, true},
         {CVelTrayIcon::kLeftDoubleClick, true},
+        {CVelTrayIcon::kMessageClicked, true},
         {CVelTrayIcon::kMiddleButtonUp, false},
     };
     auto dlg = Open();

@@ -99,27 +99,36 @@ protected:
     std::optional<TrayHost> m_tray;
 };
 
+// The icon is clicked as soon as the window has gone: under a window
+// manager the window must stay back even when the manager's reports about
+// the hiding come in after the click.
 TEST_F(TrayTest, EachWayOfHidingUnmapsTheWindowAndTheTrayIconBringsItBack)
 {
     const struct {
         const char* way;
+        bool byWindowManager;
         std::function<void(CVelDlg&)> hide;
     } cases[] = {
-        {"the strip's minimise button", [this](CVelDlg& dlg) { ClickMinimiseButton(dlg); }},
-        {"the tray menu's 隐藏到托盘", [this](CVelDlg&) { PickFromTrayMenu(QString::fromUtf8("隐藏到托盘")); }},
+        {"the strip's minimise button", false, [this](CVelDlg& dlg) { ClickMinimiseButton(dlg); }},
+        {"the tray menu's 隐藏到托盘", false, [this](CVelDlg&) { PickFromTrayMenu(QString::fromUtf8("隐藏到托盘")); }},
+        {"the window manager's iconify", true, [this](CVelDlg& dlg) { m_screen.AskToIconify(Window(dlg)); }},
     };
     ASSERT_TRUE(m_screen.Connected());
     StartTray();
     auto dlg = Open();
     const XScreenProbe::Point icon = TrayIcon();
     for (const auto& c : cases) {
+        if (c.byWindowManager && !m_screen.HasWindowManager())
+            continue;
         SCOPED_TRACE(c.way);
         c.hide(*dlg);
         EXPECT_TRUE(OnScreen(*dlg, false)) << "still mapped";
-        EXPECT_FALSE(dlg->isVisible());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !dlg->isVisible(); }, kWaitMs));
 
         m_screen.Click(icon, 1);
         EXPECT_TRUE(OnScreen(*dlg, true)) << "not back";
+        ASSERT_TRUE(TrayScreen::Settled(m_screen, *dlg, kWaitMs));
+        EXPECT_TRUE(m_screen.Viewable(Window(*dlg))) << "hidden again";
         EXPECT_TRUE(dlg->isVisible());
         EXPECT_FALSE(dlg->isMinimized());
     }

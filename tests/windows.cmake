@@ -50,17 +50,39 @@ function(velmora_add_x11_test NAME)
 endfunction()
 
 velmora_add_x11_test(VelTrayTest VelTrayTest.cpp)
+# The same under openbox, where hiding and showing the window go through
+# the window manager; without a notification area openbox iconifies it.
+add_test(NAME VelTrayUnderOpenbox COMMAND VelTrayTest --gtest_filter=*EachWayOfHiding*)
+set_tests_properties(VelTrayUnderOpenbox PROPERTIES
+    TIMEOUT 300
+    ENVIRONMENT "VELMORA_TEST_WM=openbox;${VELMORA_TEST_DIRS}")
 velmora_add_x11_test(VelLoginScreenTest VelLoginScreenTest.cpp)
 
-# The account reaching a window hidden to the tray, against the simulator,
-# under openbox.
-velmora_add_x11_test(EndToEndTrayTest EndToEndTrayTest.cpp TerminalFlow.cpp)
-target_link_libraries(EndToEndTrayTest PRIVATE nlohmann_json::nlohmann_json)
-target_compile_definitions(EndToEndTrayTest PRIVATE VELMORA_SIM_PATH="$<TARGET_FILE:velmora-sim>")
-add_dependencies(EndToEndTrayTest velmora-sim)
-set_tests_properties(EndToEndTrayTest PROPERTIES
-    TIMEOUT 600
-    ENVIRONMENT "VELMORA_TEST_WM=openbox;${VELMORA_TEST_DIRS}")
+# The terminal's windows against the simulator under openbox, with a
+# notification area (TrayFlow).
+function(velmora_add_tray_flow_test NAME)
+    velmora_add_x11_test(${NAME} ${NAME}.cpp TrayFlow.cpp TerminalFlow.cpp)
+    target_link_libraries(${NAME} PRIVATE nlohmann_json::nlohmann_json)
+    target_compile_definitions(${NAME} PRIVATE VELMORA_SIM_PATH="$<TARGET_FILE:velmora-sim>")
+    add_dependencies(${NAME} velmora-sim)
+    set_tests_properties(${NAME} PROPERTIES
+        TIMEOUT 600
+        ENVIRONMENT "VELMORA_TEST_WM=openbox;${VELMORA_TEST_DIRS}")
+endfunction()
+# The account reaching a window hidden to the tray.
+velmora_add_tray_flow_test(EndToEndTrayTest)
+# The session ended or changed, the login over the window typed by keys;
+# also on a laptop's 1366 x 768 and on 1920 x 1080 at 150 %, where the
+# window and the dialog over it take other places.
+velmora_add_tray_flow_test(EndToEndTraySessionTest)
+foreach(SCREEN "1366x768;1" "1920x1080;1.5")
+    list(GET SCREEN 0 SIZE)
+    list(GET SCREEN 1 SCALE)
+    add_test(NAME EndToEndTraySessionOn${SIZE}At${SCALE} COMMAND EndToEndTraySessionTest)
+    set_tests_properties(EndToEndTraySessionOn${SIZE}At${SCALE} PROPERTIES
+        TIMEOUT 600
+        ENVIRONMENT "VELMORA_TEST_SCREEN=${SIZE};VELMORA_TEST_WM=openbox;QT_SCALE_FACTOR=${SCALE};${VELMORA_TEST_DIRS}")
+endforeach()
 
 # The built terminal on its own display, ended while one of its requests runs.
 velmora_add_x11_test(EndToEndCloseTest EndToEndCloseTest.cpp)

@@ -486,11 +486,27 @@ void CVelDlg::Restore()
     activateWindow();
 }
 
+void CVelDlg::Minimise()
+{
+    // With the tray icon there the window goes to the tray at once. Asked
+    // to iconify it, the window manager reports the iconic state some time
+    // later, and a window shown again before that report arrives (the tray
+    // icon clicked, a notice clicked, the login after a session ended)
+    // would be hidden by it once more.
+    if (m_tray && m_tray->IsAdded())
+        hide();
+    else
+        showMinimized();
+}
+
 void CVelDlg::OnTrayNotify(qintptr mouseEvent)
 {
     switch (mouseEvent) {
     case CVelTrayIcon::kLeftButtonUp:
     case CVelTrayIcon::kLeftDoubleClick:
+    case CVelTrayIcon::kMessageClicked:
+        // A notice clicked in the tray's message brings up the window it
+        // is about, as the icon does.
         Restore();
         return;
     case CVelTrayIcon::kRightButtonUp:
@@ -591,8 +607,9 @@ void CVelDlg::timerEvent(QTimerEvent* event)
 void CVelDlg::changeEvent(QEvent* event)
 {
     QDialog::changeEvent(event);
-    // Without a notification area the window stays minimised in the task
-    // bar, where the user can still find it.
+    // Minimised by the window manager (its own button, a task bar), the
+    // window goes to the tray; without a notification area it stays
+    // minimised in the task bar, where the user can still find it.
     if (event->type() != QEvent::WindowStateChange)
         return;
     if (!isMinimized()) {
@@ -696,9 +713,7 @@ void CVelDlg::mousePressEvent(QMouseEvent* event)
         QTimer::singleShot(0, this, &QWidget::close);
         break;
     case VelTitleStrip::HoverMinimise:
-        // Only the state changes: showMinimized() would show the window
-        // again after changeEvent() has hidden it to the tray.
-        setWindowState((windowState() & ~Qt::WindowActive) | Qt::WindowMinimized);
+        Minimise();
         break;
     case VelTitleStrip::HoverMaximise:
         // Like a push button it acts when let go over it.

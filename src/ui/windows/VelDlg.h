@@ -152,6 +152,9 @@ private:
     // Price alerts that fired: as the notices, and the system bell.
     void ShowAlertNotices(const QStringList& notices);
     void ShowEngineStatus(const CVelEngineStatus::Change& change);
+    // The strip's minimise button: to the tray when the tray icon is
+    // there, else minimised.
+    void Minimise();
     void OnTrayNotify(qintptr mouseEvent);
     void SetCaptionHover(int hover);
     void SetCaptionPressed(int pressed);

@@ -25,6 +25,8 @@ bool CVelTrayIcon::Add(const QIcon& icon)
     m_tray = new QSystemTrayIcon(icon, this);
     m_tray->setToolTip(QString::fromUtf8("Velmora股票交易终端").left(127));
     connect(m_tray, &QSystemTrayIcon::activated, this, &CVelTrayIcon::OnActivated);
+    connect(m_tray, &QSystemTrayIcon::messageClicked, this,
+            [this] { VelEvent::Post(m_owner, WM_TRAY_NOTIFY, 0, kMessageClicked); });
     m_tray->show();
     return true;
 }

@@ -7,9 +7,9 @@ class QIcon;
 class QPoint;
 class QWidget;
 
-// The main window's icon in the notification area. Clicks on it reach the
-// owner as WM_TRAY_NOTIFY with the mouse event in lParam; the owner decides
-// what they do.
+// The main window's icon in the notification area. Clicks on it and on its
+// message reach the owner as WM_TRAY_NOTIFY with the mouse event in lParam;
+// the owner decides what they do.
 class CVelTrayIcon : public QObject {
     Q_OBJECT
 public:
@@ -19,6 +19,8 @@ public:
     static constexpr qintptr kRightButtonUp = 0x0205;
     static constexpr qintptr kContextMenu = 0x007B;
     static constexpr qintptr kMiddleButtonUp = 0x0208;
+    // The icon's message clicked.
+    static constexpr qintptr kMessageClicked = 0x0405;
 
     // Commands of the tray menu; RunMenu returns one of them.
     enum Command { CommandNone = 0, CommandOpen = 1, CommandHide = 2, CommandExit = 3 };

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -89,7 +90,7 @@ XScreenProbe::Rect XScreenProbe::ScreenRect(std::uint32_t window)
     return rect;
 }
 
-XScreenProbe::Rect XScreenProbe::OuterRect(std::uint32_t window)
+std::uint32_t XScreenProbe::TopLevel(std::uint32_t window)
 {
     std::uint32_t top = window;
     for (;;) {
@@ -97,10 +98,30 @@ XScreenProbe::Rect XScreenProbe::OuterRect(std::uint32_t window)
         const std::uint32_t parent = tree ? tree->parent : m_root;
         std::free(tree);
         if (parent == m_root || parent == XCB_NONE)
-            break;
+            return top;
         top = parent;
     }
-    return ScreenRect(top);
+}
+
+XScreenProbe::Rect XScreenProbe::OuterRect(std::uint32_t window)
+{
+    return ScreenRect(TopLevel(window));
+}
+
+bool XScreenProbe::StackedAbove(std::uint32_t upper, std::uint32_t lower)
+{
+    const std::uint32_t top = TopLevel(upper);
+    const std::uint32_t bottom = TopLevel(lower);
+    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, m_root), nullptr);
+    if (!tree)
+        return false;
+    // The root's children come bottom to top.
+    const xcb_window_t* children = xcb_query_tree_children(tree);
+    const xcb_window_t* end = children + xcb_query_tree_children_length(tree);
+    const xcb_window_t* at = std::find(children, end, top);
+    const bool above = at != end && std::find(children, at, bottom) != at;
+    std::free(tree);
+    return above;
 }
 
 bool XScreenProbe::HasWindowManager()
@@ -231,6 +252,29 @@ void XScreenProbe::AskToClose(std::uint32_t window)
     message.data.data32[0] = Atom("WM_DELETE_WINDOW");
     message.data.data32[1] = XCB_CURRENT_TIME;
     xcb_send_event(m_connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
+    Sync();
+}
+
+std::uint32_t XScreenProbe::Mark(std::uint32_t window)
+{
+    const std::uint32_t mark = Atom("_VELMORA_TEST_MARK");
+    const std::uint32_t value = ++m_marks;
+    xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, mark, XCB_ATOM_CARDINAL, 32, 1, &value);
+    Sync();
+    return mark;
+}
+
+void XScreenProbe::AskToIconify(std::uint32_t window)
+{
+    constexpr std::uint32_t kIconicState = 3;
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = Atom("WM_CHANGE_STATE");
+    message.data.data32[0] = kIconicState;
+    xcb_send_event(m_connection, 0, m_root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
     Sync();
 }
 

@@ -46,6 +46,9 @@ public:
     // The rectangle of the top-level window holding it, in root
     // coordinates: under a window manager its frame, decorations included.
     Rect OuterRect(std::uint32_t window);
+    // Whether the top-level window holding `upper` (under a window manager
+    // its frame) is stacked above the one holding `lower`.
+    bool StackedAbove(std::uint32_t upper, std::uint32_t lower);
     // Whether a window manager runs on the display (_NET_SUPPORTING_WM_CHECK).
     bool HasWindowManager();
     // Maps a small window of its own and tells whether the window manager
@@ -73,6 +76,13 @@ public:
     // Asks the window to close as a window manager does for its close box
     // (WM_DELETE_WINDOW).
     void AskToClose(std::uint32_t window);
+    // Writes a property of the test's own on the window and returns its
+    // atom: the client owning the window gets its PropertyNotify after
+    // every event the server sent it before.
+    std::uint32_t Mark(std::uint32_t window);
+    // Asks the window manager to iconify the window, as a task bar or the
+    // manager's own title bar button does (WM_CHANGE_STATE to IconicState).
+    void AskToIconify(std::uint32_t window);
     // The mapped top-level windows whose _NET_WM_PID is pid, in the frames
     // of a window manager too.
     std::vector<std::uint32_t> WindowsOf(int pid);
@@ -84,6 +94,9 @@ public:
 private:
     // XCB_MAP_STATE_*; unmapped for a window that does not exist.
     int MapState(std::uint32_t window);
+    // The child of the root holding the window: its frame under a window
+    // manager, else the window itself.
+    std::uint32_t TopLevel(std::uint32_t window);
     void CollectWindowsOf(std::uint32_t parent, int pid, int depth, std::vector<std::uint32_t>& windows);
     // The key that gives keysym without Shift; 0 when the keyboard has none.
     std::uint8_t KeyCode(std::uint32_t keysym);
@@ -92,6 +105,7 @@ private:
 
     xcb_connection_t* m_connection = nullptr;
     std::uint32_t m_root = 0;
+    std::uint32_t m_marks = 0;
 };
 
 // A round trip on Qt's own connection to the display: every request Qt made
