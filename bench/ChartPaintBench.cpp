@@ -80,7 +80,7 @@ PaintRecording Record(const KsChartSeries& series, const KsChartView& view, cons
         const KsChartGeometry g(QRect(QPoint(0, 0), kSize), series, view);
         if (base)
             KsChartPainter::PaintBase(painter, g, series, fonts);
-        KsChartPainter::PaintOverlay(painter, g, series, crosshair, fonts);
+        KsChartPainter::PaintOverlay(painter, g, series, KsChartPainter::LabelBoxes(g, series, fonts), crosshair, fonts);
     }
     return recorder.Recording();
 }
@@ -164,7 +164,8 @@ void BM_ChartFullPaint(benchmark::State& state)
             QPainter painter(&chartImage);
             const KsChartGeometry g(chartImage.rect(), series, view);
             KsChartPainter::PaintBase(painter, g, series, fonts);
-            KsChartPainter::PaintOverlay(painter, g, series, KsChartCrosshair(), fonts);
+            KsChartPainter::PaintOverlay(painter, g, series, KsChartPainter::LabelBoxes(g, series, fonts),
+                                         KsChartCrosshair(), fonts);
         }
         const auto middle = Clock::now();
         {

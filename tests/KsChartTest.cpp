@@ -372,7 +372,8 @@ QImage Fresh(const KsChart& chart)
     const KsChartGeometry g(chart.rect(), chart.Series(), chart.View());
     const KsChartFonts fonts{KsTheme::MakeFont(11, false), KsTheme::MakeFont(12, false), KsTheme::MakeFont(13, false)};
     KsChartPainter::PaintBase(painter, g, chart.Series(), fonts);
-    KsChartPainter::PaintOverlay(painter, g, chart.Series(), chart.Crosshair(), fonts);
+    KsChartPainter::PaintOverlay(painter, g, chart.Series(), KsChartPainter::LabelBoxes(g, chart.Series(), fonts),
+                                 chart.Crosshair(), fonts);
     return image;
 }
 

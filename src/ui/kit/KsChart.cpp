@@ -82,8 +82,17 @@ const KsChartGeometry& KsChart::Geometry() const
         m_geometry.emplace(rect(), m_series, m_view);
         m_geometrySize = size();
         m_geometryView = m_view;
+        m_labels.reset();
     }
     return *m_geometry;
+}
+
+const std::vector<QRect>& KsChart::Labels() const
+{
+    const KsChartGeometry& geometry = Geometry();
+    if (!m_labels)
+        m_labels = KsChartPainter::LabelBoxes(geometry, m_series, m_fonts);
+    return *m_labels;
 }
 
 QString KsChart::ReadoutText() const
@@ -137,7 +146,7 @@ void KsChart::paintEvent(QPaintEvent*)
         return;
     }
     painter.drawImage(0, 0, Base());
-    KsChartPainter::PaintOverlay(painter, Geometry(), m_series, m_crosshair, m_fonts);
+    KsChartPainter::PaintOverlay(painter, Geometry(), m_series, Labels(), m_crosshair, m_fonts);
 }
 
 void KsChart::resizeEvent(QResizeEvent* event)
@@ -152,10 +161,10 @@ void KsChart::SetCrosshair(const KsChartCrosshair& crosshair)
     if (crosshair.index == m_crosshair.index && sameY)
         return;
     if (!m_overlay)
-        m_overlay = KsChartPainter::OverlayRegion(Geometry(), m_series, m_crosshair, m_fonts);
+        m_overlay = KsChartPainter::OverlayRegion(Geometry(), m_series, Labels(), m_crosshair, m_fonts);
     const QRegion old = *m_overlay;
     m_crosshair = crosshair;
-    m_overlay = KsChartPainter::OverlayRegion(Geometry(), m_series, m_crosshair, m_fonts);
+    m_overlay = KsChartPainter::OverlayRegion(Geometry(), m_series, Labels(), m_crosshair, m_fonts);
     update(old + *m_overlay);
 }
 

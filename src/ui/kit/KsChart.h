@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <optional>
+#include <vector>
 
 #include "ui/kit/KsChartGeometry.h"
 #include "ui/kit/KsChartPainter.h"
@@ -73,6 +74,8 @@ private:
     // The series, the view or the size changed: everything is laid out and
     // painted again.
     void Invalidate();
+    // The boxes of the axis labels for the layout shown.
+    const std::vector<QRect>& Labels() const;
     const QImage& Base();
 
     KsChartSeries m_series;
@@ -86,6 +89,7 @@ private:
     mutable std::optional<KsChartGeometry> m_geometry;
     mutable QSize m_geometrySize;
     mutable KsChartView m_geometryView;
+    mutable std::optional<std::vector<QRect>> m_labels;
     // What the overlay of the crosshair shown covers, so that a move works
     // out only the new crosshair's; dropped with the layout.
     std::optional<QRegion> m_overlay;

@@ -309,27 +309,11 @@ Tags TagsFor(const KsChartGeometry& g, const KsChartSeries& series, const KsChar
     return tags;
 }
 
-// The boxes of the axis labels a tag covers in part: a fragment of such a
-// label ("0", "20", "3:00") beside the tag reads as a number of its own, so
-// the whole label is hidden while the tag is shown.
-std::vector<QRect> CoveredLabels(const KsChartGeometry& g, const KsChartSeries& series, const Tags& tags,
-                                 const QFontMetrics& metrics)
+// The axis labels a tag covers in part: a fragment of such a label ("0",
+// "20", "3:00") beside the tag reads as a number of its own, so the whole
+// label is hidden while the tag is shown.
+std::vector<QRect> CoveredLabels(const std::vector<QRect>& labels, const Tags& tags)
 {
-    std::vector<QRect> labels;
-    const QRect price = g.PricePane();
-    for (double tick : g.PriceTicks()) {
-        const double y = g.PriceY(tick);
-        if (y < price.top() || y > PaneBottom(price))
-            continue;
-        labels.push_back(AxisTextBox(g.RightAxis(), y));
-        if (IsIntraday(series))
-            labels.push_back(AxisTextBox(g.LeftAxis(), y));
-    }
-    if (g.MaxVolume() > 0)
-        labels.push_back(AxisTextBox(g.RightAxis(), g.VolumePane().top() + kTagHeight / 2));
-    for (const KsChartGeometry::TimeLabel& label : g.TimeLabels())
-        labels.push_back(TimeLabelBox(g.TimeAxis(), label, metrics));
-
     std::vector<QRect> covered;
     for (const QRect& label : labels) {
         for (const QRect& tag : {tags.left, tags.right, tags.time}) {
@@ -351,7 +335,7 @@ void PaintTag(QPainter& painter, const QRect& box, const QString& text)
 }
 
 void PaintCrosshair(QPainter& painter, const KsChartGeometry& g, const KsChartSeries& series,
-                    const KsChartCrosshair& crosshair)
+                    const std::vector<QRect>& labels, const KsChartCrosshair& crosshair)
 {
     const KsChartBar& bar = series.Bar(crosshair.index);
     const Tags tags = TagsFor(g, series, crosshair, painter.fontMetrics());
@@ -359,7 +343,7 @@ void PaintCrosshair(QPainter& painter, const KsChartGeometry& g, const KsChartSe
     const QRect volume = g.VolumePane();
     const KsPalette& p = KsTheme::Palette();
 
-    for (const QRect& label : CoveredLabels(g, series, tags, painter.fontMetrics()))
+    for (const QRect& label : CoveredLabels(labels, tags))
         painter.fillRect(label, p.Surface);
     painter.setPen(QPen(p.TextSecondary, 1, Qt::DashLine));
     painter.drawLine(tags.x, price.top(), tags.x, volume.bottom());
@@ -408,8 +392,30 @@ void PaintBase(QPainter& painter, const KsChartGeometry& g, const KsChartSeries&
     painter.restore();
 }
 
+std::vector<QRect> LabelBoxes(const KsChartGeometry& g, const KsChartSeries& series, const KsChartFonts& fonts)
+{
+    std::vector<QRect> labels;
+    if (series.IsEmpty())
+        return labels;
+    const QRect price = g.PricePane();
+    for (double tick : g.PriceTicks()) {
+        const double y = g.PriceY(tick);
+        if (y < price.top() || y > PaneBottom(price))
+            continue;
+        labels.push_back(AxisTextBox(g.RightAxis(), y));
+        if (IsIntraday(series))
+            labels.push_back(AxisTextBox(g.LeftAxis(), y));
+    }
+    if (g.MaxVolume() > 0)
+        labels.push_back(AxisTextBox(g.RightAxis(), g.VolumePane().top() + kTagHeight / 2));
+    const QFontMetrics metrics(fonts.axis);
+    for (const KsChartGeometry::TimeLabel& label : g.TimeLabels())
+        labels.push_back(TimeLabelBox(g.TimeAxis(), label, metrics));
+    return labels;
+}
+
 void PaintOverlay(QPainter& painter, const KsChartGeometry& g, const KsChartSeries& series,
-                  const KsChartCrosshair& crosshair, const KsChartFonts& fonts)
+                  const std::vector<QRect>& labels, const KsChartCrosshair& crosshair, const KsChartFonts& fonts)
 {
     if (series.IsEmpty())
         return;
@@ -423,13 +429,13 @@ void PaintOverlay(QPainter& painter, const KsChartGeometry& g, const KsChartSeri
     PaintPieces(painter, g.Legend(), KsChartReadout::Legend(series, index));
     if (crosshair.Visible()) {
         painter.setFont(fonts.axis);
-        PaintCrosshair(painter, g, series, crosshair);
+        PaintCrosshair(painter, g, series, labels, crosshair);
     }
     painter.restore();
 }
 
-QRegion OverlayRegion(const KsChartGeometry& g, const KsChartSeries& series, const KsChartCrosshair& crosshair,
-                      const KsChartFonts& fonts)
+QRegion OverlayRegion(const KsChartGeometry& g, const KsChartSeries& series, const std::vector<QRect>& labels,
+                      const KsChartCrosshair& crosshair, const KsChartFonts& fonts)
 {
     QRegion region(g.Readout());
     region += g.Legend();
@@ -438,7 +444,7 @@ QRegion OverlayRegion(const KsChartGeometry& g, const KsChartSeries& series, con
     const QFontMetrics metrics(fonts.axis);
     const Tags tags = TagsFor(g, series, crosshair, metrics);
     const QRect price = g.PricePane();
-    for (const QRect& label : CoveredLabels(g, series, tags, metrics))
+    for (const QRect& label : CoveredLabels(labels, tags))
         region += label;
     region += QRect(tags.x - 1, price.top(), 3, g.VolumePane().bottom() - price.top() + 1);
     region += tags.time.adjusted(-1, -1, 1, 1);

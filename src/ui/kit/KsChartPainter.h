@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <limits>
+#include <vector>
 
 #include "ui/kit/KsChartGeometry.h"
 #include "ui/kit/KsChartReadout.h"
@@ -42,12 +43,17 @@ namespace KsChartPainter {
 // or the price, average and previous-close lines (intraday).
 void PaintBase(QPainter& painter, const KsChartGeometry& geometry, const KsChartSeries& series,
                const KsChartFonts& fonts);
+// The boxes of the axis labels PaintBase draws. They change only with the
+// layout, so the chart keeps them with it for the overlay to hide those a
+// crosshair tag covers.
+std::vector<QRect> LabelBoxes(const KsChartGeometry& geometry, const KsChartSeries& series, const KsChartFonts& fonts);
 // The readout and legend of the crosshair's bar (the last bar while it is
-// hidden), then the crosshair lines and their tags on the axes.
+// hidden), then the crosshair lines and their tags on the axes, hiding the
+// labels (LabelBoxes) a tag covers.
 void PaintOverlay(QPainter& painter, const KsChartGeometry& geometry, const KsChartSeries& series,
-                  const KsChartCrosshair& crosshair, const KsChartFonts& fonts);
+                  const std::vector<QRect>& labels, const KsChartCrosshair& crosshair, const KsChartFonts& fonts);
 // Everything PaintOverlay may touch for that crosshair.
-QRegion OverlayRegion(const KsChartGeometry& geometry, const KsChartSeries& series,
+QRegion OverlayRegion(const KsChartGeometry& geometry, const KsChartSeries& series, const std::vector<QRect>& labels,
                       const KsChartCrosshair& crosshair, const KsChartFonts& fonts);
 // A chart without data: the panel with text centred in it.
 void PaintMessage(QPainter& painter, const QRect& rect, const QString& text, const KsChartFonts& fonts);
