@@ -92,7 +92,7 @@ TEST(QuoteItemsReading, OddBodies)
          {"code=a name=x\xEF\xBF\xBDy\xEF\xBF\xBD"}},
         {"control characters in a name", R"({"items":[{"code":"a\tb","name":"x\ny\u0007z"}]})", true,
          {"code=ab name=xyz"}},
-        {"an escaped key is another key", R"({"items":[{"code":"a","na\u006de":"x","\u006cast":1}]})", true,
+        {"an escaped key is another key", R"({"items":[{"code":"a","na\u006de":"x","\u006cast":1,"x\"last\\":2}]})", true,
          {"code=a name="}},
         {"duplicates: the first counts",
          R"({"items":[{"code":"a","code":"b","name":"x","name":"y","last":1,"last":2,"bid1":3,"bid1":"4"}]})", true,
