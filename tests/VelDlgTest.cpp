@@ -17,6 +17,7 @@
 #include "ui/pages/VelQuotePage.h"
 #include "ui/pages/VelWatchList.h"
 #include "ui/platform/VelEvents.h"
+#include "ui/requests/QtNetBridge.h"
 #include "ui/requests/VelInputBlock.h"
 #include "ui/requests/VelRequests.h"
 #include "ui/res/ResourceIds.h"
@@ -849,6 +850,60 @@ private:
 };
 
 } // namespace
+
+namespace {
+
+// Notes the first paint of a main window, from before the window exists.
+class FirstWindowPaint : public QObject {
+public:
+    FirstWindowPaint() { qApp->installEventFilter(this); }
+    bool Seen() const { return m_seen; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && qobject_cast<CVelDlg*>(watched))
+            m_seen = true;
+        return false;
+    }
+
+private:
+    std::atomic<bool> m_seen{false};
+};
+
+} // namespace
+
+// The watchlist asks for its quotes while the window is built, but the
+// network worker holds its requests (and the loading of libcurl, on a
+// first start) until the window is up: they reach the engine, like the
+// first status poll, only once the window has been painted. The worker has
+// run a request before, so that one let go at once would be seen.
+TEST_F(DlgTest, NothingReachesTheEngineBeforeTheFirstFrameIsPainted)
+{
+    const FirstWindowPaint painted;
+    std::atomic<int> arrived{0};
+    std::atomic<int> beforePaint{0};
+    LoopbackHttpServer engine;
+    engine.Routes().Get(".*", [&](const httplib::Request&, httplib::Response& res) {
+        beforePaint += painted.Seen() ? 0 : 1;
+        ++arrived;
+        res.set_content("{}", "application/json");
+    });
+    engine.Start();
+    bool warmed = false;
+    QObject receiver;
+    QtNetBridge::Shared().Request(&receiver, {engine.Url("/api/status"), false, "", 3000},
+                                  [&warmed](const NetResult&) { warmed = true; });
+    ASSERT_TRUE(WaitUntil([&] { return warmed; }));
+    arrived = 0;
+    beforePaint = 0;
+    SessionRecord::Instance().SetEngineAddress("127.0.0.1", engine.Port());
+    WriteIni("[VelmoraStockAgent]\nWatchCodes=sh600000\n");
+    auto dlg = Open();
+    // The watchlist's first refresh and the first status poll at least.
+    ASSERT_TRUE(WaitUntil([&] { return arrived >= 2; }));
+    EXPECT_EQ(beforePaint, 0);
+}
 
 // On 行情 in view the index codes the watchlist lacks ride at the end of its
 // request, which the status line still counts as the watchlist's; on any

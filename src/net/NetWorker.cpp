@@ -53,6 +53,15 @@ bool NetWorker::Submit(NetRequest request, Completion done, const std::string& s
     return true;
 }
 
+void NetWorker::Hold(bool held)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_held = held;
+    }
+    WakeWorker(false);
+}
+
 void NetWorker::WakeWorker(bool stop)
 {
     const CurlLibrary* curl = nullptr;
@@ -109,7 +118,7 @@ void NetWorker::Run()
 bool NetWorker::AwaitRequest()
 {
     std::unique_lock lock(m_mutex);
-    m_wake.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
+    m_wake.wait(lock, [this] { return m_stopping || (!m_held && !m_queue.empty()); });
     return !m_stopping;
 }
 
@@ -142,7 +151,8 @@ void NetWorker::RunTransfers()
             std::lock_guard lock(m_mutex);
             if (m_stopping)
                 break;
-            arrived.swap(m_queue);
+            if (!m_held)
+                arrived.swap(m_queue);
         }
         for (Job* raw : arrived) {
             std::unique_ptr<Job> job(raw);

@@ -44,10 +44,16 @@ public:
     // completion, ever) when a request of that slot is still in flight.
     bool Submit(NetRequest request, Completion done, const std::string& slot = {});
 
+    // Held, the worker starts none of the requests queued meanwhile, nor
+    // opens libcurl for them; let go, it runs them. Requests already
+    // running go on either way.
+    void Hold(bool held);
+
 private:
     struct Job;
     void Run();
-    // Waits until a request is queued or the worker stops; false at the stop.
+    // Waits until a request is queued and the worker is not held, or the
+    // worker stops; false at the stop.
     bool AwaitRequest();
     void RunTransfers();
     // Without a multi handle: every request ends at once, failed.
@@ -66,6 +72,7 @@ private:
     // Guarded by m_mutex: what the caller hands over, and the slots in flight.
     std::deque<Job*> m_queue;
     std::set<std::string> m_busySlots;
+    bool m_held = false;
     bool m_stopping = false;
     std::thread m_thread;
 };

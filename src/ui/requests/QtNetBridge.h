@@ -45,6 +45,9 @@ public:
     bool Request(QObject* receiver, NetRequest request, Reader read, ReadHandler handler,
                  const std::string& slot = {});
 
+    // Holds the worker from opening libcurl, or lets it go (NetWorker::Hold).
+    void HoldWorker(bool held) { m_worker.Hold(held); }
+
 private:
     // Last, so that it is gone, its thread joined, before the QObject part
     // drops what is still posted to the bridge.

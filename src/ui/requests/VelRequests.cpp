@@ -71,9 +71,9 @@ void SendBlocking(QWidget* page, NetRequest request, QtNetBridge::Handler apply,
 
 namespace VelRequests {
 
-void StartWorker()
+void HoldWorker(bool held)
 {
-    QtNetBridge::Shared();
+    QtNetBridge::Shared().HoldWorker(held);
 }
 
 bool Engine(QObject* receiver, NetRequest request, EngineHandler handler, const std::string& slot)

@@ -29,9 +29,9 @@
 // layer's ...Request functions), whose address the reply is checked against.
 namespace VelRequests {
 
-// Starts the network worker ahead of the first request: it loads the
-// network stack on its own thread meanwhile.
-void StartWorker();
+// Holds the network worker from opening libcurl, its requests waiting in
+// its queue, or lets it go on (NetWorker::Hold).
+void HoldWorker(bool held);
 
 using CounterHandler = std::function<void(const CounterApi::CounterReply&)>;
 using EngineHandler = std::function<void(const EngineApi::EngineReply&)>;

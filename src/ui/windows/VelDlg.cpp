@@ -108,8 +108,17 @@ CVelDlg::CVelDlg(QWidget* parent)
     OnInitDialog();
 }
 
+CVelDlg::~CVelDlg()
+{
+    ReleaseNetwork();
+}
+
 void CVelDlg::OnInitDialog()
 {
+    // The requests the pages make while the window is built wait until it
+    // is up: loading libcurl beside the build would take a core from the
+    // first frame, which needs none of it.
+    VelRequests::HoldWorker(true);
     setWindowTitle(Text("Velmora股票交易终端"));
     m_icon = VelProgramIcon();
     setWindowIcon(m_icon);
@@ -146,11 +155,6 @@ void CVelDlg::OnInitDialog()
     alerts.Load();
     alerts.Ride(*m_backgroundQuotes);
     connect(&alerts, &VelAlerts::Fired, this, &CVelDlg::ShowAlertNotices);
-    // The network worker starts now and loads the network stack on its own
-    // thread while the window is built and painted; the first status poll
-    // goes out once the first frame is painted (event()), since the frame
-    // needs none of it.
-    VelRequests::StartWorker();
 }
 
 void CVelDlg::PlaceAtStart()
@@ -464,8 +468,19 @@ void CVelDlg::ShowAlertNotices(const QStringList& notices)
     QApplication::beep();
 }
 
+// Once the first frame is painted, or at the first tick of a window that
+// has not been painted, or when the window goes.
+void CVelDlg::ReleaseNetwork()
+{
+    if (m_networkReleased)
+        return;
+    m_networkReleased = true;
+    VelRequests::HoldWorker(false);
+}
+
 void CVelDlg::OnTick()
 {
+    ReleaseNetwork();
     KsStatusBar::SetCurrentRightText(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
     PollEngineStatus();
     if (KsPageBase* page = Page(m_currentSection))
@@ -583,6 +598,7 @@ bool CVelDlg::event(QEvent* event)
     const bool handled = QDialog::event(event);
     if (type == QEvent::Paint && !m_firstPollSent) {
         m_firstPollSent = true;
+        ReleaseNetwork();
         PollEngineStatus();
     }
     return handled;

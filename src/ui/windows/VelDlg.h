@@ -46,6 +46,7 @@ class CVelDlg : public QDialog, public CtlColorHandler, public VelSectionHost {
     Q_OBJECT
 public:
     explicit CVelDlg(QWidget* parent = nullptr);
+    ~CVelDlg() override;
 
     // Makes section index current; an index outside the pages does nothing.
     void SelectSection(int index) override;
@@ -146,6 +147,8 @@ private:
     void FollowSideCards(bool shown);
     void ShowSideCardsState();
     void OnTick();
+    // Lets the network worker held while the window was built go on.
+    void ReleaseNetwork();
     // Fills, withdrawals and rejections the counter reported: in the status
     // bar and as the tray icon's message.
     void ShowOrderNotices(const QStringList& notices);
@@ -186,5 +189,6 @@ private:
     int m_timerId = 0;
     // The first status poll goes out after the first paint.
     bool m_firstPollSent = false;
+    bool m_networkReleased = false;
     QEventLoop* m_loop = nullptr;
 };
