@@ -25,3 +25,7 @@ target_compile_definitions(NetWithoutCurlTest PRIVATE
     NET_WITHOUT_CURL="$<TARGET_FILE:NetWithoutCurl>"
     NO_CURL_DIR="$<TARGET_FILE_DIR:velmora_test_no_curl>")
 add_dependencies(NetWithoutCurlTest NetWithoutCurl velmora_test_no_curl)
+
+velmora_add_test(QuoteItemsReadingTest SOURCES QuoteItemsReadingTest.cpp QuoteItemsText.cpp)
+target_compile_definitions(QuoteItemsReadingTest PRIVATE
+    QUOTE_REPLIES_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data/quote-replies")

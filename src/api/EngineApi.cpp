@@ -9,6 +9,8 @@
 #include "platform/TextCodec.h"
 #include "session/SessionRecord.h"
 
+#include <simdjson.h>
+
 #include <algorithm>
 #include <bitset>
 #include <iterator>
@@ -72,6 +74,177 @@ std::string_view Utf8View(const std::string& body, std::string& converted)
         return body;
     converted = TextCodec::ToUtf8(body);
     return converted;
+}
+
+// The numbers as the pages take them, the texts as they are shown.
+void FinishQuoteItem(QuoteItem& q)
+{
+    for (const NumberField& f : kNumberFields)
+        q.*f.field = f.price ? PeerNumber::Price(q.*f.field) : PeerNumber::Finite(q.*f.field);
+    q.code = PeerText::Shown(q.code);
+    q.name = PeerText::Shown(q.name);
+}
+
+// Which of the fields a row's member sets: a number of kNumberFields, or
+// one of these.
+constexpr size_t kCodeField = std::size(kNumberFields);
+constexpr size_t kNameField = kCodeField + 1;
+constexpr size_t kOtherField = kCodeField + 2;
+
+// The field of the member whose name, as written, `isName` tells. The
+// engine writes the numbers in the table's order, so the one after the
+// last found (`next`) is tried first.
+template <typename IsName>
+size_t FieldNamed(const IsName& isName, size_t next)
+{
+    if (isName(kNumberFields[next].name))
+        return next;
+    if (isName("code"))
+        return kCodeField;
+    if (isName("name"))
+        return kNameField;
+    for (size_t f = 0; f < std::size(kNumberFields); ++f) {
+        if (isName(kNumberFields[f].name))
+            return f;
+    }
+    return kOtherField;
+}
+
+size_t FieldAfter(size_t f)
+{
+    return f + 1 < std::size(kNumberFields) ? f + 1 : 0;
+}
+
+// One row of a well-formed reply into `q`. False when a field the item
+// takes holds anything but what the engine writes there (a string for the
+// code and the name, a number or null for the rest): the row is then left
+// to the lenient reading, which reads such values its own way.
+bool ReadWellFormedRow(simdjson::ondemand::object row, QuoteItem& q)
+{
+    // As with a lookup by key, the first member of a name counts and a
+    // later one of the same name is passed over.
+    std::bitset<kOtherField> seen;
+    size_t next = 0;
+    for (auto member : row) {
+        simdjson::ondemand::raw_json_string key;
+        if (member.key().get(key))
+            return false;
+        const size_t f = FieldNamed([&](std::string_view name) { return key.unsafe_is_equal(name); }, next);
+        if (f == kOtherField || seen.test(f))
+            continue;
+        seen.set(f);
+        simdjson::ondemand::value value;
+        if (member.value().get(value))
+            return false;
+        if (f == kCodeField || f == kNameField) {
+            std::string_view text;
+            if (value.get_string().get(text))
+                return false;
+            (f == kCodeField ? q.code : q.name).assign(text);
+            continue;
+        }
+        next = FieldAfter(f);
+        simdjson::ondemand::json_type type;
+        if (value.type().get(type))
+            return false;
+        if (type == simdjson::ondemand::json_type::null)
+            continue;
+        if (type != simdjson::ondemand::json_type::number || value.get_double().get(q.*kNumberFields[f].field))
+            return false;
+    }
+    FinishQuoteItem(q);
+    return true;
+}
+
+// The parser is kept by each thread that reads quotes, so that its
+// buffers, sized for the largest reply read so far, are not set up again
+// for every refresh.
+simdjson::ondemand::parser& QuoteParser()
+{
+    thread_local simdjson::ondemand::parser parser;
+    return parser;
+}
+
+// The reply as the engine writes it (valid UTF-8 JSON, an object with an
+// items list of rows, each field of its own type), read with simdjson in
+// one pass. False, with `items` in any state, for every other reply: the
+// lenient reading then reads it as far as it can.
+bool ReadWellFormedQuoteItems(const std::string& body, std::vector<QuoteItem>& items)
+{
+    // simdjson reads a little past the end of the text; a body without
+    // room for that is copied.
+    simdjson::padded_string copy;
+    simdjson::padded_string_view padded(body.data(), body.size(), body.capacity());
+    if (body.capacity() - body.size() < simdjson::SIMDJSON_PADDING) {
+        copy = simdjson::padded_string(body);
+        padded = copy;
+    }
+    simdjson::ondemand::document document;
+    simdjson::ondemand::object reply;
+    if (QuoteParser().iterate(padded).get(document) || document.get_object().get(reply))
+        return false;
+    for (auto member : reply) {
+        simdjson::ondemand::raw_json_string key;
+        if (member.key().get(key))
+            return false;
+        if (!key.unsafe_is_equal("items"))
+            continue;
+        simdjson::ondemand::array rows;
+        if (member.value().get_array().get(rows))
+            return false;
+        for (auto row : rows) {
+            simdjson::ondemand::object object;
+            if (row.get_object().get(object) || !ReadWellFormedRow(object, items.emplace_back()))
+                return false;
+        }
+        return true;
+    }
+    return false;
+}
+
+// Any reply, read as far as it can be: cut off, of other types, not JSON
+// or not UTF-8 (then read as GBK).
+bool ReadQuoteItemsLeniently(const std::string& body, std::vector<QuoteItem>& items)
+{
+    std::string converted;
+    const std::string_view text = Utf8View(body, converted);
+    // Each row is walked once, into the item it makes. As with a lookup by
+    // key, the first member of a name counts and a later one of the same
+    // name is ignored; a field the row lacks stays empty or 0.
+    QuoteItem* q = nullptr;
+    std::bitset<kOtherField> seen;
+    size_t next = 0;
+    JsonRowWalk walk;
+    walk.row = [&] {
+        // A row may start over; the item is then read again from empty.
+        if (q)
+            *q = QuoteItem();
+        else
+            q = &items.emplace_back();
+        seen.reset();
+        next = 0;
+    };
+    walk.member = [&](std::string_view name, size_t at) {
+        const size_t f = FieldNamed([&](std::string_view field) { return name == field; }, next);
+        if (f == kOtherField || seen.test(f))
+            return;
+        seen.set(f);
+        if (f == kCodeField || f == kNameField) {
+            JsonRawAt(text, at, f == kCodeField ? q->code : q->name);
+            return;
+        }
+        JsonDoubleAt(text, at, q->*kNumberFields[f].field);
+        next = FieldAfter(f);
+    };
+    walk.done = [&] {
+        FinishQuoteItem(*q);
+        q = nullptr;
+    };
+    const bool found = JsonWalkObjectArray(text, "items", walk);
+    // A row cut off by the end of the text makes no item.
+    if (q)
+        items.pop_back();
+    return found;
 }
 
 } // namespace
@@ -195,66 +368,10 @@ EngineReply RequestTicks(const SessionRecord& session, const std::string& code, 
 bool ReadQuoteItems(const std::string& body, std::vector<QuoteItem>& items)
 {
     items.clear();
-    std::string converted;
-    const std::string_view text = Utf8View(body, converted);
-    // Each row is walked once, into the item it makes. As with a lookup by
-    // key, the first member of a name counts and a later one of the same
-    // name is ignored; a field the row lacks stays empty or 0.
-    QuoteItem* q = nullptr;
-    std::bitset<std::size(kNumberFields)> seen;
-    bool codeSeen = false;
-    bool nameSeen = false;
-    size_t next = 0;
-    JsonRowWalk walk;
-    walk.row = [&] {
-        // A row may start over; the item is then read again from empty.
-        if (q)
-            *q = QuoteItem();
-        else
-            q = &items.emplace_back();
-        seen.reset();
-        codeSeen = nameSeen = false;
-        next = 0;
-    };
-    const auto number = [&](size_t f, size_t at) {
-        if (!seen.test(f)) {
-            seen.set(f);
-            JsonDoubleAt(text, at, q->*kNumberFields[f].field);
-        }
-        next = f + 1 < std::size(kNumberFields) ? f + 1 : 0;
-    };
-    walk.member = [&](std::string_view name, size_t at) {
-        // The engine writes the fields in the table's order: the one after
-        // the last field found is tried first.
-        if (kNumberFields[next].name == name)
-            return number(next, at);
-        if (name == "code") {
-            if (!std::exchange(codeSeen, true))
-                JsonRawAt(text, at, q->code);
-            return;
-        }
-        if (name == "name") {
-            if (!std::exchange(nameSeen, true))
-                JsonRawAt(text, at, q->name);
-            return;
-        }
-        for (size_t f = 0; f < std::size(kNumberFields); ++f) {
-            if (kNumberFields[f].name == name)
-                return number(f, at);
-        }
-    };
-    walk.done = [&] {
-        for (const NumberField& f : kNumberFields)
-            q->*f.field = f.price ? PeerNumber::Price(q->*f.field) : PeerNumber::Finite(q->*f.field);
-        q->code = PeerText::Shown(q->code);
-        q->name = PeerText::Shown(q->name);
-        q = nullptr;
-    };
-    const bool found = JsonWalkObjectArray(text, "items", walk);
-    // A row cut off by the end of the text makes no item.
-    if (q)
-        items.pop_back();
-    return found;
+    if (ReadWellFormedQuoteItems(body, items))
+        return true;
+    items.clear();
+    return ReadQuoteItemsLeniently(body, items);
 }
 
 const QuoteItem* FindQuoteItem(const std::vector<QuoteItem>& items, const std::string& code)

@@ -148,6 +148,11 @@ bool IsRedirectStatus(long status)
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
+// Room past an announced body's end: the quote reply's JSON parser reads
+// up to 64 bytes beyond the text, and a body with that room is read where
+// it lies instead of copied first.
+constexpr std::size_t kReadRoom = 64;
+
 // What one request has seen on the wire so far.
 struct Exchange {
     const CurlLibrary* curl = nullptr;
@@ -179,7 +184,7 @@ size_t OnBody(char* data, size_t size, size_t count, void* user)
     if (body.empty()
         && exchange->curl->easy_getinfo(exchange->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) == CURLE_OK
         && announced > 0)
-        body.reserve(std::min(static_cast<size_t>(announced), exchange->maxBody));
+        body.reserve(std::min(static_cast<size_t>(announced), exchange->maxBody) + kReadRoom);
     if (body.size() + bytes > body.capacity())
         body.reserve(std::min(std::max(body.capacity() * 2, body.size() + bytes), exchange->maxBody));
     body.append(data, bytes);
