@@ -115,7 +115,6 @@ bool KsChart::IsKLine() const
 void KsChart::Invalidate()
 {
     m_geometry.reset();
-    m_overlay.reset();
     m_baseValid = false;
     update();
 }
@@ -160,12 +159,12 @@ void KsChart::SetCrosshair(const KsChartCrosshair& crosshair)
     const bool sameY = (std::isnan(crosshair.y) && std::isnan(m_crosshair.y)) || crosshair.y == m_crosshair.y;
     if (crosshair.index == m_crosshair.index && sameY)
         return;
-    if (!m_overlay)
-        m_overlay = KsChartPainter::OverlayRegion(Geometry(), m_series, Labels(), m_crosshair, m_fonts);
-    const QRegion old = *m_overlay;
     m_crosshair = crosshair;
-    m_overlay = KsChartPainter::OverlayRegion(Geometry(), m_series, Labels(), m_crosshair, m_fonts);
-    update(old + *m_overlay);
+    // The whole chart is blitted from the base image with the overlay on
+    // top: clipping the blit and the overlay to the old and new crosshair's
+    // lines, tags and bands, a region of some twenty rectangles, took longer
+    // than painting everything.
+    update();
 }
 
 void KsChart::MoveCrosshairTo(int index)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QImage>
-#include <QRegion>
 #include <QString>
 #include <QWidget>
 
@@ -27,8 +26,8 @@
 //
 // The chart takes the keyboard focus when clicked. What the series, view
 // and size give is laid out and painted once into an image and kept; a
-// crosshair move repaints only the bands and the crosshair's old and new
-// lines from it.
+// crosshair move blits the image and paints the bands and the crosshair
+// over it.
 class KsChart : public QWidget {
     Q_OBJECT
 public:
@@ -66,7 +65,7 @@ protected:
 
 private:
     bool IsKLine() const;
-    // Moves the crosshair, repainting only what it covered and covers now.
+    // Moves the crosshair and repaints.
     void SetCrosshair(const KsChartCrosshair& crosshair);
     // The crosshair onto bar index by keyboard, the view panned to show it.
     void MoveCrosshairTo(int index);
@@ -90,9 +89,6 @@ private:
     mutable QSize m_geometrySize;
     mutable KsChartView m_geometryView;
     mutable std::optional<std::vector<QRect>> m_labels;
-    // What the overlay of the crosshair shown covers, so that a move works
-    // out only the new crosshair's; dropped with the layout.
-    std::optional<QRegion> m_overlay;
 
     QImage m_base;
     bool m_baseValid = false;

@@ -434,25 +434,6 @@ void PaintOverlay(QPainter& painter, const KsChartGeometry& g, const KsChartSeri
     painter.restore();
 }
 
-QRegion OverlayRegion(const KsChartGeometry& g, const KsChartSeries& series, const std::vector<QRect>& labels,
-                      const KsChartCrosshair& crosshair, const KsChartFonts& fonts)
-{
-    QRegion region(g.Readout());
-    region += g.Legend();
-    if (!crosshair.Visible() || crosshair.index >= series.Size())
-        return region;
-    const QFontMetrics metrics(fonts.axis);
-    const Tags tags = TagsFor(g, series, crosshair, metrics);
-    const QRect price = g.PricePane();
-    for (const QRect& label : CoveredLabels(labels, tags))
-        region += label;
-    region += QRect(tags.x - 1, price.top(), 3, g.VolumePane().bottom() - price.top() + 1);
-    region += tags.time.adjusted(-1, -1, 1, 1);
-    const int left = g.LeftAxis().isEmpty() ? price.left() : g.LeftAxis().left();
-    region += QRect(left, tags.y - kTagHeight / 2 - 1, g.RightAxis().right() - left + 1, kTagHeight + 2);
-    return region;
-}
-
 void PaintMessage(QPainter& painter, const QRect& rect, const QString& text, const KsChartFonts& fonts)
 {
     painter.save();

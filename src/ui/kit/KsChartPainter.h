@@ -2,7 +2,6 @@
 
 #include <QFont>
 #include <QRect>
-#include <QRegion>
 #include <QString>
 
 #include <limits>
@@ -30,9 +29,9 @@ struct KsChartCrosshair {
     bool Visible() const { return index >= 0; }
 };
 
-// The chart's drawing, in two layers so that a moving crosshair repaints
-// only what changed: the base (everything fixed for a series, a view and a
-// size) and the overlay on top of it (the readout and legend bands, the
+// The chart's drawing, in two layers so that a moving crosshair paints only
+// what changed over a kept image: the base (everything fixed for a series, a
+// view and a size) and the overlay on top of it (the readout and legend bands, the
 // crosshair and its tags). Colours come from the theme at each call: the
 // palette for the panel, grid, axes, crosshair and texts, KsRiseFall for
 // rising and falling bars.
@@ -52,9 +51,6 @@ std::vector<QRect> LabelBoxes(const KsChartGeometry& geometry, const KsChartSeri
 // labels (LabelBoxes) a tag covers.
 void PaintOverlay(QPainter& painter, const KsChartGeometry& geometry, const KsChartSeries& series,
                   const std::vector<QRect>& labels, const KsChartCrosshair& crosshair, const KsChartFonts& fonts);
-// Everything PaintOverlay may touch for that crosshair.
-QRegion OverlayRegion(const KsChartGeometry& geometry, const KsChartSeries& series, const std::vector<QRect>& labels,
-                      const KsChartCrosshair& crosshair, const KsChartFonts& fonts);
 // A chart without data: the panel with text centred in it.
 void PaintMessage(QPainter& painter, const QRect& rect, const QString& text, const KsChartFonts& fonts);
 
