@@ -355,8 +355,8 @@ TEST_F(KsChartInput, KeysMoveTheCrosshairAndZoomAboutIt)
     EXPECT_FALSE(chart.Crosshair().Visible());
 }
 
-// What the chart shows on screen now: its window's backing store, with every
-// partial repaint it got since the last full one.
+// What the chart shows on screen now: its window's backing store as the
+// chart's own paints left it.
 QImage OnScreen(KsChart& chart)
 {
     return chart.screen()->grabWindow(chart.winId()).toImage().convertToFormat(QImage::Format_RGB32);

@@ -83,8 +83,9 @@ private:
     QString m_message;
     KsChartFonts m_fonts;
 
-    // Laying out walks every bar in view, so the layout is kept for the
-    // size and view it was made for; a new series drops it (Invalidate).
+    // Laying out walks every bar in view and measuring the axis labels
+    // shapes their texts, so both are kept for the size and view they were
+    // made for; a new series drops them (Invalidate).
     mutable std::optional<KsChartGeometry> m_geometry;
     mutable QSize m_geometrySize;
     mutable KsChartView m_geometryView;
