@@ -26,6 +26,21 @@ protected:
     }
 };
 
+// The strip alone in a bar of its own size, shown on screen.
+class VelIndexStripShown : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        strip->setGeometry(QRect(QPoint(0, 0), strip->sizeHint()));
+        bar.resize(strip->size());
+        bar.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+    }
+
+    QWidget bar;
+    CVelIndexStrip* strip = new CVelIndexStrip(&bar);
+};
+
 // The colours found in the columns [left, right) of the image.
 std::set<QRgb> ColoursIn(const QImage& image, int left, int right)
 {
@@ -89,14 +104,8 @@ INSTANTIATE_TEST_SUITE_P(Themes, VelIndexStripPaint, ::testing::Bool(), ThemeNam
 
 // A click on a slot asks for its index's chart; the pointer on one shows
 // its full name and its change in points and percent.
-TEST(VelIndexStrip, AClickChoosesTheIndexUnderThePointer)
+TEST_F(VelIndexStripShown, AClickChoosesTheIndexUnderThePointer)
 {
-    QWidget bar;
-    auto* strip = new CVelIndexStrip(&bar);
-    strip->setGeometry(QRect(QPoint(0, 0), strip->sizeHint()));
-    bar.resize(strip->size());
-    bar.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
     EngineApi::QuoteItem item;
     item.code = "SH000001";
     item.last = 3312.45;
@@ -121,14 +130,8 @@ TEST(VelIndexStrip, AClickChoosesTheIndexUnderThePointer)
 
 // Quotes that change nothing shown (a market at lunch or closed answers the
 // same every second) paint nothing; a level that moved paints the strip.
-TEST(VelIndexStrip, TheSameQuotesAgainPaintNothing)
+TEST_F(VelIndexStripShown, TheSameQuotesAgainPaintNothing)
 {
-    QWidget bar;
-    auto* strip = new CVelIndexStrip(&bar);
-    strip->setGeometry(QRect(QPoint(0, 0), strip->sizeHint()));
-    bar.resize(strip->size());
-    bar.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
     QCoreApplication::processEvents();
     PaintCounter counter;
     strip->installEventFilter(&counter);
